@@ -1,0 +1,54 @@
+# Dravio: the two set-up commands are `make play` and `make test`.
+# Both install whatever Debian packages are missing, configure and build first.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+# The sanitizer pass runs with `make test` unless SANITIZE=0.
+SANITIZE   ?= 1
+
+PACKAGES := cmake ninja-build g++ pkg-config ccache \
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
+  libspdlog-dev libcli11-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
+  libgl1-mesa-dri libegl-mesa0 libegl1
+
+HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+
+.PHONY: deps configure build play test test-only bench clean
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi; \
+	  echo "Installing:$$missing"; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja
+
+configure: $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: deps build
+	./$(BUILD)/dravio $(ARGS)
+
+test: deps build
+	cd $(BUILD) && $(HEADLESS_ENV) ctest --output-on-failure -j $(JOBS)
+ifneq ($(SANITIZE),0)
+	@test -f $(ASAN_BUILD)/build.ninja || cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIO_SANITIZE=ON -DDRAVIO_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+endif
+
+bench: deps build
+	$(HEADLESS_ENV) ./$(BUILD)/dravio_bench $(ARGS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,100 @@
+#include "engine/core/assets.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+namespace dravio::Assets {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path g_root;
+std::map<std::string, nlohmann::json> g_cache;
+}  // namespace
+
+void setRoot(const fs::path& r) {
+    g_root = r;
+    g_cache.clear();
+}
+
+const fs::path& root() { return g_root; }
+
+fs::path locateDefault(const char* argv0) {
+    if (const char* env = std::getenv("DRAVIO_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    if (!exe.empty()) {
+        const fs::path dir = exe.parent_path();
+        for (const fs::path& cand : {dir / "assets", dir.parent_path() / "assets", dir / "../share/dravio/assets"})
+            if (fs::exists(cand / "scenes", ec)) return fs::weakly_canonical(cand, ec);
+    }
+    return DRAVIO_SOURCE_ASSETS;
+}
+
+fs::path file(const std::string& assetPath, const std::string& ext) {
+    fs::path p = g_root / assetPath;
+    if (!p.has_extension()) p += ext;
+    return p;
+}
+
+bool exists(const std::string& assetPath, const std::string& ext) {
+    std::error_code ec;
+    return fs::is_regular_file(file(assetPath, ext), ec);
+}
+
+std::string displayName(const std::string& assetPath, const std::string& ext) {
+    fs::path p = fs::path("assets") / assetPath;
+    if (!p.has_extension()) p += ext;
+    return p.string();
+}
+
+std::optional<std::string> readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+static void lineAndColumn(const std::string& text, size_t byte, size_t& line, size_t& col) {
+    line = 1;
+    col = 1;
+    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+}
+
+std::optional<nlohmann::json> readJson(const std::string& assetPath, std::string& error) {
+    if (auto it = g_cache.find(assetPath); it != g_cache.end()) return it->second;
+    const fs::path p = file(assetPath);
+    auto text = readText(p);
+    if (!text) {
+        error = displayName(assetPath) + ": file not found";
+        return std::nullopt;
+    }
+    try {
+        auto j = nlohmann::json::parse(*text);
+        g_cache[assetPath] = j;
+        return j;
+    } catch (const nlohmann::json::parse_error& e) {
+        size_t line, col;
+        lineAndColumn(*text, e.byte, line, col);
+        std::string what = e.what();
+        if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
+        error = displayName(assetPath) + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
+        return std::nullopt;
+    }
+}
+
+void clearCache() { g_cache.clear(); }
+
+}  // namespace dravio::Assets

@@ -1,0 +1,89 @@
+#pragma once
+// The frame loop. Every frame, in this order:
+//   frame start (input, automation commands) -> first-frame hooks -> as many physics steps as
+//   the scaled time allows (each followed by the systems' after-step work: trigger contacts)
+//   -> every-frame hooks -> routines -> tweens -> render -> end-of-frame routines
+//   -> destroys and a requested scene load.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.hpp"
+
+namespace dravio {
+
+// A piece of the engine that takes part in the frame (input, triggers, tweens, renderer, audio).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void frameStart() {}        // before the physics steps
+    virtual void afterPhysicsStep() {}  // after each physics step
+    virtual void afterUpdate() {}       // after the every-frame hooks, before routines
+    virtual void afterRoutines() {}     // tweens
+    virtual void render() {}
+    virtual void frameEnd() {}          // after end-of-frame routines, before destroys
+    virtual void sceneLoaded(const std::string& name) {}
+    virtual void objectFreed(GameObject* go) {}
+};
+
+struct EngineConfig {
+    bool headless = true;
+    // Real seconds each frame advances; 0 takes the wall clock (windowed play).
+    double frameDt = 1.0 / 60.0;
+    std::filesystem::path assets;  // empty: keep the current asset root
+    std::string dataDir;           // the app's data folder (saves, caches, log)
+    uint64_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineConfig& cfg);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& get();
+    static bool exists();
+
+    World& world() { return world_; }
+    const EngineConfig& config() const { return cfg_; }
+    const std::string& dataDir() const { return cfg_.dataDir; }
+    bool headless() const { return cfg_.headless; }
+
+    // Systems run in the order of `order` (lower first); the engine does not own them.
+    void addSystem(EngineSystem* s, int order);
+    void removeSystem(EngineSystem* s);
+    template <class T> T* system() const {
+        for (auto& e : systems_)
+            if (auto* t = dynamic_cast<T*>(e.sys)) return t;
+        return nullptr;
+    }
+
+    // Runs one frame of `realDt` seconds (the configured frame time when negative).
+    void frame(double realDt = -1);
+    // Runs frames until `seconds` of real time have passed (tests).
+    void runFor(double seconds);
+    void runFrames(int n);
+
+    void requestQuit(int exitCode = 0);
+    bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
+
+    // The app went to the background (true) or came back (false).
+    void setAppPaused(bool paused);
+
+private:
+    struct Entry {
+        EngineSystem* sys;
+        int order;
+    };
+    EngineConfig cfg_;
+    World world_;
+    std::vector<Entry> systems_;
+    bool quit_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace dravio

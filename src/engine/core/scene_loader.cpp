@@ -1,0 +1,297 @@
+#include "engine/core/scene_loader.hpp"
+
+#include "engine/core/assets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+
+namespace dravio {
+
+struct SceneLoader::Scope {
+    std::vector<GameObject*> objects;
+    Scope* outer = nullptr;
+};
+
+SceneLoader::SceneLoader(World& w, std::string label) : world_(w), file_(std::move(label)) {
+    ctx_.deferReferences = true;
+}
+
+SceneLoader::~SceneLoader() = default;
+
+bool SceneLoader::fail(const std::string& msg) {
+    if (error_.empty()) error_ = msg;
+    return false;
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneLoader::takeObjects() { return std::move(objects_); }
+
+static const char* kObjectKeys[] = {"name", "tag", "active", "persistent", "position", "rotation", "scale",
+                                    "components", "children", "template", "overrides", "comment"};
+
+bool SceneLoader::buildScene(const Json& scene) {
+    sceneLoad_ = true;
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+        return fail(file_ + ": a scene needs an \"objects\" array");
+    scopes_.push_back(std::make_unique<Scope>());
+    Scope* top = scopes_.back().get();
+    size_t i = 0;
+    for (const auto& spec : scene["objects"]) {
+        if (!build(spec, nullptr, top, file_, "objects[" + std::to_string(i++) + "]", 0)) return false;
+    }
+    return true;
+}
+
+GameObject* SceneLoader::buildTree(const Json& spec, GameObject* parent) {
+    scopes_.push_back(std::make_unique<Scope>());
+    return build(spec, parent, scopes_.back().get(), file_, "", 0);
+}
+
+bool SceneLoader::setField(Component& c, const std::string& field, const Json& value, FieldContext& ctx) {
+    bool ok = true;
+    FieldFinder finder(field, [&](FieldAccess& f) {
+        std::string before = ctx.error;
+        ctx.error.clear();
+        ok = f.set(value, ctx);
+        if (!ok) {
+            std::string why = ctx.error;
+            ctx.error = before;
+            ctx.fail(std::string(c.typeName()) + "." + field + ": " + why);
+        } else {
+            ctx.error = before;
+        }
+    });
+    c.fields(finder);
+    if (!finder.found()) {
+        FieldNameLister lister;
+        c.fields(lister);
+        std::string names;
+        for (auto& n : lister.names) names += (names.empty() ? "" : ", ") + n;
+        return ctx.fail(std::string(c.typeName()) + " has no field '" + field + "'" +
+                        (names.empty() ? " (it has no fields)" : " (fields: " + names + ")"));
+    }
+    return ok;
+}
+
+static bool readTransform(GameObject* go, const Json& spec, FieldContext& ctx) {
+    if (spec.contains("position")) {
+        Vec3 p;
+        if (!FieldCodec<Vec3>::fromJson(spec["position"], p, ctx)) return false;
+        go->transform.setLocalPosition(p);
+    }
+    if (spec.contains("rotation")) {
+        Quat q;
+        if (!FieldCodec<Quat>::fromJson(spec["rotation"], q, ctx)) return false;
+        go->transform.setLocalRotation(q);
+    }
+    if (spec.contains("scale")) {
+        Vec3 s;
+        if (spec["scale"].is_number()) {
+            s = Vec3(spec["scale"].get<float>());
+        } else if (!FieldCodec<Vec3>::fromJson(spec["scale"], s, ctx)) {
+            return false;
+        }
+        go->transform.setLocalScale(s);
+    }
+    return true;
+}
+
+GameObject* SceneLoader::build(const Json& spec, GameObject* parent, Scope* scope, const std::string& file,
+                               const std::string& path, int depth) {
+    auto where = [&](const std::string& name) {
+        return file + ": object '" + (name.empty() ? path : name) + "'";
+    };
+    if (depth > 32) {
+        fail(file + ": templates nest too deep (a template that contains itself?)");
+        return nullptr;
+    }
+    if (!spec.is_object()) {
+        fail(file + ": " + path + " must be an object, got " + spec.dump().substr(0, 60));
+        return nullptr;
+    }
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        bool known = false;
+        for (const char* k : kObjectKeys) known = known || it.key() == k;
+        if (!known) {
+            fail(where(spec.value("name", std::string())) + ": unknown key '" + it.key() + "'");
+            return nullptr;
+        }
+    }
+
+    GameObject* go = nullptr;
+    Scope* inner = scope;
+    if (spec.contains("template")) {
+        if (!spec["template"].is_string()) {
+            fail(where(spec.value("name", std::string())) + ": \"template\" must be an asset path");
+            return nullptr;
+        }
+        const std::string tpl = spec["template"].get<std::string>();
+        std::string err;
+        auto tj = Assets::readJson(tpl, err);
+        if (!tj) {
+            fail(where(spec.value("name", std::string())) + ": template '" + tpl + "': " + err);
+            return nullptr;
+        }
+        // A template's own references are looked up inside its copy first.
+        scopes_.push_back(std::make_unique<Scope>());
+        inner = scopes_.back().get();
+        inner->outer = scope;
+        go = build(*tj, parent, inner, Assets::displayName(tpl), "", depth + 1);
+        if (!go) return nullptr;
+    } else {
+        std::string name = spec.value("name", std::string("GameObject"));
+        auto owned = std::make_unique<GameObject>(&world_, name);
+        go = owned.get();
+        objects_.push_back(std::move(owned));
+        if (parent) go->transform.setParent(&parent->transform, false);
+        scope->objects.push_back(go);
+    }
+    const std::string label = where(spec.value("name", go->name));
+
+    FieldContext& ctx = ctx_;
+    if (spec.contains("name")) {
+        if (!spec["name"].is_string()) return fail(label + ": \"name\" must be a text"), nullptr;
+        go->name = spec["name"].get<std::string>();
+    }
+    if (spec.contains("tag")) {
+        if (!spec["tag"].is_string()) return fail(label + ": \"tag\" must be a text"), nullptr;
+        go->tag = spec["tag"].get<std::string>();
+    }
+    if (spec.contains("active")) {
+        if (!spec["active"].is_boolean()) return fail(label + ": \"active\" must be true or false"), nullptr;
+        go->active_ = spec["active"].get<bool>();
+    }
+    if (spec.value("persistent", false)) go->persistent_ = true;
+    {
+        std::string before = ctx.error;
+        ctx.error.clear();
+        if (!readTransform(go, spec, ctx)) {
+            fail(label + ": " + ctx.error);
+            return nullptr;
+        }
+        ctx.error = before;
+    }
+    if (spec.contains("components")) {
+        if (!spec["components"].is_array()) return fail(label + ": \"components\" must be an array"), nullptr;
+        for (const auto& cs : spec["components"])
+            if (!applyComponent(go, cs, inner, label)) return nullptr;
+    }
+    if (spec.contains("children")) {
+        if (!spec["children"].is_array()) return fail(label + ": \"children\" must be an array"), nullptr;
+        size_t i = 0;
+        for (const auto& cs : spec["children"])
+            if (!build(cs, go, inner, file, path + "/children[" + std::to_string(i++) + "]", depth)) return nullptr;
+    }
+    if (spec.contains("overrides") && !applyOverrides(go, spec["overrides"], inner, label)) return nullptr;
+    return go;
+}
+
+bool SceneLoader::applyComponent(GameObject* go, const Json& cs, Scope* scope, const std::string& where) {
+    if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string())
+        return fail(where + ": every component needs a \"type\"");
+    const std::string type = cs["type"].get<std::string>();
+    auto comp = ComponentRegistry::instance().create(type);
+    if (!comp) return fail(where + ": unknown component '" + type + "'");
+    Component* c = comp.get();
+    go->components_.push_back(std::move(comp));
+    c->go_ = go;
+    ctx_.lookup = [this, scope](const std::string& name, const FieldContext::Accept& accept) -> GameObject* {
+        for (Scope* s = scope; s; s = s->outer)
+            for (GameObject* g : s->objects)
+                if (g->name == name && (!accept || accept(g))) return g;
+        for (auto& o : world_.objects())
+            if (!o->destroyed() && o->name == name && (!sceneLoad_ || o->persistent()) && (!accept || accept(o.get())))
+                return o.get();
+        return nullptr;
+    };
+    for (auto it = cs.begin(); it != cs.end(); ++it) {
+        if (it.key() == "type" || it.key() == "comment") continue;
+        if (it.key() == "enabled") {
+            if (!it->is_boolean()) return fail(where + ": " + type + ".enabled must be true or false");
+            c->enabled_ = it->get<bool>();
+            continue;
+        }
+        FieldContext local;
+        local.deferReferences = true;
+        local.lookup = ctx_.lookup;
+        if (!setField(*c, it.key(), *it, local)) return fail(where + ": " + local.error);
+        for (auto& p : local.pending) {
+            ctx_.pending.push_back([p, where](FieldContext& c2) {
+                std::string before = c2.error;
+                c2.error.clear();
+                if (p(c2)) {
+                    c2.error = before;
+                    return true;
+                }
+                std::string why = c2.error;
+                c2.error = before;
+                return c2.fail(where + ": " + why);
+            });
+        }
+    }
+    return true;
+}
+
+bool SceneLoader::applyOverrides(GameObject* root, const Json& ov, Scope* scope, const std::string& where) {
+    if (!ov.is_object()) return fail(where + ": \"overrides\" must map \"Child/Component.field\" to values");
+    for (auto it = ov.begin(); it != ov.end(); ++it) {
+        const std::string& key = it.key();
+        const auto slash = key.rfind('/');
+        const std::string objName = slash == std::string::npos ? "" : key.substr(0, slash);
+        const std::string rest = slash == std::string::npos ? key : key.substr(slash + 1);
+        const auto dot = rest.find('.');
+        if (dot == std::string::npos) return fail(where + ": override '" + key + "' needs Component.field");
+        GameObject* target = objName.empty() || objName == "." ? root : root->findChild(objName);
+        if (!target) return fail(where + ": override '" + key + "': no child '" + objName + "'");
+        Component* c = target->getComponent(rest.substr(0, dot));
+        if (!c) return fail(where + ": override '" + key + "': '" + target->name + "' has no " + rest.substr(0, dot));
+        FieldContext local;
+        local.deferReferences = true;
+        local.lookup = ctx_.lookup;
+        if (!setField(*c, rest.substr(dot + 1), *it, local)) return fail(where + ": " + local.error);
+        for (auto& p : local.pending) ctx_.pending.push_back(p);
+    }
+    return true;
+}
+
+bool SceneLoader::resolve(bool sceneLoad) {
+    if (!error_.empty()) return false;
+    sceneLoad_ = sceneLoad;
+    if (!ctx_.resolvePending()) return fail(ctx_.error);
+    return true;
+}
+
+Json SceneLoader::toJson(const GameObject& go) {
+    Json j;
+    j["name"] = go.name;
+    if (!go.tag.empty()) j["tag"] = go.tag;
+    j["active"] = go.activeSelf();
+    const Vec3 p = go.transform.localPosition();
+    const Quat q = go.transform.localRotation();
+    const Vec3 s = go.transform.localScale();
+    j["position"] = {p.x, p.y, p.z};
+    j["rotation"] = {q.x, q.y, q.z, q.w};
+    j["scale"] = {s.x, s.y, s.z};
+    Json comps = Json::array();
+    for (auto& c : go.components()) {
+        Json cj;
+        cj["type"] = c->typeName();
+        cj["enabled"] = c->enabled();
+        struct Dump : FieldVisitor {
+            Json* out;
+            void visit(const char* name, FieldAccess& f) override {
+                if (std::string(f.kind()) != "readonly") (*out)[name] = f.get();
+            }
+        } dump;
+        dump.out = &cj;
+        c->fields(dump);
+        comps.push_back(cj);
+    }
+    j["components"] = comps;
+    Json kids = Json::array();
+    for (auto* ch : go.children())
+        if (!ch->destroyed()) kids.push_back(toJson(*ch));
+    j["children"] = kids;
+    return j;
+}
+
+}  // namespace dravio

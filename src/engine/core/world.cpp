@@ -1,0 +1,367 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+
+#include "engine/core/assets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_loader.hpp"
+#include "engine/core/time.hpp"
+
+namespace dravio {
+
+namespace {
+World* g_world = nullptr;
+}
+
+World& world() { return *g_world; }
+void setWorld(World* w) { g_world = w; }
+bool hasWorld() { return g_world != nullptr; }
+
+World::World() = default;
+
+World::~World() {
+    routines_.clear();
+    // Free in reverse creation order without hooks: the game is over.
+    for (auto& o : objects_) o->destroyed_ = true;
+    objects_.clear();
+}
+
+// ---------------------------------------------------------------- hooks
+
+void World::callEnable(Component* c) {
+    if (c->enableHookOn_) return;
+    c->enableHookOn_ = true;
+    c->onEnable();
+}
+
+void World::callDisable(Component* c) {
+    if (!c->enableHookOn_) return;
+    c->enableHookOn_ = false;
+    c->onDisable();
+}
+
+void World::runCreated(GameObject* go) {
+    go->created_ = true;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (!c->created_) {
+            c->created_ = true;
+            c->onCreate();
+        }
+        if (go->destroyed_ || !go->activeInHierarchy()) return;
+        if (c->enabled_) callEnable(c);
+    }
+}
+
+// Created and enable hooks for a subtree that has just become active, parents first.
+void World::createAndEnable(GameObject* go) {
+    if (go->destroyed_ || !go->activeInHierarchy()) return;
+    if (!go->created_) {
+        runCreated(go);
+    } else {
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (!c->created_) {
+                c->created_ = true;
+                c->onCreate();
+            }
+            if (c->enabled_) callEnable(c);
+        }
+    }
+    for (auto* ch : go->children()) createAndEnable(ch);
+}
+
+// Disable hooks for a subtree that has just become inactive; its routines stop.
+void World::disableSubtree(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        routines_.stopAll(c);
+        callDisable(c);
+    }
+    for (auto* ch : go->children())
+        if (ch->active_) disableSubtree(ch);
+}
+
+void World::activationChanged(GameObject* root, bool wasActive) {
+    const bool now = root->activeInHierarchy();
+    if (now == wasActive || root->destroyed_) return;
+    if (now) {
+        createAndEnable(root);
+    } else {
+        disableSubtree(root);
+    }
+}
+
+void World::componentAttached(Component* c) {
+    GameObject* go = &c->gameObject();
+    if (!go->created_ || go->destroyed_ || !go->activeInHierarchy()) return;
+    c->created_ = true;
+    c->onCreate();
+    if (c->enabled_ && go->activeInHierarchy()) callEnable(c);
+}
+
+void World::componentEnabledChanged(Component* c) {
+    GameObject* go = &c->gameObject();
+    if (!go->created_ || go->destroyed_ || !go->activeInHierarchy()) return;
+    if (c->enabled_) {
+        callEnable(c);
+    } else {
+        callDisable(c);
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::create(const std::string& name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(this, name);
+    GameObject* go = owned.get();
+    objects_.push_back(std::move(owned));
+    if (parent) go->transform.setParent(&parent->transform, false);
+    if (go->activeInHierarchy()) runCreated(go);
+    return go;
+}
+
+void World::destroy(GameObject* go, float delay) {
+    if (!go || go->destroyed_) return;
+    pendingDestroy_.push_back({go, Time::time() + std::max(0.f, delay)});
+}
+
+void World::adopt(std::vector<std::unique_ptr<GameObject>>&& objs) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objs) {
+        GameObject* g = o.get();
+        objects_.push_back(std::move(o));
+        if (!g->parent() || g->parent()->created_ || std::find_if(roots.begin(), roots.end(), [&](GameObject* r) {
+                                                         return g->transform.isChildOf(&r->transform);
+                                                     }) == roots.end())
+            roots.push_back(g);
+    }
+    for (GameObject* r : roots) {
+        bool underRoot = false;
+        for (GameObject* other : roots)
+            if (other != r && r->transform.isChildOf(&other->transform)) underRoot = true;
+        if (!underRoot) createAndEnable(r);
+    }
+}
+
+GameObject* World::instantiate(const std::string& path) { return instantiate(path, Vec3(0.f), identityQuat()); }
+
+GameObject* World::instantiate(const std::string& path, const Vec3& pos, const Quat& rot, GameObject* parent) {
+    std::string err;
+    auto j = Assets::readJson(path, err);
+    if (!j) {
+        log::error("cannot copy template '{}': {}", path, err);
+        return nullptr;
+    }
+    SceneLoader loader(*this, Assets::displayName(path));
+    GameObject* root = loader.buildTree(*j, nullptr);
+    if (!root || !loader.resolve(false)) {
+        log::error("cannot copy template '{}': {}", path, loader.error());
+        return nullptr;  // the loader frees what it built
+    }
+    root->transform.setPosition(pos);
+    root->transform.setRotation(rot);
+    if (parent) root->transform.setParent(&parent->transform, true);
+    adopt(loader.takeObjects());
+    return root;
+}
+
+GameObject* World::clone(const GameObject* original, const Vec3& pos, const Quat& rot, GameObject* parent) {
+    if (!original) return nullptr;
+    SceneLoader loader(*this, "copy of '" + original->name + "'");
+    GameObject* root = loader.buildTree(SceneLoader::toJson(*original), nullptr);
+    if (!root || !loader.resolve(false)) {
+        log::error("cannot copy '{}': {}", original->name, loader.error());
+        return nullptr;
+    }
+    root->transform.setPosition(pos);
+    root->transform.setRotation(rot);
+    if (parent) root->transform.setParent(&parent->transform, true);
+    adopt(loader.takeObjects());
+    return root;
+}
+
+GameObject* World::find(std::string_view name) const {
+    GameObject* inactive = nullptr;
+    for (auto& o : objects_) {
+        if (o->destroyed_ || o->name != name) continue;
+        if (o->activeInHierarchy()) return o.get();
+        if (!inactive) inactive = o.get();
+    }
+    return inactive;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    GameObject* inactive = nullptr;
+    for (auto& o : objects_) {
+        if (o->destroyed_ || o->tag != tag) continue;
+        if (o->activeInHierarchy()) return o.get();
+        if (!inactive) inactive = o.get();
+    }
+    return inactive;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::findByComponent(std::string_view typeName) const {
+    GameObject* inactive = nullptr;
+    for (auto& o : objects_) {
+        if (o->destroyed_ || !o->getComponent(typeName)) continue;
+        if (o->activeInHierarchy()) return o.get();
+        if (!inactive) inactive = o.get();
+    }
+    return inactive;
+}
+
+size_t World::objectCount() const {
+    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed_; }));
+}
+
+// ---------------------------------------------------------------- frame phases
+
+void World::runStarts() {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->destroyed_ || !go->created_ || !go->activeInHierarchy()) continue;
+        for (size_t k = 0; k < go->components_.size(); ++k) {
+            Component* c = go->components_[k].get();
+            if (c->started_ || !c->enabled_) continue;
+            c->started_ = true;
+            c->onStart();
+            if (go->destroyed_ || !go->activeInHierarchy()) break;
+        }
+    }
+}
+
+void World::runFixedUpdate() {
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->destroyed_ || !go->created_ || !go->activeInHierarchy()) continue;
+        for (size_t k = 0; k < go->components_.size(); ++k) {
+            Component* c = go->components_[k].get();
+            if (!c->enabled_) continue;
+            if (!c->started_) {
+                c->started_ = true;
+                c->onStart();
+                if (!c->enabled_ || !go->activeInHierarchy()) continue;
+            }
+            c->onFixedUpdate();
+            if (!go->activeInHierarchy()) break;
+        }
+    }
+}
+
+void World::runUpdate() {
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->destroyed_ || !go->created_ || !go->activeInHierarchy()) continue;
+        for (size_t k = 0; k < go->components_.size(); ++k) {
+            Component* c = go->components_[k].get();
+            if (!c->enabled_) continue;
+            if (!c->started_) {
+                c->started_ = true;
+                c->onStart();
+                if (!c->enabled_ || !go->activeInHierarchy()) continue;
+            }
+            c->onUpdate();
+            if (!go->activeInHierarchy()) break;
+        }
+    }
+}
+
+void World::appPaused(bool paused) {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->destroyed_ || !go->activeInHierarchy()) continue;
+        for (size_t k = 0; k < go->components_.size(); ++k)
+            if (go->components_[k]->enabled_) go->components_[k]->onAppPause(paused);
+    }
+}
+
+void World::free(GameObject* go) {
+    // Children first; their hooks see their parent still there.
+    for (auto* ch : go->children()) free(ch);
+    for (auto& c : go->components_) routines_.stopAll(c.get());
+    if (go->activeInHierarchy())
+        for (auto& c : go->components_) callDisable(c.get());
+    for (auto& c : go->components_)
+        if (c->created_) c->onDestroyed();
+    for (auto& f : onObjectFreed) f(go);
+    go->destroyed_ = true;
+    go->transform.setParent(nullptr, false);
+    go->life_.reset();
+}
+
+void World::endOfFrame() {
+    if (!pendingDestroy_.empty()) {
+        const double now = Time::time();
+        std::vector<GameObject*> due;
+        std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) {
+            if (p.at > now) return false;
+            due.push_back(p.go);
+            return true;
+        });
+        for (GameObject* d : due)
+            for (auto& o : objects_)
+                if (o.get() == d && !o->destroyed_) free(d);
+        std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+        std::erase_if(pendingDestroy_, [this](const PendingDestroy& p) {
+            return std::none_of(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == p.go; });
+        });
+    }
+    if (pendingScene_) {
+        std::string name = *pendingScene_;
+        pendingScene_.reset();
+        loadSceneNow(name);
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::loadScene(const std::string& name) { pendingScene_ = name; }
+
+void World::unloadCurrentScene() {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->parent() && !o->persistent_) roots.push_back(o.get());
+    for (GameObject* r : roots) free(r);
+    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+    std::erase_if(pendingDestroy_, [this](auto& p) {
+        return std::none_of(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == p.go; });
+    });
+}
+
+bool World::loadSceneNow(const std::string& name) {
+    const std::string asset = "scenes/" + name;
+    std::string err;
+    auto j = Assets::readJson(asset, err);
+    if (!j) {
+        lastLoadError_ = err;
+        log::error("cannot load scene '{}': {}", name, err);
+        return false;
+    }
+    SceneLoader loader(*this, Assets::displayName(asset));
+    if (!loader.buildScene(*j) || !loader.resolve(true)) {
+        lastLoadError_ = loader.error();
+        log::error("cannot load scene '{}': {}", name, loader.error());
+        return false;
+    }
+    unloadCurrentScene();
+    lastLoadError_.clear();
+    sceneName_ = name;
+    adopt(loader.takeObjects());
+    for (auto& f : onSceneLoaded) f(name);
+    return true;
+}
+
+void World::clearDataCache() { Assets::clearCache(); }
+
+}  // namespace dravio
