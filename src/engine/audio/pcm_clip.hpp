@@ -28,3 +28,12 @@ struct ClipProviderRegistrar {
 };
 
 }  // namespace dravio
+
+namespace dravio {
+struct ClipProviderEntry {
+    ClipProvider provider;
+    int version;
+};
+// The providers in registration order.
+const std::vector<ClipProviderEntry>& clipProviders();
+}  // namespace dravio
