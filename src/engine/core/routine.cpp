@@ -118,8 +118,8 @@ bool RoutineScheduler::due(Routine::Handle h, bool endOfFrame) const {
     const auto& p = h.promise();
     switch (p.wait) {
         case WaitKind::NextFrame: return !endOfFrame && Time::frameCount() > p.frame;
-        case WaitKind::ScaledSeconds: return !endOfFrame && Time::time() >= p.until;
-        case WaitKind::RealSeconds: return !endOfFrame && Time::realtimeSinceStartup() >= p.until;
+        case WaitKind::ScaledSeconds: return !endOfFrame && Time::time() + 1e-9 >= p.until;
+        case WaitKind::RealSeconds: return !endOfFrame && Time::realtimeSinceStartup() + 1e-9 >= p.until;
         case WaitKind::EndOfFrame: return endOfFrame && Time::frameCount() >= p.frame;
         case WaitKind::None: return !endOfFrame;
         case WaitKind::Child: return false;

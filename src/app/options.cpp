@@ -1,0 +1,44 @@
+#include "app/options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace dravio {
+
+std::string defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/dravio";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/dravio";
+    return "./dravio-data";
+}
+
+std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
+    CLI::App app{"Dravio: weave down an endless highway through one-way traffic.", "dravio"};
+    app.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
+    app.add_option("--data-dir", o.dataDir, "Folder for saves, caches and the log (default: XDG data folder/dravio)");
+    app.add_option("--assets", o.assetsDir, "Folder of the game's data files (default: the one the build found)");
+    auto* seed = app.add_option("--seed", o.seed, "Seed of the random generator");
+    app.add_option("--frame-dt", o.frameDt, "Each frame advances real time by exactly S seconds (default 1/60 headless)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--scene", o.scene, "Start in this scene instead of the launch scene");
+    app.add_option("--script", o.script, "Automation script (JSON Lines); '-' reads standard input");
+    app.add_option("--until", o.until, "Quit after S seconds of real time")->check(CLI::NonNegativeNumber);
+    app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(160, 7680));
+    app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(120, 4320));
+    app.add_flag("-v,--verbose", o.verbose, "Log debug messages");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "dravio: " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+    o.seedGiven = seed->count() > 0;
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    return std::nullopt;
+}
+
+}  // namespace dravio

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the dravio program.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dravio {
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;          // default: $XDG_DATA_HOME/dravio or ~/.local/share/dravio
+    std::string assetsDir;        // default: the folder the build found
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    double frameDt = -1;          // <0: default (1/60 headless, wall clock windowed)
+    std::string scene;            // start scene; empty: the launch scene
+    std::string script;           // automation script file, "-" for standard input
+    double until = -1;            // quit after this many seconds of real time
+    bool verbose = false;
+    int width = 1280, height = 720;
+};
+
+// Parses the command line. Returns an exit code to stop with (0 for --help, 2 for bad
+// arguments, after printing the usage), or nullopt to run.
+std::optional<int> parseOptions(int argc, char** argv, AppOptions& out);
+
+// The data folder when none is given.
+std::string defaultDataDir();
+
+}  // namespace dravio

@@ -1,0 +1,195 @@
+#include "engine/automation/paths.hpp"
+
+#include "engine/core/component.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/scene_loader.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+
+namespace dravio::automation {
+
+namespace {
+
+const char* kPseudo[] = {"active", "activeInHierarchy", "position", "localPosition", "localScale", "rotation", "text"};
+
+bool isPseudo(const std::string& f) {
+    for (const char* p : kPseudo)
+        if (f == p) return true;
+    return false;
+}
+
+FieldContext liveContext() {
+    FieldContext ctx;
+    ctx.lookup = [](const std::string& name, const FieldContext::Accept& accept) -> GameObject* {
+        for (auto& o : world().objects())
+            if (!o->destroyed() && o->name == name && (!accept || accept(o.get()))) return o.get();
+        return nullptr;
+    };
+    return ctx;
+}
+
+// Runs `fn` on the named field of a component or static class; false when there is none.
+bool withField(const std::string& path, std::string& error, const std::function<void(FieldAccess&)>& fn) {
+    const auto slash = path.find('/');
+    if (slash != std::string::npos) {
+        const std::string sel = path.substr(0, slash), rest = path.substr(slash + 1);
+        const auto dot = rest.find('.');
+        if (dot == std::string::npos) {
+            error = "expected Component.field after '/'";
+            return false;
+        }
+        GameObject* go = findSelector(sel);
+        if (!go) {
+            error = "no object '" + sel + "'";
+            return false;
+        }
+        Component* c = go->getComponent(rest.substr(0, dot));
+        if (!c) {
+            error = "'" + go->name + "' has no " + rest.substr(0, dot);
+            return false;
+        }
+        FieldFinder finder(rest.substr(dot + 1), fn);
+        c->fields(finder);
+        if (!finder.found()) error = std::string(c->typeName()) + " has no field '" + rest.substr(dot + 1) + "'";
+        return finder.found();
+    }
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) {
+        error = "expected Object/Component.field, Class.field or Object.property";
+        return false;
+    }
+    const std::string cls = path.substr(0, dot), field = path.substr(dot + 1);
+    const auto* lister = StaticFieldRegistry::instance().find(cls);
+    if (!lister) {
+        error = "no object or class '" + cls + "'";
+        return false;
+    }
+    FieldFinder finder(field, fn);
+    (*lister)(finder);
+    if (!finder.found()) error = cls + " has no static field '" + field + "'";
+    return finder.found();
+}
+
+// The object pseudo-field of `path`, when it names one.
+bool splitPseudo(const std::string& path, GameObject*& go, std::string& field) {
+    if (path.find('/') != std::string::npos) return false;
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) return false;
+    field = path.substr(dot + 1);
+    if (!isPseudo(field)) return false;
+    const std::string sel = path.substr(0, dot);
+    if (StaticFieldRegistry::instance().find(sel) && sel[0] != '#' && sel[0] != '@' && !world().find(sel)) return false;
+    go = findSelector(sel);
+    return go != nullptr;
+}
+
+Json vec(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+// Runs `fn` on the first component field named "text" of an object (a label); false if none.
+bool textField(GameObject* go, const std::function<void(FieldAccess&)>& fn) {
+    for (auto& c : go->components()) {
+        FieldFinder finder("text", fn);
+        c->fields(finder);
+        if (finder.found()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GameObject* findSelector(const std::string& sel) {
+    if (sel.empty()) return nullptr;
+    if (sel[0] == '#') return world().findWithTag(sel.substr(1));
+    if (sel[0] == '@') return world().findByComponent(sel.substr(1));
+    return world().find(sel);
+}
+
+std::optional<Json> readPath(const std::string& path, std::string& error) {
+    if (!hasWorld()) {
+        error = "no world";
+        return std::nullopt;
+    }
+    GameObject* go = nullptr;
+    std::string field;
+    if (splitPseudo(path, go, field)) {
+        const Transform& t = go->transform;
+        if (field == "active") return Json(go->activeSelf());
+        if (field == "activeInHierarchy") return Json(go->activeInHierarchy());
+        if (field == "position") return vec(t.position());
+        if (field == "localPosition") return vec(t.localPosition());
+        if (field == "localScale") return vec(t.localScale());
+        if (field == "rotation") {
+            const Quat q = t.rotation();
+            return Json::array({q.x, q.y, q.z, q.w});
+        }
+        Json out;
+        if (field == "text" && textField(go, [&](FieldAccess& f) { out = f.get(); })) return out;
+        error = "'" + go->name + "' has no text";
+        return std::nullopt;
+    }
+    Json out;
+    if (!withField(path, error, [&](FieldAccess& f) { out = f.get(); })) return std::nullopt;
+    return out;
+}
+
+bool writePath(const std::string& path, const Json& value, std::string& error) {
+    if (!hasWorld()) {
+        error = "no world";
+        return false;
+    }
+    GameObject* go = nullptr;
+    std::string field;
+    FieldContext ctx = liveContext();
+    if (splitPseudo(path, go, field)) {
+        Transform& t = go->transform;
+        if (field == "active" || field == "activeInHierarchy") {
+            if (!value.is_boolean()) {
+                error = "expected true or false";
+                return false;
+            }
+            go->setActive(value.get<bool>());
+            return true;
+        }
+        if (field == "rotation") {
+            Quat q;
+            if (!FieldCodec<Quat>::fromJson(value, q, ctx)) {
+                error = ctx.error;
+                return false;
+            }
+            t.setRotation(q);
+            return true;
+        }
+        if (field == "text") {
+            bool ok = false;
+            if (textField(go, [&](FieldAccess& f) { ok = f.set(value, ctx); }) && ok) return true;
+            error = ctx.error.empty() ? "'" + go->name + "' has no text" : ctx.error;
+            return false;
+        }
+        Vec3 v;
+        if (!FieldCodec<Vec3>::fromJson(value, v, ctx)) {
+            error = ctx.error;
+            return false;
+        }
+        if (field == "position") t.setPosition(v);
+        if (field == "localPosition") t.setLocalPosition(v);
+        if (field == "localScale") t.setLocalScale(v);
+        return true;
+    }
+    bool ok = false;
+    if (!withField(path, error, [&](FieldAccess& f) { ok = f.set(value, ctx); })) return false;
+    if (!ok) error = ctx.error;
+    return ok;
+}
+
+}  // namespace dravio::automation
+
+namespace dravio {
+// The engine's own statics.
+DRAVIO_STATIC_FIELDS(Time) {
+    v("timeScale", Time::timeScaleRef());
+    v.property("time", PropertyField("float", [] { return Json(Time::time()); }, nullptr));
+    v.property("realtimeSinceStartup", PropertyField("float", [] { return Json(Time::realtimeSinceStartup()); }, nullptr));
+    v.property("deltaTime", PropertyField("float", [] { return Json(Time::deltaTime()); }, nullptr));
+    v.property("frameCount", PropertyField("int", [] { return Json(Time::frameCount()); }, nullptr));
+}
+}  // namespace dravio

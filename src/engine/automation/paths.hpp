@@ -1,0 +1,27 @@
+#pragma once
+// Field paths of the automation contract:
+//   Object/Component.field   #tag/Component.field   @Component/Component.field
+//   Class.staticField        (GameStateManager.gameState, Time.timeScale)
+//   Object.active | activeInHierarchy | position | localPosition | localScale | rotation | text
+//   (after a name, #tag or @Component)
+// Names cover every object of the scene, active or not, and the persistent ones.
+#include <optional>
+#include <string>
+
+#include "engine/core/fields.hpp"
+
+namespace dravio {
+
+class GameObject;
+
+namespace automation {
+
+// The value at a path; nullopt (with `error` set) when the path does not resolve.
+std::optional<Json> readPath(const std::string& path, std::string& error);
+// Writes a value; false (with `error` set) when the path does not resolve or the value is wrong.
+bool writePath(const std::string& path, const Json& value, std::string& error);
+// The object named by a selector: a name, "#tag" or "@Component".
+GameObject* findSelector(const std::string& selector);
+
+}  // namespace automation
+}  // namespace dravio

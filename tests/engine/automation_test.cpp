@@ -1,0 +1,180 @@
+// The automation contract: script timing, the commands, and the inspector's paths.
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "engine/automation/paths.hpp"
+#include "engine/automation/script_runner.hpp"
+#include "engine/input/input.hpp"
+#include "engine_fixture.hpp"
+
+namespace dravio::test {
+namespace {
+
+// Records what the game sees of the left key during each frame.
+class KeyWatcher : public Component {
+    DRAVIO_COMPONENT(KeyWatcher)
+public:
+    std::vector<std::string> seen;
+    void onUpdate() override {
+        seen.push_back(std::string(Input::getKeyDown("left") ? "down" : "") + (Input::getKey("left") ? "held" : "") +
+                       (Input::getKeyUp("left") ? "up" : ""));
+    }
+};
+
+class Automation : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Input::reset();
+        runner = std::make_unique<ScriptRunner>(out);
+        engine->addSystem(runner.get(), 0);
+        engine->addSystem(&input, 10);
+        ASSERT_TRUE(w().loadSceneNow("alpha"));
+    }
+    std::vector<Json> lines() {
+        std::vector<Json> v;
+        std::istringstream in(out.str());
+        std::string l;
+        while (std::getline(in, l)) v.push_back(Json::parse(l));
+        return v;
+    }
+    std::ostringstream out;
+    InputSystem input;
+    std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_F(Automation, CommandsRunAtTheStartOfTheirFrame) {
+    runner->load(R"({"frame": 3, "inspect": ["Road/ProbeComponent.count"]}
+{"at": 0.5, "inspect": ["Time.frameCount"]}
+{"frame": 4, "set": {"path": "Road/ProbeComponent.count", "value": 7}}
+{"frame": 4, "inspect": ["Road/ProbeComponent.count"]})");
+    engine->runFrames(40);
+    auto l = lines();
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0]["frame"], 3);
+    EXPECT_EQ(l[0]["scene"], "alpha");
+    EXPECT_EQ(l[0]["values"]["Road/ProbeComponent.count"], 3);
+    EXPECT_EQ(l[1]["frame"], 4);
+    EXPECT_EQ(l[1]["values"]["Road/ProbeComponent.count"], 7);
+    // 0.5 s of real time is reached at the start of frame 29 (frame n starts at (n + 1) / 60).
+    EXPECT_EQ(l[2]["frame"], 29);
+    EXPECT_NEAR(l[2]["t"].get<double>(), 0.5, 1e-6);
+}
+
+TEST_F(Automation, PathsReadEveryKindOfTarget) {
+    const std::vector<std::pair<std::string, Json>> cases = {
+        {"Road/ProbeComponent.speed", 2.5},
+        {"#road/ProbeComponent.count", 3},
+        {"@ProbeLink/ProbeLink.probe", "Road"},
+        {"Linker/ProbeComponent.targets", Json::array({"Road", "Lane"})},
+        {"Marker.active", false},
+        {"Lane.activeInHierarchy", true},
+        {"Lane.position", Json::array({4.0, 0.0, 10.0})},
+        {"Lane.localPosition", Json::array({4.0, 0.0, 0.0})},
+        {"#body.localScale", Json::array({1.0, 1.0, 1.0})},
+        {"Time.timeScale", 1.0},
+        {"Keeper/ProbeComponent.label", "kept"},
+    };
+    for (auto& [path, want] : cases) {
+        std::string err;
+        auto got = automation::readPath(path, err);
+        ASSERT_TRUE(got.has_value()) << path << ": " << err;
+        EXPECT_EQ(*got, want) << path;
+    }
+}
+
+TEST_F(Automation, UnresolvedPathsGiveNullAndAWarning) {
+    runner->run(Json::parse(R"({"inspect": ["Nobody/ProbeComponent.speed", "Road/ProbeComponent.nope",
+                                            "Road/Missing.speed", "NoClass.field", "Road/ProbeComponent.speed"]})"));
+    auto l = lines();
+    ASSERT_EQ(l.size(), 1u);
+    const Json& v = l[0]["values"];
+    EXPECT_TRUE(v["Nobody/ProbeComponent.speed"].is_null());
+    EXPECT_TRUE(v["Road/ProbeComponent.nope"].is_null());
+    EXPECT_TRUE(v["Road/Missing.speed"].is_null());
+    EXPECT_TRUE(v["NoClass.field"].is_null());
+    EXPECT_EQ(v["Road/ProbeComponent.speed"], 2.5);
+}
+
+TEST_F(Automation, SetWritesFieldsReferencesAndObjects) {
+    std::string err;
+    EXPECT_TRUE(automation::writePath("Linker/ProbeComponent.target", "Lane", err)) << err;
+    EXPECT_EQ(w().find("Linker")->getComponent<ProbeComponent>()->target.get(), w().find("Lane"));
+    EXPECT_TRUE(automation::writePath("Marker.active", true, err)) << err;
+    EXPECT_TRUE(w().find("Marker")->activeInHierarchy());
+    EXPECT_TRUE(automation::writePath("Road.position", Json::array({1, 2, 3}), err)) << err;
+    EXPECT_EQ(w().find("Lane")->transform.position(), Vec3(5, 2, 3));
+    EXPECT_TRUE(automation::writePath("Time.timeScale", 0.5, err)) << err;
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_FALSE(automation::writePath("Road/ProbeComponent.speed", "fast", err));
+    EXPECT_THAT(err, ::testing::HasSubstr("expected a number"));
+    EXPECT_FALSE(automation::writePath("Linker/ProbeComponent.target", "Nowhere", err));
+}
+
+TEST_F(Automation, InputCommandsReachTheInputState) {
+    runner->load(R"({"frame": 1, "key": "left", "down": true}
+{"frame": 1, "touch": {"id": 0, "x": 100, "y": 40, "phase": "began"}}
+{"frame": 1, "tilt": 0.12}
+{"frame": 3, "touch": {"id": 0, "x": 120, "y": 40, "phase": "moved"}}
+{"frame": 5, "touch": {"id": 0, "x": 120, "y": 40, "phase": "ended"}}
+{"frame": 5, "key": "left", "down": false})");
+    auto* keys = w().create("keys")->addComponent<KeyWatcher>();
+    engine->frame();  // 0
+    engine->frame();  // 1
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(Input::touches()[0].position, Vec2(100, 40));
+    engine->frame();  // 2
+    EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Stationary);
+    engine->frame();  // 3
+    EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Moved);
+    engine->frame();  // 4
+    engine->frame();  // 5
+    EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Ended);
+    engine->frame();  // 6
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(keys->seen, (std::vector<std::string>{"", "downheld", "held", "held", "held", "up", ""}));
+}
+
+TEST_F(Automation, ArrowKeysRampTheTiltAndTheScriptedTiltHoldsOtherwise) {
+    runner->run(Json::parse(R"({"tilt": 0.12})"));
+    engine->frame();
+    EXPECT_FLOAT_EQ(Input::acceleration().x, 0.12f);
+    Input::keyEvent("right", true);
+    engine->frame();
+    const float first = Input::acceleration().x;
+    EXPECT_GT(first, 0.f);
+    EXPECT_LT(first, InputSystem::kEmulatedTiltG);
+    engine->runFrames(30);
+    EXPECT_FLOAT_EQ(Input::acceleration().x, InputSystem::kEmulatedTiltG);
+    Input::keyEvent("right", false);
+    engine->runFrames(30);
+    EXPECT_FLOAT_EQ(Input::acceleration().x, 0.12f);
+}
+
+TEST_F(Automation, ActionsLoadAndQuit) {
+    runner->load(R"({"frame": 1, "action": "ProbeComponent.bump"}
+{"frame": 1, "action": "ProbeComponent.nothing"}
+{"frame": 2, "load": "beta"}
+{"frame": 4, "quit": true})");
+    engine->runFrames(10);
+    EXPECT_EQ(w().find("Keeper")->getComponent<ProbeComponent>()->count, 1);
+    EXPECT_EQ(w().sceneName(), "beta");
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_EQ(Time::frameCount(), 4);
+}
+
+TEST_F(Automation, MalformedLinesAreSkipped) {
+    const size_t n = runner->load(R"(not json
+{"frame": 1}
+{"frame": 1, "quit": true, "load": "beta"}
+{"at": "soon", "quit": true}
+{"frame": 1, "jump": true}
+# a comment
+{"frame": 2, "quit": true})");
+    EXPECT_EQ(n, 1u);
+}
+
+}  // namespace
+}  // namespace dravio::test

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/core/engine.hpp"
-TEST(Smoke, Builds) { SUCCEED(); }
