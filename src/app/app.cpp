@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/box_collider.hpp"
 
 namespace dravio {
 
@@ -59,6 +60,8 @@ int runApp(int argc, char** argv) {
     ScriptRunner runner(std::cout);
     engine.addSystem(&runner, 0);
     engine.addSystem(&input, 10);
+    TriggerSystem triggers;
+    engine.addSystem(&triggers, 20);
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);

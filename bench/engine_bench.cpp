@@ -1,0 +1,54 @@
+// One headless frame of a scene with a few hundred objects that all have behaviour.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/component.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/box_collider.hpp"
+
+namespace dravio {
+namespace {
+
+// Moves along z and runs a short routine now and then, like a traffic car.
+class BenchMover : public Component {
+    DRAVIO_COMPONENT(BenchMover)
+public:
+    float speed = 50.f;
+    void onUpdate() override { transform().translate(Vec3(0, 0, speed * 3.23f * Time::deltaTime())); }
+    void onFixedUpdate() override {
+        if (++steps_ % 50 == 0) startRoutine(blink());
+    }
+    Routine blink() {
+        co_await WaitSeconds(0.1);
+        co_await NextFrame{};
+    }
+
+private:
+    int steps_ = 0;
+};
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    EngineConfig cfg;
+    cfg.headless = true;
+    Engine engine(cfg);
+    TriggerSystem triggers;
+    engine.addSystem(&triggers, 20);
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        GameObject* car = engine.world().create("car" + std::to_string(i));
+        car->transform.setPosition(Vec3((i % 4) * 22.f - 33.f, 0, i * 30.f));
+        car->addComponent<BenchMover>()->speed = 40.f + i % 30;
+        for (int k = 0; k < 3; ++k) {
+            GameObject* part = engine.world().create("part", car);
+            part->addComponent<BoxCollider>()->size = Vec3(8, 6, 4);
+        }
+    }
+    for (auto _ : state) engine.frame();
+    state.counters["objects"] = static_cast<double>(engine.world().objectCount());
+}
+BENCHMARK(BM_HeadlessFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace dravio
