@@ -134,6 +134,11 @@ struct StepCase {
     std::vector<int> stepsPerFrame;
 };
 
+std::string stepCaseName(const ::testing::TestParamInfo<StepCase>& info) {
+    static const char* names[] = {"TenthOfASecond", "SixtiethOfASecond", "HalfSpeed", "LongFrameCut", "Paused"};
+    return names[info.index];
+}
+
 class PhysicsSteps : public EngineTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(PhysicsSteps, PerFrame) {
@@ -156,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{1.0 / 60.0, 1.f, {0, 1, 1, 1, 1, 1}},   // 16.7 ms frames: 5 steps in 6 frames
                       StepCase{0.04, 0.5f, {1, 1, 1}},                 // half speed
                       StepCase{1.0, 1.f, {16, 17, 17}},                // a long frame is cut to 1/3 s
-                      StepCase{1.0 / 60.0, 1e-8f, {0, 0, 0}}));        // paused
+                      StepCase{1.0 / 60.0, 1e-8f, {0, 0, 0}}),         // paused
+    stepCaseName);
 
 }  // namespace
 }  // namespace dravio::test

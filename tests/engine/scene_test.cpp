@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"broken_ref", "no object named 'Nowhere'"},
                       BrokenCase{"broken_type", "ProbeComponent.speed: expected a number"},
                       BrokenCase{"broken_template", "template 'templates/missing'"},
-                      BrokenCase{"no_such_scene", "file not found"}));
+                      BrokenCase{"no_such_scene", "file not found"}),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(EngineTest, MessagesNameTheObject) {
     EXPECT_FALSE(w().loadSceneNow("broken_field"));
