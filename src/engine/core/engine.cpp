@@ -80,6 +80,9 @@ void Engine::requestQuit(int code) {
     exitCode_ = code;
 }
 
-void Engine::setAppPaused(bool paused) { world_.appPaused(paused); }
+void Engine::setAppPaused(bool paused) {
+    world_.appPaused(paused);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].sys->appPaused(paused);
+}
 
 }  // namespace dravio

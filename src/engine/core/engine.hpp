@@ -26,6 +26,8 @@ public:
     virtual void frameEnd() {}          // after end-of-frame routines, before destroys
     virtual void sceneLoaded(const std::string& name) {}
     virtual void objectFreed(GameObject* go) {}
+    // The app went to the background (true) or came back (false), after the components heard it.
+    virtual void appPaused(bool paused) {}
 };
 
 struct EngineConfig {

@@ -1,0 +1,285 @@
+#include "platform/sqlite/sqlite_key_value_store.hpp"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/log.hpp"
+
+namespace dravio::platform {
+
+namespace {
+
+// Value type tags in the `type` column.
+constexpr int kTypeString = 0;
+constexpr int kTypeInt = 1;
+constexpr int kTypeFloat = 2;
+
+// How long an opening or a save waits for a lock held by another connection, milliseconds.
+constexpr int kBusyTimeoutMs = 3000;
+
+// Errors that say the file itself is bad (as opposed to the disk or a lock being in the way).
+bool fileIsBroken(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // the file is a database, but not one of ours (another schema)
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string timestamp() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& p, const std::string& suffix) {
+    return std::filesystem::path(p.string() + suffix);
+}
+
+}  // namespace
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+
+    std::string why;
+    OpenResult r = tryOpen(why);
+    if (r == OpenResult::Broken) {
+        close();
+        if (moveAside()) {
+            log::error("the saved progress in {} cannot be read ({}); moved it to {} and starting with default "
+                       "settings and progress",
+                       file_.string(), why, movedAside_.string());
+            r = tryOpen(why);
+            if (r == OpenResult::Broken) r = OpenResult::Unavailable;
+        } else {
+            r = OpenResult::Unavailable;
+        }
+    }
+    if (r != OpenResult::Ok) {
+        close();
+        // Values read so far may be partial: start from defaults, the file stays as it was.
+        MemoryKeyValueStore::deleteAll();
+        pendingClear_ = false;
+        markSaved();
+        log::error("cannot use the saved-progress store {} ({}); this session keeps its progress in memory only",
+                   file_.string(), why);
+    }
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    if (db_ && hasUnsavedChanges()) save();
+    close();
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why) {
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        return fileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // Write-ahead log: a save appends its pages to progress.db-wal and commits with one
+    // checksummed frame, so a process killed in the middle of a save leaves a torn tail that
+    // the next opening drops, and the store reads as of the last finished save.
+    // synchronous=FULL syncs the log at every commit: a save that returned is on the storage
+    // even if the phone loses power right after (NORMAL would survive a killed process just as
+    // well but may drop the last saves on power loss: a car just bought). Saves come at most
+    // every couple of seconds plus the game's own explicit ones, so one sync each costs nothing.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                            "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                            "value) WITHOUT ROWID"}) {
+        rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+
+    // A truncated or damaged file can still open and answer simple queries; check its pages.
+    {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        std::string verdict;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (verdict.empty() && t) verdict = t;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return fail(rc);
+        if (verdict != "ok") {
+            why = "integrity check: " + verdict;
+            return OpenResult::Broken;
+        }
+    }
+
+    {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &st, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string key = k ? k : "";
+            switch (sqlite3_column_int(st, 1)) {
+                case kTypeString: {
+                    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                    load(key, std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
+                    break;
+                }
+                case kTypeInt: load(key, static_cast<int>(sqlite3_column_int64(st, 2))); break;
+                case kTypeFloat: load(key, static_cast<float>(sqlite3_column_double(st, 2))); break;
+                default:
+                    log::error("saved-progress store {}: value '{}' has an unknown type {}; skipped", file_.string(),
+                               key, sqlite3_column_int(st, 1));
+            }
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return fail(rc);
+    }
+
+    rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &put_,
+                            nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &erase_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+void SqliteKeyValueStore::close() {
+    if (put_) sqlite3_finalize(put_);
+    if (erase_) sqlite3_finalize(erase_);
+    put_ = erase_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqliteKeyValueStore::moveAside() {
+    const std::string base = file_.string() + ".broken-" + timestamp();
+    std::filesystem::path aside = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec) || std::filesystem::exists(withSuffix(aside, "-wal"), ec);
+         ++n)
+        aside = base + "-" + std::to_string(n);
+    std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        log::error("the saved progress in {} cannot be read and cannot be moved to {}: {}", file_.string(),
+                   aside.string(), ec.message());
+        return false;
+    }
+    // The log and shared-memory files belong to the broken file; left behind, they would be
+    // replayed into the fresh one.
+    for (const char* s : {"-wal", "-shm", "-journal"}) {
+        const auto from = withSuffix(file_, s);
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, withSuffix(aside, s), ec);
+        if (ec) {
+            log::error("cannot move {} beside {}: {}; removing it so that it is not applied to the fresh store",
+                       from.string(), aside.string(), ec.message());
+            std::filesystem::remove(from, ec);
+        }
+    }
+    movedAside_ = aside;
+    MemoryKeyValueStore::deleteAll();
+    pending_.clear();
+    pendingClear_ = false;
+    markSaved();
+    return true;
+}
+
+void SqliteKeyValueStore::changed(const std::string& key, const StoredValue* now) {
+    if (now)
+        pending_[key] = *now;
+    else
+        pending_[key] = std::nullopt;
+}
+
+void SqliteKeyValueStore::clearedAll() {
+    pending_.clear();
+    pendingClear_ = true;
+}
+
+bool SqliteKeyValueStore::save() {
+    if (!hasUnsavedChanges()) return true;
+    if (!db_) {
+        if (!lastSaveFailed_)
+            log::error("saved-progress store {} is not open; progress of this session is kept in memory only",
+                       file_.string());
+        lastSaveFailed_ = true;
+        return false;
+    }
+
+    std::string why;
+    auto step = [&](sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_DONE) {
+            why = sqlite3_errmsg(db_);
+            return false;
+        }
+        return true;
+    };
+    auto exec = [&](const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        why = sqlite3_errmsg(db_);
+        return false;
+    };
+
+    bool ok = exec("BEGIN IMMEDIATE");
+    if (ok && pendingClear_) ok = exec("DELETE FROM kv");
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        const std::string& key = it->first;
+        if (!it->second) {
+            sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            ok = step(erase_);
+            continue;
+        }
+        sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        const StoredValue& v = *it->second;
+        if (auto* s = std::get_if<std::string>(&v)) {
+            sqlite3_bind_int(put_, 2, kTypeString);
+            sqlite3_bind_text(put_, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        } else if (auto* i = std::get_if<int>(&v)) {
+            sqlite3_bind_int(put_, 2, kTypeInt);
+            sqlite3_bind_int64(put_, 3, *i);
+        } else {
+            sqlite3_bind_int(put_, 2, kTypeFloat);
+            sqlite3_bind_double(put_, 3, static_cast<double>(std::get<float>(v)));
+        }
+        ok = step(put_);
+    }
+    if (ok) ok = exec("COMMIT");
+    if (!ok) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!lastSaveFailed_)
+            log::error("cannot write the saved progress to {}: {}; keeping the changes for the next try",
+                       file_.string(), why);
+        lastSaveFailed_ = true;
+        return false;
+    }
+    if (lastSaveFailed_) log::info("saved progress written to {} again", file_.string());
+    lastSaveFailed_ = false;
+    pending_.clear();
+    pendingClear_ = false;
+    markSaved();
+    return true;
+}
+
+std::unique_ptr<SqliteKeyValueStore> openProgressStore(const std::filesystem::path& dataDir) {
+    return std::make_unique<SqliteKeyValueStore>(dataDir / "progress.db");
+}
+
+}  // namespace dravio::platform
