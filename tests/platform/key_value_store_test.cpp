@@ -22,6 +22,8 @@ struct Backend {
     const char* name;
     std::function<std::unique_ptr<KeyValueStore>(const TempDir&)> open;
 };
+void PrintTo(const Backend& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 
 class EveryBackend : public ::testing::TestWithParam<Backend> {
 protected:
@@ -133,6 +135,8 @@ struct BrokenFile {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
 };
+void PrintTo(const BrokenFile& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 
 void writeManyValues(const std::filesystem::path& file) {
     SqliteKeyValueStore s(file);

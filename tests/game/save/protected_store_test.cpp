@@ -75,6 +75,8 @@ struct DecodeCase {
     std::string data;
     std::optional<std::string> text;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 
 class Decoding : public FreshInstall, public ::testing::WithParamInterface<DecodeCase> {};
 
@@ -128,6 +130,8 @@ struct TamperCase {
     std::function<void(platform::KeyValueStore&, const std::string& primary, const std::string& control)> tamper;
     bool copiesAgree = false;
 };
+void PrintTo(const TamperCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 
 class Tampering : public DoubledStore, public ::testing::WithParamInterface<TamperCase> {};
 
@@ -271,6 +275,8 @@ struct BadSetting {
     std::string json;
     bool keyAIsBuiltIn, keyBIsBuiltIn, alphabetIsBuiltIn;
 };
+void PrintTo(const BadSetting& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 
 class BadSettings : public SettingsFile, public ::testing::WithParamInterface<BadSetting> {};
 

@@ -39,6 +39,8 @@ struct KeyCase {
     const char* text;
     std::function<bool()> readsBack;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << '"' << c.key << '"'; }
+
 
 class SettingKeys : public FreshInstall, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -80,6 +82,8 @@ struct LayoutCase {
     const char* marker;  // legacy marker stored as "True", or none
     bool legacy;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 
 class MoneyTotalLayout : public FreshInstall, public ::testing::WithParamInterface<LayoutCase> {
 protected:

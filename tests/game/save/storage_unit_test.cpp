@@ -104,6 +104,8 @@ struct TextCase {
     float asFloat;
     bool asBool;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 
 class StoredText : public FreshInstall, public ::testing::WithParamInterface<TextCase> {};
 
