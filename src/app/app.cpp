@@ -14,6 +14,9 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "game/save/protected_store_settings.hpp"
+#include "platform/sqlite/sqlite_key_value_store.hpp"
+#include "platform/store/store_flush_system.hpp"
 
 namespace dravio {
 
@@ -63,6 +66,11 @@ int runApp(int argc, char** argv) {
     TriggerSystem triggers;
     engine.addSystem(&triggers, 20);
 
+    // Saved progress: the store file, its flushes, and the protected store's settings.
+    platform::setStore(platform::openProgressStore(opt.dataDir));
+    platform::StoreFlushSystem& storeFlush = platform::installStoreFlushSystem(engine);
+    ProtectedStoreSettings::loadAtStartUp(opt.dataDir);
+
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);
         if (text.empty() && opt.script != "-") {
@@ -89,6 +97,7 @@ int runApp(int argc, char** argv) {
         engine.frame(dt);
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
     }
+    storeFlush.flushNow();
     log::info("dravio stopping");
     log::shutdown();
     return engine.exitCode();
