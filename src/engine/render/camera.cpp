@@ -1,0 +1,60 @@
+#include "engine/render/camera.hpp"
+
+#include "engine/core/registry.hpp"
+#include "engine/render/live_list.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(Camera);
+
+Camera::Camera() { LiveList<Camera>::add(this); }
+Camera::~Camera() { LiveList<Camera>::remove(this); }
+
+void Camera::fields(FieldVisitor& v) {
+    v("fieldOfView", fieldOfView);
+    v("nearClip", nearClip);
+    v("farClip", farClip);
+    v("clearColor", clearColor);
+    v("fogEnabled", fogEnabled);
+    v("fogColor", fogColor);
+    v("fogStart", fogStart);
+    v("fogEnd", fogEnd);
+    v("eventMask", eventMask);
+    v("rect", rect);
+    v("depth", depth);
+}
+
+Camera* Camera::main() {
+    Camera* first = nullptr;
+    for (Camera* c : LiveList<Camera>::items()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->gameObject().tag == "MainCamera") return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+Mat4 Camera::viewMatrix() const {
+    // No scale: a scaled camera object must not squash the picture.
+    const Mat4 eye = glm::translate(Mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());
+    // Our world looks down +z; OpenGL's eye looks down -z.
+    return glm::scale(Mat4(1.f), Vec3(1.f, 1.f, -1.f)) * glm::inverse(eye);
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    const float n = nearClip > 1e-4f ? nearClip : 1e-4f;
+    const float f = farClip > n + 1e-3f ? farClip : n + 1e-3f;
+    const float fov = glm::clamp(fieldOfView, 1.f, 179.f);
+    return glm::perspective(glm::radians(fov), aspect > 0.f ? aspect : 1.f, n, f);
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world, Vec2 screen) const {
+    const Vec2 origin(rect.x * screen.x, rect.y * screen.y), size(rect.z * screen.x, rect.w * screen.y);
+    const Vec4 eye = viewMatrix() * Vec4(world, 1.f);
+    const Vec4 clip = projectionMatrix(size.y > 0 ? size.x / size.y : 1.f) * eye;
+    const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+    const Vec2 ndc(clip.x / w, clip.y / w);
+    return Vec3(origin + (ndc * 0.5f + 0.5f) * size, -eye.z);
+}
+
+}  // namespace dravio

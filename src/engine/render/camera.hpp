@@ -1,0 +1,40 @@
+#pragma once
+// Camera: a view of the scene with a perspective lens, a clear colour and linear fog. The main
+// camera is the one on the object tagged "MainCamera" (else the first camera).
+#include "engine/core/component.hpp"
+#include "engine/render/color.hpp"
+
+namespace dravio {
+
+class Camera : public Component {
+    DRAVIO_COMPONENT(Camera)
+public:
+    Camera();
+    ~Camera() override;
+
+    float fieldOfView = 60.f;          // vertical, degrees
+    float nearClip = 0.3f;             // world units
+    float farClip = 1000.f;            // world units
+    Color clearColor{0.19f, 0.30f, 0.47f, 1.f};  // behind everything when the scene has no sky
+    bool fogEnabled = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.f};
+    float fogStart = 0.f;              // world units from the camera where fog begins
+    float fogEnd = 300.f;              // world units where the fog hides everything
+    int eventMask = -1;                // kept for the camera code: 0 means no pointer events
+    Vec4 rect{0.f, 0.f, 1.f, 1.f};     // part of the screen it draws into: x, y, width, height (0..1)
+    float depth = 0.f;                 // drawing order among cameras, lower first
+
+    void fields(FieldVisitor& v) override;
+
+    // The camera the player looks through; null when the scene has none active.
+    static Camera* main();
+
+    // World to eye space, OpenGL style (the eye looks down its -z).
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    // Screen pixel (origin bottom-left) and distance in front of the camera of a world point;
+    // z below 0 means behind the camera.
+    Vec3 worldToScreenPoint(const Vec3& world, Vec2 screenSize) const;
+};
+
+}  // namespace dravio

@@ -1,0 +1,32 @@
+#pragma once
+// RGBA colour of materials, lights, fog and the sky. Data files may leave the alpha out:
+// [r, g, b] reads as opaque.
+#include "engine/core/fields.hpp"
+#include "engine/core/math.hpp"
+
+namespace dravio {
+
+struct Color : Vec4 {
+    using Vec4::Vec4;
+    constexpr Color() : Vec4(1.f, 1.f, 1.f, 1.f) {}
+    constexpr Color(const Vec4& v) : Vec4(v) {}  // NOLINT: colours and vectors mix freely
+    constexpr Color(float r, float g, float b) : Vec4(r, g, b, 1.f) {}
+    Vec3 rgb() const { return Vec3(x, y, z); }
+    bool operator==(const Color& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+};
+
+template <>
+struct FieldCodec<Color> {
+    static Json toJson(const Color& c) { return Json::array({c.x, c.y, c.z, c.w}); }
+    static bool fromJson(const Json& j, Color& c, FieldContext& ctx) {
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+            return ctx.fail("expected a colour [r, g, b] or [r, g, b, a], got " + j.dump());
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!j[i].is_number()) return ctx.fail("expected colour numbers, got " + j.dump());
+        c = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f);
+        return true;
+    }
+    static const char* kind() { return "color"; }
+};
+
+}  // namespace dravio

@@ -1,0 +1,46 @@
+#include "engine/render/mesh_renderer.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/render/live_list.hpp"
+#include "engine/render/primitive_mesh.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(MeshRenderer);
+
+MeshRenderer::MeshRenderer() { LiveList<MeshRenderer>::add(this); }
+MeshRenderer::~MeshRenderer() { LiveList<MeshRenderer>::remove(this); }
+
+void MeshRenderer::fields(FieldVisitor& v) {
+    // Checked while loading, so a misspelt shape names its data file instead of vanishing.
+    v.property("mesh", PropertyField(
+                           "string", [this] { return Json(mesh); },
+                           [this](const Json& j, FieldContext& ctx) {
+                               if (!j.is_string()) return ctx.fail("expected a mesh name, got " + j.dump());
+                               const std::string name = j.get<std::string>();
+                               if (!primitiveFromName(name))
+                                   return ctx.fail("unknown mesh '" + name + "' (known: " + primitiveNameList() + ")");
+                               mesh = name;
+                               return true;
+                           }));
+    v("segments", segments);
+    v("materials", materials);
+    v("mainTextureOffset", mainTextureOffset);
+    v("lightmapIndex", lightmapIndex);
+    v("lightmapScaleOffset", lightmapScaleOffset);
+}
+
+Material& MeshRenderer::material() {
+    if (materials.empty()) materials.emplace_back();
+    return materials.front();
+}
+
+void MeshRenderer::reportBadMesh() {
+    if (reportedMesh_ == mesh) return;
+    reportedMesh_ = mesh;
+    log::error("MeshRenderer on '{}': unknown mesh '{}' (known: {}); it is not drawn", gameObject().name, mesh,
+               primitiveNameList());
+}
+
+}  // namespace dravio

@@ -1,0 +1,158 @@
+#include "engine/render/particle_system.hpp"
+
+#include <cmath>
+
+#include "engine/core/random.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/live_list.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(ParticleSystem);
+
+ParticleSystem::ParticleSystem() { LiveList<ParticleSystem>::add(this); }
+ParticleSystem::~ParticleSystem() { LiveList<ParticleSystem>::remove(this); }
+
+void ParticleSystem::fields(FieldVisitor& v) {
+    v("playOnAwake", playOnAwake);
+    v("looping", looping);
+    v("duration", duration);
+    v("rate", rate);
+    v("burst", burst);
+    v("lifetime", lifetime);
+    v("speed", speed);
+    v("direction", direction);
+    v("spread", spread);
+    v("size", size);
+    v("sizeEnd", sizeEnd);
+    v("startColor", startColor);
+    v("endColor", endColor);
+    v("gravity", gravity);
+    v("shapeSize", shapeSize);
+    v("maxParticles", maxParticles);
+    v("worldSpace", worldSpace);
+    v("texture", texture);
+    v("stretch", stretch);
+    v("stretchFactor", stretchFactor);
+    // Read-only views for the inspector; copies of live objects skip them.
+    v.property("isPlaying", PropertyField("readonly", [this] { return Json(playing_); }, nullptr));
+    v.property("particleCount", PropertyField("readonly", [this] { return Json(particleCount()); }, nullptr));
+}
+
+void ParticleSystem::actions(ActionBinder& a) {
+    a("play", [this] { play(); });
+    a("stop", [this] { stop(); });
+}
+
+void ParticleSystem::play() {
+    if (emitting_) return;
+    playing_ = true;
+    emitting_ = true;
+    emitClock_ = 0.f;
+    emitCarry_ = 0.f;
+    if (burst > 0) emit(burst);
+}
+
+void ParticleSystem::stop() {
+    emitting_ = false;
+    if (particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::clear() {
+    particles_.clear();
+    if (!emitting_) playing_ = false;
+}
+
+void ParticleSystem::emit(int n) {
+    for (int i = 0; i < n; ++i) spawn(0.f);
+}
+
+Color ParticleSystem::colorAt(const Particle& p) const {
+    const float t = p.lifetime > 0.f ? clamp01(p.age / p.lifetime) : 1.f;
+    return Color(glm::mix(Vec4(startColor), Vec4(endColor), t));
+}
+
+float ParticleSystem::sizeAt(const Particle& p) const {
+    const float t = p.lifetime > 0.f ? clamp01(p.age / p.lifetime) : 1.f;
+    return lerpf(size, sizeEnd, t);
+}
+
+void ParticleSystem::spawn(float preAdvance) {
+    if (static_cast<int>(particles_.size()) >= maxParticles || lifetime <= 0.f) return;
+    Particle p;
+    p.lifetime = lifetime;
+    // Birth place: anywhere in the box.
+    const Vec3 local(Random::range(-0.5f, 0.5f) * shapeSize.x, Random::range(-0.5f, 0.5f) * shapeSize.y,
+                     Random::range(-0.5f, 0.5f) * shapeSize.z);
+    // Direction: uniform over the cone's cap around `direction`.
+    Vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(direction) : Vec3(0, 1, 0);
+    const float cosMax = std::cos(glm::radians(glm::clamp(spread, 0.f, 180.f)));
+    const float cosT = lerpf(1.f, cosMax, Random::value());
+    const float sinT = std::sqrt(std::max(0.f, 1.f - cosT * cosT));
+    const float phi = Random::range(0.f, 6.2831853f);
+    const Vec3 helper = std::abs(axis.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+    const Vec3 u = glm::normalize(glm::cross(helper, axis)), w = glm::cross(axis, u);
+    const Vec3 dirLocal = axis * cosT + (u * std::cos(phi) + w * std::sin(phi)) * sinT;
+    if (worldSpace) {
+        // The box is measured in world units around the object; only its rotation turns it.
+        const Quat rot = transform().rotation();
+        p.position = transform().position() + rot * local;
+        p.velocity = rot * dirLocal * speed;
+    } else {
+        p.position = local;
+        p.velocity = dirLocal * speed;
+    }
+    particles_.push_back(p);
+    if (preAdvance > 0.f) {
+        Particle& q = particles_.back();
+        q.age = preAdvance;
+        q.position += q.velocity * preAdvance;
+    }
+}
+
+void ParticleSystem::simulate(float dt) {
+    if (dt < 0.f) dt = 0.f;
+    // Age and move the living first, so this frame's births are not advanced twice.
+    Vec3 g(0.f, -gravity, 0.f);
+    if (!worldSpace) g = glm::inverse(transform().rotation()) * g;
+    size_t keep = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += g * dt;
+        p.position += p.velocity * dt;
+        particles_[keep++] = p;
+    }
+    particles_.resize(keep);
+
+    if (emitting_) {
+        float span = dt;
+        if (!looping) {
+            span = std::min(dt, std::max(0.f, duration - emitClock_));
+        }
+        emitClock_ += dt;
+        const float owed = emitCarry_ + std::max(0.f, rate) * span;
+        const int n = static_cast<int>(owed);
+        emitCarry_ = owed - static_cast<float>(n);
+        // Births spread evenly over the frame, so a heavy rain does not come down in sheets.
+        for (int i = 0; i < n; ++i) spawn(span * (static_cast<float>(n - i) - 0.5f) / static_cast<float>(n));
+        if (!looping && emitClock_ >= duration) emitting_ = false;
+    }
+    if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::onEnable() {
+    if (playOnAwake) play();
+}
+
+void ParticleSystem::onDisable() {
+    emitting_ = false;
+    particles_.clear();
+    playing_ = false;
+}
+
+void ParticleSystem::onUpdate() { simulate(Time::deltaTime()); }
+
+}  // namespace dravio

@@ -1,0 +1,28 @@
+#pragma once
+// What draws a frame. The GL backend owns the window; the headless one draws nothing but
+// follows the same frame description, so tests and automation see the same rules.
+#include <string>
+
+#include "engine/render/render_frame.hpp"
+
+namespace dravio {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    // False for a backend that makes no picture (no screenshots then).
+    virtual bool drawsPixels() const { return true; }
+    // Window events, once per frame before the game reads its input.
+    virtual void pollEvents() {}
+    // Size of the picture in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void drawFrame(const RenderFrame& frame) = 0;
+    // Draw calls made by the last drawFrame.
+    virtual int drawCalls() const = 0;
+    // Writes the frame just drawn as a PNG; false (with the reason logged) when it cannot.
+    virtual bool writeScreenshot(const std::string& path) = 0;
+};
+
+}  // namespace dravio

@@ -1,0 +1,263 @@
+#include "engine/render/render_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/frustum.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/live_list.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/render_settings.hpp"
+
+namespace dravio {
+
+namespace {
+
+RenderSystem* g_instance = nullptr;
+
+// Identity of an instanced draw.
+struct BatchKey {
+    PrimitiveShape shape;
+    int segments;
+    bool mirrored;
+    const Material* material;
+    bool operator==(const BatchKey& o) const {
+        return shape == o.shape && segments == o.segments && mirrored == o.mirrored && *material == *o.material;
+    }
+};
+
+struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const {
+        const Material& m = *k.material;
+        size_t h = std::hash<std::string>()(m.texture);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        auto f = [](float x) { return std::hash<float>()(x); };
+        mix(static_cast<size_t>(k.shape));
+        mix(static_cast<size_t>(k.segments));
+        mix(k.mirrored);
+        mix(f(m.color.x)); mix(f(m.color.y)); mix(f(m.color.z)); mix(f(m.color.w));
+        mix(f(m.emission.x)); mix(f(m.emission.y)); mix(f(m.emission.z));
+        mix(f(m.uvScale.x)); mix(f(m.uvScale.y));
+        mix(m.lit); mix(m.transparent);
+        return h;
+    }
+};
+
+}  // namespace
+
+// A renderer ready to be culled: its shape, world matrix and world box, worked out once a frame.
+struct RenderSystem::Drawable {
+    MeshRenderer* renderer;
+    PrimitiveShape shape;
+    int segments;
+    bool mirrored;
+    Mat4 model;
+    Bounds bounds;
+};
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+    g_instance = this;
+}
+
+RenderSystem::~RenderSystem() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+RenderSystem* RenderSystem::instance() { return g_instance; }
+
+void RenderSystem::frameStart() {
+    backend_->pollEvents();
+    ui_.clear();
+}
+
+bool RenderSystem::requestScreenshot(const std::string& path, std::function<void(bool)> done) {
+    if (path.empty()) {
+        log::error("screenshot: no file name given");
+        return false;
+    }
+    if (!backend_->drawsPixels()) {
+        log::warn("screenshot '{}' not written: the headless renderer draws no pixels", path);
+        if (done) done(false);
+        return false;
+    }
+    shots_.push_back({path, std::move(done)});
+    return true;
+}
+
+void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Drawable>& drawables) {
+    const int W = backend_->width(), H = backend_->height();
+    const Vec4 r = glm::clamp(cam.rect, Vec4(0.f), Vec4(1.f));
+    view.viewport[0] = static_cast<int>(std::lround(r.x * W));
+    view.viewport[1] = static_cast<int>(std::lround(r.y * H));
+    view.viewport[2] = std::max(1, static_cast<int>(std::lround(r.z * W)));
+    view.viewport[3] = std::max(1, static_cast<int>(std::lround(r.w * H)));
+    view.view = cam.viewMatrix();
+    view.projection = cam.projectionMatrix(static_cast<float>(view.viewport[2]) / static_cast<float>(view.viewport[3]));
+    view.position = cam.transform().position();
+    view.clearColor = cam.clearColor.rgb();
+    view.fog = {cam.fogEnabled, cam.fogColor.rgb(), cam.fogStart, cam.fogEnd};
+
+    RenderSettings* settings = RenderSettings::current();
+    view.ambient = settings ? settings->ambientColor.rgb() : Vec3(0.4f);
+    view.flash = settings ? clamp01(settings->lightningFlash) : 0.f;
+    view.sky = SkyData{};
+    if (settings && settings->skyEnabled) {
+        view.sky.enabled = true;
+        view.sky.top = settings->skyTopColor.rgb();
+        view.sky.horizon = settings->skyHorizonColor.rgb();
+        view.sky.bottom = settings->skyBottomColor.rgb();
+        view.sky.sunColor = settings->sunColor.rgb();
+        view.sky.sunSize = settings->sunSize;
+    }
+
+    // Lights: the suns, then the lamps nearest to the camera that can still reach it.
+    view.lights.clear();
+    std::vector<std::pair<float, LightData>> lamps;
+    for (Light* l : LiveList<Light>::items()) {
+        if (!l->isActiveAndEnabled() || l->intensity <= 0.f) continue;
+        LightData d;
+        d.type = l->type;
+        d.color = l->color.rgb() * l->intensity;
+        d.position = l->transform().position();
+        d.direction = glm::normalize(l->transform().forward());
+        d.range = std::max(l->range, 1e-3f);
+        d.cosHalfAngle = std::cos(glm::radians(glm::clamp(l->spotAngle, 1.f, 179.f) * 0.5f));
+        if (d.type == LightType::Directional) {
+            if (!view.sky.hasSun && view.sky.enabled) {
+                view.sky.hasSun = true;
+                view.sky.sunDirection = -d.direction;
+            }
+            if (static_cast<int>(view.lights.size()) < kMaxSuns) view.lights.push_back(d);
+        } else {
+            lamps.emplace_back(glm::distance(d.position, view.position) - d.range, d);
+        }
+    }
+    std::stable_sort(lamps.begin(), lamps.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < lamps.size() && static_cast<int>(i) < kMaxLamps; ++i) view.lights.push_back(lamps[i].second);
+
+    // Renderers: cull, then group the solid ones and sort the see-through ones.
+    const Frustum frustum = Frustum::fromMatrix(view.projection * view.view);
+    view.opaque.clear();
+    view.transparent.clear();
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> batchOf;
+    struct Clear {
+        float distance;
+        const Drawable* d;
+        const Material* m;
+    };
+    std::vector<Clear> clear;
+    for (const Drawable& d : drawables) {
+        if (!frustum.intersects(d.bounds)) continue;
+        d.renderer->setVisible(true);
+        const MeshInstance inst{d.model, d.renderer->mainTextureOffset};
+        for (const Material& m : d.renderer->materials) {
+            if (m.transparent) {
+                const Vec3 centre = (d.bounds.min + d.bounds.max) * 0.5f;
+                clear.push_back({glm::distance(centre, view.position), &d, &m});
+                continue;
+            }
+            const BatchKey key{d.shape, d.segments, d.mirrored, &m};
+            auto [it, added] = batchOf.try_emplace(key, view.opaque.size());
+            if (added) view.opaque.push_back(MeshBatch{d.shape, d.segments, m, d.mirrored, {}});
+            view.opaque[it->second].instances.push_back(inst);
+        }
+    }
+    std::stable_sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
+    for (const Clear& c : clear) {
+        const MeshInstance inst{c.d->model, c.d->renderer->mainTextureOffset};
+        if (!view.transparent.empty()) {
+            MeshBatch& last = view.transparent.back();
+            // Neighbours in the far-to-near order that look the same share one draw.
+            if (last.shape == c.d->shape && last.segments == c.d->segments && last.mirrored == c.d->mirrored &&
+                last.material == *c.m) {
+                last.instances.push_back(inst);
+                continue;
+            }
+        }
+        view.transparent.push_back(MeshBatch{c.d->shape, c.d->segments, *c.m, c.d->mirrored, {inst}});
+    }
+
+    // Particle systems, each one draw, far to near.
+    view.particles.clear();
+    std::vector<std::pair<float, ParticleBatch>> systems;
+    for (ParticleSystem* ps : LiveList<ParticleSystem>::items()) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
+        ParticleBatch b;
+        b.texture = ps->texture;
+        b.stretch = ps->stretch;
+        b.stretchFactor = ps->stretchFactor;
+        b.particles.reserve(ps->particles().size());
+        const bool local = !ps->worldSpace;
+        const Mat4 toWorld = local ? ps->transform().localToWorld() : Mat4(1.f);
+        const Mat3 turn(toWorld);
+        Bounds box{Vec3(1e30f), Vec3(-1e30f)};
+        for (const Particle& p : ps->particles()) {
+            ParticleInstance pi;
+            pi.position = local ? Vec3(toWorld * Vec4(p.position, 1.f)) : p.position;
+            pi.velocity = local ? turn * p.velocity : p.velocity;
+            pi.size = ps->sizeAt(p);
+            pi.color = ps->colorAt(p);
+            const float reach = pi.size + (b.stretch ? glm::length(pi.velocity) * b.stretchFactor : 0.f);
+            box.min = glm::min(box.min, pi.position - Vec3(reach));
+            box.max = glm::max(box.max, pi.position + Vec3(reach));
+            b.particles.push_back(pi);
+        }
+        if (!frustum.intersects(box)) continue;
+        systems.emplace_back(glm::distance((box.min + box.max) * 0.5f, view.position), std::move(b));
+    }
+    std::stable_sort(systems.begin(), systems.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& s : systems) view.particles.push_back(std::move(s.second));
+}
+
+void RenderSystem::render() {
+    // Work out every renderer's placement once; cameras only cull.
+    std::vector<Drawable> drawables;
+    drawables.reserve(LiveList<MeshRenderer>::items().size());
+    for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
+        r->setVisible(false);
+        if (!r->isActiveAndEnabled() || r->materials.empty()) continue;
+        const auto shape = primitiveFromName(r->mesh);
+        if (!shape) {
+            r->reportBadMesh();
+            continue;
+        }
+        const Mat4 model = r->transform().localToWorld();
+        drawables.push_back({r, *shape, effectiveSegments(*shape, r->segments), glm::determinant(Mat3(model)) < 0.f,
+                             model, transformBounds(primitiveBounds(*shape), model)});
+    }
+
+    std::vector<Camera*> cams;
+    for (Camera* c : LiveList<Camera>::items())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    Camera* mainCam = Camera::main();
+    // Lower depth first; at equal depth the main camera first, the rest in scene order.
+    std::stable_sort(cams.begin(), cams.end(), [mainCam](Camera* a, Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a == mainCam && b != mainCam;
+    });
+
+    frame_.width = backend_->width();
+    frame_.height = backend_->height();
+    frame_.views.resize(cams.size());
+    for (size_t i = 0; i < cams.size(); ++i) buildView(*cams[i], frame_.views[i], drawables);
+    frame_.ui = &ui_;
+    planUiBatches(ui_, frame_.uiBatches);
+
+    backend_->drawFrame(frame_);
+    drawCalls_ = backend_->drawCalls();
+    ++frames_;
+
+    auto shots = std::move(shots_);
+    shots_.clear();
+    for (auto& s : shots) {
+        const bool ok = backend_->writeScreenshot(s.path);
+        if (ok) log::info("screenshot written to {}", s.path);
+        if (s.done) s.done(ok);
+    }
+}
+
+}  // namespace dravio

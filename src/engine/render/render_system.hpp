@@ -1,0 +1,71 @@
+#pragma once
+// RenderSystem: every frame, gathers the cameras, lights, renderers, particle systems and the
+// UI draw list into a RenderFrame and hands it to the backend. On the way it decides what each
+// camera sees (setting MeshRenderer::isVisible), groups equal shape + material pairs into one
+// instanced draw, and sorts see-through things far to near.
+//
+// The UI toolkit fills uiDrawList() every frame before the render phase; the list is emptied
+// at the start of each frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/render_backend.hpp"
+#include "engine/render/render_frame.hpp"
+#include "engine/render/ui_draw_list.hpp"
+
+namespace dravio {
+
+class Camera;
+class MeshRenderer;
+
+class RenderSystem final : public EngineSystem {
+public:
+    // Before the InputSystem (10), so the window's events reach this frame's input.
+    static constexpr int kSystemOrder = 5;
+    static constexpr int kMaxSuns = 2;   // directional lights used per camera
+    static constexpr int kMaxLamps = 8;  // point and spot lights used per camera, nearest first
+
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+    ~RenderSystem() override;
+
+    // The one of the running engine; null when there is none.
+    static RenderSystem* instance();
+
+    void frameStart() override;
+    void render() override;
+
+    UiDrawList& uiDrawList() { return ui_; }
+    RenderBackend& backend() { return *backend_; }
+    int screenWidth() const { return backend_->width(); }
+    int screenHeight() const { return backend_->height(); }
+
+    // Draw calls of the last rendered frame.
+    int drawCalls() const { return drawCalls_; }
+    int framesRendered() const { return frames_; }
+    const RenderFrame& lastFrame() const { return frame_; }
+
+    // Writes a PNG of the next frame drawn (the one of this frame when asked before the render
+    // phase, as scripts and game code do). False when the backend draws no pixels; `done` is
+    // called with the outcome once the file is written or has failed.
+    bool requestScreenshot(const std::string& path, std::function<void(bool)> done = {});
+
+private:
+    struct Drawable;
+    void buildView(Camera& cam, CameraView& view, const std::vector<Drawable>& drawables);
+
+    std::unique_ptr<RenderBackend> backend_;
+    UiDrawList ui_;
+    RenderFrame frame_;
+    int drawCalls_ = 0;
+    int frames_ = 0;
+    struct Shot {
+        std::string path;
+        std::function<void(bool)> done;
+    };
+    std::vector<Shot> shots_;
+};
+
+}  // namespace dravio
