@@ -1,0 +1,288 @@
+#include "game/world/yol_manager2.hpp"
+
+#include <set>
+#include <string>
+
+#include "engine/core/assets.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "game/world/named_call.hpp"
+#include "game/world/yol_set.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(YolManager2);
+
+void YolManager2::fields(FieldVisitor& v) {
+    v("yolSetleri", yolSetleri);
+    v("yolRepeats", yolRepeats);
+    v("yolFarkToPass", yolFarkToPass);
+    v("yollarArasiFark", yollarArasiFark);
+    v("snowOn", snowOn);
+    v("rainOn", rainOn);
+    v("isNight", isNight);
+    v("leftCars", leftCars);
+    v("rightCars", rightCars);
+    v("leftCarPosition", leftCarPosition);
+    v("rightCarPosition", rightCarPosition);
+    v("activeYolSetNo", activeYolSetNo);
+    v("activeYol", activeYol);
+    v("sonYol", sonYol);
+    v("curYolRepeat", curYolRepeat);
+    v("nextActiveYolSetNo", nextActiveYolSetNo);
+    v("activefxNo", activefxNo);
+    v("thunderInterval", thunderInterval);
+    v("thunderTimer", thunderTimer);
+}
+
+void YolManager2::fail(const std::string& why) {
+    log::error("YolManager2 on '{}': {}; the road stays as it is", gameObject().name, why);
+    ready_ = false;
+}
+
+std::vector<ObjRef> YolManager2::piecesOf(int setNo) const {
+    const YolSet* s = yolSetleri[static_cast<size_t>(setNo)].get();
+    return s ? s->getYolParcalari() : std::vector<ObjRef>{};
+}
+
+// The road can only stream when every set has live pieces and a repeat count; anything else is
+// a broken scene, reported once instead of failing later in the middle of a run.
+bool YolManager2::checkData() {
+    if (yolSetleri.empty()) {
+        fail("no road sets (yolSetleri is empty)");
+        return false;
+    }
+    if (!(yollarArasiFark > 0.f)) {
+        fail("the piece length yollarArasiFark must be above 0, got " + std::to_string(yollarArasiFark));
+        return false;
+    }
+    for (size_t i = 0; i < yolSetleri.size(); ++i) {
+        if (!yolSetleri[i]) {
+            fail("road set " + std::to_string(i) + " is missing");
+            return false;
+        }
+        const auto& pieces = yolSetleri[i]->getYolParcalari();
+        if (pieces.empty()) {
+            fail("road set " + std::to_string(i) + " ('" + yolSetleri[i]->gameObject().name + "') has no pieces");
+            return false;
+        }
+        for (size_t k = 0; k < pieces.size(); ++k)
+            if (!pieces[k]) {
+                fail("piece " + std::to_string(k) + " of road set " + std::to_string(i) + " is missing");
+                return false;
+            }
+    }
+    if (yolRepeats.size() != yolSetleri.size()) {
+        log::warn("YolManager2 on '{}': {} repeat counts for {} road sets; missing ones count as 1",
+                  gameObject().name, yolRepeats.size(), yolSetleri.size());
+        yolRepeats.resize(yolSetleri.size(), 1);
+    }
+    for (auto& r : yolRepeats)
+        if (r < 1) {
+            log::warn("YolManager2 on '{}': repeat count {} raised to 1", gameObject().name, r);
+            r = 1;
+        }
+    // The next set is laid out while the current one is still under the wheels, so two sets in
+    // a row must not share a piece.
+    for (size_t i = 0; i < yolSetleri.size(); ++i) {
+        const size_t j = (i + 1) % yolSetleri.size();
+        std::set<GameObject*> mine;
+        for (auto& p : yolSetleri[i]->getYolParcalari()) mine.insert(p.get());
+        for (auto& p : yolSetleri[j]->getYolParcalari())
+            if (mine.count(p.get())) {
+                fail("road sets " + std::to_string(i) + " and " + std::to_string(j) +
+                     " follow each other but share the piece '" + p->name + "'");
+                return false;
+            }
+    }
+    return true;
+}
+
+void YolManager2::onCreate() {
+    cameraTransform = world().findWithTag("MainCamera");
+    if (!checkData()) return;
+    ready_ = true;
+    activeYolSetNo = 0;
+    activeYol = 0;
+    curYolRepeat = 1;
+    activeYolSet = piecesOf(0);
+    activefxNo = 0;
+    sonYol = static_cast<int>(activeYolSet.size()) - 1;
+    initalizeYolParcalari();
+    if (snowOn && rainOn) {
+        log::warn("YolManager2 on '{}': both snow and rain are switched on; it rains", gameObject().name);
+        snowOn = false;
+    }
+    if (snowOn) initSnow();
+    if (rainOn) initRain();
+    if (isNight) initNightCars();
+}
+
+void YolManager2::onStart() { soundManager = world().find("SoundManager"); }
+
+void YolManager2::initalizeYolParcalari() { initYol(activeYolSet); }
+
+void YolManager2::initYol(const std::vector<ObjRef>& pieces) {
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        if (!pieces[i] || !pieces[i + 1]) continue;
+        Transform& next = pieces[i + 1]->transform;
+        next.setPositionZ(pieces[i]->transform.position().z + yollarArasiFark);
+        next.setPositionX(0.f);
+    }
+}
+
+void YolManager2::setActive(const std::vector<ObjRef>& pieces) {
+    const float endZ = activeYolSet[static_cast<size_t>(sonYol)]->transform.position().z;
+    Transform& first = pieces[0]->transform;
+    first.setPositionX(0.f);
+    first.setPositionZ(endZ + yollarArasiFark);
+    activeYolSet = pieces;
+    activeYol = 0;
+    sonYol = static_cast<int>(activeYolSet.size()) - 1;
+    initYol(activeYolSet);
+}
+
+void YolManager2::onFixedUpdate() {
+    if (!ready_) return;
+    if (!cameraTransform) {
+        cameraTransform = world().findWithTag("MainCamera");
+        if (!cameraTransform) {
+            if (!warnedNoCamera_) log::error("YolManager2: the scene has no camera tagged \"MainCamera\"");
+            warnedNoCamera_ = true;
+            return;
+        }
+    }
+    const float camZ = cameraTransform->transform.position().z;
+    stepRoad(camZ);
+    if (!ready_) return;
+    if (snowOn || rainOn) stepWeather(camZ);
+    if (rainOn) stepThunder();
+}
+
+void YolManager2::stepRoad(float camZ) {
+    for (auto& p : activeYolSet)
+        if (!p) {
+            fail("a road piece was destroyed during the run");
+            return;
+        }
+    const int count = static_cast<int>(activeYolSet.size());
+    GameObject* nearest = activeYolSet[static_cast<size_t>(activeYol)].get();
+    if (camZ < nearest->transform.position().z + yolFarkToPass) return;
+
+    if (curYolRepeat == yolRepeats[static_cast<size_t>(activeYolSetNo)]) {
+        // Last time through this set: its pieces stay behind, the next set is laid out ahead.
+        if (activeYol == 0) {
+            nextActiveYolSetNo = activeYolSetNo + 1 >= static_cast<int>(yolSetleri.size()) ? 0 : activeYolSetNo + 1;
+            nextActiveYolSet = piecesOf(nextActiveYolSetNo);
+            Transform& first = nextActiveYolSet[0]->transform;
+            first.setPositionX(0.f);
+            first.setPositionZ(activeYolSet[static_cast<size_t>(sonYol)]->transform.position().z + yollarArasiFark);
+            initYol(nextActiveYolSet);
+        } else if (isNight && activeYol == 1) {
+            initNightCars();
+        }
+    } else {
+        nearest->transform.setPositionZ(activeYolSet[static_cast<size_t>(sonYol)]->transform.position().z +
+                                        yollarArasiFark);
+        sonYol = sonYol + 1 >= count ? 0 : sonYol + 1;
+    }
+
+    activeYol += 1;
+    if (activeYol >= count) {
+        activeYol = 0;
+        curYolRepeat += 1;
+        if (curYolRepeat > yolRepeats[static_cast<size_t>(activeYolSetNo)]) {
+            curYolRepeat = 1;
+            activeYolSetNo = activeYolSetNo + 1 >= static_cast<int>(yolSetleri.size()) ? 0 : activeYolSetNo + 1;
+            setActive(piecesOf(activeYolSetNo));
+        }
+    }
+}
+
+void YolManager2::stepWeather(float camZ) {
+    if (fxParticles.size() != 2 || !fxParticles[0] || !fxParticles[1]) return;
+    GameObject* near = fxParticles[static_cast<size_t>(activefxNo)].get();
+    GameObject* other = fxParticles[static_cast<size_t>(1 - activefxNo)].get();
+    if (camZ < near->transform.position().z + yolFarkToPass) return;
+    near->transform.setPositionZ(other->transform.position().z + yollarArasiFark);
+    activefxNo = 1 - activefxNo;
+}
+
+void YolManager2::stepThunder() {
+    thunderTimer += Time::deltaTime();
+    if (thunderTimer > thunderInterval) {
+        startRoutine(waitAndPlayThunderSound());
+        thunderTimer = 0.f;
+        thunderInterval = static_cast<float>(Random::range(THUNDER_MIN_SECONDS, THUNDER_MAX_SECONDS + 1));
+    }
+}
+
+Routine YolManager2::waitAndPlayThunderSound() {
+    co_await WaitSeconds(THUNDER_DELAY);
+    if (!callNamedAction(soundManager.get(), "playRandomThunder") && !warnedNoThunder_) {
+        warnedNoThunder_ = true;
+        log::warn("YolManager2: no \"SoundManager\" with playRandomThunder in the scene; thunder stays silent");
+    }
+}
+
+void YolManager2::createWeather(const char* asset, bool keepAssetRotation) {
+    Quat rot = identityQuat();
+    if (keepAssetRotation) {
+        std::string err;
+        if (auto j = Assets::readJson(asset, err); j && j->contains("rotation")) {
+            FieldContext ctx;
+            if (!FieldCodec<Quat>::fromJson((*j)["rotation"], rot, ctx)) rot = identityQuat();
+        }
+    }
+    fxParticles.clear();
+    for (int i = 0; i < 2; ++i) {
+        GameObject* fx = world().instantiate(asset, Vec3(0.f, WEATHER_HEIGHT, 0.f), rot);
+        if (!fx) {
+            log::error("YolManager2: weather emitter '{}' could not be created; no weather", asset);
+            fxParticles.clear();
+            return;
+        }
+        fxParticles.emplace_back(fx);
+    }
+    initParticlePositions();
+}
+
+void YolManager2::initSnow() { createWeather("particles/snow_low_2", false); }
+
+void YolManager2::initRain() { createWeather("particles/my_rain", true); }
+
+void YolManager2::initParticlePositions() {
+    if (fxParticles.size() != 2 || activeYolSet.empty()) return;
+    for (size_t i = 0; i < 2; ++i) {
+        if (!fxParticles[i]) continue;
+        Vec3 p;
+        if (i < activeYolSet.size()) {
+            p = activeYolSet[i]->transform.position();
+        } else {  // a one-piece set: the second emitter goes one piece length further on
+            p = activeYolSet[0]->transform.position() + Vec3(0.f, 0.f, yollarArasiFark);
+        }
+        fxParticles[i]->transform.setPosition(Vec3(p.x, WEATHER_HEIGHT, p.z));
+    }
+}
+
+void YolManager2::resetNightCarPositions() {
+    for (auto* side : {&leftCars, &rightCars})
+        for (auto& car : *side)
+            if (car) car->transform.setLocalPosition(Vec3(0.f, 0.f, NIGHT_CAR_HIDDEN_Z));
+}
+
+void YolManager2::initNightCars() {
+    resetNightCarPositions();
+    auto showOne = [](std::vector<ObjRef>& cars, const Vec3& where) {
+        if (cars.empty()) return;
+        GameObject* car = cars[static_cast<size_t>(Random::range(0, static_cast<int>(cars.size())))].get();
+        if (car) car->transform.setLocalPosition(where);
+    };
+    showOne(leftCars, leftCarPosition);
+    showOne(rightCars, rightCarPosition);
+}
+
+}  // namespace dravio
