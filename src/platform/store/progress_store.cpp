@@ -1,0 +1,20 @@
+#include "platform/store/progress_store.hpp"
+
+#include "platform/sqlite/sqlite_key_value_store.hpp"
+#include "platform/store/key_value_store.hpp"
+#include "platform/store/store_flush_system.hpp"
+
+namespace dravio::platform {
+
+void installProgressStore(Engine& engine, const std::filesystem::path& dataDir) {
+    setStore(openProgressStore(dataDir));
+    installStoreFlushSystem(engine);
+}
+
+void closeProgressStore() {
+    if (Engine::exists())
+        if (auto* flush = Engine::get().system<StoreFlushSystem>()) Engine::get().removeSystem(flush);
+    setStore(nullptr);  // the old store saves and closes as it goes
+}
+
+}  // namespace dravio::platform

@@ -1,0 +1,19 @@
+#pragma once
+// Start-up and shut-down of the saved progress, for the app:
+//
+//     platform::installProgressStore(engine, dataDir);   // before anything reads a save
+//     ... run ...
+//     platform::closeProgressStore();                    // before the engine and the log go
+#include <filesystem>
+
+#include "engine/core/engine.hpp"
+
+namespace dravio::platform {
+
+// Opens <dataDir>/progress.db as the process-wide store and installs the system that writes it
+// to disk on its timer, on app pause and on quit.
+void installProgressStore(Engine& engine, const std::filesystem::path& dataDir);
+// Writes what is unsaved and closes the file; later store() calls get a memory-only store.
+void closeProgressStore();
+
+}  // namespace dravio::platform
