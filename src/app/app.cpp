@@ -14,9 +14,11 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/render/headless_backend.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/tween/tween_system.hpp"
 #include "game/save/protected_store_settings.hpp"
-#include "platform/sqlite/sqlite_key_value_store.hpp"
-#include "platform/store/store_flush_system.hpp"
+#include "platform/store/progress_store.hpp"
 
 namespace dravio {
 
@@ -66,10 +68,16 @@ int runApp(int argc, char** argv) {
     TriggerSystem triggers;
     engine.addSystem(&triggers, 20);
 
-    // Saved progress: the store file, its flushes, and the protected store's settings.
-    platform::setStore(platform::openProgressStore(opt.dataDir));
-    platform::StoreFlushSystem& storeFlush = platform::installStoreFlushSystem(engine);
+    installTweenSystem(engine);
+
+    // Saved progress: the store file with its flushes, and the protected store's settings.
+    platform::installProgressStore(engine, opt.dataDir);
     ProtectedStoreSettings::loadAtStartUp(opt.dataDir);
+
+    std::unique_ptr<RenderBackend> backend = std::make_unique<HeadlessBackend>(opt.width, opt.height);
+    RenderSystem render(std::move(backend));
+    engine.addSystem(&render, RenderSystem::kSystemOrder);
+    runner.hooks().screenshot = [&render](const std::string& path) { return render.requestScreenshot(path); };
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);
@@ -97,8 +105,8 @@ int runApp(int argc, char** argv) {
         engine.frame(dt);
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
     }
-    storeFlush.flushNow();
     log::info("dravio stopping");
+    platform::closeProgressStore();
     log::shutdown();
     return engine.exitCode();
 }
