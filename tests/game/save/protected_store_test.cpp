@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The last symbol stands for group 16 in the first phase.
                       DecodeCase{"GroupAbove15", ProtectedStoreSettings::builtIn().alphabet[64] + std::string("mgA"),
                                  std::nullopt},
+                      // Groups 0 and 0: a character below the key's length was never written.
+                      DecodeCase{"BelowKeyLength", "pk", std::nullopt},
                       DecodeCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
