@@ -1,5 +1,6 @@
 #include "game/world/yol_manager2.hpp"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/render_settings.hpp"
 #include "game/world/named_call.hpp"
 #include "game/world/yol_set.hpp"
 
@@ -220,7 +222,26 @@ void YolManager2::stepThunder() {
     }
 }
 
+// The strike lights the sky at once; its clap follows after the delay.
+Routine YolManager2::lightningFlash() {
+    // (flash strength 0..1, seconds it holds): a bright strike, a flicker, a second strike
+    static constexpr std::pair<float, float> kStrike[] = {{1.f, 0.07f}, {0.15f, 0.06f}, {0.75f, 0.09f}};
+    for (auto [strength, seconds] : kStrike) {
+        if (RenderSettings* sky = RenderSettings::current()) sky->lightningFlash = strength;
+        co_await WaitSeconds(seconds);
+    }
+    const double start = Time::time();
+    while (true) {
+        const float left = 1.f - static_cast<float>((Time::time() - start) / LIGHTNING_FADE);
+        RenderSettings* sky = RenderSettings::current();
+        if (sky) sky->lightningFlash = std::max(0.f, 0.75f * left);
+        if (left <= 0.f) break;
+        co_await NextFrame{};
+    }
+}
+
 Routine YolManager2::waitAndPlayThunderSound() {
+    startRoutine(lightningFlash());
     co_await WaitSeconds(THUNDER_DELAY);
     if (!callNamedAction(soundManager.get(), "playRandomThunder") && !warnedNoThunder_) {
         warnedNoThunder_ = true;

@@ -38,6 +38,7 @@ public:
 
     static constexpr float WEATHER_HEIGHT = 47.f;     // world units: emitters hang this high
     static constexpr float THUNDER_DELAY = 0.75f;     // seconds between the flash and the clap
+    static constexpr float LIGHTNING_FADE = 0.35f;   // seconds the sky takes to darken after a strike
     static constexpr int THUNDER_MIN_SECONDS = 4;     // next thunder in 4 ..
     static constexpr int THUNDER_MAX_SECONDS = 19;    // .. 19 whole seconds
     static constexpr float NIGHT_CAR_HIDDEN_Z = -10000.f;  // local z that parks a night car out of sight
@@ -58,6 +59,7 @@ public:
     void resetNightCarPositions();
     void initNightCars();
     Routine waitAndPlayThunderSound();
+    Routine lightningFlash();
 
     // Read access for the scene's other parts and the tests.
     const std::vector<ObjRef>& getActiveYolSet() const { return activeYolSet; }

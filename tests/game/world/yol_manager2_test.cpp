@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../../platform/log_capture.hpp"
+#include "engine/render/render_settings.hpp"
 #include "road_check.hpp"
 #include "world_fixture.hpp"
 
@@ -103,8 +104,15 @@ TEST_F(WorldTest, RoadCatchesUpOnePiecePerStepAfterALongStep) {
 TEST_F(WorldTest, RainThunderComesAfterTenSecondsThenEveryFourToNineteen) {
     GameObject* sm = w().create("SoundManager");
     auto* probe = sm->addComponent<ThunderProbe>();
+    auto* sky = w().create("sky")->addComponent<RenderSettings>();
     buildRoad({{3, 3}, {1, 1}}, [](YolManager2& m) { m.rainOn = true; });
-    engine->runFor(200.0);
+    std::vector<double> strikes;  // when the sky lit up
+    float lastFlash = 0.f;
+    for (int i = 0; i < 10000; ++i) {
+        engine->frame();
+        if (sky->lightningFlash > 0.5f && lastFlash == 0.f) strikes.push_back(Time::time());
+        lastFlash = sky->lightningFlash;
+    }
 
     ASSERT_GE(probe->thunderTimes.size(), 8u);
     // The timer must pass 10 s strictly, then the clap waits 0.75 s.
@@ -120,6 +128,9 @@ TEST_F(WorldTest, RainThunderComesAfterTenSecondsThenEveryFourToNineteen) {
         intervals.insert(static_cast<int>(whole));
     }
     EXPECT_GT(intervals.size(), 3u) << "the intervals are drawn, not fixed";
+    ASSERT_EQ(strikes.size(), probe->thunderTimes.size()) << "every clap has its flash";
+    for (size_t i = 0; i < strikes.size(); ++i) EXPECT_NEAR(probe->thunderTimes[i] - strikes[i], 0.75, 0.021);
+    EXPECT_EQ(sky->lightningFlash, 0.f) << "the sky goes dark again";
 }
 
 TEST_F(WorldTest, NoThunderWithoutRain) {
