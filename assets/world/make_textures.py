@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Draws the game's generated textures (road, ground, walls, sprite sheets) into PNG files.
+
+Run from anywhere: python3 assets/world/make_textures.py. Only the standard library is used,
+so the pictures can be re-made on any machine; the output is deterministic.
+"""
+import math
+import os
+import random
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.dirname(HERE)
+
+
+def write_png(path, w, h, pixels):
+    """pixels: list of rows, each a list of (r, g, b, a) floats 0..1."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for r, g, b, a in row:
+            raw += bytes((clamp8(r), clamp8(g), clamp8(b), clamp8(a)))
+
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+    print("wrote", os.path.relpath(path, ASSETS), w, "x", h)
+
+
+def clamp8(v):
+    return max(0, min(255, int(round(v * 255))))
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def mix(c1, c2, t):
+    return tuple(lerp(a, b, t) for a, b in zip(c1, c2))
+
+
+def smooth(t):
+    return t * t * (3 - 2 * t)
+
+
+class Noise:
+    """Tileable value noise on a square lattice of `period` cells."""
+
+    def __init__(self, seed, period):
+        rnd = random.Random(seed)
+        self.p = period
+        self.v = [[rnd.random() for _ in range(period)] for _ in range(period)]
+
+    def at(self, x, y):
+        p = self.p
+        xi, yi = int(math.floor(x)), int(math.floor(y))
+        fx, fy = smooth(x - xi), smooth(y - yi)
+        x0, y0, x1, y1 = xi % p, yi % p, (xi + 1) % p, (yi + 1) % p
+        a = lerp(self.v[y0][x0], self.v[y0][x1], fx)
+        b = lerp(self.v[y1][x0], self.v[y1][x1], fx)
+        return lerp(a, b, fy)
+
+
+def fbm(noises, u, v):
+    """Layered noise: each Noise object is one octave of a different lattice size."""
+    total, amp, norm = 0.0, 1.0, 0.0
+    for n in noises:
+        total += amp * n.at(u * n.p, v * n.p)
+        norm += amp
+        amp *= 0.55
+    return total / norm
+
+
+def octaves(seed, sizes):
+    return [Noise(seed + i, s) for i, s in enumerate(sizes)]
+
+
+# ---------------------------------------------------------------- sprite sheets
+
+def flame(u, v, t, rnd_rays):
+    """One flash frame: u, v in -1..1 (flash points along -v .. +v), t 0..1 through the flash."""
+    r = math.hypot(u * 1.6, v)
+    ang = math.atan2(v, u)
+    ray = 0.0
+    for a0, width, length in rnd_rays:
+        d = abs((ang - a0 + math.pi) % (2 * math.pi) - math.pi)
+        ray = max(ray, max(0.0, 1 - d / width) * length)
+    size = (0.35 + 0.65 * math.sin(min(1.0, t * 1.6) * math.pi / 2)) * (1 - 0.5 * t)
+    reach = size * (0.45 + 0.55 * ray)
+    if r > reach:
+        return (0, 0, 0, 0)
+    k = 1 - r / reach
+    core = k ** 0.6
+    col = mix((0.95, 0.25, 0.02), (1.0, 0.85, 0.35), core)
+    col = mix(col, (1, 1, 0.92), max(0.0, core - 0.6) / 0.4)
+    alpha = min(1.0, k * 2.2) * (1 - t * 0.6)
+    return col + (alpha,)
+
+
+def muzzle_flash_sheet():
+    rows, cols, cell = 2, 4, 64
+    w, h = cols * cell, rows * cell
+    rnd = random.Random(11)
+    frames = []
+    for i in range(rows * cols):
+        rays = [(rnd.uniform(-math.pi, math.pi), rnd.uniform(0.15, 0.4), rnd.uniform(0.5, 1.0)) for _ in range(7)]
+        rays.append((math.pi / 2, 0.5, 1.0))  # the main tongue of flame, up the sheet
+        rays.append((-math.pi / 2, 0.5, 0.8))
+        frames.append(rays)
+    px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    for fy in range(rows):
+        for fx in range(cols):
+            i = fy * cols + fx  # frame order: left to right, top row first
+            t = i / (rows * cols - 1)
+            for y in range(cell):
+                for x in range(cell):
+                    u = (x + 0.5) / cell * 2 - 1
+                    v = 1 - (y + 0.5) / cell * 2
+                    px[fy * cell + y][fx * cell + x] = flame(u, v, t, frames[i])
+    write_png(os.path.join(ASSETS, "sprites", "muzzle_flash_sheet.png"), w, h, px)
+
+
+def explosion_sheet():
+    rows, cols, cell = 4, 4, 96
+    w, h = cols * cell, rows * cell
+    n = octaves(21, [4, 8, 16])
+    px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    count = rows * cols
+    for fy in range(rows):
+        for fx in range(cols):
+            t = (fy * cols + fx) / (count - 1)
+            radius = 0.25 + 0.7 * (1 - (1 - t) ** 2.2)
+            heat = max(0.0, 1 - t * 1.5)
+            for y in range(cell):
+                for x in range(cell):
+                    u = (x + 0.5) / cell * 2 - 1
+                    v = 1 - (y + 0.5) / cell * 2
+                    r = math.hypot(u, v) / radius
+                    turb = fbm(n, (u + 1) * 0.5 + t * 0.3, (v + 1) * 0.5 - t * 0.5)
+                    edge = 1 - r + (turb - 0.5) * 0.7
+                    if edge <= 0:
+                        continue
+                    k = min(1.0, edge * 3)
+                    smoke = mix((0.32, 0.3, 0.28), (0.08, 0.08, 0.08), turb)
+                    fire = mix((1.0, 0.35, 0.03), (1.0, 0.97, 0.78), min(1.0, edge * 2.6 * (0.6 + turb)))
+                    c = mix(smoke, fire, min(1.0, heat * 1.7 * (0.45 + edge)))
+                    a = k * (1 - t ** 3)
+                    px[fy * cell + y][fx * cell + x] = c + (a,)
+    write_png(os.path.join(ASSETS, "sprites", "explosion_sheet.png"), w, h, px)
+
+
+if __name__ == "__main__":
+    muzzle_flash_sheet()
+    explosion_sheet()

@@ -1,0 +1,96 @@
+#include "game/car/sprite_manager.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/mesh_renderer.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(SpriteManager);
+
+void SpriteManager::fields(FieldVisitor& v) {
+    v("row", row);
+    v("column", column);
+    v("fps", fps);
+    v("destroyable", destroyable);
+    v("frameDelay", frameDelay);
+    v("nextFrameTime", nextFrameTime);
+    v("curX", curX);
+    v("curY", curY);
+    v("hDist", hDist);
+    v("vDist", vDist);
+    v("playing", playing);
+}
+
+void SpriteManager::actions(ActionBinder& a) { a("Play", [this] { Play(); }); }
+
+MeshRenderer* SpriteManager::renderer() const {
+    if (auto* r = gameObject().getComponent<MeshRenderer>()) return r;
+    return gameObject().getComponentInChildren<MeshRenderer>(true);
+}
+
+void SpriteManager::applyOffset() {
+    if (MeshRenderer* r = renderer()) r->mainTextureOffset = Vec2(curX, curY);
+}
+
+void SpriteManager::onStart() {
+    if (row < 1 || column < 1 || !(fps > 0.f)) {
+        log::error("SpriteManager on '{}': a sheet needs at least one row and column and fps above 0 (got {} x {} at {}); "
+                   "showing one frame",
+                   gameObject().name, row, column, fps);
+        row = std::max(row, 1);
+        column = std::max(column, 1);
+        if (!(fps > 0.f)) fps = 25.f;
+    }
+    playing = true;
+    curX = 0.f;
+    frameDelay = 1.f / fps;
+    curY = static_cast<float>(row - 1) / static_cast<float>(row);
+    hDist = 1.f / static_cast<float>(column);
+    vDist = 1.f / static_cast<float>(row);
+    applyOffset();
+    nextFrameTime = Time::time() + frameDelay;
+}
+
+void SpriteManager::Play() {
+    if (MeshRenderer* r = renderer()) r->setEnabled(true);
+    curX = 0.f;
+    curY = static_cast<float>(row - 1) / static_cast<float>(row);
+    playing = true;
+    applyOffset();
+    nextFrameTime = Time::time() + frameDelay;
+}
+
+void SpriteManager::onUpdate() {
+    if (!playing || Time::time() <= nextFrameTime) return;
+    nextFrameTime = Time::time() + frameDelay;
+    curX += hDist;
+    // A float sum of 1/column steps can land a hair under 1; that still ends the row.
+    if (curX >= 1.f - 1e-4f) {
+        if (curY <= 1e-4f) {
+            if (destroyable) {
+                startRoutine(endAndDestroy());
+            } else {
+                playing = false;
+                if (MeshRenderer* r = renderer()) r->setEnabled(false);
+            }
+        }
+        curX -= 1.f;
+        curY -= vDist;
+        if (std::abs(curX) < 1e-4f) curX = 0.f;
+    }
+    applyOffset();
+}
+
+Routine SpriteManager::endAndDestroy() {
+    playing = false;
+    if (MeshRenderer* r = renderer()) r->setEnabled(false);
+    world().destroy(&gameObject(), DESTROY_DELAY);
+    co_return;
+}
+
+}  // namespace dravio
