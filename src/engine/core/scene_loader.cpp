@@ -35,15 +35,15 @@ bool SceneLoader::buildScene(const Json& scene) {
     scopes_.push_back(std::make_unique<Scope>());
     Scope* top = scopes_.back().get();
     size_t i = 0;
-    for (const auto& spec : scene["objects"]) {
-        if (!build(spec, nullptr, top, file_, "objects[" + std::to_string(i++) + "]", 0)) return false;
+    for (const auto& desc : scene["objects"]) {
+        if (!build(desc, nullptr, top, file_, "objects[" + std::to_string(i++) + "]", 0)) return false;
     }
     return true;
 }
 
-GameObject* SceneLoader::buildTree(const Json& spec, GameObject* parent) {
+GameObject* SceneLoader::buildTree(const Json& desc, GameObject* parent) {
     scopes_.push_back(std::make_unique<Scope>());
-    return build(spec, parent, scopes_.back().get(), file_, "", 0);
+    return build(desc, parent, scopes_.back().get(), file_, "", 0);
 }
 
 bool SceneLoader::setField(Component& c, const std::string& field, const Json& value, FieldContext& ctx) {
@@ -72,22 +72,22 @@ bool SceneLoader::setField(Component& c, const std::string& field, const Json& v
     return ok;
 }
 
-static bool readTransform(GameObject* go, const Json& spec, FieldContext& ctx) {
-    if (spec.contains("position")) {
+static bool readTransform(GameObject* go, const Json& desc, FieldContext& ctx) {
+    if (desc.contains("position")) {
         Vec3 p;
-        if (!FieldCodec<Vec3>::fromJson(spec["position"], p, ctx)) return false;
+        if (!FieldCodec<Vec3>::fromJson(desc["position"], p, ctx)) return false;
         go->transform.setLocalPosition(p);
     }
-    if (spec.contains("rotation")) {
+    if (desc.contains("rotation")) {
         Quat q;
-        if (!FieldCodec<Quat>::fromJson(spec["rotation"], q, ctx)) return false;
+        if (!FieldCodec<Quat>::fromJson(desc["rotation"], q, ctx)) return false;
         go->transform.setLocalRotation(q);
     }
-    if (spec.contains("scale")) {
+    if (desc.contains("scale")) {
         Vec3 s;
-        if (spec["scale"].is_number()) {
-            s = Vec3(spec["scale"].get<float>());
-        } else if (!FieldCodec<Vec3>::fromJson(spec["scale"], s, ctx)) {
+        if (desc["scale"].is_number()) {
+            s = Vec3(desc["scale"].get<float>());
+        } else if (!FieldCodec<Vec3>::fromJson(desc["scale"], s, ctx)) {
             return false;
         }
         go->transform.setLocalScale(s);
@@ -95,7 +95,7 @@ static bool readTransform(GameObject* go, const Json& spec, FieldContext& ctx) {
     return true;
 }
 
-GameObject* SceneLoader::build(const Json& spec, GameObject* parent, Scope* scope, const std::string& file,
+GameObject* SceneLoader::build(const Json& desc, GameObject* parent, Scope* scope, const std::string& file,
                                const std::string& path, int depth) {
     auto where = [&](const std::string& name) {
         return file + ": object '" + (name.empty() ? path : name) + "'";
@@ -104,31 +104,31 @@ GameObject* SceneLoader::build(const Json& spec, GameObject* parent, Scope* scop
         fail(file + ": templates nest too deep (a template that contains itself?)");
         return nullptr;
     }
-    if (!spec.is_object()) {
-        fail(file + ": " + path + " must be an object, got " + spec.dump().substr(0, 60));
+    if (!desc.is_object()) {
+        fail(file + ": " + path + " must be an object, got " + desc.dump().substr(0, 60));
         return nullptr;
     }
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
         bool known = false;
         for (const char* k : kObjectKeys) known = known || it.key() == k;
         if (!known) {
-            fail(where(spec.value("name", std::string())) + ": unknown key '" + it.key() + "'");
+            fail(where(desc.value("name", std::string())) + ": unknown key '" + it.key() + "'");
             return nullptr;
         }
     }
 
     GameObject* go = nullptr;
     Scope* inner = scope;
-    if (spec.contains("template")) {
-        if (!spec["template"].is_string()) {
-            fail(where(spec.value("name", std::string())) + ": \"template\" must be an asset path");
+    if (desc.contains("template")) {
+        if (!desc["template"].is_string()) {
+            fail(where(desc.value("name", std::string())) + ": \"template\" must be an asset path");
             return nullptr;
         }
-        const std::string tpl = spec["template"].get<std::string>();
+        const std::string tpl = desc["template"].get<std::string>();
         std::string err;
         auto tj = Assets::readJson(tpl, err);
         if (!tj) {
-            fail(where(spec.value("name", std::string())) + ": template '" + tpl + "': " + err);
+            fail(where(desc.value("name", std::string())) + ": template '" + tpl + "': " + err);
             return nullptr;
         }
         // A template's own references are looked up inside its copy first.
@@ -138,50 +138,50 @@ GameObject* SceneLoader::build(const Json& spec, GameObject* parent, Scope* scop
         go = build(*tj, parent, inner, Assets::displayName(tpl), "", depth + 1);
         if (!go) return nullptr;
     } else {
-        std::string name = spec.value("name", std::string("GameObject"));
+        std::string name = desc.value("name", std::string("GameObject"));
         auto owned = std::make_unique<GameObject>(&world_, name);
         go = owned.get();
         objects_.push_back(std::move(owned));
         if (parent) go->transform.setParent(&parent->transform, false);
         scope->objects.push_back(go);
     }
-    const std::string label = where(spec.value("name", go->name));
+    const std::string label = where(desc.value("name", go->name));
 
     FieldContext& ctx = ctx_;
-    if (spec.contains("name")) {
-        if (!spec["name"].is_string()) return fail(label + ": \"name\" must be a text"), nullptr;
-        go->name = spec["name"].get<std::string>();
+    if (desc.contains("name")) {
+        if (!desc["name"].is_string()) return fail(label + ": \"name\" must be a text"), nullptr;
+        go->name = desc["name"].get<std::string>();
     }
-    if (spec.contains("tag")) {
-        if (!spec["tag"].is_string()) return fail(label + ": \"tag\" must be a text"), nullptr;
-        go->tag = spec["tag"].get<std::string>();
+    if (desc.contains("tag")) {
+        if (!desc["tag"].is_string()) return fail(label + ": \"tag\" must be a text"), nullptr;
+        go->tag = desc["tag"].get<std::string>();
     }
-    if (spec.contains("active")) {
-        if (!spec["active"].is_boolean()) return fail(label + ": \"active\" must be true or false"), nullptr;
-        go->active_ = spec["active"].get<bool>();
+    if (desc.contains("active")) {
+        if (!desc["active"].is_boolean()) return fail(label + ": \"active\" must be true or false"), nullptr;
+        go->active_ = desc["active"].get<bool>();
     }
-    if (spec.value("persistent", false)) go->persistent_ = true;
+    if (desc.value("persistent", false)) go->persistent_ = true;
     {
         std::string before = ctx.error;
         ctx.error.clear();
-        if (!readTransform(go, spec, ctx)) {
+        if (!readTransform(go, desc, ctx)) {
             fail(label + ": " + ctx.error);
             return nullptr;
         }
         ctx.error = before;
     }
-    if (spec.contains("components")) {
-        if (!spec["components"].is_array()) return fail(label + ": \"components\" must be an array"), nullptr;
-        for (const auto& cs : spec["components"])
+    if (desc.contains("components")) {
+        if (!desc["components"].is_array()) return fail(label + ": \"components\" must be an array"), nullptr;
+        for (const auto& cs : desc["components"])
             if (!applyComponent(go, cs, inner, label)) return nullptr;
     }
-    if (spec.contains("children")) {
-        if (!spec["children"].is_array()) return fail(label + ": \"children\" must be an array"), nullptr;
+    if (desc.contains("children")) {
+        if (!desc["children"].is_array()) return fail(label + ": \"children\" must be an array"), nullptr;
         size_t i = 0;
-        for (const auto& cs : spec["children"])
+        for (const auto& cs : desc["children"])
             if (!build(cs, go, inner, file, path + "/children[" + std::to_string(i++) + "]", depth)) return nullptr;
     }
-    if (spec.contains("overrides") && !applyOverrides(go, spec["overrides"], inner, label)) return nullptr;
+    if (desc.contains("overrides") && !applyOverrides(go, desc["overrides"], inner, label)) return nullptr;
     return go;
 }
 

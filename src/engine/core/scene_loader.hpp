@@ -28,7 +28,7 @@ public:
     // Builds the objects of a scene file's "objects" array, detached from the world.
     bool buildScene(const Json& sceneJson);
     // Builds one object tree (a template or a live object's data) under `parent`.
-    GameObject* buildTree(const Json& spec, GameObject* parent);
+    GameObject* buildTree(const Json& desc, GameObject* parent);
     // Resolves every reference: inside each template's own tree first, then the scene being
     // built, then the world's persistent (scene: false) or all (scene: true) objects.
     bool resolve(bool sceneLoad);
@@ -44,9 +44,9 @@ public:
 
 private:
     struct Scope;
-    GameObject* build(const Json& spec, GameObject* parent, Scope* scope, const std::string& file,
+    GameObject* build(const Json& desc, GameObject* parent, Scope* scope, const std::string& file,
                       const std::string& path, int depth);
-    bool applyComponent(GameObject* go, const Json& spec, Scope* scope, const std::string& where);
+    bool applyComponent(GameObject* go, const Json& desc, Scope* scope, const std::string& where);
     bool applyOverrides(GameObject* root, const Json& overrides, Scope* scope, const std::string& where);
     bool fail(const std::string& msg);
 

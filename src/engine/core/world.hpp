@@ -93,8 +93,6 @@ public:
     void activationChanged(GameObject* root, bool wasActive);
     void componentAttached(Component* c);
     void componentEnabledChanged(Component* c);
-    // Builds objects from data (scene or template spec); used by the loader.
-    struct BuildResult;
 
     // The loader keeps its cache of parsed data files here.
     void clearDataCache();
