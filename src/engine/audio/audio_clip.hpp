@@ -1,0 +1,143 @@
+#pragma once
+// A sound by asset path ("music/menu1", "sounds/crash_2"), and the library that loads them.
+//
+// Loading never blocks the frame: the library hands out the clip at once and fills it on a
+// background worker, from (in this order) a plain WAV under assets/, the on-disk cache of
+// synthesized sounds, or the registered clip providers (whose result is then cached). A source
+// asked to play a clip that is not ready yet starts as soon as it is. A clip nobody can supply
+// is logged once and stays silent.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/pcm_clip.hpp"
+#include "engine/audio/wav_file.hpp"
+
+namespace dravio {
+
+class AudioClip {
+public:
+    enum class Status { Loading, Ready, Missing };
+
+    explicit AudioClip(std::string path);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& path() const { return path_; }
+    uint64_t id() const { return id_; }  // unique for the process, never reused
+    Status status() const { return status_.load(std::memory_order_acquire); }
+    bool ready() const { return status() == Status::Ready; }
+    bool missing() const { return status() == Status::Missing; }
+
+    // Valid once ready (empty before).
+    const PcmData& pcm() const { return pcm_; }
+    double length() const { return ready() ? pcm_.seconds() : 0.0; }
+
+    // Blocks until the clip is ready or missing, at most `seconds`; true when it got there.
+    // For tools and tests: the game itself never waits.
+    bool wait(double seconds) const;
+
+    // Where the data came from, for logs and tests: "asset", "cache", "provider", "".
+    const std::string& origin() const { return origin_; }
+
+private:
+    friend class ClipLibrary;
+    void finish(PcmData data, std::string origin);
+    void fail();
+
+    std::string path_;
+    uint64_t id_;
+    std::atomic<Status> status_{Status::Loading};
+    PcmData pcm_;
+    std::string origin_;
+    mutable std::mutex m_;
+    mutable std::condition_variable cv_;
+};
+
+using ClipHandle = std::shared_ptr<AudioClip>;
+
+class ClipLibrary {
+public:
+    struct Stats {
+        int fromAssets = 0;    // plain WAV files under assets/
+        int fromCache = 0;     // the on-disk cache
+        int synthesized = 0;   // made by a provider
+        int missing = 0;
+        int corruptCache = 0;  // cache files discarded and made again
+    };
+
+    explicit ClipLibrary(int workers = 0);  // 0: a few, by the machine's cores
+    ~ClipLibrary();
+    ClipLibrary(const ClipLibrary&) = delete;
+    ClipLibrary& operator=(const ClipLibrary&) = delete;
+
+    // Folder of the on-disk cache (<dataDir>/cache/audio); empty keeps clips in memory only.
+    void setCacheDir(const std::filesystem::path& dir);
+    const std::filesystem::path& cacheDir() const { return cacheDir_; }
+    // Replaces the providers asked (the registered ones by default) and forgets loaded clips.
+    void setProviders(std::vector<ClipProviderEntry> providers);
+    void useRegisteredProviders();
+
+    // The clip of an asset path, loading in the background when it is new. Null for an empty
+    // path; a path that cannot name an asset (".." parts, odd characters) gives a missing clip
+    // and a logged error.
+    ClipHandle get(const std::string& path);
+    // Starts loading clips that will be needed soon.
+    void preload(const std::vector<std::string>& paths);
+    // Moves a queued clip to the front: something wants to play it now.
+    void hurry(const AudioClip& clip);
+    // Waits until nothing is queued or being loaded, at most `seconds` (tools and tests).
+    bool waitIdle(double seconds);
+
+    // Forgets the loaded clips (playing sources keep theirs).
+    void clearMemory();
+    // Stops the workers; clips still queued stay loading. Later requests start them again.
+    void shutdown();
+
+    Stats stats() const;
+    // The cache file for a path under the current providers (empty without cache or providers).
+    std::filesystem::path cacheFile(const std::string& path) const;
+
+    static bool validPath(const std::string& path);
+
+private:
+    struct Job {
+        ClipHandle clip;
+        std::filesystem::path assetWav;
+        std::filesystem::path cacheFile;
+        std::shared_ptr<const std::vector<ClipProviderEntry>> providers;
+    };
+    void startWorkers();
+    void workerLoop();
+    void load(Job& job);
+    std::shared_ptr<const std::vector<ClipProviderEntry>> providersSnapshot();
+    std::string versionKey() const;
+
+    int workerCount_;
+    std::filesystem::path cacheDir_;
+    std::shared_ptr<const std::vector<ClipProviderEntry>> providers_;
+    bool customProviders_ = false;
+    std::map<std::string, ClipHandle> clips_;  // main thread only
+
+    mutable std::mutex m_;
+    std::condition_variable work_;
+    std::condition_variable idle_;
+    std::deque<Job> queue_;
+    int busy_ = 0;
+    bool stop_ = false;
+    std::vector<std::thread> workers_;
+    Stats stats_;
+};
+
+// The game's one library; the audio system points its cache at the data folder.
+ClipLibrary& clipLibrary();
+
+}  // namespace dravio

@@ -1,0 +1,49 @@
+#include "engine/audio/audio_system.hpp"
+
+#include <filesystem>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+
+namespace dravio {
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+    if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
+}
+
+AudioSystem::~AudioSystem() {
+    if (Engine::exists()) Engine::get().removeSystem(this);
+}
+
+void AudioSystem::frameStart() {
+    if (appPaused_) return;
+    const double dt = Time::unscaledDeltaTime();
+    // A copy: a source's hooks never run from here, but stay safe if one ever does.
+    const std::vector<AudioSource*> sources = AudioSource::all();
+    for (AudioSource* s : sources) s->advance(dt);
+}
+
+void AudioSystem::frameEnd() {
+    voices_.clear();
+    for (AudioSource* s : AudioSource::all()) s->collectVoices(voices_);
+    backend_->update(voices_);
+}
+
+void AudioSystem::appPaused(bool paused) {
+    appPaused_ = paused;
+    backend_->setOutputPaused(paused);
+}
+
+std::unique_ptr<AudioSystem> installAudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend) {
+    if (auto* old = engine.system<AudioSystem>()) engine.removeSystem(old);
+    if (!engine.dataDir().empty()) clipLibrary().setCacheDir(std::filesystem::path(engine.dataDir()) / "cache" / "audio");
+    auto sys = std::make_unique<AudioSystem>(std::move(backend));
+    log::info("audio: playing through {}", sys->backend().describe());
+    engine.addSystem(sys.get(), kAudioSystemOrder);
+    return sys;
+}
+
+AudioSystem* audioSystem() { return Engine::exists() ? Engine::get().system<AudioSystem>() : nullptr; }
+
+}  // namespace dravio

@@ -1,0 +1,215 @@
+// Loading clips: the on-disk cache of made sounds (kept, keyed by maker version, damaged files
+// made again), designer WAVs under assets/, paths that cannot name an asset, makers that fail,
+// and loads that never hold up the frame.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "../../platform/log_capture.hpp"
+#include "audio_fixture.hpp"
+#include "engine/audio/wav_file.hpp"
+
+namespace dravio::test {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+class ClipLibraryTest : public AudioTest {
+protected:
+    // A library of its own over the tone maker, caching into `cache`.
+    std::unique_ptr<ClipLibrary> library(int version = 1) {
+        auto lib = std::make_unique<ClipLibrary>(2);
+        lib->setCacheDir(cache.path());
+        lib->setProviders({{toneProvider(calls, gate), version}});
+        return lib;
+    }
+    ClipHandle load(ClipLibrary& lib, const std::string& path) {
+        ClipHandle c = lib.get(path);
+        EXPECT_TRUE(c->wait(10)) << path;
+        return c;
+    }
+    std::vector<fs::path> cacheFiles() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(cache.path())) out.push_back(e.path());
+        return out;
+    }
+    testing::TempDir cache;
+};
+
+TEST_F(ClipLibraryTest, MadeOnceThenReadFromTheCacheAcrossLaunches) {
+    std::vector<int16_t> first;
+    {
+        auto lib = library();
+        ClipHandle c = load(*lib, "tone/300");
+        ASSERT_TRUE(c->ready());
+        EXPECT_EQ(c->origin(), "provider");
+        EXPECT_NEAR(c->length(), 0.3, 1e-9);
+        EXPECT_EQ(lib->get("tone/300"), c) << "one clip per path in memory";
+        first = c->pcm().samples;
+    }
+    EXPECT_EQ(*calls, 1);
+    ASSERT_EQ(cacheFiles().size(), 1u) << "no temporary files left behind";
+
+    auto relaunched = library();
+    ClipHandle again = load(*relaunched, "tone/300");
+    EXPECT_EQ(again->origin(), "cache");
+    EXPECT_EQ(again->pcm().samples, first);
+    EXPECT_EQ(*calls, 1) << "the maker was not asked again";
+
+    auto newer = library(2);  // the maker's sounds changed
+    EXPECT_EQ(load(*newer, "tone/300")->origin(), "provider");
+    EXPECT_EQ(*calls, 2);
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> apply;
+};
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class DamagedCache : public ClipLibraryTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedCache, IsDiscardedWithAWarningAndMadeAgain) {
+    fs::path file;
+    {
+        auto lib = library();
+        load(*lib, "tone/200");
+        file = lib->cacheFile("tone/200");
+    }
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    GetParam().apply(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  std::streamsize(bytes.size()));
+    testing::LogCapture logs;
+    auto lib = library();
+    ClipHandle c = load(*lib, "tone/200");
+    EXPECT_TRUE(c->ready());
+    EXPECT_EQ(c->origin(), "provider");
+    EXPECT_EQ(lib->stats().corruptCache, 1);
+    EXPECT_THAT(logs.lines(), ::testing::Contains(HasSubstr("damaged cache file")));
+    PcmData remade;
+    std::string err;
+    EXPECT_TRUE(wav::read(file, remade, err, true)) << "rewritten whole: " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedCache,
+    ::testing::Values(Damage{"CutShort", [](auto& b) { b.resize(b.size() / 2); }},
+                      Damage{"SampleChanged", [](auto& b) { b[b.size() / 2] ^= 0x40; }},
+                      Damage{"Empty", [](auto& b) { b.clear(); }},
+                      Damage{"NotAWav", [](auto& b) { std::fill(b.begin(), b.end(), uint8_t('x')); }},
+                      Damage{"ChecksumGone", [](auto& b) { b.resize(b.size() - 16); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClipLibraryTest, LoadingNeverWaitsForTheMaker) {
+    auto lib = library();
+    ClipHandle c = lib->get("gate/slow");  // the maker blocks until the gate opens
+    EXPECT_EQ(c->status(), AudioClip::Status::Loading);
+    ClipHandle quick = load(*lib, "tone/100");
+    EXPECT_TRUE(quick->ready()) << "other clips go on past a slow one";
+    gate->release();
+    EXPECT_TRUE(c->wait(10));
+    EXPECT_TRUE(c->ready());
+}
+
+TEST_F(ClipLibraryTest, DesignerWavUnderAssetsWins) {
+    PcmData pcm;
+    pcm.sampleRate = 22050;
+    pcm.channels = 2;
+    pcm.samples = {1000, -1000, 2000, -2000};
+    std::string err;
+    ASSERT_TRUE(wav::writeAtomically(assets.path() / "tone" / "300.wav", wav::encode(pcm), err)) << err;
+    writeAsset("sounds/broken.wav", "RIFF....WAVEjunk");
+
+    testing::LogCapture logs;
+    auto lib = library();
+    ClipHandle c = load(*lib, "tone/300");
+    EXPECT_EQ(c->origin(), "asset");
+    EXPECT_EQ(c->pcm().samples, pcm.samples);
+    EXPECT_EQ(c->pcm().channels, 2);
+    EXPECT_EQ(*calls, 0);
+
+    ClipHandle broken = load(*lib, "sounds/broken");
+    EXPECT_TRUE(broken->missing());
+    EXPECT_THAT(logs.errors(), ::testing::Contains(HasSubstr("assets/sounds/broken.wav cannot be played")));
+}
+
+TEST_F(ClipLibraryTest, ForeignWavFormatsAreRead) {
+    // 8-bit unsigned mono and 32-bit float stereo, hand-built.
+    auto header = [](uint16_t format, uint16_t channels, uint16_t bits, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> b;
+        auto p32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
+        auto p16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+        auto id = [&](const char* s) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(s[i])); };
+        id("RIFF"); p32(uint32_t(36 + data.size())); id("WAVE");
+        id("fmt "); p32(16); p16(format); p16(channels); p32(8000); p32(8000u * channels * bits / 8);
+        p16(uint16_t(channels * bits / 8)); p16(bits);
+        id("data"); p32(uint32_t(data.size()));
+        b.insert(b.end(), data.begin(), data.end());
+        return b;
+    };
+    PcmData out;
+    std::string err;
+    ASSERT_TRUE(wav::parse(header(1, 1, 8, {128, 255, 0}), out, err)) << err;
+    EXPECT_THAT(out.samples, ::testing::ElementsAre(0, 32512, -32768));
+
+    std::vector<uint8_t> floats(16);
+    const float f[4] = {0.5f, -0.5f, 1.5f, -1.f};
+    std::memcpy(floats.data(), f, 16);
+    ASSERT_TRUE(wav::parse(header(3, 2, 32, floats), out, err)) << err;
+    EXPECT_EQ(out.channels, 2);
+    EXPECT_THAT(out.samples, ::testing::ElementsAre(16384, -16384, 32767, -32767)) << "over-loud samples clamp";
+
+    EXPECT_FALSE(wav::parse(header(1, 6, 16, std::vector<uint8_t>(12)), out, err));
+    EXPECT_THAT(err, HasSubstr("6 channels"));
+}
+
+TEST_F(ClipLibraryTest, PathsThatCannotNameAnAssetAreRefused) {
+    testing::LogCapture logs;
+    auto lib = library();
+    for (const char* bad : {"../../etc/passwd", "/etc/passwd", "sounds//x", "sounds/./x", "music/1;rm -rf",
+                            "sounds/x\\..\\y", "sounds/"}) {
+        ClipHandle c = lib->get(bad);
+        EXPECT_TRUE(c->missing()) << bad;
+    }
+    EXPECT_EQ(logs.errors().size(), 7u);
+    EXPECT_EQ(*calls, 0) << "no maker was asked";
+    EXPECT_EQ(lib->get(""), nullptr);
+    EXPECT_TRUE(ClipLibrary::validPath("music/menu1"));
+    EXPECT_TRUE(ClipLibrary::validPath("sounds/horn_car_1"));
+}
+
+TEST_F(ClipLibraryTest, MakersThatFailOrMakeJunkLeaveTheClipMissing) {
+    testing::LogCapture logs;
+    auto lib = std::make_unique<ClipLibrary>(1);
+    lib->setProviders({{[](const std::string& path, PcmClip& out) -> bool {
+                            if (path == "bad/throws") throw std::runtime_error("out of voices");
+                            if (path == "bad/empty") return true;
+                            if (path == "bad/nan") {
+                                out.samples = {0.1f, std::nanf(""), 0.2f};
+                                return true;
+                            }
+                            if (path == "bad/channels") {
+                                out.channels = 0;
+                                out.samples = {0.1f};
+                                return true;
+                            }
+                            return false;
+                        },
+                        3}});
+    EXPECT_TRUE(load(*lib, "bad/throws")->missing());
+    EXPECT_TRUE(load(*lib, "bad/empty")->missing());
+    EXPECT_TRUE(load(*lib, "bad/channels")->missing());
+    ClipHandle nan = load(*lib, "bad/nan");
+    ASSERT_TRUE(nan->ready()) << "a few broken samples are silenced, the clip plays";
+    EXPECT_EQ(nan->pcm().samples[1], 0);
+    EXPECT_THAT(logs.errors(), ::testing::Contains(HasSubstr("out of voices")));
+}
+
+}  // namespace
+}  // namespace dravio::test
