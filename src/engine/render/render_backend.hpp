@@ -22,7 +22,10 @@ public:
     // Draw calls made by the last drawFrame.
     virtual int drawCalls() const = 0;
     // Writes the frame just drawn as a PNG; false (with the reason logged) when it cannot.
+    // Called between drawFrame and present.
     virtual bool writeScreenshot(const std::string& path) = 0;
+    // Shows the drawn frame (swaps the window's buffers).
+    virtual void present() {}
 };
 
 }  // namespace dravio

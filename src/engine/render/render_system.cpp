@@ -258,6 +258,7 @@ void RenderSystem::render() {
         if (ok) log::info("screenshot written to {}", s.path);
         if (s.done) s.done(ok);
     }
+    backend_->present();
 }
 
 }  // namespace dravio

@@ -1,0 +1,568 @@
+#include "engine/backends/gl/gl_backend.hpp"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/backends/gl/gl_shaders.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+
+namespace dravio {
+
+using namespace gl;
+
+namespace {
+
+constexpr int kInstanceFloats = 32;  // model (16), normal matrix (3 x 4), texture offset (4)
+constexpr int kParticleFloats = 12;  // centre + size, colour, velocity + pad
+constexpr int kUiFloats = 8;         // position, uv, colour
+
+void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+}  // namespace
+
+std::unique_ptr<GlBackend> GlBackend::create(const WindowOptions& opt) {
+    std::unique_ptr<GlBackend> b(new GlBackend(opt));
+    std::string error;
+    if (!b->init(error)) {
+        log::error("cannot open the game window: {}", error);
+        return nullptr;
+    }
+    return b;
+}
+
+bool GlBackend::init(std::string& error) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("SDL video: ") + SDL_GetError();
+            return false;
+        }
+        ownsVideo_ = true;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opt_.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    for (int samples : {opt_.msaaSamples, 0}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+        window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
+                                   opt_.height, flags);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+        error = SDL_GetError();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (samples == 0) break;
+        log::info("no {}x multisampling here ({}); trying without", samples, error);
+    }
+    if (!context_) {
+        error = "no OpenGL 3.3 core context: " + error;
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(opt_.vsync ? 1 : 0) != 0 && opt_.vsync)
+        log::info("vsync not available: {}", SDL_GetError());
+    GLint db = 1;
+    glGetIntegerv(GL_DOUBLEBUFFER, &db);
+    doubleBuffered_ = db != 0;
+
+    struct Prog {
+        GLuint* out;
+        const char* vs;
+        const char* fs;
+        const char* label;
+    };
+    for (const Prog& p : {Prog{&meshProg_, kMeshVs, kMeshFs, "mesh"}, Prog{&skyProg_, kSkyVs, kSkyFs, "sky"},
+                          Prog{&particleProg_, kParticleVs, kParticleFs, "particle"}, Prog{&uiProg_, kUiVs, kUiFs, "ui"}}) {
+        *p.out = buildProgram(p.vs, p.fs, p.label, error);
+        if (!*p.out) return false;
+    }
+    auto L = [](GLuint prog, const char* n) { return glGetUniformLocation(prog, n); };
+    mu_ = {L(meshProg_, "uViewProj"),   L(meshProg_, "uUvScale"),     L(meshProg_, "uColor"),
+           L(meshProg_, "uEmission"),   L(meshProg_, "uLit"),         L(meshProg_, "uTransparent"),
+           L(meshProg_, "uHasTex"),     L(meshProg_, "uTwoSided"),    L(meshProg_, "uTex"),
+           L(meshProg_, "uCamPos"),     L(meshProg_, "uAmbient"),     L(meshProg_, "uFlash"),
+           L(meshProg_, "uLightCount"), L(meshProg_, "uLightPos"),    L(meshProg_, "uLightDir"),
+           L(meshProg_, "uLightColor"), L(meshProg_, "uFog"),         L(meshProg_, "uFogColor"),
+           L(meshProg_, "uFogRange")};
+    su_ = {L(skyProg_, "uInvViewProj"), L(skyProg_, "uCamPos"),   L(skyProg_, "uTop"),    L(skyProg_, "uHorizon"),
+           L(skyProg_, "uBottom"),      L(skyProg_, "uSunColor"), L(skyProg_, "uSunDir"), L(skyProg_, "uSunCos"),
+           L(skyProg_, "uHasSun"),      L(skyProg_, "uFog"),      L(skyProg_, "uFogColor"), L(skyProg_, "uFlash")};
+    pu_ = {L(particleProg_, "uView"),   L(particleProg_, "uProj"),     L(particleProg_, "uStretch"),
+           L(particleProg_, "uStretchFactor"), L(particleProg_, "uHasTex"), L(particleProg_, "uTex"),
+           L(particleProg_, "uFog"),    L(particleProg_, "uFogColor"), L(particleProg_, "uFogRange")};
+    uu_ = {L(uiProg_, "uScreen"), L(uiProg_, "uTex"), L(uiProg_, "uText")};
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &skyVao_);
+
+    // Particles: one corner quad, the particles as instances.
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenBuffers(1, &particleQuadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kCorner);
+    glVertexAttribPointer(kCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei ps = kParticleFloats * sizeof(float);
+    for (GLuint a : {kCentreSize, kColor, kVelocity}) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(static_cast<uintptr_t>((a - 1) * 16)));
+        glVertexAttribDivisor(a, 1);
+    }
+
+    // UI: plain triangles in pixels.
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const GLsizei us = kUiFloats * sizeof(float);
+    glEnableVertexAttribArray(kUiPos);
+    glVertexAttribPointer(kUiPos, 2, GL_FLOAT, GL_FALSE, us, nullptr);
+    glEnableVertexAttribArray(kUiUv);
+    glVertexAttribPointer(kUiUv, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(kUiColor);
+    glVertexAttribPointer(kUiColor, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(16));
+    glBindVertexArray(0);
+
+    // UI images do not wrap at their edges.
+    glGenSamplers(1, &uiSampler_);
+    glSamplerParameteri(uiSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(uiSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(uiSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(uiSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    textures_ = std::make_unique<TextureCache>();
+    text_ = std::make_unique<TextAtlas>();
+    updateSize();
+    checkErrors("start-up");
+    log::info("window {}x{} on {}", width_, height_, driverInfo());
+    return true;
+}
+
+GlBackend::~GlBackend() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        text_.reset();
+        textures_.reset();
+        for (auto& [k, m] : meshes_) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
+        GLuint bufs[] = {instanceVbo_, particleQuadVbo_, particleVbo_, uiVbo_};
+        glDeleteBuffers(4, bufs);
+        GLuint vaos[] = {skyVao_, particleVao_, uiVao_};
+        glDeleteVertexArrays(3, vaos);
+        glDeleteSamplers(1, &uiSampler_);
+        for (GLuint p : {meshProg_, skyProg_, particleProg_, uiProg_})
+            if (p) glDeleteProgram(p);
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string GlBackend::driverInfo() const {
+    const auto* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(ver ? ver : "?") + " / " + (ren ? ren : "?");
+}
+
+bool GlBackend::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void GlBackend::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warn("cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+    updateSize();
+}
+
+void GlBackend::updateSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    if (w == width_ && h == height_) return;
+    width_ = std::max(w, 1);
+    height_ = std::max(h, 1);
+    float dpi = 0.f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.f;
+    Input::setScreen(width_, height_, dpi);
+}
+
+void GlBackend::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                if (Engine::exists()) Engine::get().requestQuit(0);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen());
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    updateSize();
+                break;
+            default: break;
+        }
+        if (opt_.onEvent) opt_.onEvent(e);
+    }
+}
+
+const GlBackend::MeshBuffers& GlBackend::mesh(PrimitiveShape s, int segments) {
+    const auto key = std::make_pair(static_cast<int>(s), segments);
+    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+    const MeshData data = buildPrimitive(s, segments);
+    MeshBuffers m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPos);
+    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    // The instance attributes read from the shared instance buffer; their offsets are set per draw.
+    for (GLuint a = kModel0; a <= kTexOffset; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return meshes_.emplace(key, m).first->second;
+}
+
+void GlBackend::drawFrame(const RenderFrame& f) {
+    SDL_GL_MakeCurrent(window_, context_);
+    updateSize();
+    drawCalls_ = 0;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const CameraView& v : f.views) drawView(v);
+    drawUi(f);
+    checkErrors("frame");
+}
+
+void GlBackend::drawView(const CameraView& v) {
+    glViewport(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
+    glScissor(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(v.clearColor.x, v.clearColor.y, v.clearColor.z, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+
+    // Per-view lighting, fog and camera for the mesh program.
+    glUseProgram(meshProg_);
+    const Mat4 vp = v.projection * v.view;
+    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &vp[0][0]);
+    setVec3(mu_.camPos, v.position);
+    setVec3(mu_.ambient, v.ambient);
+    glUniform1f(mu_.flash, v.flash);
+    glUniform1i(mu_.fog, v.fog.enabled);
+    setVec3(mu_.fogColor, v.fog.color);
+    glUniform2f(mu_.fogRange, v.fog.start, v.fog.end);
+    glUniform1i(mu_.tex, 0);
+    Vec4 lp[kMaxLights], ld[kMaxLights], lc[kMaxLights];
+    const int n = std::min<int>(static_cast<int>(v.lights.size()), kMaxLights);
+    for (int i = 0; i < n; ++i) {
+        const LightData& l = v.lights[i];
+        const float type = l.type == LightType::Directional ? 0.f : l.type == LightType::Point ? 1.f : 2.f;
+        lp[i] = Vec4(l.position, type);
+        ld[i] = Vec4(glm::normalize(l.direction), l.cosHalfAngle);
+        lc[i] = Vec4(l.color, l.range);
+    }
+    glUniform1i(mu_.lightCount, n);
+    if (n > 0) {
+        glUniform4fv(mu_.lightPos, n, &lp[0][0]);
+        glUniform4fv(mu_.lightDir, n, &ld[0][0]);
+        glUniform4fv(mu_.lightColor, n, &lc[0][0]);
+    }
+
+    drawBatches(v, v.opaque, false);
+    if (v.sky.enabled) drawSky(v);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(meshProg_);
+    drawBatches(v, v.transparent, true);
+    drawParticles(v);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent) {
+    if (batches.empty()) return;
+    // All instances of all batches in one upload; each draw points at its own part.
+    size_t total = 0;
+    for (const auto& b : batches) total += b.instances.size();
+    scratch_.resize(total * kInstanceFloats);
+    float* out = scratch_.data();
+    for (const auto& b : batches) {
+        for (const MeshInstance& in : b.instances) {
+            std::memcpy(out, &in.model[0][0], 16 * sizeof(float));
+            const Mat3 nm = glm::transpose(glm::inverse(Mat3(in.model)));
+            for (int c = 0; c < 3; ++c) {
+                out[16 + c * 4 + 0] = nm[c][0];
+                out[16 + c * 4 + 1] = nm[c][1];
+                out[16 + c * 4 + 2] = nm[c][2];
+                out[16 + c * 4 + 3] = 0.f;
+            }
+            out[28] = in.textureOffset.x;
+            out[29] = in.textureOffset.y;
+            out[30] = out[31] = 0.f;
+            out += kInstanceFloats;
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+
+    size_t first = 0;
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    glActiveTexture(GL_TEXTURE0);
+    for (const auto& b : batches) {
+        const MeshBuffers& m = mesh(b.shape, b.segments);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const size_t base = first * stride;
+        for (int c = 0; c < 4; ++c)
+            glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
+        for (int c = 0; c < 3; ++c)
+            glVertexAttribPointer(kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + c * 16));
+        glVertexAttribPointer(kTexOffset, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 112));
+
+        const Material& mat = b.material;
+        const bool flat = b.shape == PrimitiveShape::Plane || b.shape == PrimitiveShape::Quad;
+        // Closed shapes hide their inside; flat ones show both faces. Outward faces wind
+        // clockwise on screen (our world is left-handed), the other way when mirrored.
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);  // also tells flat shapes which face is lit
+        if (flat) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        glUniform4f(mu_.color, mat.color.x, mat.color.y, mat.color.z, mat.color.w);
+        setVec3(mu_.emission, mat.emission);
+        glUniform1i(mu_.lit, mat.lit);
+        glUniform1i(mu_.transparent, transparent);
+        glUniform1i(mu_.twoSided, flat);
+        glUniform2f(mu_.uvScale, mat.uvScale.x, mat.uvScale.y);
+        const bool hasTex = !mat.texture.empty();
+        glUniform1i(mu_.hasTex, hasTex);
+        glBindTexture(GL_TEXTURE_2D, hasTex ? textures_->get(mat.texture) : textures_->white());
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instances.size()));
+        ++drawCalls_;
+        first += b.instances.size();
+    }
+    glBindVertexArray(0);
+    (void)v;
+}
+
+void GlBackend::drawSky(const CameraView& v) {
+    glUseProgram(skyProg_);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);  // it sits on the far plane behind everything drawn so far
+    const Mat4 inv = glm::inverse(v.projection * v.view);
+    glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, &inv[0][0]);
+    setVec3(su_.camPos, v.position);
+    setVec3(su_.top, v.sky.top);
+    setVec3(su_.horizon, v.sky.horizon);
+    setVec3(su_.bottom, v.sky.bottom);
+    setVec3(su_.sunColor, v.sky.sunColor);
+    setVec3(su_.sunDir, glm::normalize(v.sky.sunDirection));
+    glUniform1f(su_.sunCos, std::cos(glm::radians(std::max(v.sky.sunSize, 0.05f) * 0.5f)));
+    glUniform1i(su_.hasSun, v.sky.hasSun);
+    glUniform1i(su_.fog, v.fog.enabled);
+    setVec3(su_.fogColor, v.fog.color);
+    glUniform1f(su_.flash, v.flash);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::drawParticles(const CameraView& v) {
+    if (v.particles.empty()) return;
+    glUseProgram(particleProg_);
+    glDisable(GL_CULL_FACE);
+    glUniformMatrix4fv(pu_.view, 1, GL_FALSE, &v.view[0][0]);
+    glUniformMatrix4fv(pu_.proj, 1, GL_FALSE, &v.projection[0][0]);
+    glUniform1i(pu_.tex, 0);
+    glUniform1i(pu_.fog, v.fog.enabled);
+    setVec3(pu_.fogColor, v.fog.color);
+    glUniform2f(pu_.fogRange, v.fog.start, v.fog.end);
+    glBindVertexArray(particleVao_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const ParticleBatch& b : v.particles) {
+        scratch_.resize(b.particles.size() * kParticleFloats);
+        float* o = scratch_.data();
+        for (const ParticleInstance& p : b.particles) {
+            const float vals[kParticleFloats] = {p.position.x, p.position.y, p.position.z, p.size,
+                                                 p.color.x,    p.color.y,    p.color.z,    p.color.w,
+                                                 p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
+            std::memcpy(o, vals, sizeof(vals));
+            o += kParticleFloats;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+        glUniform1i(pu_.stretch, b.stretch);
+        glUniform1f(pu_.stretchFactor, b.stretchFactor);
+        const bool hasTex = !b.texture.empty();
+        glUniform1i(pu_.hasTex, hasTex);
+        glBindTexture(GL_TEXTURE_2D, hasTex ? textures_->get(b.texture) : textures_->white());
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.particles.size()));
+        ++drawCalls_;
+    }
+    glBindVertexArray(0);
+}
+
+void GlBackend::flushUi(std::vector<float>& verts, GLuint tex, bool text) {
+    if (verts.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+    glUniform1i(uu_.text, text);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    // Images clamp at their edges; the glyph atlas has its own filtering and no mip levels.
+    glBindSampler(0, text ? 0 : uiSampler_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / kUiFloats));
+    ++drawCalls_;
+    verts.clear();
+}
+
+void GlBackend::drawUi(const RenderFrame& f) {
+    if (!f.ui || f.uiBatches.empty()) return;
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProg_);
+    glUniform2f(uu_.screen, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(uu_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+
+    std::vector<float> verts;
+    std::vector<GlyphQuad> glyphs;
+    // One corner of a quad, rotated about the command's centre.
+    auto corner = [&verts](Vec2 p, Vec2 uv, const Vec4& c, Vec2 centre, float cs, float sn) {
+        const Vec2 d = p - centre;
+        const Vec2 r(centre.x + d.x * cs - d.y * sn, centre.y + d.x * sn + d.y * cs);
+        const float v[kUiFloats] = {r.x, r.y, uv.x, uv.y, c.x, c.y, c.z, c.w};
+        verts.insert(verts.end(), v, v + kUiFloats);
+    };
+    auto quad = [&](Vec2 mn, Vec2 mx, Vec2 uv0, Vec2 uv1, const Vec4& c, Vec2 centre, float cs, float sn) {
+        corner({mn.x, mn.y}, {uv0.x, uv0.y}, c, centre, cs, sn);
+        corner({mx.x, mn.y}, {uv1.x, uv0.y}, c, centre, cs, sn);
+        corner({mx.x, mx.y}, {uv1.x, uv1.y}, c, centre, cs, sn);
+        corner({mn.x, mn.y}, {uv0.x, uv0.y}, c, centre, cs, sn);
+        corner({mx.x, mx.y}, {uv1.x, uv1.y}, c, centre, cs, sn);
+        corner({mn.x, mx.y}, {uv0.x, uv1.y}, c, centre, cs, sn);
+    };
+
+    for (const UiBatch& b : f.uiBatches) {
+        const GLuint tex = b.text ? (text_->ok() ? text_->texture() : 0) : textures_->get(b.texture);
+        if (b.text && !tex) continue;
+        for (size_t i = b.first; i < b.end; ++i) {
+            const UiDrawCmd& c = f.ui->cmds[i];
+            const float rad = glm::radians(c.rotationDeg);
+            const float cs = std::cos(rad), sn = std::sin(rad);
+            if (!b.text) {
+                if (c.kind != UiDrawCmd::Kind::Quad) continue;
+                const Vec2 h = c.size * 0.5f;
+                quad(c.center - h, c.center + h, {c.uvRect.x, c.uvRect.y}, {c.uvRect.z, c.uvRect.w}, c.color, c.center, cs, sn);
+                continue;
+            }
+            if (c.kind != UiDrawCmd::Kind::Text || c.text.empty()) continue;
+            glyphs.clear();
+            if (!text_->layout(c.text, c.fontPx, c.bold, c.center, c.size, c.alignH, glyphs)) {
+                // The atlas is full: draw what uses it now, start it over, lay the run out again.
+                flushUi(verts, tex, true);
+                text_->restart();
+                glyphs.clear();
+                if (!text_->layout(c.text, c.fontPx, c.bold, c.center, c.size, c.alignH, glyphs))
+                    log::warn("text '{}' at {} px does not fit the glyph atlas", c.text, c.fontPx);
+            }
+            for (const GlyphQuad& g : glyphs) quad(g.min, g.max, g.uvMin, g.uvMax, c.color, c.center, cs, sn);
+        }
+        flushUi(verts, tex, b.text);
+    }
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+bool GlBackend::writeScreenshot(const std::string& path) {
+    SDL_GL_MakeCurrent(window_, context_);
+    std::vector<unsigned char> px(static_cast<size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(doubleBuffered_ ? GL_BACK : GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL reads bottom row first; images store the top row first.
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<unsigned char> flipped(px.size());
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&flipped[row * static_cast<size_t>(height_ - 1 - y)], &px[row * static_cast<size_t>(y)], row);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window has no see-through parts
+    std::error_code ec;
+    const std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    if (!stbi_write_png(path.c_str(), width_, height_, 4, flipped.data(), static_cast<int>(row))) {
+        log::error("screenshot: cannot write '{}'", path);
+        return false;
+    }
+    return true;
+}
+
+void GlBackend::present() { SDL_GL_SwapWindow(window_); }
+
+void GlBackend::checkErrors(const char* where) {
+    GLenum e = glGetError();
+    if (e == GL_NO_ERROR) return;
+    if (!reportedGlError_) log::error("GL error 0x{:x} during the {}", static_cast<unsigned>(e), where);
+    reportedGlError_ = true;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+}  // namespace dravio

@@ -1,0 +1,104 @@
+#pragma once
+// GlBackend: the game's window (SDL2) and its OpenGL 3.3 core picture: lit, instanced shapes,
+// the sky dome, fog, see-through things far to near, particles, then the UI in screen pixels.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/gl/gl_text.hpp"
+#include "engine/backends/gl/gl_textures.hpp"
+#include "engine/render/render_backend.hpp"
+
+namespace dravio {
+
+struct WindowOptions {
+    std::string title = "Dravio";
+    int width = 1280, height = 720;  // pixels
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;             // no window on screen (tests, benchmarks)
+    int msaaSamples = 4;             // 0: none; falls back to none when the driver refuses
+    // Every window event, after the window has handled its own (F11, resizes, close).
+    std::function<void(const SDL_Event&)> onEvent;
+};
+
+class GlBackend final : public RenderBackend {
+public:
+    // Opens the window and its GL context; null (the reason logged) when that fails.
+    static std::unique_ptr<GlBackend> create(const WindowOptions& opt);
+    ~GlBackend() override;
+
+    const char* name() const override { return "gl"; }
+    void pollEvents() override;
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void drawFrame(const RenderFrame& frame) override;
+    int drawCalls() const override { return drawCalls_; }
+    bool writeScreenshot(const std::string& path) override;
+    void present() override;
+
+    void setEventHook(std::function<void(const SDL_Event&)> hook) { opt_.onEvent = std::move(hook); }
+    SDL_Window* window() const { return window_; }
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    // The GL driver in use ("4.5 (Core Profile) Mesa ... llvmpipe").
+    std::string driverInfo() const;
+
+private:
+    struct MeshBuffers {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
+    explicit GlBackend(const WindowOptions& opt) : opt_(opt) {}
+    bool init(std::string& error);
+    void updateSize();
+    const MeshBuffers& mesh(PrimitiveShape s, int segments);
+    void drawView(const CameraView& v);
+    void drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent);
+    void drawParticles(const CameraView& v);
+    void drawSky(const CameraView& v);
+    void drawUi(const RenderFrame& f);
+    void flushUi(std::vector<float>& verts, GLuint tex, bool text);
+    void checkErrors(const char* where);
+
+    WindowOptions opt_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool ownsVideo_ = false;
+    int width_ = 0, height_ = 0;
+    int drawCalls_ = 0;
+    bool doubleBuffered_ = true;
+    bool reportedGlError_ = false;
+
+    GLuint meshProg_ = 0, skyProg_ = 0, particleProg_ = 0, uiProg_ = 0;
+    GLuint instanceVbo_ = 0;
+    GLuint skyVao_ = 0;
+    GLuint particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint uiSampler_ = 0;
+    std::map<std::pair<int, int>, MeshBuffers> meshes_;
+    std::unique_ptr<gl::TextureCache> textures_;
+    std::unique_ptr<gl::TextAtlas> text_;
+    std::vector<float> scratch_;  // instance data of one batch
+    // Uniform locations, looked up once.
+    struct MeshUniforms {
+        GLint viewProj, uvScale, color, emission, lit, transparent, hasTex, twoSided, tex, camPos, ambient, flash,
+            lightCount, lightPos, lightDir, lightColor, fog, fogColor, fogRange;
+    } mu_{};
+    struct SkyUniforms {
+        GLint invViewProj, camPos, top, horizon, bottom, sunColor, sunDir, sunCos, hasSun, fog, fogColor, flash;
+    } su_{};
+    struct ParticleUniforms {
+        GLint view, proj, stretch, stretchFactor, hasTex, tex, fog, fogColor, fogRange;
+    } pu_{};
+    struct UiUniforms {
+        GLint screen, tex, text;
+    } uu_{};
+};
+
+}  // namespace dravio

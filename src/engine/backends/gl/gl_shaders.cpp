@@ -1,0 +1,281 @@
+#include "engine/backends/gl/gl_shaders.hpp"
+
+#include <vector>
+
+namespace dravio::gl {
+
+// Fog and the lightning flash are shared by every program that draws the world.
+#define DRAVIO_FOG_GLSL                                                          \
+    "uniform bool uFog;\n"                                                       \
+    "uniform vec3 uFogColor;\n"                                                  \
+    "uniform vec2 uFogRange;\n"                                                  \
+    "vec3 applyFog(vec3 c, float dist) {\n"                                      \
+    "    if (!uFog) return c;\n"                                                 \
+    "    float f = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);\n" \
+    "    return mix(uFogColor, c, f);\n"                                         \
+    "}\n"
+
+const char* const kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec2 iTexOffset;
+uniform mat4 uViewProj;
+uniform vec2 uUvScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vUv = aUv * uUvScale + iTexOffset;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFs = "#version 330 core\n" DRAVIO_FOG_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform bool uLit;
+uniform bool uTransparent;
+uniform bool uHasTex;
+uniform bool uTwoSided;
+uniform sampler2D uTex;
+uniform vec3 uCamPos;
+uniform vec3 uAmbient;
+uniform float uFlash;
+uniform int uLightCount;
+uniform vec4 uLightPos[10];    // xyz position, w type: 0 sun, 1 point, 2 spot
+uniform vec4 uLightDir[10];    // xyz where it shines, w cosine of the spot's half angle
+uniform vec4 uLightColor[10];  // rgb colour x intensity, a range
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor;
+    if (uHasTex) base *= texture(uTex, vUv);
+    if (uTransparent && base.a < 0.003) discard;
+    vec3 c = base.rgb;
+    if (uLit) {
+        vec3 n = normalize(vNormal);
+        if (uTwoSided && !gl_FrontFacing) n = -n;
+        vec3 toEye = normalize(uCamPos - vWorld);
+        // Sky above, ground bounce below.
+        vec3 light = uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
+        vec3 spec = vec3(0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 L;
+            float att = 1.0;
+            if (uLightPos[i].w < 0.5) {
+                L = -uLightDir[i].xyz;
+            } else {
+                vec3 d = uLightPos[i].xyz - vWorld;
+                float dist = length(d);
+                L = d / max(dist, 1e-4);
+                float r = dist / uLightColor[i].a;
+                att = clamp(1.0 - r * r, 0.0, 1.0);
+                att *= att;
+                if (uLightPos[i].w > 1.5) {
+                    float cosA = dot(-L, uLightDir[i].xyz);
+                    float edge = uLightDir[i].w;
+                    att *= smoothstep(edge, mix(edge, 1.0, 0.25), cosA);
+                }
+            }
+            float ndl = max(dot(n, L), 0.0);
+            light += uLightColor[i].rgb * ndl * att;
+            vec3 h = normalize(L + toEye);
+            spec += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 40.0) * 0.25 * att * step(0.0, ndl);
+        }
+        light += uFlash * vec3(0.75, 0.8, 1.0) * (0.55 + 0.45 * max(n.y, 0.0));
+        c = base.rgb * light + spec;
+    }
+    c += uEmission;
+    c = applyFog(c, distance(vWorld, uCamPos));
+    fragColor = vec4(c, uTransparent ? base.a : 1.0);
+}
+)";
+
+const char* const kSkyVs = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle over the whole screen, on the far plane.
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFs = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSunColor;
+uniform vec3 uSunDir;
+uniform float uSunCos;     // cosine of the disc's radius
+uniform bool uHasSun;
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform float uFlash;
+out vec4 fragColor;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uCamPos);
+    float y = dir.y;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uBottom, pow(-y, 0.35));
+    if (uHasSun) {
+        float a = dot(dir, uSunDir);
+        float disc = smoothstep(uSunCos - 0.00012, uSunCos + 0.00004, a);
+        float glow = pow(max(a, 0.0), 300.0) * 0.6 + pow(max(a, 0.0), 12.0) * 0.18;
+        c += uSunColor * (disc * 1.5 + glow) * smoothstep(-0.02, 0.03, y);
+    }
+    // The horizon melts into the fog, so the far end of the road fades into the sky.
+    if (uFog) c = mix(c, uFogColor, 1.0 - smoothstep(0.0, 0.22, abs(y)) * (y > 0.0 ? 1.0 : 0.25));
+    c = mix(c, vec3(0.82, 0.86, 1.0), clamp(uFlash, 0.0, 1.0) * 0.65);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kParticleVs = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;      // -0.5..0.5
+layout(location = 1) in vec4 iCentreSize;  // world centre, size
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iVelocity;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform bool uStretch;
+uniform float uStretchFactor;
+out vec2 vUv;
+out vec4 vColor;
+out float vDist;
+void main() {
+    vec4 centre = uView * vec4(iCentreSize.xyz, 1.0);
+    float size = iCentreSize.w;
+    vec3 offset;
+    if (uStretch) {
+        // A streak along the flight as the camera sees it.
+        vec3 v = mat3(uView) * iVelocity.xyz;
+        vec2 along = length(v.xy) > 1e-4 ? normalize(v.xy) : vec2(0.0, 1.0);
+        vec2 across = vec2(-along.y, along.x);
+        float len = size + length(iVelocity.xyz) * uStretchFactor;
+        offset = vec3(along * aCorner.y * len + across * aCorner.x * size, 0.0);
+    } else {
+        offset = vec3(aCorner * size, 0.0);
+    }
+    vec4 viewPos = centre + vec4(offset, 0.0);
+    vUv = aCorner + 0.5;
+    vColor = iColor;
+    vDist = length(viewPos.xyz);
+    gl_Position = uProj * viewPos;
+}
+)";
+
+const char* const kParticleFs = "#version 330 core\n" DRAVIO_FOG_GLSL R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDist;
+uniform bool uHasTex;
+uniform bool uStretch;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uHasTex) {
+        c *= texture(uTex, vUv);
+    } else if (uStretch) {
+        vec2 q = abs(vUv - 0.5) * 2.0;
+        c.a *= (1.0 - q.x * q.x) * (1.0 - q.y * q.y * q.y * q.y);
+    } else {
+        float r = length(vUv - 0.5) * 2.0;
+        c.a *= clamp(1.0 - r * r, 0.0, 1.0);
+    }
+    if (c.a < 0.003) discard;
+    fragColor = vec4(applyFog(c.rgb, vDist), c.a);
+}
+)";
+
+const char* const kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;    // pixels, origin bottom-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform bool uText;   // the glyph atlas holds coverage in its red channel
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = uText ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+static GLuint compile(GLenum type, const char* src, const char* label, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        error = std::string(label) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint buildProgram(const char* vs, const char* fs, const char* label, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, label, error);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, label, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        error = std::string(label) + " program: " + log.data();
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace dravio::gl

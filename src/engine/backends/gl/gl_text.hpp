@@ -1,0 +1,62 @@
+#pragma once
+// Text for the UI: DejaVu Sans glyphs rendered by SDL_ttf into one coverage atlas, and laid
+// out into quads in screen pixels. Each size and weight is its own font; the atlas starts over
+// when it is full.
+#include <SDL2/SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace dravio::gl {
+
+struct GlyphQuad {
+    Vec2 min, max;      // pixels, origin bottom-left, before the run's rotation
+    Vec2 uvMin, uvMax;
+};
+
+class TextAtlas {
+public:
+    static constexpr int kSize = 1024;  // atlas side, pixels
+
+    TextAtlas();
+    ~TextAtlas();
+    TextAtlas(const TextAtlas&) = delete;
+    TextAtlas& operator=(const TextAtlas&) = delete;
+
+    bool ok() const { return !regular_.empty(); }
+    GLuint texture() const { return tex_; }
+    // Lays a UTF-8 run out in a box (centre, size), aligned left/centre/right (-1/0/+1) and
+    // centred vertically; lines break at '\n'. Appends quads. False, with nothing appended, when
+    // a glyph no longer fits: the caller draws what it has, calls restart() and tries again.
+    bool layout(const std::string& text, float px, bool bold, Vec2 centre, Vec2 box, int alignH,
+                std::vector<GlyphQuad>& out);
+    // Empties the atlas (quads laid out before are stale after this).
+    void restart();
+
+private:
+    struct Glyph {
+        bool ready = false;
+        int w = 0, h = 0;        // pixels in the atlas
+        int left = 0, top = 0;   // offset of the bitmap from the pen: right, and up from the baseline
+        int advance = 0;
+        Vec2 uvMin{0.f}, uvMax{0.f};
+    };
+    TTF_Font* font(int px, bool bold);
+    // Null when the glyph does not fit in the atlas any more.
+    const Glyph* glyph(TTF_Font* f, int px, bool bold, uint32_t cp);
+
+    std::string regular_, boldFile_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, uint32_t>, Glyph> glyphs_;
+    GLuint tex_ = 0;
+    int penX_ = 1, penY_ = 1, shelfH_ = 0;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace dravio::gl

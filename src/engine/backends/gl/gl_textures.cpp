@@ -1,0 +1,76 @@
+#include "engine/backends/gl/gl_textures.hpp"
+
+#include <stb/stb_image.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/assets.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/material.hpp"
+
+namespace dravio::gl {
+
+TextureCache::TextureCache() {
+    const unsigned char px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy_);
+        if (anisotropy_ > 8.f) anisotropy_ = 8.f;  // road markings stay sharp down the road; more costs fill
+    }
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [path, t] : cache_)
+        if (t != white_) glDeleteTextures(1, &t);
+    glDeleteTextures(1, &white_);
+}
+
+GLuint TextureCache::get(const std::string& assetPath) {
+    if (assetPath.empty()) return white_;
+    auto it = cache_.find(assetPath);
+    if (it != cache_.end()) return it->second;
+    const GLuint t = load(assetPath);
+    cache_.emplace(assetPath, t);
+    return t;
+}
+
+GLuint TextureCache::load(const std::string& assetPath) {
+    if (!isSafeAssetPath(assetPath)) {
+        log::error("texture '{}' refused: it must be a path inside the game's data", assetPath);
+        return white_;
+    }
+    const std::string file = Assets::file(assetPath, ".png").string();
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        log::error("texture '{}' ({}) cannot be read: {}", assetPath, Assets::displayName(assetPath, ".png"),
+                   stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+        return white_;
+    }
+    // Images are stored top row first; texture coordinates count v up from the bottom.
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<unsigned char> flipped(row * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) std::memcpy(&flipped[row * static_cast<size_t>(h - 1 - y)], data + row * y, row);
+    stbi_image_free(data);
+
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (anisotropy_ > 1.f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+    log::debug("texture '{}' loaded, {}x{}", assetPath, w, h);
+    return t;
+}
+
+}  // namespace dravio::gl

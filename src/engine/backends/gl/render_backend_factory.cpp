@@ -1,0 +1,19 @@
+#include "engine/backends/gl/render_backend_factory.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/render/headless_backend.hpp"
+
+namespace dravio {
+
+std::unique_ptr<RenderBackend> makeRenderBackend(bool headless, const WindowOptions& window) {
+    if (headless) return std::make_unique<HeadlessBackend>(window.width, window.height);
+    auto gl = GlBackend::create(window);
+    if (!gl) {
+        log::error("no OpenGL 3.3 window could be made; run with --headless, or SDL_VIDEODRIVER=offscreen for "
+                   "pictures without a display");
+        return nullptr;
+    }
+    return gl;
+}
+
+}  // namespace dravio

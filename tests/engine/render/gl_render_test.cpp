@@ -1,0 +1,184 @@
+// The GL window's picture, drawn offscreen and read back from the screenshot it writes: the
+// right colours where the objects stand, blending, texture orientation, lighting, fog, sky, the
+// UI on top, and the same draws as planned.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <filesystem>
+
+#include "../engine_fixture.hpp"
+#include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/render_system.hpp"
+
+namespace dravio::test {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    // Pixel at x and y counted from the bottom, as the renderer counts.
+    glm::ivec3 at(int x, int y) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    glm::ivec3 at(Vec3 screen) const { return at(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
+};
+
+::testing::AssertionResult near(glm::ivec3 got, glm::ivec3 want, int tol = 12) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tol)
+            return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
+                                                 << want.x << ", " << want.y << ", " << want.z << ")";
+    return ::testing::AssertionSuccess();
+}
+
+class GlRender : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        WindowOptions opt;
+        opt.width = kW;
+        opt.height = kH;
+        opt.hidden = true;
+        opt.vsync = false;
+        opt.msaaSamples = 0;  // exact colours at the sample points
+        auto backend = makeRenderBackend(false, opt);
+        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the GL picture is not checked";
+        renderer = std::make_unique<RenderSystem>(std::move(backend));
+        engine->addSystem(renderer.get(), RenderSystem::kSystemOrder);
+    }
+    void TearDown() override {
+        if (renderer) engine->removeSystem(renderer.get());
+        EngineTest::TearDown();
+        renderer.reset();
+    }
+    // Renders one frame and reads its screenshot back.
+    Image shoot(const std::string& name) {
+        const std::string path = (std::filesystem::path(::testing::TempDir()) / ("dravio_" + name + ".png")).string();
+        std::filesystem::remove(path);
+        bool written = false;
+        EXPECT_TRUE(renderer->requestScreenshot(path, [&](bool ok) { written = ok; }));
+        engine->frame();
+        EXPECT_TRUE(written);
+        Image img;
+        int n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
+        if (!data) {
+            ADD_FAILURE() << "cannot read back " << path;
+            return img;
+        }
+        img.px.assign(data, data + static_cast<size_t>(img.w) * img.h * 4);
+        stbi_image_free(data);
+        lastShot = path;
+        return img;
+    }
+    Vec3 onScreen(const char* object, Vec3 offset = Vec3(0.f)) {
+        return Camera::main()->worldToScreenPoint(w().find(object)->transform.position() + offset,
+                                                  Vec2(static_cast<float>(kW), static_cast<float>(kH)));
+    }
+    std::unique_ptr<RenderSystem> renderer;
+    std::string lastShot;
+};
+
+TEST_F(GlRender, ProbeSceneShowsEachObjectInItsColour) {
+    ASSERT_TRUE(w().loadSceneNow("render_probe")) << w().lastLoadError();
+    UiDrawCmd box;
+    box.center = Vec2(30, 30);
+    box.size = Vec2(30, 30);
+    box.color = Vec4(1, 1, 0, 1);
+    UiDrawCmd label;
+    label.kind = UiDrawCmd::Kind::Text;
+    label.text = "888";
+    label.center = Vec2(280, 30);
+    label.size = Vec2(60, 30);
+    label.fontPx = 28;
+    label.bold = true;
+    // The UI toolkit fills the list during the frame; a tiny component-free stand-in does it here.
+    struct UiFiller : EngineSystem {
+        RenderSystem* r;
+        std::vector<UiDrawCmd> cmds;
+        void afterRoutines() override { r->uiDrawList().cmds = cmds; }
+    } filler;
+    filler.r = renderer.get();
+    filler.cmds = {box, label};
+    engine->addSystem(&filler, 50);
+    const Image img = shoot("probe");
+    engine->removeSystem(&filler);
+    ASSERT_EQ(img.w, kW);
+    ASSERT_EQ(img.h, kH);
+
+    EXPECT_TRUE(near(img.at(onScreen("RedBlock", Vec3(0, 0.6f, 0))), {255, 0, 0}));
+    EXPECT_TRUE(near(img.at(onScreen("GreenBlock")), {0, 255, 0}));
+    EXPECT_TRUE(near(img.at(onScreen("Glass")), {128, 0, 128}, 16)) << "half see-through blue over the red block";
+    EXPECT_TRUE(near(img.at(onScreen("Checker", Vec3(0, 0.3f, 0))), {255, 255, 0})) << "the image's top half up";
+    EXPECT_TRUE(near(img.at(onScreen("Checker", Vec3(0, -0.3f, 0))), {0, 255, 255}));
+
+    // The sun comes from the upper left behind the camera: the ball's left is the bright side.
+    const glm::ivec3 left = img.at(onScreen("LitBall", Vec3(-0.6f, 0.2f, -0.5f)));
+    const glm::ivec3 right = img.at(onScreen("LitBall", Vec3(0.6f, -0.2f, -0.5f)));
+    EXPECT_GT(left.x, right.x + 40) << "lit side " << left.x << ", shaded side " << right.x;
+    EXPECT_GT(right.x, 40) << "ambient light keeps the shaded side from black";
+
+    // Sky: deep blue overhead, lighter at the horizon.
+    const glm::ivec3 top = img.at(kW / 2, kH - 2);
+    EXPECT_GT(top.z, top.x + 60);
+    const glm::ivec3 horizon = img.at(onScreen("Eye", Vec3(-170, 2, 189)));
+    EXPECT_GT(horizon.x, top.x + 40);
+
+    EXPECT_TRUE(near(img.at(30, 30), {255, 255, 0})) << "UI quad drawn last, in pixels from the bottom-left";
+    int inked = 0;
+    for (int y = 18; y < 42; ++y)
+        for (int x = 252; x < 308; ++x)
+            if (img.at(x, y).x > 230 && img.at(x, y).y > 230 && img.at(x, y).z > 230) ++inked;
+    EXPECT_GT(inked, 60) << "the label's glyphs are drawn in white";
+    EXPECT_LT(inked, 56 * 24 / 2) << "and they are glyphs, not a filled box";
+
+    EXPECT_EQ(renderer->drawCalls(), renderer->lastFrame().plannedDrawCalls());
+    RecordProperty("screenshot", lastShot);
+}
+
+TEST_F(GlRender, FogHidesFarThingsAndParticlesShow) {
+    GameObject* eye = w().create("Eye");
+    eye->tag = "MainCamera";
+    auto* cam = eye->addComponent<Camera>();
+    cam->clearColor = Color(0, 0, 0);
+    cam->fogEnabled = true;
+    cam->fogColor = Color(0.5f, 0.6f, 0.7f);
+    cam->fogStart = 20;
+    cam->fogEnd = 60;
+    cam->farClip = 500;
+    auto block = [&](const char* n, Vec3 p, float s) {
+        GameObject* go = w().create(n);
+        go->transform.setPosition(p);
+        go->transform.setLocalScale(Vec3(s));
+        auto* r = go->addComponent<MeshRenderer>();
+        r->material().lit = false;
+        r->material().color = Color(1, 1, 1);
+    };
+    block("Near", Vec3(-3, 0, 10), 2);
+    block("Far", Vec3(30, 0, 200), 40);
+    GameObject* smoke = w().create("Smoke");
+    smoke->transform.setPosition(Vec3(3, 0, 10));
+    auto* ps = smoke->addComponent<ParticleSystem>();
+    ps->speed = 0;
+    ps->size = 2;
+    ps->startColor = ps->endColor = Color(1, 0, 0, 1);
+    ps->emit(1);
+
+    const Image img = shoot("fog");
+    EXPECT_TRUE(near(img.at(onScreen("Near")), {255, 255, 255}));
+    EXPECT_TRUE(near(img.at(onScreen("Far")), {128, 153, 178}, 6)) << "past the fog's end only fog is seen";
+    EXPECT_TRUE(near(img.at(onScreen("Smoke")), {255, 0, 0}, 20)) << "the particle's solid centre";
+    EXPECT_TRUE(near(img.at(onScreen("Smoke", Vec3(0, 1.5f, 0))), {0, 0, 0}, 4)) << "a round dot, not a square";
+    EXPECT_EQ(renderer->drawCalls(), renderer->lastFrame().plannedDrawCalls());
+}
+
+}  // namespace
+}  // namespace dravio::test
