@@ -9,6 +9,8 @@
 #include "../engine_fixture.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_system.hpp"
@@ -16,7 +18,7 @@
 namespace dravio::test {
 namespace {
 
-constexpr int kW = 320, kH = 180;
+constexpr int kW = 480, kH = 270;
 
 struct Image {
     int w = 0, h = 0;
@@ -178,6 +180,54 @@ TEST_F(GlRender, FogHidesFarThingsAndParticlesShow) {
     EXPECT_TRUE(near(img.at(onScreen("Smoke")), {255, 0, 0}, 20)) << "the particle's solid centre";
     EXPECT_TRUE(near(img.at(onScreen("Smoke", Vec3(0, 1.5f, 0))), {0, 0, 0}, 4)) << "a round dot, not a square";
     EXPECT_EQ(renderer->drawCalls(), renderer->lastFrame().plannedDrawCalls());
+}
+
+// Brightness of a pixel, 0..765.
+int lum(glm::ivec3 c) { return c.x + c.y + c.z; }
+
+TEST_F(GlRender, HighwayByDayAndByNightInTheRain) {
+    ASSERT_TRUE(w().loadSceneNow("render_highway")) << w().lastLoadError();
+    const Image day = shoot("highway_day");
+    const int renderers = static_cast<int>(w().findComponents<MeshRenderer>().size());
+    EXPECT_GT(renderers, 400);
+    EXPECT_LT(renderers - renderer->drawCalls(), renderers) << "sanity";
+    EXPECT_LT(renderer->drawCalls(), renderers / 4) << "the repeated road pieces share their draws";
+    EXPECT_EQ(renderer->drawCalls(), renderer->lastFrame().plannedDrawCalls());
+    EXPECT_GT(lum(day.at(kW / 2, kH - 3)), 200) << "a daylight sky";
+
+    // Night: dark sky, little ambient light, no sun; the street lamps and the high beam light the road.
+    auto* rs = w().find("Settings")->getComponent<RenderSettings>();
+    rs->ambientColor = Color(0.06f, 0.07f, 0.1f);
+    rs->skyTopColor = Color(0.01f, 0.01f, 0.03f);
+    rs->skyHorizonColor = Color(0.05f, 0.06f, 0.1f);
+    rs->skyBottomColor = Color(0.02f, 0.02f, 0.03f);
+    w().find("Sun")->setActive(false);
+    auto* cam = Camera::main();
+    cam->fogColor = Color(0.05f, 0.06f, 0.1f);
+    cam->fogStart = 30;
+    cam->fogEnd = 400;
+    w().find("HighBeam")->getComponent<Light>()->setEnabled(true);
+    const Image night = shoot("highway_night");
+    const glm::ivec3 underLamp = night.at(Camera::main()->worldToScreenPoint(Vec3(6.5f, 0, 35), {kW, kH}));
+    const glm::ivec3 betweenLamps = night.at(Camera::main()->worldToScreenPoint(Vec3(6.5f, 0, 53), {kW, kH}));
+    EXPECT_GT(lum(underLamp), lum(betweenLamps) + 60) << "the lamp's pool of light on the road";
+    EXPECT_LT(lum(night.at(kW / 2, kH - 3)), 60) << "a night sky";
+
+    w().find("Rain")->setActive(true);
+    engine->runFor(0.5);  // let the first drops fall
+    const Image rain = shoot("highway_rain");
+    auto* drops = w().find("Rain")->getComponent<ParticleSystem>();
+    EXPECT_GT(drops->particleCount(), 500);
+    int changed = 0;
+    for (int y = 0; y < kH; y += 2)
+        for (int x = 0; x < kW; x += 2)
+            if (lum(rain.at(x, y)) > lum(night.at(x, y)) + 30) ++changed;
+    EXPECT_GT(changed, 100) << "rain streaks over the night picture";
+
+    // Lightning lights everything up for a moment.
+    rs->lightningFlash = 1.f;
+    const Image flash = shoot("highway_flash");
+    EXPECT_GT(lum(flash.at(kW / 2, kH - 3)), lum(rain.at(kW / 2, kH - 3)) + 200);
 }
 
 }  // namespace
