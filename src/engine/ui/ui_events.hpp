@@ -25,6 +25,9 @@ GameObject* objectUnder(Vec2 pixel);
 // The widget under the touch currently being handled (press, drag or click), as the toolkit saw
 // it in this frame; null outside event handling or when the touch is over nothing.
 GameObject* hoveredObject();
+// Screen pixel of the touch currently being handled; false outside event handling and for
+// presses that came without a position (automation presses by widget name).
+bool touchPosition(Vec2& pixel);
 }  // namespace ui
 
 }  // namespace dravio

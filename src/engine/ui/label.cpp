@@ -1,0 +1,129 @@
+#include "engine/ui/label.hpp"
+
+#include "engine/core/registry.hpp"
+#include "engine/render/ui_draw_list.hpp"
+#include "engine/ui/localization.hpp"
+#include "engine/ui/ui_text.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(Label);
+
+const std::vector<std::pair<TextAlignment, const char*>>& EnumNames<TextAlignment>::list() {
+    static const std::vector<std::pair<TextAlignment, const char*>> names = {
+        {TextAlignment::Left, "left"}, {TextAlignment::Center, "center"}, {TextAlignment::Right, "right"}};
+    return names;
+}
+
+void Label::fields(FieldVisitor& v) {
+    Widget::fields(v);
+    v.property("text", PropertyField(
+                           "string", [this] { return Json(text()); },
+                           [this](const Json& j, FieldContext& ctx) {
+                               std::string s;
+                               if (!FieldCodec<std::string>::fromJson(j, s, ctx)) return false;
+                               setText(std::move(s));
+                               return true;
+                           }));
+    v.property("key", PropertyField(
+                          "string", [this] { return Json(key_); },
+                          [this](const Json& j, FieldContext& ctx) {
+                              std::string s;
+                              if (!FieldCodec<std::string>::fromJson(j, s, ctx)) return false;
+                              setKey(std::move(s));
+                              return true;
+                          }));
+    v("fontSize", fontSize);
+    v("color", color);
+    v("alignment", alignment);
+    v("bold", bold);
+    v("outline", outline);
+    v("shadow", shadow);
+    v("effectColor", effectColor);
+    v("effectDistance", effectDistance);
+}
+
+void Label::onEnable() {
+    Widget::onEnable();
+    refresh();
+}
+
+void Label::refresh() const {
+    if (key_.empty() || langVersion_ == Localization::version()) return;
+    langVersion_ = Localization::version();
+    text_ = Localization::get(key_);
+}
+
+const std::string& Label::text() const {
+    refresh();
+    return text_;
+}
+
+void Label::setText(std::string t) {
+    refresh();  // a pending language change must not overwrite this text later in the frame
+    text_ = std::move(t);
+}
+
+void Label::setKey(std::string k) {
+    key_ = std::move(k);
+    langVersion_ = 0;
+    refresh();
+}
+
+Vec2 Label::layoutSize() const {
+    Vec2 s = size();
+    if (s.x > 0.f && s.y > 0.f) return s;
+    int lines = 1;
+    const float w = ui_text::blockWidth(text(), fontSize, bold, &lines);
+    if (s.x <= 0.f) s.x = w;
+    if (s.y <= 0.f) s.y = ui_text::lineHeight(fontSize) * static_cast<float>(lines);
+    return s;
+}
+
+void Label::draw(UiDrawList& out) const {
+    const std::string& t = text();
+    if (t.empty()) return;
+    Vec4 c = color * tint;
+    c.w *= placement().alpha;
+    if (c.w <= 0.f) return;
+    const ScreenBox b = screenBox();
+    const float pxPerUnit = placement().pixelScale().y;
+    const float fontPx = fontSize * pxPerUnit;
+    if (fontPx < 1.f) return;
+
+    UiDrawCmd cmd;
+    cmd.kind = UiDrawCmd::Kind::Text;
+    cmd.center = b.center;
+    cmd.size = b.size;
+    cmd.rotationDeg = b.rotationDeg;
+    cmd.text = t;
+    cmd.fontPx = fontPx;
+    cmd.alignH = alignment == TextAlignment::Left ? -1 : alignment == TextAlignment::Right ? 1 : 0;
+    cmd.bold = bold;
+
+    // The effect is drawn first, under the text; its alpha follows the text's so that fades
+    // take the rim along.
+    if (outline || shadow) {
+        UiDrawCmd e = cmd;
+        e.color = effectColor;
+        e.color.w *= c.w;
+        const float d = std::max(1.f, effectDistance * pxPerUnit);
+        if (shadow) {
+            e.center = b.center + b.unitX * d - b.unitY * d;
+            out.cmds.push_back(e);
+        }
+        if (outline) {
+            // Eight copies around the text make an even rim at any font size.
+            static const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
+                                         {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+            for (const Vec2& dir : dirs) {
+                e.center = b.center + b.unitX * (dir.x * d) + b.unitY * (dir.y * d);
+                out.cmds.push_back(e);
+            }
+        }
+    }
+    cmd.color = c;
+    out.cmds.push_back(std::move(cmd));
+}
+
+}  // namespace dravio

@@ -1,0 +1,89 @@
+#include "engine/ui/slider.hpp"
+
+#include <cmath>
+
+#include "engine/automation/script_runner.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/ui/widget.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(Slider);
+
+void Slider::fields(FieldVisitor& v) {
+    v.property("value", PropertyField(
+                            "float", [this] { return Json(value_); },
+                            [this](const Json& j, FieldContext& ctx) {
+                                float f = 0.f;
+                                if (!FieldCodec<float>::fromJson(j, f, ctx)) return false;
+                                setValue(f);
+                                return true;
+                            }));
+    v("numberOfSteps", numberOfSteps);
+    v("onChange", onChange);
+    v("thumb", thumb);
+    v("fill", fill);
+}
+
+Widget* Slider::track() const { return gameObject().getComponent<Widget>(); }
+
+void Slider::onStart() { updateVisuals(); }
+
+void Slider::setValue(float v) {
+    if (!std::isfinite(v)) {
+        log::warn("slider '{}': ignored a value that is not a number", gameObject().name);
+        return;
+    }
+    v = clamp01(v);
+    if (numberOfSteps >= 2) v = std::round(v * float(numberOfSteps - 1)) / float(numberOfSteps - 1);
+    if (v == value_) return;
+    value_ = v;
+    // Values from the scene data arrive before the first frame: they set the slider quietly.
+    if (!started()) return;
+    updateVisuals();
+    if (!onChange.empty()) {
+        std::string err;
+        if (!invokeAction(onChange, err)) log::error("slider '{}': {}", gameObject().name, err);
+    }
+}
+
+void Slider::updateVisuals() {
+    Widget* t = track();
+    if (!t) return;
+    const Vec4 r = t->localRect();
+    const float left = r.x, w = r.z - r.x;
+    if (GameObject* f = fill.get()) {
+        if (auto* fw = f->getComponent<Widget>()) {
+            fw->pivot.x = 0.f;
+            fw->width = w * value_;
+            Vec3 p = f->transform.localPosition();
+            p.x = left;
+            f->transform.setLocalPosition(p);
+        }
+    }
+    if (GameObject* th = thumb.get()) {
+        Vec3 p = th->transform.localPosition();
+        p.x = left + w * value_;
+        th->transform.setLocalPosition(p);
+    }
+}
+
+void Slider::followTouch() {
+    Vec2 pixel;
+    Widget* t = track();
+    if (!t || !ui::touchPosition(pixel)) return;
+    Vec2 local;
+    if (!t->placement().valid || !t->placement().toLocal(pixel, local)) return;
+    const Vec4 r = t->localRect();
+    if (r.z - r.x <= 0.f) return;
+    setValue((local.x - r.x) / (r.z - r.x));
+}
+
+void Slider::OnPress(bool pressed) {
+    if (pressed) followTouch();
+}
+
+void Slider::OnDrag(Vec2) { followTouch(); }
+
+}  // namespace dravio
