@@ -177,7 +177,7 @@ void UiSystem::frameStart() {
     }
 }
 
-void UiSystem::render() {
+void UiSystem::afterRoutines() {
     layout_.update();
     out_->clear();
     layout_.fill(*out_);

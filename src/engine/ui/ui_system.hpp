@@ -1,8 +1,8 @@
 #pragma once
 // UiSystem — the UI toolkit's part of the frame. At the start of the frame it turns the touches
-// into presses, drags and clicks on the widgets under them (each finger on its own); in the
-// render phase it lays the widgets out and fills the frame's UiDrawList. Add it after the
-// InputSystem and before the renderer.
+// into presses, drags and clicks on the widgets under them (each finger on its own); after the
+// routines and the tweens have moved things it lays the widgets out and fills the frame's
+// UiDrawList, which the renderer draws last in the render phase.
 #include <map>
 #include <string>
 
@@ -15,6 +15,10 @@ namespace dravio {
 
 class UiSystem : public EngineSystem {
 public:
+    // After the input (10), so touches are this frame's, and after the tweens (500), so the UI
+    // is drawn where this frame's slides put it.
+    static constexpr int kSystemOrder = 600;
+
     UiSystem();
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
@@ -28,7 +32,7 @@ public:
     const UiDrawList& drawList() const { return *out_; }
 
     void frameStart() override;
-    void render() override;
+    void afterRoutines() override;
 
     // A press (down) or release of the widget of that name, as a touch would deliver it,
     // without a position; a release after a press by name is also a click. False when there

@@ -93,13 +93,13 @@ TEST_F(LocalizationTest, LabelsWithAKeyFollowTheLanguage) {
     GameObject* go = w().create("Countdown", root);
     auto* label = go->addComponent<Label>();
     label->setKey("label_go");
-    ui.render();
+    ui.afterRoutines();
     EXPECT_EQ(ui.drawList().cmds.at(0).text, "GO!");
     Localization::setLanguage("Turkish");
-    ui.render();
+    ui.afterRoutines();
     EXPECT_EQ(ui.drawList().cmds.at(0).text, "BAŞLA!");
     label->setText("3");  // code may still write the text
-    ui.render();
+    ui.afterRoutines();
     EXPECT_EQ(ui.drawList().cmds.at(0).text, "3");
     Localization::setLanguage("German");
     EXPECT_EQ(label->text(), "LOS!");

@@ -40,7 +40,7 @@ protected:
         Input::reset();
         Input::setScreen(1280, 720, 0.f);
         engine->addSystem(&input, 10);
-        engine->addSystem(&ui, 15);
+        engine->addSystem(&ui, UiSystem::kSystemOrder);
         root = w().create("UiRoot");
         root->addComponent<UiRoot>();
     }
