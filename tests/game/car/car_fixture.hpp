@@ -1,0 +1,89 @@
+#pragma once
+// A headless engine with input, the run's global state back at its initial values, and a
+// player car built in code (a body tagged "body" with its CarMover) for the car tests.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/assets.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "game/car/car_mover.hpp"
+#include "game/car/road_lanes.hpp"
+#include "game/core/game_state_manager.hpp"
+
+namespace dravio::test {
+
+// Every static of the global game state back to the value it has when the game starts.
+inline void resetGameState() {
+    using G = GameStateManager;
+    G::selectedLevel = Level::SUBURB;
+    G::carSpeed = 95.f;
+    G::carHandling = 100.f;
+    G::carBraking = 50.f;
+    G::scoreMultiplier = 10;
+    G::menuToLoad.clear();
+    G::controllerMode = ControllerMode::ANALOG;
+    G::accelerationMode = AccelerationMode::MANUAL;
+    G::selektorEnabled = false;
+    G::hornEnabled = false;
+    G::gameState = GameState::MAIN_MENU;
+    G::carState = CarState::BLINKING;
+    G::carHitState = CarHitState::NONE;
+    G::timesBrakePressed = 0;
+    G::BRAKE_REMINDER_FREQUENCY = 2;
+    G::timesCrashed = 0;
+    G::lastPlayedMusicNo = 0;
+}
+
+class CarTest : public ::testing::Test {
+protected:
+    void SetUp() override { makeEngine(1.0 / 60.0); }
+    void TearDown() override {
+        engine.reset();
+        Input::reset();
+        resetGameState();
+    }
+
+    void makeEngine(double frameDt, int screenW = 1280, int screenH = 720, float dpi = 0.f) {
+        engine.reset();
+        resetGameState();
+        Input::reset();
+        Input::setScreen(screenW, screenH, dpi);
+        EngineConfig cfg;
+        cfg.headless = true;
+        cfg.frameDt = frameDt;
+        cfg.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
+        engine = std::make_unique<Engine>(cfg);
+        engine->addSystem(&input, 10);
+    }
+
+    World& w() { return engine->world(); }
+
+    // A car at the origin whose start-up runs on the next frame, with the given speed rating.
+    CarMover* makeCar(float carSpeed = 115.f, float powerConstant = 1.f, float carWidth = 6.2f) {
+        GameStateManager::carSpeed = carSpeed;
+        GameObject* root = w().create("car");
+        GameObject* body = w().create("body", root);
+        body->tag = "body";
+        auto* m = body->addComponent<CarMover>();
+        m->powerConstant = powerConstant;
+        m->carWidth = carWidth;
+        m->onCreate();  // the template sets the fields before creation; repeat it with ours
+        engine->frame();
+        return m;
+    }
+
+    // The scene's lanes at their usual places.
+    RoadLanes* makeLanes() { return w().create("road_lanes")->addComponent<RoadLanes>(); }
+
+    // Steering by tilt, in g.
+    void tilt(float g) { Input::setAcceleration(Vec3(g, 0.f, -1.f)); }
+
+    InputSystem input;
+    std::unique_ptr<Engine> engine;
+};
+
+}  // namespace dravio::test

@@ -1,0 +1,550 @@
+// The player car's driving model: pedals, gears and engine speed, burn-out, road edges, lean,
+// dashboard, lanes and resets, driven through a headless engine frame by frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "car_fixture.hpp"
+
+namespace dravio::test {
+namespace {
+
+using GSM = GameStateManager;
+
+class CarMoverTest : public CarTest {};
+
+TEST_F(CarMoverTest, StartUpTakesTheFiguresOfThePickedCar) {
+    CarMover* car = makeCar(115.f);
+    EXPECT_TRUE(car->isStartedUp());
+    EXPECT_FLOAT_EQ(car->maxSpeed, 204.5f);
+    EXPECT_FLOAT_EQ(car->baseStrafeSpeed, 1005.f);
+    EXPECT_FLOAT_EQ(car->braking, 107.5f);
+    EXPECT_NEAR(car->maxAcceleration, 59.74f, 0.01f);
+    EXPECT_NEAR(car->changeGearSpeed, 10455.1f, 0.1f);
+    EXPECT_EQ(car->curGear, 1);
+    EXPECT_FLOAT_EQ(car->YOL_KENARINA_MESAFE, 43.8f);
+    EXPECT_TRUE(car->canBurnOut);
+    // Touch zones of a 1280 x 720 screen.
+    EXPECT_EQ(car->halfScreenWidth, 640);
+    EXPECT_FLOAT_EQ(car->halfScreenHeightForBrake, 252.f);
+    EXPECT_FLOAT_EQ(car->halfScreenHeightForGas, 288.f);
+}
+
+TEST_F(CarMoverTest, GearSpeedsScaleWithPowerConstantExceptFirst) {
+    CarMover* car = makeCar(115.f, 1.2f);
+    EXPECT_FLOAT_EQ(car->speedAtGear1, 25.f);
+    EXPECT_FLOAT_EQ(car->speedAtGear2, 60.f);
+    EXPECT_FLOAT_EQ(car->speedAtGear7, 210.f);
+}
+
+TEST_F(CarMoverTest, BurnOutNeedsASpeedRatingAbove84) {
+    EXPECT_FALSE(makeCar(84.f)->canBurnOut);
+    EXPECT_TRUE(makeCar(84.5f)->canBurnOut);
+}
+
+// ---------------------------------------------------------------- brake
+
+struct BrakeCase {
+    float speed;
+    int gear;
+    float expected;
+    float vertical;
+};
+
+class Brake : public CarTest, public ::testing::WithParamInterface<BrakeCase> {};
+
+TEST_P(Brake, NeverBelowBaseSpeed) {
+    makeEngine(0.1);
+    CarMover* car = makeCar(115.f);
+    GSM::gameState = GameState::RUNNING;
+    GSM::controllerMode = ControllerMode::DIGITAL;  // pedals from the buttons, not the touch zones
+    car->curSpeed = GetParam().speed;
+    car->curGear = GetParam().gear;
+    car->setBrakePressed(true);
+    engine->frame();
+    EXPECT_NEAR(car->curSpeed, GetParam().expected, 1e-4f);
+    EXPECT_FLOAT_EQ(car->vertical, GetParam().vertical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, Brake,
+                         ::testing::Values(BrakeCase{26.f, 1, 25.f, -1.f},   // not 15.25
+                                           BrakeCase{25.f, 1, 25.f, 0.f},    // at base speed: no braking
+                                           BrakeCase{200.f, 7, 189.1f, -1.f}));  // 107.5 x 0.1, then drag
+
+TEST_F(CarMoverTest, PedalsActOnlyWhileRunning) {
+    CarMover* car = makeCar(115.f);
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    car->setGasPressed(true);
+    GSM::gameState = GameState::STARTING;
+    engine->runFrames(30);
+    EXPECT_FLOAT_EQ(car->curSpeed, 25.f);  // the count-in rolls on at base speed
+    EXPECT_FLOAT_EQ(car->vertical, 0.f);
+    GSM::gameState = GameState::RUNNING;
+    engine->runFrames(5);
+    EXPECT_GT(car->curSpeed, 25.f);
+    EXPECT_FLOAT_EQ(car->vertical, 1.f);
+}
+
+// ---------------------------------------------------------------- gas and gears
+
+struct TopSpeedCase {
+    float carSpeed;
+    float maxSpeed;
+    int topGear;
+};
+
+class TopSpeed : public CarTest, public ::testing::WithParamInterface<TopSpeedCase> {};
+
+TEST_P(TopSpeed, HeldGasReachesTopSpeedAndNeverPassesIt) {
+    const double dt = 1.0 / 60.0;
+    CarMover* car = makeCar(GetParam().carSpeed);
+    GSM::gameState = GameState::RUNNING;
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    car->setGasPressed(true);
+    float highest = 0.f;
+    int lastGear = 1;
+    for (int i = 0; i < 45 * 60; ++i) {
+        engine->frame();
+        highest = std::max(highest, car->curSpeed);
+        EXPECT_GE(car->curGear, lastGear) << "a held gas never shifts down, frame " << i;
+        lastGear = car->curGear;
+        if (car->curSpeed > 175.f) ASSERT_EQ(car->curGear, 7) << "above 175 the car is in gear 7";
+    }
+    EXPECT_LE(highest, GetParam().maxSpeed);
+    EXPECT_NEAR(car->curSpeed, GetParam().maxSpeed, 1.5 * dt + 1e-4);  // the drag of the last frame
+    EXPECT_EQ(car->curGear, GetParam().topGear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, TopSpeed,
+                         ::testing::Values(TopSpeedCase{115.f, 204.5f, 7},   // car 3
+                                           TopSpeedCase{95.f, 170.5f, 6},    // car 1 never gets to gear 7
+                                           TopSpeedCase{158.f, 277.6f, 7}));  // car 5
+
+struct GearCase {
+    float powerConstant;
+    int gear;
+    float speed;
+    int newGear;
+    int backfires;
+};
+
+class GearChange : public CarTest, public ::testing::WithParamInterface<GearCase> {};
+
+TEST_P(GearChange, ShiftsAtTheThresholdsAndFiresTheBackfireWhereDue) {
+    const GearCase& c = GetParam();
+    CarMover* car = makeCar(158.f, c.powerConstant);
+    GSM::gameState = GameState::STARTING;  // no pedals: only drag, which stays far from the thresholds
+    car->curGear = c.gear;
+    car->curSpeed = c.speed;
+    car->curRpm = c.newGear > c.gear ? 5000.f : 0.f;  // far from the gear change's target engine speed
+    engine->frame();
+    EXPECT_EQ(car->curGear, c.newGear);
+    EXPECT_EQ(car->backfiresFired, c.backfires);
+    EXPECT_EQ(car->changingGear, c.newGear != c.gear);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GearChange,
+    ::testing::Values(GearCase{1.f, 1, 50.5f, 2, 0}, GearCase{1.f, 2, 82.5f, 3, 1}, GearCase{1.f, 3, 105.5f, 4, 1},
+                      GearCase{1.f, 4, 130.5f, 5, 1}, GearCase{1.f, 5, 150.5f, 6, 0}, GearCase{1.f, 6, 175.5f, 7, 0},
+                      GearCase{1.f, 2, 49.5f, 1, 0}, GearCase{1.f, 3, 81.5f, 2, 1}, GearCase{1.f, 4, 104.5f, 3, 0},
+                      GearCase{1.f, 5, 129.5f, 4, 0}, GearCase{1.f, 6, 149.5f, 5, 1}, GearCase{1.f, 7, 174.5f, 6, 1},
+                      // thresholds are strict and scale with powerConstant
+                      GearCase{1.f, 1, 50.f, 1, 0}, GearCase{1.f, 7, 175.05f, 7, 0}, GearCase{1.2f, 1, 59.5f, 1, 0},
+                      GearCase{1.2f, 1, 60.5f, 2, 0}, GearCase{1.2f, 3, 98.f, 2, 1}));
+
+TEST_F(CarMoverTest, DownshiftRaisesTheEngineToTheNewGearsSpeed) {
+    CarMover* car = makeCar(115.f);
+    GSM::gameState = GameState::STARTING;
+    car->curGear = 2;
+    car->curSpeed = 49.f;
+    car->curRpm = 1200.f;
+    engine->frame();
+    ASSERT_EQ(car->curGear, 1);
+    const float target = 85.f * (car->curSpeed - 25.f) + 1000.f;  // gear 1's engine speed now
+    int frames = 0;
+    float last = car->curRpm;
+    while (car->changingGear && frames < 600) {
+        engine->frame();
+        EXPECT_GE(car->curRpm, last);
+        last = car->curRpm;
+        ++frames;
+    }
+    EXPECT_FALSE(car->changingGear);
+    EXPECT_GE(car->curRpm, target - 1.f);
+    engine->frame();
+    EXPECT_NEAR(car->curRpm, car->getRpmForSpeed(), 1e-3f);
+    // 0.8 x changeGearSpeed per second from 1200 up to about 3040
+    EXPECT_NEAR(frames, std::ceil((target - 1200.f) / (0.8f * car->changeGearSpeed / 60.f)), 2);
+}
+
+TEST_F(CarMoverTest, UpshiftHoldsTheSpeedWhileTheEngineDrops) {
+    CarMover* car = makeCar(115.f);
+    GSM::gameState = GameState::RUNNING;
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    car->setGasPressed(true);
+    while (car->curGear == 1) engine->frame();
+    ASSERT_TRUE(car->changingGear);
+    const float held = car->curSpeed;
+    int frames = 0;
+    while (car->changingGear) {
+        EXPECT_FLOAT_EQ(car->curSpeed, held) << "no gas and no drag during a gear change";
+        EXPECT_GE(car->curRpm, 1500.f - car->changeGearSpeed / 60.f);
+        engine->frame();
+        ++frames;
+    }
+    EXPECT_GT(frames, 3);
+    engine->frame();
+    EXPECT_GT(car->curSpeed, held);
+    EXPECT_NEAR(car->curRpm, car->getRpmForSpeed(), 1e-3f);
+}
+
+TEST_F(CarMoverTest, EngineSpeedFollowsTheGearTable) {
+    CarMover* car = makeCar(115.f, 1.1f);
+    struct Row {
+        int gear;
+        float speed;
+        float rpm;
+    };
+    const Row rows[] = {{1, 30.f, 1.1f * 85.f * 5.f + 1000.f},
+                        {3, 100.f, 1.1f * 70.f * (100.f - 82.f * 1.1f) + 1750.f},
+                        {7, 200.f, 1.1f * 70.f * (200.f - 175.f * 1.1f) + 3150.f},
+                        {0, 100.f, 0.f},
+                        {8, 100.f, 0.f}};
+    for (const Row& r : rows) {
+        car->curGear = r.gear;
+        car->curSpeed = r.speed;
+        EXPECT_NEAR(car->getRpmForSpeed(), r.rpm, 0.01f) << "gear " << r.gear;
+    }
+}
+
+// ---------------------------------------------------------------- launch burn-out
+
+TEST_F(CarMoverTest, LongGasInFirstGearStartsOneBurnOutAtATime) {
+    CarMover* car = makeCar(95.f, 2.f);  // a slow first gear: 3.9 s to the gear-2 speed
+    GSM::gameState = GameState::RUNNING;
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    car->setGasPressed(true);
+    int starts = 0, skidFrames = 0;
+    bool was = false;
+    double firstAt = -1;
+    for (int i = 0; i < 66; ++i) {  // 1.1 s: 0.65 s to the burn-out and its longest 0.45 s
+        engine->frame();
+        if (car->atLaunchToSkid && !was) {
+            ++starts;
+            if (firstAt < 0) firstAt = Time::time();
+        }
+        if (car->atLaunchToSkid) ++skidFrames;
+        was = car->atLaunchToSkid;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_NEAR(firstAt, 0.68, 0.05);
+    EXPECT_GE(skidFrames, 13);  // 0.22 s
+    EXPECT_LE(skidFrames, 28);  // 0.45 s
+    EXPECT_EQ(car->curGear, 1);
+}
+
+TEST_F(CarMoverTest, QuickPushToSecondGearNeverBurnsOut) {
+    CarMover* car = makeCar(115.f);  // car 3 is past 50 in 0.43 s
+    GSM::gameState = GameState::RUNNING;
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    car->setGasPressed(true);
+    for (int i = 0; i < 180; ++i) {
+        engine->frame();
+        ASSERT_FALSE(car->atLaunchToSkid) << "frame " << i;
+    }
+    EXPECT_GE(car->curGear, 2);
+}
+
+// ---------------------------------------------------------------- road edges
+
+class RoadEdge : public CarTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RoadEdge, ClampsAtTheEdgeAndHitsOnceUntilBackInside) {
+    const float width = GetParam();
+    CarMover* car = makeCar(115.f, 1.f, width);
+    const float m = 50.f - width;
+    car->curSpeed = 60.f;
+    car->curGear = 2;
+    engine->frame();  // arms the hit: the car starts in the middle of the road
+    ASSERT_TRUE(car->canPlayHit);
+
+    tilt(0.3f);
+    engine->runFrames(120);
+    EXPECT_FLOAT_EQ(car->getPosX(), m);
+    EXPECT_EQ(car->boundaryHits, 1);
+    EXPECT_LT(car->curSpeed, 60.f - 12.9f);  // one hit costs 13
+
+    // Not far enough back in to re-arm: scraping the edge again is no new hit.
+    tilt(0.f);
+    car->transform().setPositionX(m - 1.4f);
+    engine->frame();
+    tilt(0.3f);
+    engine->runFrames(30);
+    EXPECT_EQ(car->boundaryHits, 1);
+
+    tilt(0.f);
+    car->transform().setPositionX(m - 1.6f);
+    engine->frame();
+    EXPECT_TRUE(car->canPlayHit);
+    tilt(0.3f);
+    engine->runFrames(30);
+    EXPECT_EQ(car->boundaryHits, 2);
+
+    tilt(-0.3f);  // and the far side clamps the same way
+    engine->runFrames(180);
+    EXPECT_FLOAT_EQ(car->getPosX(), -m);
+    EXPECT_EQ(car->boundaryHits, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, RoadEdge, ::testing::Values(6.2f, 8.f));
+
+TEST_F(CarMoverTest, EdgeHitAtBaseSpeedKeepsBaseSpeed) {
+    CarMover* car = makeCar(115.f);
+    engine->frame();
+    car->curSpeed = 25.f;
+    tilt(0.3f);
+    engine->runFrames(120);
+    EXPECT_EQ(car->boundaryHits, 1);
+    EXPECT_FLOAT_EQ(car->curSpeed, 25.f);
+}
+
+// ---------------------------------------------------------------- lean and turn
+
+TEST_F(CarMoverTest, BodyLeansOutOfTheTurnYawsIntoItAndLiftsItsNoseUnderGas) {
+    CarMover* car = makeCar(115.f);
+    GSM::gameState = GameState::RUNNING;
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    car->setGasPressed(true);
+    car->setRightPressed(true);
+    engine->runFrames(40);
+    const Transform& t = car->transform();
+    EXPECT_GT(t.forward().x, 0.f) << "steering right turns the nose right";
+    EXPECT_GT(t.forward().y, 0.f) << "the gas lifts the nose";
+    EXPECT_GT(t.right().y, 0.f) << "the body rolls out of the turn: its right side rises";
+    EXPECT_NEAR(car->donmeTilt, car->horizontal * car->curSpeed * 0.025f, 1e-4f);
+    // The yaw is only for show: the car still runs straight down the road.
+    const float z0 = car->getPosZ();
+    engine->frame();
+    EXPECT_NEAR(car->getPosZ() - z0, car->curSpeed * 3.23f / 60.f, 1e-3f);
+}
+
+TEST_F(CarMoverTest, SideScrapeFreezesTheBody) {
+    CarMover* car = makeCar(115.f);
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    car->curSpeed = 100.f;
+    car->curGear = 3;
+    car->setRightPressed(true);
+    engine->runFrames(20);
+    GSM::carHitState = CarHitState::TINY_HIT_SIDE;
+    const Quat frozen = car->transform().rotation();
+    engine->runFrames(20);
+    EXPECT_FLOAT_EQ(car->donmeTilt, 0.f);
+    EXPECT_EQ(car->transform().rotation(), frozen);
+    GSM::carHitState = CarHitState::NONE;
+    engine->frame();
+    EXPECT_NE(car->transform().rotation(), frozen);
+}
+
+// ---------------------------------------------------------------- dashboard
+
+struct NeedleCase {
+    std::string axle;
+    int dir;
+    float speed, rpm;
+    float speedAngle, rpmAngle;
+};
+
+class Needles : public CarTest, public ::testing::WithParamInterface<NeedleCase> {};
+
+TEST_P(Needles, PointAtTheCurrentSpeedAndEngineSpeed) {
+    const NeedleCase& c = GetParam();
+    GameObject* root = w().create("car");
+    GameObject* body = w().create("body", root);
+    GameObject* ns = w().create("needle_speed", body);
+    GameObject* nr = w().create("needle_rpm", body);
+    auto* car = body->addComponent<CarMover>();
+    car->needleAxle = c.axle;
+    car->needleAxleDir = c.dir;
+    car->analogSpeedIndicatorAngleAtZero = 135.f;
+    car->analogSpeedIndicatorAngleAtMax = -135.f;
+    car->maxAnalogSpeedIndicatorValue = 300.f;
+    car->analogRpmIndicatorAngleAtZero = 120.f;
+    car->analogRpmIndicatorAngleAtMax = -120.f;
+    car->maxAnalogRpmIndicatorValue = 8.f;
+    car->rpmFactor = 0.002f;  // the dial reads thousands; the engine model's 3000 shows as 6
+    engine->frame();
+    GSM::gameState = GameState::STARTING;
+    car->curSpeed = c.speed;
+    car->curGear = 7;
+    engine->frame();
+    car->curRpm = c.rpm;
+    car->changingGear = true;  // keep the engine speed as set
+    engine->frame();
+    car->changingGear = false;
+    const Vec3 axis = c.axle == "Y" ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
+    const float shown = car->curSpeed;  // the needle reads the speed after this frame's drag
+    const float speedAngle = 135.f + shown * c.dir * -270.f / 300.f;
+    EXPECT_NEAR(speedAngle, c.speedAngle, 0.1f);
+    const Quat sw = angleAxis(speedAngle, axis), rw = angleAxis(c.rpmAngle, axis);
+    EXPECT_NEAR(std::fabs(glm::dot(ns->transform.localRotation(), sw)), 1.f, 1e-5f);
+    EXPECT_NEAR(std::fabs(glm::dot(nr->transform.localRotation(), rw)), 1.f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dials, Needles,
+                         ::testing::Values(NeedleCase{"Z", 1, 200.f, 3000.f, -45.f, -60.f},
+                                           NeedleCase{"Y", 1, 200.f, 1500.f, -45.f, 30.f},
+                                           NeedleCase{"", -1, 200.f, 1500.f, 315.f, 210.f}));
+
+TEST_F(CarMoverTest, UncalibratedDialsLeaveTheNeedlesAlone) {
+    GameObject* root = w().create("car");
+    GameObject* body = w().create("body", root);
+    GameObject* ns = w().create("needle_speed", body);
+    ns->transform.setLocalEulerAngles(Vec3(0, 0, 30));
+    const Quat before = ns->transform.localRotation();
+    body->addComponent<CarMover>();
+    engine->runFrames(10);
+    EXPECT_EQ(ns->transform.localRotation(), before);
+}
+
+TEST_F(CarMoverTest, SteeringWheelFollowsTheSteeringFromItsRestingAngle) {
+    GameObject* root = w().create("car");
+    GameObject* body = w().create("body", root);
+    GameObject* wheel = w().create("steering_wheel", body);
+    wheel->transform.setLocalEulerAngles(Vec3(-65, 0, 0));
+    const Quat rest = wheel->transform.localRotation();
+    auto* car = body->addComponent<CarMover>();
+    car->steerWheel = wheel;
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    engine->frame();
+    car->setRightPressed(true);
+    engine->runFrames(60);
+    EXPECT_NEAR(car->steerWheelAngle, 50.f, 1.f);  // full lock, with the hands' restless play
+    const Quat expected = rest * angleAxis(car->steerWheelAngle, Vec3(0, 1, 0));
+    EXPECT_NEAR(std::fabs(glm::dot(wheel->transform.localRotation(), expected)), 1.f, 1e-5f);
+    // Each frame the wheel closes 7 x dt of the gap.
+    const float before = car->steerWheelAngle;
+    car->setRightPressed(false);
+    car->horizontal = 0.f;
+    engine->frame();
+    EXPECT_NEAR(car->steerWheelAngle, before * (1.f - 7.f / 60.f), 0.5f);
+}
+
+// ---------------------------------------------------------------- lanes
+
+struct LaneCase {
+    float x;
+    int lane;
+};
+
+class CurLane : public CarTest, public ::testing::WithParamInterface<LaneCase> {};
+
+TEST_P(CurLane, NearestLaneWithTiesToTheLowerIndex) {
+    makeLanes();
+    CarMover* car = makeCar();
+    car->transform().setPositionX(GetParam().x);
+    EXPECT_EQ(car->getCurLaneNo(), GetParam().lane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, CurLane,
+                         ::testing::Values(LaneCase{-33.f, 0}, LaneCase{-22.f, 0}, LaneCase{-21.f, 1}, LaneCase{0.f, 1},
+                                           LaneCase{22.f, 2}, LaneCase{40.f, 3}, LaneCase{-2000.f, 0}));
+
+TEST_F(CarMoverTest, WithoutLanesTheCarIsInLaneZero) {
+    CarMover* car = makeCar();
+    car->transform().setPositionX(30.f);
+    EXPECT_EQ(car->getCurLaneNo(), 0);
+}
+
+TEST_F(CarMoverTest, GoToLaneSteersIntoTheLaneAndEnds) {
+    makeLanes();
+    CarMover* car = makeCar();
+    car->isAI = true;  // nothing else steers this car
+    car->curSpeed = 60.f;
+    car->curGear = 2;
+    car->transform().setPositionX(-11.f);
+    car->goToLane(2);
+    EXPECT_TRUE(car->strafing);
+    car->goToLane(0);  // one lane change at a time
+    float most = 0.f;
+    for (int i = 0; i < 300 && car->strafing; ++i) {
+        engine->frame();
+        most = std::max(most, car->horizontal);
+    }
+    EXPECT_FALSE(car->strafing);
+    EXPECT_FLOAT_EQ(car->horizontal, 0.f);
+    EXPECT_GT(most, 0.5f);
+    EXPECT_NEAR(car->getPosX(), 11.f, 8.f);
+    EXPECT_EQ(car->getCurLaneNo(), 2);
+}
+
+TEST_F(CarMoverTest, GoToLaneIgnoresNearbyAndUnknownLanes) {
+    makeLanes();
+    CarMover* car = makeCar();
+    car->transform().setPositionX(-14.f);
+    car->goToLane(1);  // 3 units away
+    EXPECT_FALSE(car->strafing);
+    car->goToLane(4);
+    car->goToLane(-1);
+    EXPECT_FALSE(car->strafing);
+}
+
+// ---------------------------------------------------------------- high beam and resets
+
+TEST_F(CarMoverTest, HighBeamSwitchesTheLightPoolOnlyWhenEnabled) {
+    GameObject* root = w().create("car");
+    GameObject* body = w().create("body", root);
+    body->tag = "body";
+    GameObject* pool = w().create("light_ground", body);
+    auto* car = body->addComponent<CarMover>();
+    engine->frame();
+    EXPECT_EQ(car->lightGround.get(), pool);
+    pool->setActive(false);
+
+    car->turnSelektorOn(true);
+    EXPECT_FALSE(pool->activeSelf()) << "the high beam is off until the run enables it";
+    GSM::selektorEnabled = true;
+    car->turnSelektorOn(true);
+    EXPECT_TRUE(pool->activeSelf());
+    car->turnSelektorOn(false);
+    EXPECT_FALSE(pool->activeSelf());
+}
+
+TEST_F(CarMoverTest, ResetPutsTheCarAheadOfTheCameraInFirstGear) {
+    GameObject* cam = w().create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform.setPosition(Vec3(-3.f, 12.f, 500.f));
+    CarMover* car = makeCar();
+    car->transform().setPosition(Vec3(30.f, 1.f, 900.f));
+    car->curSpeed = 150.f;
+    car->curGear = 5;
+    car->curRpm = 2500.f;
+    car->curStrafeSpeed = 10.f;
+    GSM::carHitState = CarHitState::TINY_HIT;
+    car->resetCar();
+    EXPECT_EQ(car->transform().position(), Vec3(0.f, 1.f, 578.f));
+    EXPECT_FLOAT_EQ(car->curSpeed, 25.f);
+    EXPECT_EQ(car->curGear, 1);
+    EXPECT_FLOAT_EQ(car->curRpm, 0.f);
+    EXPECT_FLOAT_EQ(car->curStrafeSpeed, 1005.f);
+    EXPECT_EQ(GSM::carHitState, CarHitState::NONE);
+}
+
+TEST_F(CarMoverTest, ShowroomCarDoesNotStartUp) {
+    // The garage shows the car template standing in the "menu" scene.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "dravio_car_showroom";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "menu.json")
+        << R"({"objects": [{"name": "body", "tag": "body", "components": [{"type": "CarMover"}]}]})";
+    Assets::setRoot(dir);
+    ASSERT_TRUE(w().loadSceneNow("menu"));
+    engine->runFrames(10);
+    CarMover* car = w().findWithTag("body")->getComponent<CarMover>();
+    EXPECT_FALSE(car->isStartedUp());
+    EXPECT_FLOAT_EQ(car->getPosZ(), 0.f);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dravio::test
