@@ -602,6 +602,18 @@ void CarMover::graduallyReset() {
     if (curSpeed < baseSpeed) curSpeed += dt;
 }
 
+void CarMover::tinyHitLeft() { curSpeed -= sideScrapeLoss * Time::deltaTime(); }
+void CarMover::tinyHitRight() { curSpeed -= sideScrapeLoss * Time::deltaTime(); }
+
+void CarMover::tinyHitFront() { startRoutine(tinyHitFrontRoutine()); }
+
+Routine CarMover::tinyHitFrontRoutine() {
+    if (GSM::carHitState == CarHitState::TINY_HIT) co_return;
+    GSM::carHitState = CarHitState::TINY_HIT;
+    co_await WaitSeconds(rearTapSeconds);
+    GSM::carHitState = CarHitState::NONE;
+}
+
 void CarMover::playChaseEffect() { carlinks::setParticlesPlaying(chaseEffect.get(), true); }
 void CarMover::stopChaseEffect() { carlinks::setParticlesPlaying(chaseEffect.get(), false); }
 

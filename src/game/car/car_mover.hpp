@@ -63,6 +63,8 @@ public:
     static constexpr float roadHalfWidth = 50.f;    // road centre to edge, world units
     static constexpr float burnOutAfter = 0.65f;    // seconds of gas in gear 1 before the launch burn-out
     static constexpr float burnOutMinCarSpeed = 84.f;  // speed rating above which a car can burn out
+    static constexpr float sideScrapeLoss = 5.f;    // speed lost per second of a side scrape
+    static constexpr float rearTapSeconds = 0.5f;   // how long a tap on a car's back lasts
 
     // ---------------- running state ----------------
     float sensH = 6.f;                   // tilt sensitivity: full lock at 1/6 g
@@ -151,6 +153,11 @@ public:
     float getRotZ() const;
     float getExtraCameraDistance() const { return extraCameraDistance; }
 
+    // Light contacts with traffic (the collision code calls these).
+    void tinyHitLeft();   // a side scrape slows the car by 5 per second of contact
+    void tinyHitRight();
+    void tinyHitFront();  // a tap on a car's back: TINY_HIT for half a second
+
     // Engine speed of the current gear at the current speed.
     float getRpmForSpeed() const;
     // The lane centres' x positions (the traffic spawner's lanes).
@@ -179,6 +186,7 @@ private:
     Routine startToSkidBoth();
     Routine playStrafeCar(float amount, int direction);
     Routine selektorRoutine(bool isOn);
+    Routine tinyHitFrontRoutine();
 
     bool startedUp_ = false;
     RoutineId gearRoutine_ = 0;

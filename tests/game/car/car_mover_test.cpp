@@ -531,6 +531,16 @@ TEST_F(CarMoverTest, ResetPutsTheCarAheadOfTheCameraInFirstGear) {
     EXPECT_EQ(GSM::carHitState, CarHitState::NONE);
 }
 
+TEST_F(CarMoverTest, RearTapLastsHalfASecondAndDoesNotRestart) {
+    CarMover* car = makeCar();
+    car->tinyHitFront();
+    EXPECT_EQ(GSM::carHitState, CarHitState::TINY_HIT);
+    engine->runFrames(20);
+    car->tinyHitFront();  // already tapped: the first tap's half second still counts
+    engine->runFrames(11);
+    EXPECT_EQ(GSM::carHitState, CarHitState::NONE);
+}
+
 TEST_F(CarMoverTest, ShowroomCarDoesNotStartUp) {
     // The garage shows the car template standing in the "menu" scene.
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "dravio_car_showroom";
