@@ -14,7 +14,10 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/render/headless_backend.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/backends/openal/audio_backend_factory.hpp"
+#include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/save/protected_store_settings.hpp"
@@ -37,6 +40,30 @@ static std::string readScript(const std::string& path) {
     ss << in.rdbuf();
     return ss.str();
 }
+
+// Keys the program itself answers: F9 saves a screenshot into the data folder.
+class AppKeys : public EngineSystem {
+public:
+    AppKeys(RenderSystem& render, std::string dataDir) : render_(render), dir_(std::move(dataDir)) {}
+    void afterUpdate() override {
+        if (!Input::getKeyDown("f9")) return;
+        char name[64];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(name, sizeof name, "%Y-%m-%d-%H%M%S.png", std::localtime(&now));
+        const std::filesystem::path dir = std::filesystem::path(dir_) / "screenshots";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const std::string path = (dir / name).string();
+        if (!render_.requestScreenshot(path, [path](bool ok) {
+                if (ok) log::info("screenshot saved: {}", path);
+            }))
+            log::warn("no screenshot: nothing is drawn in this mode");
+    }
+
+private:
+    RenderSystem& render_;
+    std::string dir_;
+};
 
 int runApp(int argc, char** argv) {
     AppOptions opt;
@@ -74,10 +101,29 @@ int runApp(int argc, char** argv) {
     platform::installProgressStore(engine, opt.dataDir);
     ProtectedStoreSettings::loadAtStartUp(opt.dataDir);
 
-    std::unique_ptr<RenderBackend> backend = std::make_unique<HeadlessBackend>(opt.width, opt.height);
+    // The window (or nothing, headless), with the desktop devices feeding the input.
+    WindowOptions window;
+    window.width = opt.width;
+    window.height = opt.height;
+    window.onEvent = [&engine](const SDL_Event& e) {
+        sdl_input::feed(e);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setAppPaused(true);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setAppPaused(false);
+    };
+    std::unique_ptr<RenderBackend> backend = makeRenderBackend(opt.headless, window);
+    if (!backend) return kNoGraphicsExitCode;
+    if (!opt.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
+            log::warn("no game controllers: {}", SDL_GetError());
+        sdl_input::init();
+    }
     RenderSystem render(std::move(backend));
     engine.addSystem(&render, RenderSystem::kSystemOrder);
     runner.hooks().screenshot = [&render](const std::string& path) { return render.requestScreenshot(path); };
+    AppKeys appKeys(render, opt.dataDir);
+    engine.addSystem(&appKeys, 50);
+
+    std::unique_ptr<AudioSystem> audio = installAudioSystem(engine, openAudioBackend(opt.headless));
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);
@@ -107,6 +153,7 @@ int runApp(int argc, char** argv) {
     }
     log::info("dravio stopping");
     platform::closeProgressStore();
+    if (!opt.headless) sdl_input::shutdown();
     log::shutdown();
     return engine.exitCode();
 }
