@@ -285,7 +285,7 @@ private:
         std::vector<int> reference;   // motif A's steps as first sung, for later echoes of its shape
 
         std::vector<TuneNote> tune;
-        int prev = centre, prevInterval = 0;
+        int prev = centre, prevInterval = 0, beforePrev = centre + 100;
         const int phrases = std::max(1, sec.bars / 4);
         for (int p = 0; p < phrases; ++p) {
             bool answer = p % 2 == 1;
@@ -325,6 +325,8 @@ private:
                         else score -= 1.5f * float(a - 4);
                         // After a leap, turn back by step.
                         if (std::abs(prevInterval) > 2 && a > 1 && (interval > 0) == (prevInterval > 0)) score -= 1.5f;
+                        // Don't see-saw between two notes.
+                        if (c == beforePrev && a > 0) score -= 1.0f;
                     }
                     score -= 0.35f * std::fabs(float(c) - target);
                     if (echo && i > 0) {
@@ -344,6 +346,7 @@ private:
                     }
                 }
                 prevInterval = best - prev;
+                beforePrev = prev;
                 prev = best;
                 if (p == 0 && i < motif.size()) reference.push_back(best);
                 int length = last ? 64 - onsets[i] - 2 : onsets[i + 1] - onsets[i];
