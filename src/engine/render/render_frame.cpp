@@ -16,11 +16,12 @@ void planUiBatches(const UiDrawList& list, std::vector<UiBatch>& out) {
         if (text && c.text.empty()) continue;
         static const std::string kNone;
         const std::string& tex = text ? kNone : c.texture;
-        if (!out.empty() && out.back().text == text && out.back().texture == tex) {
+        const UiImage* img = text ? nullptr : c.image.get();
+        if (!out.empty() && out.back().text == text && out.back().texture == tex && out.back().image.get() == img) {
             out.back().end = i + 1;  // empty text runs in between are skipped when drawing
             continue;
         }
-        out.push_back({text, tex, i, i + 1});
+        out.push_back({text, tex, text ? nullptr : c.image, i, i + 1});
     }
 }
 

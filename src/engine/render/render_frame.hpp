@@ -85,6 +85,7 @@ struct CameraView {
 struct UiBatch {
     bool text = false;
     std::string texture;  // quads: the image, empty for flat colour
+    std::shared_ptr<const UiImage> image;  // quads: pixels made at run time, drawn instead of `texture`
     size_t first = 0, end = 0;  // commands [first, end) of the list
 };
 
@@ -98,8 +99,8 @@ struct RenderFrame {
     int plannedDrawCalls() const;
 };
 
-// Groups the UI list into batches: a new batch whenever the texture changes (all text shares
-// the glyph atlas).
+// Groups the UI list into batches: a new batch whenever the texture or the in-memory image
+// changes (all text shares the glyph atlas).
 void planUiBatches(const UiDrawList& list, std::vector<UiBatch>& out);
 
 }  // namespace dravio

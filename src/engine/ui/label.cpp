@@ -1,5 +1,7 @@
 #include "engine/ui/label.hpp"
 
+#include <cmath>
+
 #include "engine/core/registry.hpp"
 #include "engine/render/ui_draw_list.hpp"
 #include "engine/ui/localization.hpp"
@@ -101,18 +103,23 @@ void Label::draw(UiDrawList& out) const {
     cmd.alignH = alignment == TextAlignment::Left ? -1 : alignment == TextAlignment::Right ? 1 : 0;
     cmd.bold = bold;
 
-    // The effect is drawn first, under the text; its alpha follows the text's so that fades
-    // take the rim along.
+    // The effect is drawn first, under the text. It fades with the square of the text's alpha:
+    // the copies under a half-faded glyph would otherwise show through it and turn a fading
+    // "+30" muddy instead of letting it melt into the road.
     if (outline || shadow) {
         UiDrawCmd e = cmd;
         e.color = effectColor;
-        e.color.w *= c.w;
+        const float fade = c.w * c.w;
+        e.color.w *= fade;
         const float d = std::max(1.f, effectDistance * pxPerUnit);
         if (shadow) {
             e.center = b.center + b.unitX * d - b.unitY * d;
             out.cmds.push_back(e);
         }
         if (outline) {
+            // Around the glyph edges about three copies overlap; each gets the share that adds
+            // up to the effect's alpha there.
+            e.color.w = 1.f - std::pow(1.f - clamp01(effectColor.w * fade), 1.f / 3.f);
             // Eight copies around the text make an even rim at any font size.
             static const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
                                          {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};

@@ -177,9 +177,13 @@ TEST_F(UiDrawing, LabelsBecomeTextRunsWithTheirOutlineUnderneath) {
     EXPECT_TRUE(text.bold);
     EXPECT_NEAR(text.color.w, 0.5f, 1e-6f);
     EXPECT_GT(text.size.x, 2 * 30 * 4 * 0.4f);  // a label without a width measures its text
+    // The rim fades faster than the text, so a fading label does not turn dark.
+    const float rimAlpha = 1.f - std::pow(1.f - 0.75f * 0.25f, 1.f / 3.f);
     for (size_t i = 0; i + 1 < cmds.size(); ++i) {
         EXPECT_EQ(cmds[i].text, "1234");
-        EXPECT_EQ(cmds[i].color, Vec4(0, 0, 0, 0.75f * 0.5f));
+        EXPECT_EQ(Vec3(cmds[i].color), Vec3(0.f));
+        EXPECT_NEAR(cmds[i].color.w, rimAlpha, 1e-5f);
+        EXPECT_LT(cmds[i].color.w, text.color.w);
         EXPECT_NE(cmds[i].center, text.center);
     }
 }

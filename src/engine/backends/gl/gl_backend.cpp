@@ -500,7 +500,8 @@ void GlBackend::drawUi(const RenderFrame& f) {
     };
 
     for (const UiBatch& b : f.uiBatches) {
-        const GLuint tex = b.text ? (text_->ok() ? text_->texture() : 0) : textures_->get(b.texture);
+        const GLuint tex = b.text ? (text_->ok() ? text_->texture() : 0)
+                                  : (b.image ? textures_->get(b.image) : textures_->get(b.texture));
         if (b.text && !tex) continue;
         for (size_t i = b.first; i < b.end; ++i) {
             const UiDrawCmd& c = f.ui->cmds[i];

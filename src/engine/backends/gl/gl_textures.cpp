@@ -27,6 +27,7 @@ TextureCache::TextureCache() {
 TextureCache::~TextureCache() {
     for (auto& [path, t] : cache_)
         if (t != white_) glDeleteTextures(1, &t);
+    for (auto& [id, u] : images_) glDeleteTextures(1, &u.tex);
     glDeleteTextures(1, &white_);
 }
 
@@ -70,6 +71,59 @@ GLuint TextureCache::load(const std::string& assetPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     if (anisotropy_ > 1.f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
     log::debug("texture '{}' loaded, {}x{}", assetPath, w, h);
+    return t;
+}
+
+GLuint TextureCache::get(const std::shared_ptr<const UiImage>& image) {
+    if (!image || image->width <= 0 || image->height <= 0 ||
+        image->rgba.size() != static_cast<size_t>(image->width) * image->height * 4)
+        return white_;
+    auto it = images_.find(image->id);
+    if (it != images_.end() && !it->second.image.expired()) {
+        if (it->second.version != image->version) {
+            upload(*image, it->second.tex);
+            it->second.version = image->version;
+        }
+        return it->second.tex;
+    }
+    // Drop the textures of images that are gone before making new ones (downloaded pictures
+    // come and go; the toolkit's shapes stay).
+    if (++uploadsSinceSweep_ >= 16) {
+        uploadsSinceSweep_ = 0;
+        for (auto e = images_.begin(); e != images_.end();) {
+            if (e->second.image.expired()) {
+                glDeleteTextures(1, &e->second.tex);
+                e = images_.erase(e);
+            } else {
+                ++e;
+            }
+        }
+        it = images_.find(image->id);
+    }
+    Uploaded u;
+    u.tex = upload(*image, it != images_.end() ? it->second.tex : 0);
+    u.version = image->version;
+    u.image = image;
+    images_[image->id] = u;
+    return u.tex;
+}
+
+GLuint TextureCache::upload(const UiImage& image, GLuint into) {
+    // Same orientation as the asset images: stored top row first, v counts up from the bottom.
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    std::vector<unsigned char> flipped(row * static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(&flipped[row * static_cast<size_t>(image.height - 1 - y)], image.rgba.data() + row * y, row);
+    GLuint t = into;
+    if (!t) glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return t;
 }
 

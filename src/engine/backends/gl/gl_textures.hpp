@@ -3,8 +3,11 @@
 // is reported once and drawn as plain white, so the surface keeps its colour.
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "engine/render/ui_draw_list.hpp"
 
 namespace dravio::gl {
 
@@ -17,12 +20,23 @@ public:
 
     // The texture of an asset path ("textures/road" -> assets/textures/road.png).
     GLuint get(const std::string& assetPath);
+    // The texture of pixels made at run time (UI shapes, downloaded pictures), uploaded again
+    // when the image's version changes; textures of images nobody holds any more are freed.
+    GLuint get(const std::shared_ptr<const UiImage>& image);
     GLuint white() const { return white_; }
     size_t size() const { return cache_.size(); }
 
 private:
     GLuint load(const std::string& assetPath);
+    struct Uploaded {
+        GLuint tex = 0;
+        uint32_t version = 0;
+        std::weak_ptr<const UiImage> image;
+    };
+    GLuint upload(const UiImage& image, GLuint into);
     std::unordered_map<std::string, GLuint> cache_;
+    std::unordered_map<uint64_t, Uploaded> images_;
+    size_t uploadsSinceSweep_ = 0;
     GLuint white_ = 0;
     float anisotropy_ = 1.f;
 };
