@@ -7,10 +7,13 @@
 
 namespace dravio::synth {
 
-FmVoice::FmVoice(const FmPatch& patch, float carrierHz) : p_(patch), hz_(carrierHz) {}
+FmVoice::FmVoice(const FmPatch& patch, float carrierHz)
+    : p_(patch), hz_(carrierHz), swing_(patch.indexStart - patch.indexEnd),
+      fall_(std::exp(-1.0f / (std::max(patch.indexDecay, 1e-4f) * SAMPLE_RATE))) {}
 
 float FmVoice::next() {
-    float index = p_.indexEnd + (p_.indexStart - p_.indexEnd) * std::exp(-t_ / std::max(p_.indexDecay, 1e-4f));
+    float index = p_.indexEnd + swing_;
+    swing_ *= fall_;
     float mod = std::sin(float(TWO_PI * modPhase_) + p_.feedback * lastMod_);
     lastMod_ = mod;
     float out = std::sin(float(TWO_PI * carPhase_) + index * mod);
@@ -19,7 +22,6 @@ float FmVoice::next() {
     modPhase_ += step * p_.modRatio;
     carPhase_ -= std::floor(carPhase_);
     modPhase_ -= std::floor(modPhase_);
-    t_ += 1.0f / SAMPLE_RATE;
     return out;
 }
 

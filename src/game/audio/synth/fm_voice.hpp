@@ -21,7 +21,8 @@ private:
     FmPatch p_;
     float hz_;
     double carPhase_ = 0.0, modPhase_ = 0.0;
-    float t_ = 0.0f;
+    float swing_;        // index above its end value, falling every sample
+    float fall_;         // per-sample factor of that fall
     float lastMod_ = 0.0f;
 };
 

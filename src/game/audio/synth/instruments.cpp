@@ -87,6 +87,11 @@ Mono renderNote(const InstrumentSpec& s, float hz, float held, float velocity, u
     case Timbre::FmBass: patch = {1.0f, 3.2f, 0.6f, 0.12f, 0.35f}; break;
     default: break;
     }
+    // Key scaling: high notes get less modulation, as on a real FM patch, so their sidebands
+    // stay below Nyquist instead of folding back.
+    const float keyScale = std::clamp(700.0f / hz, 0.25f, 1.0f);
+    patch.indexStart *= keyScale;
+    patch.indexEnd *= keyScale;
     FmVoice fm(patch, hz);
     FmVoice tine(FmPatch{14.0f, 0.9f, 0.0f, 0.03f, 0.0f}, hz);
     SweepFilter filter;

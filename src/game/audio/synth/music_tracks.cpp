@@ -50,7 +50,7 @@ SongSpec menuSong() {
     s.keys = voice(Timbre::FmKeys, 0.32f, 0.1f, {0.003f, 1.2f, 0.35f, 0.3f});
     s.keys.reverb = 0.35f;
     s.keys.delay = 0.15f;
-    s.lead = voice(Timbre::FmBell, 0.3f, -0.15f, {0.004f, 0.6f, 0.4f, 0.5f});
+    s.lead = voice(Timbre::FmBell, 0.24f, -0.15f, {0.004f, 0.6f, 0.4f, 0.5f});
     s.lead.reverb = 0.45f;
     s.lead.delay = 0.35f;
 
@@ -111,7 +111,7 @@ SongSpec nightDrive() {
     s.pad.detune = 0.25f;
     s.pad.pump = true;
     s.pad.reverb = 0.4f;
-    s.arp = voice(Timbre::Pluck, 0.3f, 0.25f, {0.002f, 0.3f, 0.5f, 0.1f});
+    s.arp = voice(Timbre::Pluck, 0.5f, 0.25f, {0.002f, 0.3f, 0.5f, 0.1f});
     s.arp.cutoffHz = 5000.0f;
     s.arp.delay = 0.35f;
     s.arp.reverb = 0.2f;
@@ -302,7 +302,7 @@ SongSpec velocity() {
     s.melodyLegato = 1.0f;
     s.syncopation = 0.5f;
 
-    s.bass = voice(Timbre::ReeseBass, 0.45f, 0.0f, {0.01f, 0.3f, 0.85f, 0.1f});
+    s.bass = voice(Timbre::ReeseBass, 0.3f, 0.0f, {0.01f, 0.3f, 0.85f, 0.1f});
     s.bass.cutoffHz = 650.0f;
     s.bass.detune = 0.22f;
     s.bass.drive = 1.6f;
@@ -374,7 +374,7 @@ SongSpec discoLights() {
     s.bass.filterDecay = 0.12f;
     s.bass.resonance = 0.3f;
     s.bass.pump = true;
-    s.keys = voice(Timbre::Brass, 0.22f, 0.0f, {0.01f, 0.15f, 0.5f, 0.1f});
+    s.keys = voice(Timbre::Brass, 0.4f, 0.0f, {0.01f, 0.15f, 0.5f, 0.1f});
     s.keys.cutoffHz = 900.0f;
     s.keys.envMod = 2.0f;
     s.keys.detune = 0.12f;
@@ -434,7 +434,7 @@ SongSpec pixelHighway() {
     s.melodyLegato = 0.8f;
     s.syncopation = 0.25f;
 
-    s.bass = voice(Timbre::ChipTriangle, 0.6f, 0.0f, {0.002f, 0.05f, 0.9f, 0.02f});
+    s.bass = voice(Timbre::ChipTriangle, 0.45f, 0.0f, {0.002f, 0.05f, 0.9f, 0.02f});
     s.bass.reverb = 0.0f;
     s.arp = voice(Timbre::ChipPulse, 0.1f, 0.3f, {0.002f, 0.06f, 0.6f, 0.02f});
     s.arp.reverb = 0.1f;
@@ -497,18 +497,18 @@ SongSpec midnightRun() {
     s.melodyLegato = 1.0f;
     s.syncopation = 0.35f;
 
-    s.bass = voice(Timbre::SubBass, 0.7f, 0.0f, {0.01f, 0.3f, 0.9f, 0.15f});
+    s.bass = voice(Timbre::SubBass, 0.32f, 0.0f, {0.01f, 0.3f, 0.9f, 0.15f});
     s.bass.drive = 1.8f;
     s.bass.reverb = 0.0f;
     s.pad = voice(Timbre::SawPad, 0.2f, 0.0f, {1.2f, 0.5f, 0.85f, 1.5f});
     s.pad.cutoffHz = 900.0f;
     s.pad.detune = 0.2f;
     s.pad.reverb = 0.7f;
-    s.arp = voice(Timbre::Pluck, 0.22f, -0.3f, {0.002f, 0.4f, 0.4f, 0.3f});
+    s.arp = voice(Timbre::Pluck, 0.35f, -0.3f, {0.002f, 0.4f, 0.4f, 0.3f});
     s.arp.cutoffHz = 3000.0f;
     s.arp.delay = 0.5f;
     s.arp.reverb = 0.4f;
-    s.lead = voice(Timbre::Flute, 0.26f, 0.15f, {0.04f, 0.3f, 0.8f, 0.4f});
+    s.lead = voice(Timbre::Flute, 0.4f, 0.15f, {0.04f, 0.3f, 0.8f, 0.4f});
     s.lead.cutoffHz = 5000.0f;
     s.lead.vibrato = 0.2f;
     s.lead.vibratoHz = 4.5f;

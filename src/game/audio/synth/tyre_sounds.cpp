@@ -73,8 +73,8 @@ Mono skid(int variant) {
         float edge = squealBand.bandPass();
 
         float chatterLevel = 1.0f - s.chatter * (0.5f + 0.5f * stick.next());
-        float squeal = (tone * 0.55f + edge * 1.2f) * chatterLevel;
-        float roar = roarBand.process(roarNoise.next()) * s.roar * 2.5f * (0.85f + 0.15f * swell.next());
+        float squeal = (tone + edge * 1.2f) * chatterLevel;
+        float roar = roarBand.process(roarNoise.next()) * s.roar * 1.3f * (0.85f + 0.15f * swell.next());
         float rumble = rumbleHp.process(rumbleLow.process(rumbleNoise.next())) * s.rumble * 3.0f;
 
         float env = std::min(1.0f, t / s.attack);
