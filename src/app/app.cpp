@@ -20,6 +20,8 @@
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/tween/tween_system.hpp"
+#include "engine/ui/localization.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "platform/store/progress_store.hpp"
 
@@ -120,6 +122,11 @@ int runApp(int argc, char** argv) {
     RenderSystem render(std::move(backend));
     engine.addSystem(&render, RenderSystem::kSystemOrder);
     runner.hooks().screenshot = [&render](const std::string& path) { return render.requestScreenshot(path); };
+    UiSystem ui;
+    ui.setDrawList(&render.uiDrawList());
+    engine.addSystem(&ui, UiSystem::kSystemOrder);
+    runner.hooks().press = [&ui](const std::string& widget, bool down) { return ui.pressByName(widget, down); };
+    Localization::loadAsset();
     AppKeys appKeys(render, opt.dataDir);
     engine.addSystem(&appKeys, 50);
 
