@@ -1,0 +1,45 @@
+#include "game/traffic/traffic_trigger.hpp"
+
+#include <algorithm>
+
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+#include "game/car/car_mover.hpp"
+#include "game/core/game_state_manager.hpp"
+#include "game/traffic/peer_calls.hpp"
+#include "game/traffic/traffic_crashed_mover.hpp"
+#include "game/traffic/traffic_mover.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(TrafficTrigger);
+
+void TrafficTrigger::onStart() {
+    if (GameObject* body = world().findWithTag("body")) carMover_ = body->getComponent<CarMover>();
+    mover_ = gameObject().getComponent<TrafficMover>();
+    crashed_ = gameObject().getComponent<TrafficCrashedMover>();
+}
+
+void TrafficTrigger::onTriggerEnter(const TriggerContact& contact) {
+    if (contact.otherTag != "body") return;
+    if (!carMover_) onStart();
+    const float playerSpeed = carMover_ ? carMover_->getSpeed() : 0.f;
+    if (crashed_ && GameStateManager::carState != CarState::CRASHED) {
+        crashed_->setEnabled(true);
+        const float playerX = carMover_ ? carMover_->getPosX() : 0.f;
+        crashed_->setRotateRight(playerX > transform().position().x ? -1 : 1);
+        if (mover_) {
+            mover_->tinyHitFront();
+            mover_->setSpeed(std::max(playerSpeed - 2.f, 0.f));
+            peers::playRandomHornType(mover_->getHornType());
+        }
+        peers::playRandomHit();
+    }
+    if (GameObject* parent = gameObject().parent()) {
+        Vec3 p = parent->transform.position();
+        p.z += playerSpeed * kShove;
+        parent->transform.setPosition(p);
+    }
+}
+
+}  // namespace dravio
