@@ -24,8 +24,9 @@ protected:
         detector = body.addComponent<CarCollisionDetector>();
         player->setEnabled(true);
         player->setSpeed(80.f);
-        makeSpawner({"traffic/t_car", "traffic/t_car"});
+        makeSpawner({"traffic/t_car", "traffic/t_car"});  // the car starts up in this first frame
         holdSpawning();
+        player->setSpeed(80.f);
         traffic = release(spawner->pool()[0], 1, 40.f, 45.f);
         traffic->setEnabled(false);  // stands where the test puts it
     }
