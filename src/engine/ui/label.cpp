@@ -75,10 +75,17 @@ void Label::setKey(std::string k) {
 Vec2 Label::layoutSize() const {
     Vec2 s = size();
     if (s.x > 0.f && s.y > 0.f) return s;
-    int lines = 1;
-    const float w = ui_text::blockWidth(text(), fontSize, bold, &lines);
-    if (s.x <= 0.f) s.x = w;
-    if (s.y <= 0.f) s.y = ui_text::lineHeight(fontSize) * static_cast<float>(lines);
+    const std::string& t = text();
+    if (t != measuredText_ || fontSize != measuredFont_ || bold != measuredBold_) {
+        int lines = 1;
+        const float w = ui_text::blockWidth(t, fontSize, bold, &lines);
+        measured_ = {w, static_cast<float>(lines)};
+        measuredText_ = t;
+        measuredFont_ = fontSize;
+        measuredBold_ = bold;
+    }
+    if (s.x <= 0.f) s.x = measured_.x;
+    if (s.y <= 0.f) s.y = ui_text::lineHeight(fontSize) * measured_.y;
     return s;
 }
 

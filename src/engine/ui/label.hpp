@@ -50,6 +50,11 @@ private:
     mutable std::string text_;
     std::string key_;
     mutable uint64_t langVersion_ = 0;  // table version the text was looked up at
+    // The measured text, kept until the text, size or weight changes.
+    mutable std::string measuredText_;
+    mutable float measuredFont_ = -1.f;
+    mutable bool measuredBold_ = false;
+    mutable Vec2 measured_{0.f};  // width of the widest line, number of lines
 };
 
 }  // namespace dravio

@@ -1,7 +1,6 @@
 #include "engine/ui/ui_layout.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/game_object.hpp"
 #include "engine/input/input.hpp"
@@ -16,7 +15,7 @@ namespace {
 struct Space {
     Vec2 origin, axisX, axisY;
     Space then(Vec2 pos, float rotDeg, Vec2 scale) const {
-        const float c = std::cos(rotDeg * kDeg2Rad), s = std::sin(rotDeg * kDeg2Rad);
+        const float c = rotDeg == 0.f ? 1.f : std::cos(rotDeg * kDeg2Rad), s = rotDeg == 0.f ? 0.f : std::sin(rotDeg * kDeg2Rad);
         const Vec2 lx{c * scale.x, s * scale.x}, ly{-s * scale.y, c * scale.y};
         return {origin + axisX * pos.x + axisY * pos.y, axisX * lx.x + axisY * lx.y, axisX * ly.x + axisY * ly.y};
     }
@@ -54,6 +53,7 @@ Vec2 anchorOffset(UiAnchor a, Vec2 half) {
 
 // The z rotation of a transform, degrees counter-clockwise.
 float zRotation(const Quat& q) {
+    if (q.w == 1.f) return 0.f;  // most widgets are not turned
     const Vec3 x = q * Vec3(1.f, 0.f, 0.f);
     return std::atan2(x.y, x.x) * kRad2Deg;
 }
@@ -61,7 +61,6 @@ float zRotation(const Quat& q) {
 }  // namespace
 
 struct UiLayout::Walker {
-    std::unordered_set<const Widget*> enabled;
     std::vector<Widget*>* out;
     uint32_t order = 0;
 
@@ -69,12 +68,17 @@ struct UiLayout::Walker {
         if (!go->activeSelf() || go->destroyed()) return;
         RootFrame f = frame;
         Space here;
-        if (auto* root = go->getComponent<UiRoot>()) {
+        const UiRoot* root = nullptr;
+        const Widget* primary = nullptr;
+        for (auto& c : go->components()) {
+            if (!root) root = dynamic_cast<const UiRoot*>(c.get());
+            if (!primary) primary = dynamic_cast<const Widget*>(c.get());
+        }
+        if (root) {
             f = rootFrame(root);
             here = f.space;
         } else {
             const Transform& t = go->transform;
-            const Widget* primary = go->getComponent<Widget>();
             Vec2 pos{t.localPosition().x, t.localPosition().y};
             if (primary) pos += anchorOffset(primary->anchor, f.half);
             here = parent.then(pos, zRotation(t.localRotation()), {t.localScale().x, t.localScale().y});
@@ -90,7 +94,7 @@ struct UiLayout::Walker {
                 childDepth = depth + w->depth;
                 first = false;
             }
-            if (!enabled.count(w)) continue;
+            if (!w->registered_) continue;  // switched off: places its children but draws nothing
             UiPlacement& p = w->placement_;
             p.origin = here.origin;
             p.axisX = here.axisX;
@@ -114,7 +118,6 @@ void UiLayout::update() {
     std::vector<GameObject*> tops;
     for (Widget* w : all) {
         w->placement_.valid = false;
-        walker.enabled.insert(w);
         GameObject* top = &w->gameObject();
         while (top->parent()) top = top->parent();
         tops.push_back(top);

@@ -1,0 +1,82 @@
+// The UI's share of a frame: laying out and drawing a HUD of a few hundred widgets, and
+// handing five held touches to it, with a thousand scene objects around that are not UI.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/sprite.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace dravio {
+namespace {
+
+// `panels` rows of a rounded button with a caption, a round icon and a value label.
+void buildHud(World& w, int panels) {
+    GameObject* root = w.create("UiRoot");
+    root->addComponent<UiRoot>();
+    for (int i = 0; i < panels; ++i) {
+        GameObject* p = w.create("Panel_" + std::to_string(i), root);
+        p->addComponent<Panel>()->alpha = 0.9f;
+        p->transform.setLocalPosition({float(i % 10) * 120.f - 600.f, float(i / 10) * 40.f - 300.f, 0.f});
+        GameObject* b = w.create("Button_" + std::to_string(i), p);
+        auto* s = b->addComponent<Sprite>();
+        s->shape = SpriteShape::Rounded;
+        s->setSize({110, 36});
+        b->addComponent<Button>();
+        GameObject* cap = w.create("Caption", b);
+        cap->addComponent<Label>()->setText("BUTTON " + std::to_string(i));
+        GameObject* icon = w.create("Icon", p);
+        icon->addComponent<Sprite>()->shape = SpriteShape::Circle;
+        GameObject* val = w.create("Value", p);
+        auto* l = val->addComponent<Label>();
+        l->setText(std::to_string(i * 37));
+        l->outline = true;
+    }
+    for (int i = 0; i < 1000; ++i) w.create("scenery" + std::to_string(i));
+}
+
+void BM_UiLayoutAndDraw(benchmark::State& state) {
+    EngineConfig cfg;
+    Engine engine(cfg);
+    Input::reset();
+    Input::setScreen(1280, 720, 0.f);
+    UiSystem ui;
+    buildHud(engine.world(), static_cast<int>(state.range(0)));
+    ui.afterRoutines();
+    for (auto _ : state) {
+        ui.afterRoutines();
+        benchmark::DoNotOptimize(ui.drawList().cmds.data());
+    }
+    state.counters["widgets"] = static_cast<double>(ui.layout().drawOrder().size());
+    state.counters["drawCmds"] = static_cast<double>(ui.drawList().cmds.size());
+}
+BENCHMARK(BM_UiLayoutAndDraw)->Arg(25)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_UiTouches(benchmark::State& state) {
+    EngineConfig cfg;
+    Engine engine(cfg);
+    Input::reset();
+    Input::setScreen(1280, 720, 0.f);
+    InputSystem input;
+    engine.addSystem(&input, 10);
+    UiSystem ui;
+    buildHud(engine.world(), 100);
+    for (int f = 0; f < 5; ++f) Input::touchEvent(f, Vec2(100.f + f * 200.f, 200.f), TouchPhase::Began);
+    input.frameStart();
+    ui.frameStart();
+    float wiggle = 1.f;
+    for (auto _ : state) {
+        wiggle = -wiggle;
+        for (int f = 0; f < 5; ++f) Input::touchEvent(f, Vec2(100.f + f * 200.f + wiggle, 200.f), TouchPhase::Moved);
+        input.frameStart();
+        ui.frameStart();
+    }
+}
+BENCHMARK(BM_UiTouches)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace dravio
