@@ -3,6 +3,19 @@
 // widget; the object's transform places it: local position in UI units relative to the parent
 // widget (x right, y up), local scale, and the rotation about z. The UI is laid out for a screen
 // 768 UI units high (see UiRoot), so the same scene reads the same on every screen size.
+//
+// In a scene file a HUD corner with a pedal looks like
+//
+//   { "name": "UiRoot", "components": [ { "type": "UiRoot" } ], "children": [
+//     { "name": "Panel_DigitalGasBrake", "position": [-40, 40, 0],
+//       "components": [ { "type": "Panel", "anchor": "bottomright" } ], "children": [
+//       { "name": "Button_GAS", "position": [-60, 110, 0],
+//         "components": [ { "type": "Sprite", "shape": "rounded", "width": 110, "height": 200,
+//                           "cornerRadius": 20, "color": [0.2, 0.7, 0.3, 0.9] },
+//                         { "type": "GasButton" } ] } ] } ] }
+//
+// Widgets take touches when they carry a receiver (a Button, a Slider, a Checkbox or a game
+// component derived from UiEventReceiver) unless "colliderEnabled" says otherwise.
 #include <cmath>
 #include <cstdint>
 #include <vector>
