@@ -144,7 +144,9 @@ SongSpec nightDrive() {
     a.pad = "x---------------";
     a.arp = "0124012401240124";
     a.fill = "....x.......xxxx";
+    a.dropBars = 4;                              // pads and arpeggio first, then the beat
     Section b = a;
+    b.dropBars = 0;
     b.arp = "";
     b.melody = true;
     b.melodyDensity = 0.5f;
@@ -213,7 +215,9 @@ SongSpec redline() {
     a.bass = "1.1.1.1.1.1.1.1.";
     a.pad = "x--.x-.xx--.x-x.";
     a.fill = "....x...x.x.xxxx";
+    a.dropBars = 2;                              // the riff alone, then the band crashes in
     Section b = a;
+    b.dropBars = 0;
     b.melody = true;
     b.melodyDensity = 0.55f;
     Section c = a;
@@ -349,6 +353,7 @@ SongSpec velocity() {
     Section c = b;
     c.chords = {5, 6, 0, 0};                     // VI VII i i
     c.arp = "";
+    c.dropBars = 4;                              // breakdown: bells over the pad, then the break returns
     c.melodyShift = 2;
     c.melodyDensity = 0.45f;
     s.sections = {a, b, c};
@@ -540,7 +545,9 @@ SongSpec midnightRun() {
     a.pad = "x---------------";
     a.arp = "0...2...4...2...";
     a.fill = "........x...x.xo";
+    a.dropBars = 4;
     Section b = a;
+    b.dropBars = 0;
     b.melody = true;
     b.melodyDensity = 0.35f;
     b.arp = "0.2.4.2.0.2.4.6.";

@@ -18,6 +18,7 @@ constexpr float SIREN_LOOP_S = 4.0f;     // s, one slow rise and fall of the wai
 constexpr float SIREN_LOW_HZ = 620.0f;   // Hz, bottom of the wail
 constexpr float SIREN_HIGH_HZ = 1320.0f; // Hz, top of the wail
 constexpr int SIREN_OVERTONES = 7;       // a horn speaker's harsh, squarish tone
+constexpr float SIREN_PEAK = 0.6f;       // peak level; a near-square wave is loud for its peak
 }  // namespace
 
 // An emergency wail: the pitch climbs, turns over and falls, twice per loop. The whole pitch
@@ -48,7 +49,7 @@ Mono sirenLoop() {
         phase -= std::floor(phase);
     }
     removeMean(out);
-    normalizePeak(out, 0.8f);
+    normalizePeak(out, SIREN_PEAK);
     return out;
 }
 

@@ -26,7 +26,8 @@ struct Section {
     bool melody = false;
     int melodyShift = 0;         // scale steps added to the melody's range for this section
     float melodyDensity = 0.5f;  // 0 sparse .. 1 busy
-    bool crash = true;           // cymbal on the section's first beat
+    bool crash = true;           // cymbal where the section's beat starts
+    int dropBars = 0;            // bars at the start with no kick, snare or clap (intro, breakdown)
 };
 
 struct SongSpec {

@@ -119,7 +119,10 @@ private:
             bool lastBar = bis == sec.bars - 1;
             for (int s = 0; s < STEPS_PER_BAR; ++s) {
                 long g = long(b) * STEPS_PER_BAR + s;
+                const bool dropped = bis < sec.dropBars;
                 for (const Lane& lane : lanes) {
+                    bool beat = lane.drum == Drum::Kick || lane.drum == Drum::Snare || lane.drum == Drum::Clap;
+                    if (dropped && beat) continue;
                     const std::string& pat =
                         lane.drum == Drum::Snare && lastBar && !sec.fill.empty() ? sec.fill : sec.*lane.pattern;
                     float v = stepVelocity(patternAt(pat, lastBar && &pat == &sec.fill ? 0 : bis, s));
@@ -133,7 +136,7 @@ private:
                     place(kit[size_t(lane.drum)], frameOf(g), v, ins);
                     if (lane.drum == Drum::Kick) kickFrames_.push_back(frameOf(g));
                 }
-                if (s == 0 && bis == 0 && sec.crash && !sec.kick.empty()) {
+                if (s == 0 && bis == std::min(sec.dropBars, sec.bars - 1) && sec.crash && !sec.kick.empty()) {
                     InstrumentSpec ins;
                     ins.level = 0.22f * song_.drums;
                     ins.pan = -0.2f;

@@ -16,6 +16,8 @@ namespace dravio::synth {
 
 namespace {
 
+constexpr float SKID_PEAK = 0.55f;   // peak level (full scale 1); keeps skids under the crashes
+
 struct SkidSpec {
     float length;       // s
     float attack;       // s, swell at the start
@@ -83,7 +85,8 @@ Mono skid(int variant) {
         env *= rel * rel;
         out[n] = top.process(softClip((squeal + roar + rumble) * env, 1.3f));
     }
-    normalizePeak(out, PEAK_CEILING);
+    // A skid is dense from end to end: at full scale it would sound louder than a crash.
+    normalizePeak(out, SKID_PEAK);
     return out;
 }
 

@@ -45,6 +45,17 @@ TEST(SongRenderer, LoopIsExactlyTheBarsAndKicksLandOnTheBeat) {
     }
 }
 
+TEST(SongRenderer, DroppedBarsLeaveTheBeatOut) {
+    SongSpec s = kickOnly();
+    s.sections[0].dropBars = 1;
+    Stereo out = renderSong(s);
+    for (int beat = 0; beat < 8; ++beat) {
+        float on = energyNear(out.l, beat * 0.5);
+        if (beat < 4) EXPECT_LT(on, 1e-6f) << "beat " << beat;
+        else EXPECT_GT(on, 1.0f) << "beat " << beat;
+    }
+}
+
 TEST(SongRenderer, NoteRingingPastTheEndIsHeardAtTheStart) {
     SongSpec s = kickOnly();
     s.sections[0].kick = "";
