@@ -1,9 +1,14 @@
 #include "game/car/car_links.hpp"
 
 #include "engine/core/world.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
 #include "game/car/road_lanes.hpp"
+#include "game/car/sprite_manager.hpp"
 
-// The other sides join the build as their code lands; until then the calls below are skipped.
+// The sound manager and the traffic join the build as their code lands; until then the calls
+// below are skipped. (A build folder made before they landed must recompile this file.)
 #if __has_include("game/audio/sound_manager.hpp")
 #include "game/audio/sound_manager.hpp"
 #define DRAVIO_HAS_SOUND_MANAGER 1
@@ -12,18 +17,6 @@
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_mover.hpp"
 #define DRAVIO_HAS_TRAFFIC 1
-#endif
-#if __has_include("game/car/sprite_manager.hpp")
-#include "game/car/sprite_manager.hpp"
-#define DRAVIO_HAS_SPRITE_MANAGER 1
-#endif
-#if __has_include("engine/render/particle_system.hpp")
-#include "engine/render/particle_system.hpp"
-#define DRAVIO_HAS_PARTICLES 1
-#endif
-#if __has_include("engine/render/mesh_renderer.hpp")
-#include "engine/render/mesh_renderer.hpp"
-#define DRAVIO_HAS_MESH_RENDERER 1
 #endif
 
 namespace dravio::carlinks {
@@ -114,20 +107,15 @@ void trafficGiveWay(Component* traffic) {
 // ------------------------------------------------------------------ effects
 
 bool playFlash(GameObject* flash) {
-#ifdef DRAVIO_HAS_SPRITE_MANAGER
     if (flash)
         if (auto* sp = flash->getComponentInChildren<SpriteManager>(true)) {
             sp->Play();
             return true;
         }
-#else
-    (void)flash;
-#endif
     return false;
 }
 
 void setParticlesPlaying(GameObject* go, bool play) {
-#ifdef DRAVIO_HAS_PARTICLES
     if (go)
         if (auto* ps = go->getComponent<ParticleSystem>()) {
             if (play)
@@ -135,30 +123,23 @@ void setParticlesPlaying(GameObject* go, bool play) {
             else
                 ps->stop();
         }
-#else
-    (void)go, (void)play;
-#endif
 }
 
 bool rendererVisible(GameObject* go) {
-#ifdef DRAVIO_HAS_MESH_RENDERER
     if (go)
         for (auto* r : go->getComponentsInChildren<MeshRenderer>())
             if (r->isVisible()) return true;
-#else
-    (void)go;
-#endif
     return false;
 }
 
 void setRendererEnabled(GameObject* go, bool on) {
     if (go)
-        if (Component* r = go->getComponent("MeshRenderer")) r->setEnabled(on);
+        if (auto* r = go->getComponent<MeshRenderer>()) r->setEnabled(on);
 }
 
 void setLightEnabled(GameObject* go, bool on) {
     if (go)
-        if (Component* l = go->getComponent("Light")) l->setEnabled(on);
+        if (auto* l = go->getComponent<Light>()) l->setEnabled(on);
 }
 
 }  // namespace dravio::carlinks

@@ -2,11 +2,6 @@
 
 #include "engine/core/world.hpp"
 
-// The toolkit tells which widget the dragged thumb is over once it is part of the build.
-#if __has_include("engine/ui/ui_system.hpp")
-#define DRAVIO_HAS_UI_TOOLKIT 1
-#endif
-
 namespace dravio {
 
 SteerButton* SteerButton::otherButton() const {
@@ -30,11 +25,7 @@ void SteerButton::OnPress(bool pressed) {
     }
 }
 
-void SteerButton::OnDrag(Vec2) {
-#ifdef DRAVIO_HAS_UI_TOOLKIT
-    slideOver(ui::hoveredObject());
-#endif
-}
+void SteerButton::OnDrag(Vec2) { slideOver(ui::hoveredObject()); }
 
 void SteerButton::slideOver(GameObject* over) {
     SteerButton* o = otherButton();

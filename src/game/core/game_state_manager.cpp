@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "game/car/car_links.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/selected_car.hpp"
 
@@ -79,11 +80,9 @@ void GameStateManager::onStart() {
     carHitState = CarHitState::NONE;
 
     // The high beam starts off; the high-beam button switches the rig on and off again.
-    if (GameObject* s = spotLightObj.get())
-        if (Component* light = s->getComponent("Light")) light->setEnabled(false);
+    carlinks::setLightEnabled(spotLightObj.get(), false);
     if (GameObject* g = lightGroundObj.get()) g->setActive(false);
-    if (GameObject* f = farLightsObj.get())
-        if (Component* r = f->getComponent("MeshRenderer")) r->setEnabled(false);
+    carlinks::setRendererEnabled(farLightsObj.get(), false);
 }
 
 }  // namespace dravio

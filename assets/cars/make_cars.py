@@ -1,0 +1,599 @@
+#!/usr/bin/env python3
+"""Writes the five player cars (cars/car0 .. car4), their dial faces, and the two run scenes'
+stand-in road (scenes/lvl_son2_truck, scenes/lvl_son4).
+
+Run: /usr/bin/python3 assets/cars/make_cars.py (the dial faces need python3-pil). Units: the road
+is 100 wide (x -50..50); a car about 12 wide and 30 long; the car's origin sits on the ground,
+`frontLength` behind its front bumper. The driver sits on the left, at the car's `cameraX`.
+"""
+import json
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.dirname(HERE)
+
+# ---------------------------------------------------------------- the five cars
+# Each car: proportions, the driver's eye, the paint and the cabin's colours, the dials'
+# look and scale, and the driving settings that make it feel its own.
+CARS = [
+    dict(  # car0: the free compact hatch, upright and friendly
+        key="car0", kind="compact", carSpeed=95.0, powerConstant=1.0, hasBlowOff=False,
+        halfW=5.8, front=14.6, rear=12.0, eyeY=11.2, zMin=0.6, zMax=1.8, pitch=0.0,
+        cowlZ=7.0, cowlY=8.2, hoodFrontY=7.3, roofY=15.0, fender=0.1,
+        paint=(0.10, 0.55, 0.78), paint2=None, trim=(0.16, 0.17, 0.19), dash=(0.20, 0.21, 0.23),
+        dial=dict(face=(0.07, 0.07, 0.08), tick=(0.95, 0.95, 0.95), num=(0.95, 0.95, 0.95),
+                  red=(0.95, 0.25, 0.15), needle=(1.0, 0.45, 0.05), bezel=(0.55, 0.57, 0.60)),
+        speedMax=200, rpmMax=8, extraPitch=0.05, engineVolume=0.45, hornPitch=1.12,
+        oneArkaya=3.4, yana=2.2),
+    dict(  # car1: a clean silver coupe with a long bonnet
+        key="car1", kind="coupe", carSpeed=135.0, powerConstant=1.05, hasBlowOff=False,
+        halfW=6.2, front=17.2, rear=12.4, eyeY=10.6, zMin=0.8, zMax=2.2, pitch=0.0,
+        cowlZ=8.0, cowlY=7.8, hoodFrontY=6.7, roofY=13.8, fender=0.2,
+        paint=(0.78, 0.80, 0.83), paint2=None, trim=(0.10, 0.10, 0.11), dash=(0.13, 0.13, 0.14),
+        dial=dict(face=(0.88, 0.88, 0.86), tick=(0.08, 0.08, 0.08), num=(0.08, 0.08, 0.08),
+                  red=(0.85, 0.10, 0.08), needle=(0.92, 0.08, 0.05), bezel=(0.75, 0.76, 0.78)),
+        speedMax=260, rpmMax=8, extraPitch=0.0, engineVolume=0.5, hornPitch=1.0,
+        oneArkaya=3.15, yana=2.0),
+    dict(  # car2: the muscle car, wide, with a hood scoop and racing stripes
+        key="car2", kind="muscle", carSpeed=115.0, powerConstant=0.95, hasBlowOff=False,
+        halfW=6.6, front=19.5, rear=13.0, eyeY=10.8, zMin=0.8, zMax=2.0, pitch=0.0,
+        cowlZ=8.6, cowlY=7.9, hoodFrontY=7.2, roofY=13.6, fender=0.35,
+        paint=(0.62, 0.05, 0.06), paint2=(0.95, 0.95, 0.92), trim=(0.12, 0.09, 0.07), dash=(0.30, 0.18, 0.10),
+        dial=dict(face=(0.93, 0.89, 0.76), tick=(0.10, 0.08, 0.06), num=(0.10, 0.08, 0.06),
+                  red=(0.80, 0.10, 0.05), needle=(0.85, 0.10, 0.05), bezel=(0.80, 0.80, 0.82)),
+        speedMax=240, rpmMax=8, extraPitch=-0.12, engineVolume=0.6, hornPitch=0.85,
+        oneArkaya=4.2, yana=2.6),
+    dict(  # car3: a yellow sports car, low, with fender humps and a carbon cabin
+        key="car3", kind="sports", carSpeed=150.0, powerConstant=1.08, hasBlowOff=True,
+        halfW=6.4, front=17.0, rear=12.6, eyeY=9.8, zMin=1.0, zMax=2.6, pitch=0.0,
+        cowlZ=7.6, cowlY=7.0, hoodFrontY=5.6, roofY=12.6, fender=0.9,
+        paint=(0.96, 0.74, 0.05), paint2=(0.08, 0.08, 0.08), trim=(0.07, 0.07, 0.08), dash=(0.09, 0.09, 0.10),
+        dial=dict(face=(0.05, 0.05, 0.06), tick=(1.0, 0.80, 0.10), num=(1.0, 0.85, 0.25),
+                  red=(1.0, 0.20, 0.10), needle=(1.0, 0.25, 0.05), bezel=(0.30, 0.30, 0.32)),
+        speedMax=280, rpmMax=9, extraPitch=0.08, engineVolume=0.55, hornPitch=1.05,
+        oneArkaya=2.6, yana=1.6),
+    dict(  # car4: the orange supercar, lowest of all, wide and short in front
+        key="car4", kind="supercar", carSpeed=158.0, powerConstant=1.12, hasBlowOff=True,
+        halfW=6.8, front=16.2, rear=13.6, eyeY=9.2, zMin=1.2, zMax=3.0, pitch=0.0,
+        cowlZ=7.2, cowlY=6.4, hoodFrontY=4.6, roofY=11.8, fender=1.3,
+        paint=(0.98, 0.36, 0.04), paint2=(0.06, 0.06, 0.07), trim=(0.06, 0.06, 0.07), dash=(0.07, 0.07, 0.08),
+        dial=dict(face=(0.04, 0.04, 0.05), tick=(0.92, 0.92, 0.95), num=(0.92, 0.92, 0.95),
+                  red=(1.0, 0.12, 0.08), needle=(1.0, 0.10, 0.05), bezel=(0.85, 0.30, 0.04)),
+        speedMax=300, rpmMax=10, extraPitch=0.15, engineVolume=0.6, hornPitch=0.95,
+        oneArkaya=2.2, yana=1.4),
+]
+
+def eye_x(car):
+    """The driver sits left of the car's centre line, 2.6 units in from the side."""
+    return -(car["halfW"] - 2.6)
+
+# Engine-speed model of the car (the same table the driving code uses), to calibrate the dial.
+GEAR_REF = [25, 50, 82, 105, 130, 150, 175]
+RPM_SLOPE = [85, 70, 70, 70, 70, 70, 70]
+RPM_BASE = [1000, 1600, 1750, 1800, 2000, 2400, 3150]
+GEAR_UP = [50, 82, 105, 130, 150, 175]
+
+
+def peak_rpm(car):
+    pc = car["powerConstant"]
+    top = car["carSpeed"] * 1.7 + 9
+    ref = [GEAR_REF[0]] + [g * pc for g in GEAR_REF[1:]]
+    peaks = []
+    for gear in range(7):
+        hi = GEAR_UP[gear] * pc if gear < 6 else top
+        hi = min(hi, top)
+        if hi < ref[gear]:
+            continue
+        peaks.append(pc * RPM_SLOPE[gear] * (hi - ref[gear]) + RPM_BASE[gear])
+    return max(peaks)
+
+
+# ---------------------------------------------------------------- object helpers
+
+def mat(color, lit=True, emission=None, transparent=False, texture=None, alpha=1.0):
+    m = {"color": [round(c, 3) for c in color] + [alpha]}
+    if not lit:
+        m["lit"] = False
+    if emission:
+        m["emission"] = [round(c, 3) for c in emission]
+    if transparent:
+        m["transparent"] = True
+    if texture:
+        m["texture"] = texture
+    return m
+
+
+def obj(name, pos=(0, 0, 0), rot=None, scale=None, comps=None, children=None, tag=None, active=True):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    o["position"] = [round(v, 4) for v in pos]
+    if rot:
+        o["rotation"] = [round(v, 4) for v in rot]
+    if scale:
+        o["scale"] = [round(v, 4) for v in scale]
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def renderer(mesh, *materials, segments=None):
+    r = {"type": "MeshRenderer", "mesh": mesh, "materials": list(materials)}
+    if segments:
+        r["segments"] = segments
+    return r
+
+
+def shape(name, mesh, pos, size, m, rot=None, segments=None, children=None, active=True):
+    return obj(name, pos, rot, size, [renderer(mesh, m, segments=segments)], children, active=active)
+
+
+def box(name, pos, size, m, rot=None):
+    return shape(name, "box", pos, size, m, rot)
+
+
+def beam(name, a, b, w, d, m, roll=0.0):
+    """A box from point a to point b (its local y along the beam), w wide and d deep."""
+    ax, ay, az = a
+    bx, by, bz = b
+    dx, dy, dz = bx - ax, by - ay, bz - az
+    length = math.sqrt(dx * dx + dy * dy + dz * dz)
+    # Tip the box's y axis forward about x, then lean it sideways about z.
+    pitch = math.degrees(math.atan2(dz, dy))
+    lean = -math.degrees(math.asin(max(-1.0, min(1.0, dx / length))))
+    return box(name, ((ax + bx) / 2, (ay + by) / 2, (az + bz) / 2), (w, length, d), m, (pitch, 0, lean + roll))
+
+
+def scaled(c, k):
+    return tuple(min(1.0, v * k) for v in c)
+
+
+# ---------------------------------------------------------------- dial faces
+
+def draw_dials(car):
+    """Writes the speed and engine-speed faces of one car; returns their asset paths."""
+    from PIL import Image, ImageDraw, ImageFont
+
+    d = car["dial"]
+    font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"
+    size = 512
+    out = {}
+
+    def col(c, a=255):
+        return tuple(int(round(v * 255)) for v in c) + (a,)
+
+    def face(kind, max_value, major, minor, label, red_from=None, fmt=str):
+        img = Image.new("RGBA", (size, size), col(scaled(car["dash"], 0.6)))
+        g = ImageDraw.Draw(img)
+        cx = cy = size / 2
+        r = size * 0.49
+        g.ellipse([cx - r, cy - r, cx + r, cy + r], fill=col(d["face"]))
+        # The needle sweeps 270 degrees clockwise from the lower left.
+        def at(value, radius):
+            theta = math.radians(135 - 270 * value / max_value)
+            return cx - math.sin(theta) * radius, cy - math.cos(theta) * radius
+        if red_from is not None:
+            steps = 40
+            pts_out = [at(red_from + (max_value - red_from) * i / steps, r * 0.93) for i in range(steps + 1)]
+            pts_in = [at(red_from + (max_value - red_from) * i / steps, r * 0.80) for i in range(steps, -1, -1)]
+            g.polygon(pts_out + pts_in, fill=col(d["red"]))
+        v = 0.0
+        while v <= max_value + 1e-6:
+            is_major = abs(v / major - round(v / major)) < 1e-6
+            inner = r * (0.76 if is_major else 0.84)
+            width = 9 if is_major else 4
+            tick = d["red"] if red_from is not None and v >= red_from else d["tick"]
+            g.line([at(v, inner), at(v, r * 0.93)], fill=col(tick), width=width)
+            v += minor
+        font = ImageFont.truetype(font_path, int(size * (0.105 if max_value < 240 else 0.09)))
+        v = 0.0
+        while v <= max_value + 1e-6:
+            x, y = at(v, r * 0.6)
+            text = fmt(v)
+            box_ = g.textbbox((0, 0), text, font=font)
+            g.text((x - (box_[2] - box_[0]) / 2 - box_[0], y - (box_[3] - box_[1]) / 2 - box_[1]), text,
+                   fill=col(d["num"]), font=font)
+            v += major
+        small = ImageFont.truetype(font_path, int(size * 0.07))
+        box_ = g.textbbox((0, 0), label, font=small)
+        g.text((cx - (box_[2] - box_[0]) / 2, cy + r * 0.42), label, fill=col(d["num"]), font=small)
+        path = "cars/dials/%s_%s" % (car["key"], kind)
+        full = os.path.join(ASSETS, path + ".png")
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        img.save(full, optimize=True)
+        out[kind] = path
+
+    sm = car["speedMax"]
+    face("speed", sm, 20 if sm <= 200 else (40 if sm >= 280 else 20), 10, "km/h",
+         fmt=lambda v: "%d" % v if (sm <= 200 or v % 40 == 0 or sm < 280) else "")
+    rm = car["rpmMax"]
+    face("rpm", rm, 1, 0.5, "x1000 rpm", red_from=rm - 1.5, fmt=lambda v: "%d" % v)
+    return out
+
+
+# ---------------------------------------------------------------- one car
+
+def make_car(car, dials):
+    hw, front, rear = car["halfW"], car["front"], car["rear"]
+    eye = (eye_x(car), car["eyeY"], -car["zMin"])
+    ex, ey, ez = eye
+    cowlZ, cowlY, hoodFrontY = car["cowlZ"], car["cowlY"], car["hoodFrontY"]
+    paint = mat(car["paint"])
+    paint_dark = mat(scaled(car["paint"], 0.55))
+    trim = mat(car["trim"])
+    dash = mat(car["dash"])
+    dash_top = mat(scaled(car["dash"], 0.7))
+    black = mat((0.03, 0.03, 0.035))
+    rubber = mat((0.05, 0.05, 0.05))
+    chrome = mat((0.80, 0.82, 0.85))
+    glass = mat((0.10, 0.14, 0.18), alpha=0.55, transparent=True)
+    mirror_glass = mat((0.62, 0.70, 0.78), lit=False)
+    d = car["dial"]
+
+    full_body = []
+    lamp_y = min(5.3, hoodFrontY - 0.9)  # headlamps sit under the bonnet's front edge
+    # Lower body and cabin, for the look from outside (the garage, the shadow).
+    # The body is hollow where the cabin is: a nose, a tail, two doors and a floor.
+    nose_top = hoodFrontY - 0.2
+    full_body.append(box("nose", (0, (1.4 + nose_top) / 2, (cowlZ - 1.0 + front) / 2), (2 * hw, nose_top - 1.4, front - cowlZ + 1.0), paint))
+    tail_top = cowlY - 0.45
+    full_body.append(box("tail", (0, (1.4 + tail_top) / 2, (-rear - 8.0) / 2), (2 * hw, tail_top - 1.4, rear - 8.0), paint))
+    door_top = cowlY - 0.4
+    for side in (-1, 1):
+        full_body.append(box("door_" + ("left" if side < 0 else "right"), (side * (hw - 0.3), (1.4 + door_top) / 2,
+                             (cowlZ - 9.0) / 2), (0.6, door_top - 1.4, cowlZ + 8.0), paint))
+    full_body.append(box("floor", (0, 1.6, (cowlZ - 9.0) / 2), (2 * hw - 1.0, 0.4, cowlZ + 8.0), trim))
+    full_body.append(box("sill_left", (-hw + 0.1, 1.9, (front - rear) / 2), (0.5, 1.4, front + rear - 9), black))
+    full_body.append(box("sill_right", (hw - 0.1, 1.9, (front - rear) / 2), (0.5, 1.4, front + rear - 9), black))
+    full_body.append(box("front_bumper", (0, 2.6, front - 0.4), (2 * hw - 0.4, 2.6, 1.0), paint_dark))
+    full_body.append(box("grille", (0, 4.6, front - 0.05), (2 * hw - 4.5, 1.4, 0.3), black))
+    for side in (-1, 1):
+        full_body.append(shape("headlamp_" + ("left" if side < 0 else "right"), "box",
+                               (side * (hw - 1.6), lamp_y, front - 0.05), (2.4, 0.9, 0.3),
+                               mat((0.95, 0.95, 0.9), lit=False, emission=(0.6, 0.6, 0.55))))
+        full_body.append(shape("tail_lamp_" + ("left" if side < 0 else "right"), "box",
+                               (side * (hw - 1.4), 5.6, -rear + 0.05), (2.2, 0.8, 0.3),
+                               mat((0.75, 0.05, 0.04), lit=False, emission=(0.35, 0.0, 0.0))))
+    full_body.append(box("rear_bumper", (0, 2.8, -rear + 0.4), (2 * hw - 0.4, 2.4, 1.0), paint_dark))
+    full_body.append(box("trunk", (0, cowlY - 0.2, -rear + 3.0), (2 * hw - 0.8, 0.5, 6.0), paint))
+    roofY = car["roofY"]
+    full_body.append(box("roof", (0, roofY, -3.0), (2 * hw - 2.4, 0.5, 9.0), paint))
+    full_body.append(beam("rear_pillar_left", (-hw + 0.7, cowlY, -rear + 5.5), (-hw + 1.3, roofY, -7.4), 0.9, 1.6, paint))
+    full_body.append(beam("rear_pillar_right", (hw - 0.7, cowlY, -rear + 5.5), (hw - 1.3, roofY, -7.4), 0.9, 1.6, paint))
+    full_body.append(beam("rear_window", (0, cowlY + 0.2, -rear + 5.8), (0, roofY - 0.1, -7.2), 2 * hw - 3.0, 0.2, glass))
+
+    # The bonnet, sloping down to the front, with the fenders a little proud of it at the sides.
+    hood_len = front - 0.9 - cowlZ
+    slope = math.degrees(math.atan2(cowlY - hoodFrontY, hood_len))
+    hood_mid_y = (cowlY + hoodFrontY) / 2 - 0.25
+    hood_mid_z = cowlZ + hood_len / 2
+    full_body.append(box("hood", (0, hood_mid_y, hood_mid_z), (2 * hw - 2.2, 0.5, hood_len + 0.4), paint, (slope, 0, 0)))
+    fender = car["fender"]
+    for side in (-1, 1):
+        n = "left" if side < 0 else "right"
+        full_body.append(box("fender_" + n, (side * (hw - 0.75), hood_mid_y + fender * 0.5, hood_mid_z),
+                             (1.5, 0.5 + fender, hood_len + 0.4), paint, (slope, 0, 0)))
+    kind = car["kind"]
+    if kind == "muscle":
+        # Two racing stripes and a scoop whose mouth faces the wind.
+        for side in (-1, 1):
+            full_body.append(box("stripe_" + ("left" if side < 0 else "right"), (side * 1.3, hood_mid_y + 0.27, hood_mid_z),
+                                 (1.3, 0.02, hood_len + 0.42), mat(car["paint2"]), (slope, 0, 0)))
+        scoop_z = cowlZ + hood_len * 0.45
+        scoop_y = cowlY - (scoop_z - cowlZ) * math.tan(math.radians(slope))
+        full_body.append(shape("hood_scoop", "wedge", (0, scoop_y + 0.35, scoop_z), (3.4, 0.9, 4.2), mat(car["paint2"]),
+                               (slope, 180, 0)))
+        full_body.append(box("hood_scoop_mouth", (0, scoop_y + 0.45, scoop_z + 2.0), (2.8, 0.55, 0.1), black, (slope, 0, 0)))
+    elif kind == "sports":
+        full_body.append(box("hood_vent", (0, hood_mid_y + 0.26, hood_mid_z + 1.0), (3.0, 0.04, 2.4), black, (slope, 0, 0)))
+        full_body.append(box("hood_stripe", (0, hood_mid_y + 0.27, hood_mid_z), (0.6, 0.02, hood_len + 0.42),
+                             mat(car["paint2"]), (slope, 0, 0)))
+    elif kind == "supercar":
+        for side in (-1, 1):
+            full_body.append(box("hood_vent_" + ("left" if side < 0 else "right"),
+                                 (side * 2.0, hood_mid_y + 0.26, hood_mid_z - 0.5), (2.4, 0.04, 3.2), mat(car["paint2"]),
+                                 (slope, 0, 0)))
+    elif kind == "coupe":
+        full_body.append(box("hood_dome", (0, hood_mid_y + 0.18, hood_mid_z - 0.5), (3.6, 0.3, hood_len * 0.7), paint,
+                             (slope, 0, 0)))
+
+    # The windscreen's frame: the cowl with its wipers, and the A-pillars up to the roof.
+    full_body.append(box("cowl", (0, cowlY - 0.3, cowlZ + 0.35), (2 * hw - 1.2, 0.5, 0.9), black))
+    for i, x in enumerate((-3.4, 1.4)):
+        full_body.append(box("wiper_%d" % i, (x, cowlY + 0.02, cowlZ + 0.45), (4.6, 0.1, 0.16), black, (0, -8, 0)))
+    top_z = ez + 4.6  # the windscreen's top edge, ahead of the driver's head
+    for side in (-1, 1):
+        n = "left" if side < 0 else "right"
+        a = (side * (hw - 0.25), cowlY + 0.1, cowlZ + 0.3)
+        b = (side * (hw - 0.9), roofY, top_z)
+        full_body.append(beam("a_pillar_" + n, a, b, 0.6, 0.55, paint))
+        inner = (a[0] - side * 0.18, a[1], a[2] - 0.12)
+        inner_b = (b[0] - side * 0.18, b[1], b[2] - 0.12)
+        full_body.append(beam("a_pillar_trim_" + n, inner, inner_b, 0.5, 0.45, trim))
+        # Door tops and side mirrors.
+        full_body.append(box("door_top_" + n, (side * (hw - 0.35), cowlY - 0.15, (cowlZ - 9.0) / 2),
+                             (0.7, 0.6, cowlZ + 9.0), trim))
+        full_body.append(box("door_panel_" + n, (side * (hw - 0.6), cowlY - 2.5, (cowlZ - 9.0) / 2 - 1.0),
+                             (0.3, 4.0, cowlZ + 7.0), dash))
+        mz = cowlZ - 0.9
+        full_body.append(box("mirror_arm_" + n, (side * (hw + 0.3), cowlY + 0.35, mz), (1.1, 0.3, 0.4), black))
+        full_body.append(box("mirror_" + n, (side * (hw + 1.3), cowlY + 0.75, mz), (1.5, 0.95, 0.6), paint))
+        full_body.append(shape("mirror_glass_" + n, "quad", (side * (hw + 1.3), cowlY + 0.75, mz - 0.32),
+                               (1.3, 0.78, 1), mirror_glass))
+    full_body.append(box("windscreen_header", (0, roofY - 0.3, top_z - 0.3), (2 * hw - 2.6, 0.7, 1.2), trim))
+    mirror_y = ey + 1.0
+    mirror_z = ez + 5.2
+    full_body.append(box("rear_view_stem", (-1.3, (mirror_y + roofY) / 2, mirror_z + 0.3), (0.25, roofY - mirror_y, 0.25), black))
+    full_body.append(box("rear_view_mirror", (-1.3, mirror_y, mirror_z), (2.3, 0.75, 0.3), black))
+    full_body.append(shape("rear_view_glass", "quad", (-1.3, mirror_y, mirror_z - 0.16), (2.1, 0.58, 1), mirror_glass))
+
+    # ---- the cockpit, laid out from the driver's eye ----
+    interior = []
+    # The dashboard fills the cabin below the windscreen; its top is the line under the bonnet.
+    cluster_z = ez + 6.2
+    dash_rear = cluster_z + 0.25
+    interior.append(box("dashboard", (0, cowlY - 2.2, (dash_rear + cowlZ) / 2), (2 * hw - 0.9, 3.6, cowlZ - dash_rear), dash))
+    interior.append(box("dashboard_top", (0, cowlY - 0.35, (dash_rear + cowlZ) / 2 + 0.2),
+                        (2 * hw - 1.0, 0.3, cowlZ - dash_rear - 0.2), dash_top))
+    interior.append(box("dash_trim", (1.8, cowlY - 1.2, dash_rear - 0.02), (2 * hw - 5.0, 0.35, 0.1),
+                        mat(scaled(car["paint"], 0.8) if kind != "compact" else (0.55, 0.57, 0.60))))
+    interior.append(box("center_display", (1.6, cowlY - 0.9, dash_rear + 0.3), (2.6, 1.2, 0.2),
+                        mat((0.05, 0.12, 0.16), lit=False, emission=(0.05, 0.25, 0.35))))
+
+    # The instrument cluster in front of the driver, tilted towards the eye, under its hood.
+    cluster_y = ey - 3.55
+    to_eye = math.degrees(math.atan2(ey - cluster_y, cluster_z - ez))
+    dial_r = 0.95
+    spread = 1.22
+    cluster_children = [
+        box("cluster_back", (0, 0, 0.22), (2 * spread + 2 * dial_r + 0.6, 2 * dial_r + 0.5, 0.2),
+            mat(scaled(car["dash"], 0.6))),
+    ]
+    for i, (kind_, x) in enumerate((("speed", -spread), ("rpm", spread))):
+        tex = dials[kind_]
+        face_ = shape("dial_%s_face" % kind_, "quad", (0, 0, 0), (2 * dial_r, 2 * dial_r, 1),
+                      mat((1, 1, 1), lit=False, texture=tex))
+        bezel = shape("dial_%s_bezel" % kind_, "cylinder", (0, 0, 0.08), (2 * dial_r + 0.22, 0.12, 2 * dial_r + 0.22),
+                      mat(d["bezel"]), rot=(90, 0, 0), segments=32)
+        needle_bar = box("needle_bar", (0, dial_r * 0.32, 0), (0.075, dial_r * 0.98, 0.02),
+                         mat(d["needle"], lit=False, emission=scaled(d["needle"], 0.5)))
+        cap = shape("needle_cap", "cylinder", (0, 0, -0.02), (0.22, 0.05, 0.22), mat((0.08, 0.08, 0.08)), rot=(90, 0, 0))
+        needle = obj("needle_" + kind_, (0, 0, -0.04), children=[needle_bar, cap])
+        cluster_children.append(obj("dial_" + kind_, (x, 0, 0), children=[face_, bezel, needle]))
+    interior.append(obj("cluster", (ex + 0.15, cluster_y, cluster_z), (to_eye - 6, 0, 0), children=cluster_children))
+    # A thin visor over the dials keeps the sun off them.
+    visor_y = cluster_y + (dial_r + 0.35) * math.cos(math.radians(to_eye - 6))
+    visor_z = cluster_z + (dial_r + 0.35) * math.sin(math.radians(to_eye - 6)) - 0.35
+    interior.append(box("cluster_visor", (ex + 0.15, visor_y, visor_z), (2 * spread + 2 * dial_r + 0.8, 0.22, 1.1),
+                        mat(scaled(car["dash"], 0.8)), (to_eye - 20, 0, 0)))
+
+    # The steering wheel: rim, three spokes and the hub, on its column. Its local y axis points
+    # up at the driver, so a turn about it reads clockwise when steering right.
+    wheel_r = 2.3 if kind != "supercar" else 2.1
+    rim_t = 0.34
+    wheel_children = []
+    segs = 24
+    for i in range(segs):
+        a = 360.0 * i / segs
+        ar = math.radians(a)
+        wheel_children.append(box("rim_%02d" % i, (wheel_r * math.cos(ar), 0, wheel_r * math.sin(ar)),
+                                  (2 * math.pi * wheel_r / segs * 1.12, rim_t, rim_t), mat(car["trim"]), (0, -a - 90, 0)))
+    wheel_children.append(box("rim_marker", (0, 0.01, wheel_r), (0.5, rim_t + 0.04, rim_t + 0.04),
+                              mat(scaled(car["paint"], 1.0), lit=False)))
+    for name_, a, b in (("spoke_left", (-0.7, 0, 0), (-wheel_r, 0, -0.2)), ("spoke_right", (0.7, 0, 0), (wheel_r, 0, -0.2)),
+                        ("spoke_low", (0, 0, -0.7), (0, 0, -wheel_r))):
+        mx, mz = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
+        length = math.hypot(b[0] - a[0], b[2] - a[2])
+        yaw = -math.degrees(math.atan2(b[2] - a[2], b[0] - a[0]))
+        wheel_children.append(box(name_, (mx, -0.05, mz), (length, 0.22, 0.55), mat(scaled(car["trim"], 1.4)), (0, yaw, 0)))
+    wheel_children.append(shape("hub", "cylinder", (0, -0.1, 0), (1.5, 0.5, 1.5), mat(scaled(car["trim"], 1.3)), segments=20))
+    wheel_children.append(box("column", (0, -1.8, 0), (0.6, 3.0, 0.6), black))
+    wheel_z = ez + 3.6
+    wheel_y = ey - 5.6
+    steer_wheel = obj("steering_wheel", (ex, wheel_y, wheel_z), (-62, 0, 0), children=wheel_children)
+    interior.append(steer_wheel)
+
+    # ---- the markers and effects the car's other parts animate ----
+    axle_f = front - 4.6
+    axle_r = -rear + 4.4
+    wheel_radius = 2.5
+    track = hw - 1.3
+    markers = []
+    for n, x, z in (("front_left", -track, axle_f), ("front_right", track, axle_f),
+                    ("rear_left", -track, axle_r), ("rear_right", track, axle_r)):
+        markers.append(obj(n + "_dummy", (x, wheel_radius, z)))
+    markers.append(obj("shadow_dummy", (0, 0.05, (front - rear) / 2)))
+    markers.append(obj("light_ground_dummy", (0, 0.12, front + 55)))
+    markers.append(obj("muzzle_flash_dummy", (-hw + 2.2, 1.8, -rear - 0.9)))
+    if kind != "compact":
+        markers.append(obj("muzzle_flash_dummy_second", (hw - 2.2, 1.8, -rear - 0.9)))
+    for side in (-1, 1):
+        x = side * (hw - 2.2)
+        markers.append(shape("exhaust_" + ("left" if side < 0 else "right"), "cylinder", (x, 1.8, -rear - 0.2),
+                             (0.8, 1.0, 0.8), chrome, rot=(90, 0, 0)) if (kind != "compact" or side < 0) else None)
+    markers = [m for m in markers if m]
+
+    lamp_y = min(5.3, hoodFrontY - 0.9)
+    spot = obj("Spotlight", (0, lamp_y, front + 0.5), (8, 0, 0),
+               comps=[{"type": "Light", "lightType": "spot", "color": [1.0, 0.96, 0.85, 1], "intensity": 2.2,
+                       "range": 420, "spotAngle": 38}])
+    far_lights = shape("far_lights", "box", (0, lamp_y, front + 0.2), (2 * hw - 1.6, 1.0, 0.1),
+                       mat((1.0, 1.0, 0.92), lit=False, emission=(1.0, 1.0, 0.9), alpha=0.85, transparent=True))
+    skids = []
+    for n, x in (("skid_left", -track), ("skid_right", track)):
+        skids.append(shape(n, "plane", (x, 0.06, axle_r - 3.0), (1.6, 1, 6.0),
+                           mat((0.03, 0.03, 0.03), alpha=0.7, transparent=True), active=False))
+    smokes = []
+    for n, x in (("particle_skid_smoke_left", -track), ("particle_skid_smoke_right", track)):
+        smokes.append(obj(n, (x, 0.8, axle_r), comps=[{
+            "type": "ParticleSystem", "playOnAwake": False, "looping": True, "rate": 30, "lifetime": 1.2,
+            "speed": 4, "direction": [0, 0.6, -1], "spread": 25, "size": 3, "sizeEnd": 9,
+            "startColor": [0.85, 0.85, 0.85, 0.55], "endColor": [0.9, 0.9, 0.9, 0.0], "gravity": -2,
+            "shapeSize": [1.5, 0.2, 1.5], "maxParticles": 120}]))
+
+    pc = car["powerConstant"]
+    rpm_factor = round(car["rpmMax"] * 1000 * 0.8 / peak_rpm(car), 4)
+    mover = {
+        "type": "CarMover", "enabled": False,
+        "powerConstant": pc, "hasBlowOff": car["hasBlowOff"], "carWidth": hw, "frontLength": front,
+        "defaultOneEgiklik": car["pitch"], "oneArkayaYatmaAcisi": car["oneArkaya"],
+        "yanaYatmaKatsayisiNew": car["yana"],
+        "engineSound": "sounds/engine_" + car["kind"], "engineVolume": car["engineVolume"],
+        "extraPitch": car["extraPitch"], "hornSound": "sounds/horn", "hornPitch": car["hornPitch"],
+        "cameraX": round(eye_x(car), 3), "cameraY": car["eyeY"], "cameraZMin": car["zMin"], "cameraZMax": car["zMax"],
+        "extraCameraDistance": 0,
+        "needleAxle": "Z", "needleAxleDir": 1,
+        "analogSpeedIndicatorAngleAtZero": 135, "analogSpeedIndicatorAngleAtMax": -135,
+        "maxAnalogSpeedIndicatorValue": car["speedMax"],
+        "analogRpmIndicatorAngleAtZero": 135, "analogRpmIndicatorAngleAtMax": -135,
+        "maxAnalogRpmIndicatorValue": car["rpmMax"] * 1000, "rpmFactor": rpm_factor,
+        "steerWheel": "steering_wheel", "lightGround": "light_ground",
+        "wheelFL": "wheel_FL", "wheelFR": "wheel_FR", "wheelRL": "wheel_RL", "wheelRR": "wheel_RR",
+    }
+    length = front + rear
+    collider = {"type": "BoxCollider", "center": [0, 5.0, (front - rear) / 2], "size": [2 * hw, 10.0, length],
+                "isTrigger": True}
+    body = obj("body", tag="body", comps=[mover, collider], children=[
+        obj("full_body", tag="full_body", children=full_body),
+        obj("interior", children=interior),
+        spot, far_lights] + markers + skids + smokes)
+
+    # Wheels and shadow live beside the body: they follow its markers without leaning.
+    holders = []
+    for n, short, x, z in (("front_left", "FL", -track, axle_f), ("front_right", "FR", track, axle_f),
+                           ("rear_left", "RL", -track, axle_r), ("rear_right", "RR", track, axle_r)):
+        side = -1 if x < 0 else 1
+        tyre = shape("wheel_" + short, "cylinder", (0, 0, 0), (2 * wheel_radius, 1.9, 2 * wheel_radius), rubber,
+                     rot=(0, 0, 90), segments=20,
+                     children=[shape("rim", "cylinder", (0, side * 0.06, 0), (0.62, 1.0, 0.62), chrome, segments=16)])
+        holders.append(obj(n, (x, wheel_radius, z), children=[tyre]))
+    shadow = shape("shadow_car", "plane", (0, 0.04, (front - rear) / 2), (2 * hw + 1.5, 1, length + 2.0),
+                   mat((0, 0, 0), lit=False, alpha=0.45, transparent=True))
+    light_ground = obj("light_ground", (0, 0.12, front + 55), comps=[
+        renderer("plane", mat((1.0, 0.97, 0.85), lit=False, emission=(0.25, 0.24, 0.2), alpha=0.16, transparent=True)),
+        {"type": "ShadowMover", "dummyToFollow": "light_ground_dummy"}], scale=(34, 1, 90))
+
+    root = obj(car["key"], comps=[{"type": "WheelMover"}], children=[body] + holders + [shadow, light_ground])
+    return root
+
+
+# ---------------------------------------------------------------- the run scenes' road
+
+PIECE = 200.0
+PIECES = 18  # two sets of nine: the road manager lays the next set out while the other is driven
+LANE_X = [-33.0, -11.0, 11.0, 33.0]
+
+
+def road_piece(i, look):
+    asphalt = mat(look["asphalt"])
+    paint = mat((0.92, 0.92, 0.88), lit=True, emission=(0.15, 0.15, 0.14))
+    kids = [shape("asphalt", "plane", (0, 0, 0), (100, 1, PIECE + 0.5), asphalt)]
+    for side in (-1, 1):
+        kids.append(shape("edge_line_%d" % side, "plane", (side * 47.5, 0.03, 0), (1.0, 1, PIECE + 0.5), paint))
+        kids.append(shape("shoulder_%d" % side, "plane", (side * 56, -0.05, 0), (12, 1, PIECE + 0.5), mat(look["shoulder"])))
+        kids.append(shape("ground_%d" % side, "plane", (side * 462, -0.2, 0), (800, 1, PIECE + 0.5), mat(look["ground"])))
+        kids.append(box("rail_%d" % side, (side * 61, 2.6, 0), (0.5, 1.2, PIECE + 0.5), mat(look["rail"])))
+        for k in range(4):
+            kids.append(box("rail_post_%d_%d" % (side, k), (side * 61.3, 1.2, -PIECE / 2 + 25 + 50 * k), (0.6, 2.4, 0.6),
+                            mat(look["rail"])))
+    for lx in (-22.0, 0.0, 22.0):
+        for k in range(5):
+            kids.append(shape("dash_%d_%d" % (int(lx), k), "plane", (lx, 0.03, -PIECE / 2 + 20 + 40 * k), (0.9, 1, 16),
+                              paint))
+    # Something by the road every piece, so the speed shows: posts, trees or cacti.
+    for k, side in enumerate((-1, 1)):
+        z = -PIECE / 2 + 60 + 80 * k + (i % 3) * 13
+        if look["scenery"] == "trees":
+            kids.append(shape("trunk_%d" % side, "cylinder", (side * 78, 6, z), (2.4, 12, 2.4), mat((0.36, 0.25, 0.15))))
+            kids.append(shape("crown_%d" % side, "sphere", (side * 78, 18, z), (16, 16, 16), mat((0.20, 0.45, 0.18))))
+            kids.append(shape("house_%d" % side, "box", (side * (150 + (i % 4) * 25), 14, z + 40), (46, 28, 40),
+                              mat(((0.85, 0.80, 0.70), (0.70, 0.75, 0.82), (0.90, 0.88, 0.84))[(i + k) % 3])))
+            kids.append(shape("roof_%d" % side, "wedge", (side * (150 + (i % 4) * 25), 34, z + 40), (48, 12, 42),
+                              mat((0.50, 0.22, 0.18)), rot=(0, 90 * side, 0)))
+        else:
+            kids.append(shape("cactus_%d" % side, "cylinder", (side * 82, 9, z), (3.2, 18, 3.2), mat((0.30, 0.50, 0.25))))
+            kids.append(shape("cactus_arm_%d" % side, "cylinder", (side * 85, 12, z), (2.2, 8, 2.2), mat((0.30, 0.50, 0.25)),
+                              rot=(0, 0, -side * 60)))
+            kids.append(shape("rock_%d" % side, "sphere", (side * (130 + (i % 5) * 30), 4, z + 30), (26, 12, 20),
+                              mat((0.62, 0.45, 0.32))))
+        kids.append(box("pole_%d" % side, (side * 66, 12, z - 30), (0.8, 24, 0.8), mat((0.55, 0.56, 0.58))))
+        kids.append(box("pole_arm_%d" % side, (side * 62, 23.6, z - 30), (8, 0.6, 0.6), mat((0.55, 0.56, 0.58))))
+    return obj("yol_%02d" % i, (0, 0, PIECE * i), children=kids)
+
+
+def make_scene(name, look):
+    pieces = [road_piece(i, look) for i in range(PIECES)]
+    objects = [
+        obj("RenderSettings", comps=[dict({"type": "RenderSettings"}, **look["sky"])]),
+        obj("Sun", rot=look["sunRot"], comps=[{"type": "Light", "lightType": "directional",
+                                                "color": look["sunColor"], "intensity": 1.05}]),
+        obj("Main Camera", (-3.8, 11, -1), (9.5, 0, 0), tag="MainCamera", comps=[
+            {"type": "Camera", "fieldOfView": 62, "nearClip": 0.25, "farClip": 2600,
+             "clearColor": look["sky"]["skyHorizonColor"], "fogEnabled": True, "fogColor": look["sky"]["skyHorizonColor"],
+             "fogStart": 250, "fogEnd": 2500},
+            {"type": "TemporaryDriverCamera"}]),
+        obj("GameStateManager", comps=[{"type": "GameStateManager"}]),
+        obj("TemporaryRunStarter", comps=[{"type": "TemporaryRunStarter"}]),
+        obj("DesktopControls", comps=[{"type": "DesktopControls"}]),
+        obj("SteeringController", comps=[{"type": "SteeringController"}]),
+        obj("road_lanes", comps=[{"type": "RoadLanes", "lanes": LANE_X}]),
+        obj("yol_set_a", comps=[{"type": "YolSet", "yolParcalari": ["yol_%02d" % i for i in range(PIECES // 2)]}]),
+        obj("yol_set_b", comps=[{"type": "YolSet", "yolParcalari": ["yol_%02d" % i for i in range(PIECES // 2, PIECES)]}]),
+        obj("YolManager", comps=[{"type": "YolManager2", "yolSetleri": ["yol_set_a", "yol_set_b"], "yolRepeats": [1, 1],
+                                  "yolFarkToPass": 150, "yollarArasiFark": PIECE}]),
+    ] + pieces
+    path = os.path.join(ASSETS, "scenes", name + ".json")
+    with open(path, "w") as f:
+        f.write(dump({"objects": objects}))
+        f.write("\n")
+    print("wrote", os.path.relpath(path, ASSETS))
+
+
+SUBURB = dict(asphalt=(0.24, 0.24, 0.26), shoulder=(0.42, 0.40, 0.36), ground=(0.33, 0.52, 0.25),
+              rail=(0.70, 0.72, 0.74), scenery="trees", sunRot=(42, 35, 0), sunColor=[1.0, 0.96, 0.88, 1],
+              sky={"ambientColor": [0.42, 0.45, 0.52, 1], "skyTopColor": [0.16, 0.38, 0.78, 1],
+                   "skyHorizonColor": [0.72, 0.83, 0.94, 1], "skyBottomColor": [0.35, 0.45, 0.30, 1],
+                   "sunColor": [1.0, 0.95, 0.80, 1], "sunSize": 3})
+DESERT = dict(asphalt=(0.30, 0.28, 0.27), shoulder=(0.70, 0.58, 0.42), ground=(0.82, 0.66, 0.45),
+              rail=(0.72, 0.70, 0.66), scenery="cacti", sunRot=(35, -30, 0), sunColor=[1.0, 0.92, 0.78, 1],
+              sky={"ambientColor": [0.50, 0.46, 0.42, 1], "skyTopColor": [0.22, 0.45, 0.82, 1],
+                   "skyHorizonColor": [0.93, 0.84, 0.70, 1], "skyBottomColor": [0.80, 0.66, 0.45, 1],
+                   "sunColor": [1.0, 0.93, 0.75, 1], "sunSize": 3.5})
+
+
+# ---------------------------------------------------------------- writing
+
+def dump(v, indent=0):
+    """JSON with one object per line inside lists of objects, so the files read as parts lists."""
+    pad = "  " * indent
+    if isinstance(v, dict) and ("children" in v or "objects" in v):
+        items = []
+        for k, val in v.items():
+            if k in ("children", "objects"):
+                inner = ",\n".join(dump(c, indent + 2) for c in val)
+                items.append('%s  "%s": [\n%s\n%s  ]' % (pad, k, inner, pad))
+            else:
+                items.append('%s  "%s": %s' % (pad, k, json.dumps(val, separators=(", ", ": "))))
+        return "%s{\n%s\n%s}" % (pad, ",\n".join(items), pad)
+    return pad + json.dumps(v, separators=(", ", ": "))
+
+
+def main():
+    for car in CARS:
+        dials = draw_dials(car)
+        path = os.path.join(ASSETS, "cars", car["key"] + ".json")
+        with open(path, "w") as f:
+            f.write(dump(make_car(car, dials)))
+            f.write("\n")
+        print("wrote", os.path.relpath(path, ASSETS), "rpmFactor", round(car["rpmMax"] * 800 / peak_rpm(car), 4))
+    make_scene("lvl_son2_truck", SUBURB)
+    make_scene("lvl_son4", DESERT)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,123 @@
+// The run scene driven through the automation contract: the real program, headless and
+// scripted, with the keys and touches a player would use.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace dravio::test {
+namespace {
+
+using Json = nlohmann::json;
+
+// Runs the game with a script; returns its inspect lines.
+std::vector<Json> runGame(const std::string& script, double frameDt, double until, const std::string& scene = "lvl_son2_truck") {
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("dravio_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir);
+    const auto scriptPath = dir / "script.jsonl";
+    std::ofstream(scriptPath) << script;
+    std::ostringstream cmd;
+    cmd << DRAVIO_BINARY << " --headless --seed 1 --frame-dt " << frameDt << " --scene " << scene << " --until " << until
+        << " --data-dir " << (dir / "data").string() << " --script " << scriptPath.string() << " 2>" << (dir / "log.txt").string();
+    std::vector<Json> lines;
+    FILE* p = popen(cmd.str().c_str(), "r");
+    if (!p) {
+        ADD_FAILURE() << "cannot run " << cmd.str();
+        return lines;
+    }
+    char buf[8192];
+    std::string out;
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    EXPECT_EQ(status, 0) << cmd.str();
+    std::istringstream in(out);
+    std::string l;
+    while (std::getline(in, l))
+        if (!l.empty()) lines.push_back(Json::parse(l));
+    return lines;
+}
+
+const Json& value(const Json& line, const std::string& path) { return line.at("values").at(path); }
+
+TEST(RunScene, ThirdCarHeldOnTheGasReachesItsTopSpeedInSeventhGear) {
+    std::ostringstream s;
+    s << R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 2}})" "\n"
+      << R"({"frame": 0, "set": {"path": "GameStateManager.carSpeed", "value": 115}})" "\n"
+      << R"({"frame": 0, "load": "lvl_son2_truck"})" "\n"
+      << R"({"frame": 1, "key": "up", "down": true})" "\n";
+    for (int f = 2; f < 45 * 30; f += 15)
+        s << R"({"frame": )" << f << R"(, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.curGear", "GameStateManager.gameState"]})"
+          << "\n";
+    const auto lines = runGame(s.str(), 1.0 / 30.0, 45.0);
+    ASSERT_GT(lines.size(), 80u);
+    EXPECT_EQ(value(lines.front(), "GameStateManager.gameState"), "RUNNING");
+    double highest = 0;
+    for (const Json& l : lines) {
+        const double v = value(l, "#body/CarMover.curSpeed").get<double>();
+        highest = std::max(highest, v);
+        if (v > 175.0) EXPECT_EQ(value(l, "#body/CarMover.curGear"), 7) << l.dump();
+    }
+    EXPECT_LE(highest, 204.5 + 1e-4);
+    EXPECT_NEAR(value(lines.back(), "#body/CarMover.curSpeed").get<double>(), 204.5, 0.06);
+    EXPECT_EQ(value(lines.back(), "#body/CarMover.curGear"), 7);
+}
+
+TEST(RunScene, BrakeAt26WithATenthOfASecondFrameStopsAtBaseSpeed) {
+    const std::string script = R"({"frame": 3, "set": {"path": "#body/CarMover.curSpeed", "value": 26}}
+{"frame": 3, "touch": {"id": 0, "x": 200, "y": 80, "phase": "began"}}
+{"frame": 4, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.vertical", "#body/CarMover.brakePressed"]}
+{"frame": 6, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.vertical", "GameStateManager.timesBrakePressed"]}
+)";
+    const auto lines = runGame(script, 0.1, 1.0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(value(lines[0], "#body/CarMover.curSpeed").get<double>(), 25.0);
+    EXPECT_EQ(value(lines[0], "#body/CarMover.vertical"), -1.0);
+    EXPECT_EQ(value(lines[0], "#body/CarMover.brakePressed"), true);
+    EXPECT_DOUBLE_EQ(value(lines[1], "#body/CarMover.curSpeed").get<double>(), 25.0);
+    EXPECT_EQ(value(lines[1], "#body/CarMover.vertical"), 0.0);
+    EXPECT_EQ(value(lines[1], "GameStateManager.timesBrakePressed"), 15) << "five physics steps a frame, three frames";
+}
+
+TEST(RunScene, SteeringIntoTheEdgeClampsAndHitsOnce) {
+    // The arrow key tilts the phone; the muscle car is the widest of the five.
+    const std::string script = R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 2}}
+{"frame": 0, "load": "lvl_son2_truck"}
+{"frame": 2, "key": "right", "down": true}
+{"at": 3.0, "inspect": ["#body.position", "#body/CarMover.boundaryHits", "#body/CarMover.carWidth", "#body/CarMover.horizontal"]}
+{"at": 3.0, "key": "right", "down": false}
+{"at": 3.0, "key": "left", "down": true}
+{"at": 7.0, "inspect": ["#body.position", "#body/CarMover.boundaryHits"]}
+)";
+    const auto lines = runGame(script, 1.0 / 60.0, 7.2);
+    ASSERT_EQ(lines.size(), 2u);
+    const double m = 50.0 - value(lines[0], "#body/CarMover.carWidth").get<double>();
+    EXPECT_NEAR(value(lines[0], "#body.position")[0].get<double>(), m, 1e-4);
+    EXPECT_EQ(value(lines[0], "#body/CarMover.boundaryHits"), 1);
+    EXPECT_EQ(value(lines[0], "#body/CarMover.horizontal"), 1.0) << "0.2 g of tilt is past full lock";
+    EXPECT_NEAR(value(lines[1], "#body.position")[0].get<double>(), -m, 1e-4);
+    EXPECT_EQ(value(lines[1], "#body/CarMover.boundaryHits"), 2);
+}
+
+TEST(RunScene, DesertTwinDrivesTheSame) {
+    const std::string script = R"({"frame": 1, "key": "up", "down": true}
+{"at": 4.0, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.curGear", "GameStateManager.gameState", "Main Camera.position", "#body.position"]}
+)";
+    const auto lines = runGame(script, 1.0 / 60.0, 4.1, "lvl_son4");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("scene"), "lvl_son4");
+    EXPECT_GT(value(lines[0], "#body/CarMover.curSpeed").get<double>(), 80.0);
+    // The eye rides with the car, just behind and left of its origin.
+    const Json& cam = value(lines[0], "Main Camera.position");
+    const Json& car = value(lines[0], "#body.position");
+    EXPECT_LT(cam[2].get<double>(), car[2].get<double>());
+    EXPECT_GT(cam[2].get<double>(), car[2].get<double>() - 5.0);
+    EXPECT_LT(cam[0].get<double>(), car[0].get<double>());
+}
+
+}  // namespace
+}  // namespace dravio::test
