@@ -19,6 +19,7 @@ namespace {
 constexpr int STEPS_PER_BAR = 16;
 constexpr double TAIL_SECONDS = 4.0;     // s rendered past the loop for ringing and reverb
 constexpr float PUMP_RECOVERY = 0.22f;   // s, how long a ducked layer takes to come back
+constexpr float LEAD_LATENESS = 0.006f;  // s, most a tune note lands behind the beat
 
 struct BarRef {
     const Section* section;
@@ -361,7 +362,10 @@ private:
             int held = std::min(n.length, 10);
             float heldSeconds = seconds(held) * (held == n.length ? song_.melodyLegato : 1.0f);
             Mono note = renderNote(song_.lead, midiToHz(float(k.note(n.scaleStep))), heldSeconds, n.velocity, r.nextU32());
-            place(note, frameOf(n.step), 1.0f, song_.lead);
+            // A player is never exactly on the grid: a few milliseconds late, never early (an early
+            // note on the loop's first step would lose its start).
+            long late = long(r.uniform() * float(secondsToSamples(LEAD_LATENESS)));
+            place(note, frameOf(n.step) + late, 1.0f, song_.lead);
         }
     }
 

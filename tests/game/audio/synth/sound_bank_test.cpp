@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <thread>
 
 #include "clip_measure.hpp"
 #include "engine/audio/pcm_clip.hpp"
@@ -70,6 +71,21 @@ TEST(SoundBank, IsRegisteredAsAClipProvider) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// The audio module makes clips on several worker threads at once: each must come out exactly
+// as it does alone.
+TEST(SoundBank, ClipsMadeInParallelMatchClipsMadeAlone) {
+    const std::vector<std::string> paths = {"sounds/engine_0", "sounds/horn_2", "sounds/hit_1", "sounds/ui_coin",
+                                            "sounds/backfire_3", "sounds/pass_2"};
+    std::vector<PcmClip> alone(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) ASSERT_TRUE(SoundBank::synthesize(paths[i], alone[i]));
+    std::vector<PcmClip> together(paths.size() * 2);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < together.size(); ++i)
+        threads.emplace_back([&, i] { SoundBank::synthesize(paths[i % paths.size()], together[i]); });
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < together.size(); ++i) EXPECT_EQ(together[i].samples, alone[i % paths.size()].samples) << paths[i % paths.size()];
 }
 
 // ---- every clip ----
