@@ -14,9 +14,14 @@
 
 namespace dravio {
 
+// Lamps (point and spot lights) that may reach one object: indices into its view's `lights`,
+// nearest first, -1 for none. Suns light everything and are not listed.
+constexpr int kLampsPerObject = 4;
+
 struct MeshInstance {
     Mat4 model{1.f};        // object to world
     Vec2 textureOffset{0.f};
+    Vec4 lamps{-1.f};
 };
 
 // One draw: a shape with a material, once per instance.
@@ -75,8 +80,9 @@ struct CameraView {
     SkyData sky;
     Vec3 ambient{0.f};
     float flash = 0.f;               // lightning, 0..1
-    std::vector<LightData> lights;   // directional first, then the nearest lamps
-    std::vector<MeshBatch> opaque;
+    std::vector<LightData> lights;   // the suns first, then the lamps nearest to the camera
+    int sunCount = 0;
+    std::vector<MeshBatch> opaque;       // nearest batch first
     std::vector<MeshBatch> transparent;  // far to near
     std::vector<ParticleBatch> particles;  // far to near, drawn after the transparent meshes
 };

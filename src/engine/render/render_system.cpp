@@ -33,7 +33,7 @@ struct BatchKey {
 struct BatchKeyHash {
     size_t operator()(const BatchKey& k) const {
         const Material& m = *k.material;
-        size_t h = std::hash<std::string>()(m.texture);
+        size_t h = m.texture.empty() ? 0 : std::hash<std::string>()(m.texture);
         auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
         auto f = [](float x) { return std::hash<float>()(x); };
         mix(static_cast<size_t>(k.shape));
@@ -46,6 +46,12 @@ struct BatchKeyHash {
         return h;
     }
 };
+
+// Squared distance from a point to a box (0 inside).
+float boxDistance2(const Bounds& b, const Vec3& p) {
+    const Vec3 d = glm::max(glm::max(b.min - p, p - b.max), Vec3(0.f));
+    return glm::dot(d, d);
+}
 
 }  // namespace
 
@@ -137,38 +143,81 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
         }
     }
     std::stable_sort(lamps.begin(), lamps.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    view.sunCount = static_cast<int>(view.lights.size());
     for (size_t i = 0; i < lamps.size() && static_cast<int>(i) < kMaxLamps; ++i) view.lights.push_back(lamps[i].second);
+
+    // Each object is shaded with only the lamps whose reach touches its box, nearest first.
+    auto lampsFor = [&view](const Bounds& box) {
+        std::pair<float, int> best[kLampsPerObject];
+        int n = 0;
+        for (int i = view.sunCount; i < static_cast<int>(view.lights.size()); ++i) {
+            const LightData& l = view.lights[i];
+            const float d = boxDistance2(box, l.position);  // squared: the order is the same
+            if (d >= l.range * l.range) continue;
+            if (l.type == LightType::Spot) {
+                // A box wholly behind the spot light's plane gets none of its cone.
+                const Vec3 centre = (box.min + box.max) * 0.5f - l.position;
+                if (glm::dot(centre, l.direction) < -glm::length(box.max - box.min) * 0.5f) continue;
+            }
+            if (n < kLampsPerObject) {
+                best[n++] = {d, i};
+            } else if (d < best[n - 1].first) {
+                best[n - 1] = {d, i};
+            } else {
+                continue;
+            }
+            for (int k = n - 1; k > 0 && best[k - 1].first > best[k].first; --k) std::swap(best[k - 1], best[k]);
+        }
+        Vec4 out(-1.f);
+        for (int k = 0; k < n; ++k) out[k] = static_cast<float>(best[k].second);
+        return out;
+    };
 
     // Renderers: cull, then group the solid ones and sort the see-through ones.
     const Frustum frustum = Frustum::fromMatrix(view.projection * view.view);
     view.opaque.clear();
     view.transparent.clear();
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batchOf;
+    std::vector<float> nearest;  // per solid batch: distance of its nearest instance
     struct Clear {
         float distance;
         const Drawable* d;
         const Material* m;
+        Vec4 lamps;
     };
     std::vector<Clear> clear;
     for (const Drawable& d : drawables) {
         if (!frustum.intersects(d.bounds)) continue;
         d.renderer->setVisible(true);
-        const MeshInstance inst{d.model, d.renderer->mainTextureOffset};
+        const MeshInstance inst{d.model, d.renderer->mainTextureOffset, lampsFor(d.bounds)};
         for (const Material& m : d.renderer->materials) {
             if (m.transparent) {
                 const Vec3 centre = (d.bounds.min + d.bounds.max) * 0.5f;
-                clear.push_back({glm::distance(centre, view.position), &d, &m});
+                clear.push_back({glm::distance(centre, view.position), &d, &m, inst.lamps});
                 continue;
             }
             const BatchKey key{d.shape, d.segments, d.mirrored, &m};
             auto [it, added] = batchOf.try_emplace(key, view.opaque.size());
-            if (added) view.opaque.push_back(MeshBatch{d.shape, d.segments, m, d.mirrored, {}});
+            if (added) {
+                view.opaque.push_back(MeshBatch{d.shape, d.segments, m, d.mirrored, {}});
+                nearest.push_back(1e30f);
+            }
             view.opaque[it->second].instances.push_back(inst);
+            nearest[it->second] = std::min(nearest[it->second], boxDistance2(d.bounds, view.position));
         }
     }
+    // Solid batches near to far, so the cockpit and the cars in front hide what lies behind
+    // them before it is shaded.
+    std::vector<size_t> order(view.opaque.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&nearest](size_t a, size_t b) { return nearest[a] < nearest[b]; });
+    std::vector<MeshBatch> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order) sorted.push_back(std::move(view.opaque[i]));
+    view.opaque = std::move(sorted);
     std::stable_sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
     for (const Clear& c : clear) {
-        const MeshInstance inst{c.d->model, c.d->renderer->mainTextureOffset};
+        const MeshInstance inst{c.d->model, c.d->renderer->mainTextureOffset, c.lamps};
         if (!view.transparent.empty()) {
             MeshBatch& last = view.transparent.back();
             // Neighbours in the far-to-near order that look the same share one draw.

@@ -165,6 +165,42 @@ TEST_F(RenderTest, LightsSunsFirstThenTheNearestLampsUpToTheLimit) {
     (void)cam;
 }
 
+TEST_F(RenderTest, EachObjectIsLitByTheLampsThatReachIt) {
+    addCamera(Vec3(0, 5, -20), 500);
+    auto lamp = [&](Vec3 p, LightType t = LightType::Point) {
+        GameObject* go = w().create("Lamp");
+        go->transform.setPosition(p);
+        auto* l = go->addComponent<Light>();
+        l->type = t;
+        l->range = 8;
+        return l;
+    };
+    for (int i = 0; i < 6; ++i) lamp(Vec3(0, 6, 10.f + 10.f * i));
+    lamp(Vec3(-8, 1, 0), LightType::Spot);  // shines along +z
+    MeshRenderer* under = addShape("UnderLamp3", Vec3(0, 0, 30), "box", Color(1, 0, 0));
+    MeshRenderer* dark = addShape("FarFromAll", Vec3(0, 0, 200), "box", Color(0, 1, 0));
+    MeshRenderer* road = addShape("Road", Vec3(0, 0, 35), "plane", Color(0, 0, 1));
+    road->transform().setLocalScale(Vec3(10, 1, 60));
+    MeshRenderer* behindSpot = addShape("BehindTheSpot", Vec3(-8, 1, -5), "box", Color(1, 1, 0));
+    engine->frame();
+    const CameraView& v = renderer->lastFrame().views.at(0);
+    ASSERT_EQ(v.sunCount, 0);
+    auto lampsOf = [&](MeshRenderer* r) {
+        for (const auto& b : v.opaque)
+            if (b.material.color == r->material().color) return b.instances.at(0).lamps;
+        ADD_FAILURE() << r->gameObject().name << " not drawn";
+        return Vec4(-2.f);
+    };
+    const Vec4 u = lampsOf(under);
+    ASSERT_GE(u[0], 0.f);
+    EXPECT_FLOAT_EQ(v.lights[static_cast<size_t>(u[0])].position.z, 30.f) << "the lamp overhead first";
+    EXPECT_EQ(u[3], -1.f) << "only the lamps within reach of its box";
+    EXPECT_EQ(lampsOf(dark), Vec4(-1.f));
+    const Vec4 r = lampsOf(road);
+    for (int k = 0; k < kLampsPerObject; ++k) EXPECT_GE(r[k], 0.f) << "a long road takes as many lamps as it can";
+    EXPECT_EQ(lampsOf(behindSpot), Vec4(-1.f)) << "a spot light does not light what is behind it";
+}
+
 TEST_F(RenderTest, SceneDataReadsEveryRenderComponent) {
     ASSERT_TRUE(w().loadSceneNow("render_probe")) << w().lastLoadError();
     engine->frame();

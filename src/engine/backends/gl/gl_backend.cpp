@@ -18,7 +18,7 @@ using namespace gl;
 
 namespace {
 
-constexpr int kInstanceFloats = 32;  // model (16), normal matrix (3 x 4), texture offset (4)
+constexpr int kInstanceFloats = 36;  // model (16), normal matrix (3 x 4), texture offset (4), lamps (4)
 constexpr int kParticleFloats = 12;  // centre + size, colour, velocity + pad
 constexpr int kUiFloats = 8;         // position, uv, colour
 
@@ -98,7 +98,7 @@ bool GlBackend::init(std::string& error) {
            L(meshProg_, "uEmission"),   L(meshProg_, "uLit"),         L(meshProg_, "uTransparent"),
            L(meshProg_, "uHasTex"),     L(meshProg_, "uTwoSided"),    L(meshProg_, "uTex"),
            L(meshProg_, "uCamPos"),     L(meshProg_, "uAmbient"),     L(meshProg_, "uFlash"),
-           L(meshProg_, "uLightCount"), L(meshProg_, "uLightPos"),    L(meshProg_, "uLightDir"),
+           L(meshProg_, "uSunCount"), L(meshProg_, "uLightPos"),    L(meshProg_, "uLightDir"),
            L(meshProg_, "uLightColor"), L(meshProg_, "uFog"),         L(meshProg_, "uFogColor"),
            L(meshProg_, "uFogRange")};
     su_ = {L(skyProg_, "uInvViewProj"), L(skyProg_, "uCamPos"),   L(skyProg_, "uTop"),    L(skyProg_, "uHorizon"),
@@ -252,7 +252,7 @@ const GlBackend::MeshBuffers& GlBackend::mesh(PrimitiveShape s, int segments) {
                  data.indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     // The instance attributes read from the shared instance buffer; their offsets are set per draw.
-    for (GLuint a = kModel0; a <= kTexOffset; ++a) {
+    for (GLuint a = kModel0; a <= kLamps; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -307,7 +307,7 @@ void GlBackend::drawView(const CameraView& v) {
         ld[i] = Vec4(glm::normalize(l.direction), l.cosHalfAngle);
         lc[i] = Vec4(l.color, l.range);
     }
-    glUniform1i(mu_.lightCount, n);
+    glUniform1i(mu_.sunCount, std::min(v.sunCount, n));
     if (n > 0) {
         glUniform4fv(mu_.lightPos, n, &lp[0][0]);
         glUniform4fv(mu_.lightDir, n, &ld[0][0]);
@@ -347,6 +347,7 @@ void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& b
             out[28] = in.textureOffset.x;
             out[29] = in.textureOffset.y;
             out[30] = out[31] = 0.f;
+            std::memcpy(out + 32, &in.lamps[0], 4 * sizeof(float));
             out += kInstanceFloats;
         }
     }
@@ -366,6 +367,7 @@ void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& b
         for (int c = 0; c < 3; ++c)
             glVertexAttribPointer(kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + c * 16));
         glVertexAttribPointer(kTexOffset, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 112));
+        glVertexAttribPointer(kLamps, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 128));
 
         const Material& mat = b.material;
         const bool flat = b.shape == PrimitiveShape::Plane || b.shape == PrimitiveShape::Quad;

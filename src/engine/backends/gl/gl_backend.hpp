@@ -88,7 +88,7 @@ private:
     // Uniform locations, looked up once.
     struct MeshUniforms {
         GLint viewProj, uvScale, color, emission, lit, transparent, hasTex, twoSided, tex, camPos, ambient, flash,
-            lightCount, lightPos, lightDir, lightColor, fog, fogColor, fogRange;
+            sunCount, lightPos, lightDir, lightColor, fog, fogColor, fogRange;
     } mu_{};
     struct SkyUniforms {
         GLint invViewProj, camPos, top, horizon, bottom, sunColor, sunDir, sunCos, hasSun, fog, fogColor, flash;

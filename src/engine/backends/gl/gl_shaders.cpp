@@ -27,12 +27,15 @@ layout(location = 7) in vec4 iNormal0;
 layout(location = 8) in vec4 iNormal1;
 layout(location = 9) in vec4 iNormal2;
 layout(location = 10) in vec2 iTexOffset;
+layout(location = 11) in vec4 iLamps;
 uniform mat4 uViewProj;
 uniform vec2 uUvScale;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vLamps;
 void main() {
+    vLamps = iLamps;
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -46,6 +49,7 @@ const char* const kMeshFs = "#version 330 core\n" DRAVIO_FOG_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in vec4 vLamps;          // this object's lamps: indices into the light arrays, -1 for none
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform bool uLit;
@@ -56,11 +60,37 @@ uniform sampler2D uTex;
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
 uniform float uFlash;
-uniform int uLightCount;
-uniform vec4 uLightPos[10];    // xyz position, w type: 0 sun, 1 point, 2 spot
-uniform vec4 uLightDir[10];    // xyz where it shines, w cosine of the spot's half angle
-uniform vec4 uLightColor[10];  // rgb colour x intensity, a range
+uniform int uSunCount;
+uniform vec4 uLightPos[18];    // xyz position, w type: 0 sun, 1 point, 2 spot
+uniform vec4 uLightDir[18];    // xyz where it shines, w cosine of the spot's half angle
+uniform vec4 uLightColor[18];  // rgb colour x intensity, a range
 out vec4 fragColor;
+
+void addLight(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 spec) {
+    vec3 L;
+    float att = 1.0;
+    if (uLightPos[i].w < 0.5) {
+        L = -uLightDir[i].xyz;
+    } else {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist2 = dot(d, d);
+        float range = uLightColor[i].a;
+        if (dist2 >= range * range) return;  // out of the lamp's reach
+        float dist = sqrt(dist2);
+        L = d / max(dist, 1e-4);
+        float r = dist / range;
+        att = 1.0 - r * r;
+        att *= att;
+        if (uLightPos[i].w > 1.5) {
+            float edge = uLightDir[i].w;
+            att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
+        }
+    }
+    float ndl = max(dot(n, L), 0.0);
+    light += uLightColor[i].rgb * ndl * att;
+    if (ndl > 0.0) spec += uLightColor[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 40.0) * 0.25 * att;
+}
+
 void main() {
     vec4 base = uColor;
     if (uHasTex) base *= texture(uTex, vUv);
@@ -73,28 +103,11 @@ void main() {
         // Sky above, ground bounce below.
         vec3 light = uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
         vec3 spec = vec3(0.0);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 L;
-            float att = 1.0;
-            if (uLightPos[i].w < 0.5) {
-                L = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                L = d / max(dist, 1e-4);
-                float r = dist / uLightColor[i].a;
-                att = clamp(1.0 - r * r, 0.0, 1.0);
-                att *= att;
-                if (uLightPos[i].w > 1.5) {
-                    float cosA = dot(-L, uLightDir[i].xyz);
-                    float edge = uLightDir[i].w;
-                    att *= smoothstep(edge, mix(edge, 1.0, 0.25), cosA);
-                }
-            }
-            float ndl = max(dot(n, L), 0.0);
-            light += uLightColor[i].rgb * ndl * att;
-            vec3 h = normalize(L + toEye);
-            spec += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 40.0) * 0.25 * att * step(0.0, ndl);
+        for (int i = 0; i < uSunCount; ++i) addLight(i, n, toEye, light, spec);
+        for (int k = 0; k < 4; ++k) {
+            int i = int(vLamps[k]);
+            if (i < 0) break;
+            addLight(i, n, toEye, light, spec);
         }
         light += uFlash * vec3(0.75, 0.8, 1.0) * (0.55 + 0.45 * max(n.y, 0.0));
         c = base.rgb * light + spec;

@@ -12,13 +12,14 @@ enum Attr : GLuint {
     kModel0 = 3,          // 3..6: object-to-world matrix columns
     kNormal0 = 7,         // 7..9: normal matrix columns (w of the first: unused)
     kTexOffset = 10,
+    kLamps = 11,          // indices of the object's lamps
     // particles
     kCorner = 0, kCentreSize = 1, kColor = 2, kVelocity = 3,
     // UI
     kUiPos = 0, kUiUv = 1, kUiColor = 2,
 };
 
-constexpr int kMaxLights = 10;  // 2 suns + 8 lamps
+constexpr int kMaxLights = 18;  // 2 suns + 16 lamps
 
 extern const char* const kMeshVs;
 extern const char* const kMeshFs;

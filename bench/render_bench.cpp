@@ -1,0 +1,122 @@
+// The renderer's cost: one headless frame of the highway test scene (a few hundred renderers),
+// and one offscreen GL frame of it against an empty frame in the same run.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/headless_backend.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/render_system.hpp"
+
+namespace dravio {
+namespace {
+
+// The same scene the picture tests draw: road pieces from templates, traffic, a cockpit, lamps.
+std::filesystem::path sceneAssets() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "data" / "assets";
+}
+
+struct Rig {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<RenderSystem> render;
+    bool open(std::unique_ptr<RenderBackend> backend, const char* scene, bool rain) {
+        spdlog::set_level(spdlog::level::warn);
+        EngineConfig cfg;
+        cfg.headless = true;
+        cfg.assets = sceneAssets();
+        engine = std::make_unique<Engine>(cfg);
+        if (!backend) return false;
+        render = std::make_unique<RenderSystem>(std::move(backend));
+        engine->addSystem(render.get(), RenderSystem::kSystemOrder);
+        if (scene && !engine->world().loadSceneNow(scene)) return false;
+        if (rain) engine->world().find("Rain")->setActive(true);
+        engine->runFrames(3);  // textures, meshes and glyphs made, rain falling
+        return true;
+    }
+    ~Rig() {
+        if (render) engine->removeSystem(render.get());
+        engine.reset();
+        render.reset();
+    }
+};
+
+void BM_HeadlessRenderFrame(benchmark::State& state) {
+    Rig rig;
+    if (!rig.open(std::make_unique<HeadlessBackend>(1280, 720), "render_highway", state.range(0) != 0)) {
+        state.SkipWithError("the highway test scene did not load");
+        return;
+    }
+    for (auto _ : state) rig.engine->frame();
+    state.counters["renderers"] = static_cast<double>(rig.engine->world().findComponents<MeshRenderer>().size());
+    state.counters["drawCalls"] = rig.render->drawCalls();
+}
+BENCHMARK(BM_HeadlessRenderFrame)->ArgName("rain")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+std::unique_ptr<RenderBackend> offscreenWindow() {
+    WindowOptions opt;
+    opt.hidden = true;
+    opt.vsync = false;
+    opt.msaaSamples = 0;
+    return makeRenderBackend(false, opt);
+}
+
+// A drawn frame waits for the picture to be finished, so the time is the drawing's, not the queueing's.
+void drawnFrame(Engine& e) {
+    e.frame();
+    glFinish();
+}
+
+void BM_GlFrameEmpty(benchmark::State& state) {
+    Rig rig;
+    if (!rig.open(offscreenWindow(), nullptr, false)) {
+        state.SkipWithError("no OpenGL 3.3 context here");
+        return;
+    }
+    for (auto _ : state) drawnFrame(*rig.engine);
+    state.counters["drawCalls"] = rig.render->drawCalls();
+}
+BENCHMARK(BM_GlFrameEmpty)->Unit(benchmark::kMicrosecond);
+
+void BM_GlFrameHighway(benchmark::State& state) {
+    // The empty frame measured in the same run gives the ratio.
+    double emptySeconds = 0;
+    {
+        Rig empty;
+        if (!empty.open(offscreenWindow(), nullptr, false)) {
+            state.SkipWithError("no OpenGL 3.3 context here");
+            return;
+        }
+        const int n = 30;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i) drawnFrame(*empty.engine);
+        emptySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+    }
+    Rig rig;
+    if (!rig.open(offscreenWindow(), "render_highway", state.range(0) != 0)) {
+        state.SkipWithError("no OpenGL 3.3 context or no highway scene");
+        return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        drawnFrame(*rig.engine);
+        ++frames;
+    }
+    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                                static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["drawCalls"] = rig.render->drawCalls();
+    state.counters["renderers"] = static_cast<double>(rig.engine->world().findComponents<MeshRenderer>().size());
+    state.counters["emptyFrame_us"] = emptySeconds * 1e6;
+    state.counters["xEmpty"] = emptySeconds > 0 ? frameSeconds / emptySeconds : 0;
+}
+BENCHMARK(BM_GlFrameHighway)->ArgName("rain")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace dravio
