@@ -151,6 +151,15 @@ bool ClipLibrary::validPath(const std::string& path) {
     return true;
 }
 
+bool ClipLibrary::makeJob(const std::string& path, Job& job) {
+    job.assetWav = Assets::file(path, ".wav");
+    std::lock_guard lock(m_);
+    job.providers = providersSnapshot();
+    const std::string versions = versionKey();
+    if (!cacheDir_.empty() && !versions.empty()) job.cacheFile = cacheDir_ / cacheName(path, versions);
+    return true;
+}
+
 ClipHandle ClipLibrary::get(const std::string& path) {
     if (path.empty()) return nullptr;
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
@@ -165,17 +174,32 @@ ClipHandle ClipLibrary::get(const std::string& path) {
     }
     Job job;
     job.clip = clip;
-    job.assetWav = Assets::file(path, ".wav");
+    makeJob(path, job);
     {
         std::lock_guard lock(m_);
-        job.providers = providersSnapshot();
-        const std::string versions = versionKey();
-        if (!cacheDir_.empty() && !versions.empty()) job.cacheFile = cacheDir_ / cacheName(path, versions);
         queue_.push_back(std::move(job));
         if (workers_.empty()) startWorkers();
     }
     work_.notify_one();
     return clip;
+}
+
+void ClipLibrary::warm(const std::vector<std::string>& paths) {
+    for (const auto& path : paths) {
+        if (clips_.count(path) || !validPath(path)) continue;
+        Job job;
+        job.clip = std::make_shared<AudioClip>(path);
+        job.keep = false;
+        makeJob(path, job);
+        if (job.cacheFile.empty()) return;
+        {
+            std::lock_guard lock(m_);
+            if (!warming_.insert(path).second) continue;
+            queue_.push_back(std::move(job));
+            if (workers_.empty()) startWorkers();
+        }
+        work_.notify_one();
+    }
 }
 
 void ClipLibrary::preload(const std::vector<std::string>& paths) {
@@ -232,6 +256,7 @@ void ClipLibrary::workerLoop() {
         lock.unlock();
         load(job);
         lock.lock();
+        if (!job.keep) warming_.erase(job.clip->path());
         --busy_;
         if (queue_.empty() && busy_ == 0) idle_.notify_all();
     }
@@ -245,6 +270,11 @@ void ClipLibrary::load(Job& job) {
         std::lock_guard lock(m_);
         ++(stats_.*field);
     };
+
+    if (!job.keep) {
+        // Warming: a designer's WAV or a cache file already there is all that is needed.
+        if (fs::is_regular_file(job.assetWav, ec) || fs::is_regular_file(job.cacheFile, ec)) return;
+    }
 
     // A designer's WAV under assets/ wins over everything made by code.
     if (fs::is_regular_file(job.assetWav, ec)) {
@@ -297,7 +327,7 @@ void ClipLibrary::load(Job& job) {
             if (!wav::writeAtomically(job.cacheFile, wav::encode(pcm), err))
                 log::warn("audio: cannot cache '{}': {}", path, err);
         }
-        count(&Stats::synthesized);
+        count(job.keep ? &Stats::synthesized : &Stats::warmed);
         clip.finish(std::move(pcm), "provider");
         return;
     }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,7 @@ public:
         int synthesized = 0;   // made by a provider
         int missing = 0;
         int corruptCache = 0;  // cache files discarded and made again
+        int warmed = 0;        // made for the disk cache only
     };
 
     explicit ClipLibrary(int workers = 0);  // 0: a few, by the machine's cores
@@ -92,6 +94,10 @@ public:
     ClipHandle get(const std::string& path);
     // Starts loading clips that will be needed soon.
     void preload(const std::vector<std::string>& paths);
+    // Makes sure the clips are in the on-disk cache, without keeping them in memory: clips the
+    // game will want later (the in-run tracks, while the menu plays). Without a cache it does
+    // nothing.
+    void warm(const std::vector<std::string>& paths);
     // Moves a queued clip to the front: something wants to play it now.
     void hurry(const AudioClip& clip);
     // Waits until nothing is queued or being loaded, at most `seconds` (tools and tests).
@@ -114,10 +120,12 @@ private:
         std::filesystem::path assetWav;
         std::filesystem::path cacheFile;
         std::shared_ptr<const std::vector<ClipProviderEntry>> providers;
+        bool keep = true;  // false: only fill the disk cache
     };
     void startWorkers();
     void workerLoop();
     void load(Job& job);
+    bool makeJob(const std::string& path, Job& job);
     std::shared_ptr<const std::vector<ClipProviderEntry>> providersSnapshot();
     std::string versionKey() const;
 
@@ -131,6 +139,7 @@ private:
     std::condition_variable work_;
     std::condition_variable idle_;
     std::deque<Job> queue_;
+    std::set<std::string> warming_;  // paths of warm jobs queued or running
     int busy_ = 0;
     bool stop_ = false;
     std::vector<std::thread> workers_;

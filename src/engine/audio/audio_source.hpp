@@ -59,6 +59,9 @@ public:
     // Most one-shots one source mixes at once; a new one beyond it replaces the oldest.
     static constexpr size_t kMaxOneShots = 8;
 
+    // The volume tween running on this source (volume_tween.hpp), 0 for none.
+    uint64_t volumeTween = 0;
+
     void onEnable() override;
     void onDisable() override;
 

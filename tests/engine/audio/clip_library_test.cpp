@@ -62,6 +62,16 @@ TEST_F(ClipLibraryTest, MadeOnceThenReadFromTheCacheAcrossLaunches) {
     EXPECT_EQ(*calls, 2);
 }
 
+TEST_F(ClipLibraryTest, WarmingFillsTheDiskCacheOnly) {
+    auto lib = library();
+    lib->warm({"tone/400", "tone/400", "../nope"});
+    ASSERT_TRUE(lib->waitIdle(10));
+    EXPECT_EQ(lib->stats().warmed, 1) << "a second warm finds the cache file there";
+    EXPECT_EQ(*calls, 1);
+    EXPECT_TRUE(fs::exists(lib->cacheFile("tone/400")));
+    EXPECT_EQ(load(*lib, "tone/400")->origin(), "cache");
+}
+
 struct Damage {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> apply;
