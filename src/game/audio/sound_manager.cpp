@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/audio/volume_tween.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -132,10 +133,13 @@ void SoundManager::onCreate() {
     if (isMenuScene(world().sceneName())) {
         setupMenuMusic();
         // While the menu plays, the in-run tracks go into the disk cache, so that a run's
-        // music starts at once.
-        std::vector<std::string> tracks;
-        for (int n = 1; n <= IN_GAME_TRACKS; ++n) tracks.push_back("music/" + std::to_string(n));
-        clipLibrary().warm(tracks);
+        // music starts at once. Not worth the work when nobody can hear it.
+        AudioSystem* audio = audioSystem();
+        if (audio && audio->backend().audible()) {
+            std::vector<std::string> tracks;
+            for (int n = 1; n <= IN_GAME_TRACKS; ++n) tracks.push_back("music/" + std::to_string(n));
+            clipLibrary().warm(tracks);
+        }
     } else {
         startInGameMusic();
     }
