@@ -209,8 +209,7 @@ def draw_dials(car):
         out[kind] = path
 
     sm = car["speedMax"]
-    face("speed", sm, 20 if sm <= 200 else (40 if sm >= 280 else 20), 10, "km/h",
-         fmt=lambda v: "%d" % v if (sm <= 200 or v % 40 == 0 or sm < 280) else "")
+    face("speed", sm, 20 if sm <= 200 else 40, 10, "km/h", fmt=lambda v: "%d" % v)
     rm = car["rpmMax"]
     face("rpm", rm, 1, 0.5, "x1000 rpm", red_from=rm - 1.5, fmt=lambda v: "%d" % v)
     return out
@@ -539,7 +538,19 @@ def make_scene(name, look):
             {"type": "TemporaryDriverCamera"}]),
         obj("GameStateManager", comps=[{"type": "GameStateManager"}]),
         obj("TemporaryRunStarter", comps=[{"type": "TemporaryRunStarter"}]),
-        obj("DesktopControls", comps=[{"type": "DesktopControls"}]),
+        obj("DesktopControls", comps=[{"type": "DesktopControls", "helpSeconds": 7}]),
+        obj("UiRoot", comps=[{"type": "UiRoot"}], children=[
+            obj("controls_help", (0, -34, 0), comps=[{"type": "Panel", "anchor": "top"}], children=[
+                obj("controls_help_back", comps=[{"type": "Sprite", "width": 880, "height": 118, "pivot": [0.5, 1],
+                                                  "shape": "rounded", "cornerRadius": 18,
+                                                  "color": [0.05, 0.06, 0.08, 0.62], "depth": 10}]),
+                obj("controls_help_text", (0, -59, 0), comps=[{
+                    "type": "Label", "fontSize": 25, "color": [1, 1, 1, 1], "shadow": True, "depth": 11,
+                    "text": "\u2190 \u2192 steer     \u2191 gas     \u2193 brake     Space high beam\n"
+                            "Esc back     F9 screenshot     mouse: lower left brake, lower right gas\n"
+                            "Controller: stick steers, triggers gas and brake, A high beam"}]),
+            ]),
+        ]),
         obj("SteeringController", comps=[{"type": "SteeringController"}]),
         obj("road_lanes", comps=[{"type": "RoadLanes", "lanes": LANE_X}]),
         obj("yol_set_a", comps=[{"type": "YolSet", "yolParcalari": ["yol_%02d" % i for i in range(PIECES // 2)]}]),

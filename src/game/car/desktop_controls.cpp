@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/widget.hpp"
 #include "game/car/car_controls.hpp"
 #include "game/car/steering_controller.hpp"
 #include "game/core/game_state_manager.hpp"
@@ -34,8 +35,16 @@ void DesktopControls::onStart() {
 }
 
 Routine DesktopControls::fadeHelp() {
-    co_await WaitRealSeconds(helpSeconds);
-    if (GameObject* label = world().find(helpLabel)) label->setActive(false);
+    constexpr float kFadeSeconds = 1.f;  // the last second of the help fades out
+    co_await WaitRealSeconds(std::max(0.f, helpSeconds - kFadeSeconds));
+    ObjRef label = world().find(helpLabel);
+    Widget* widget = label ? label->getComponent<Widget>() : nullptr;
+    const float from = widget ? widget->alpha : 1.f;
+    for (float t = 0.f; widget && label && t < kFadeSeconds; t += Time::unscaledDeltaTime()) {
+        widget->alpha = from * (1.f - t / kFadeSeconds);
+        co_await NextFrame{};
+    }
+    if (label) label->setActive(false);
 }
 
 void DesktopControls::releasePedal(Pedal& p, int finger, void (*send)(bool)) {
