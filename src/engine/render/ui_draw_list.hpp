@@ -35,7 +35,7 @@ struct UiDrawCmd {
     float rotationDeg = 0;   // about the centre, counter-clockwise
     Vec4 color{1.f};         // multiplied with the texture; alpha included
     std::string texture;     // asset path of an image ("ui/wheel"); empty for a flat colour
-    Vec4 uvRect{0, 0, 1, 1}; // u0, v0, u1, v1 within the texture
+    Vec4 uvRect{0, 0, 1, 1}; // u0, v0, u1, v1 within the texture; v counts up from its bottom edge
     // When set, drawn with these pixels instead of `texture` (uvRect applies the same way).
     std::shared_ptr<const UiImage> image;
     // Text runs

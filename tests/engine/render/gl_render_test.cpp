@@ -8,6 +8,7 @@
 
 #include "../engine_fixture.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
@@ -84,6 +85,12 @@ protected:
     Vec3 onScreen(const char* object, Vec3 offset = Vec3(0.f)) {
         return Camera::main()->worldToScreenPoint(w().find(object)->transform.position() + offset,
                                                   Vec2(static_cast<float>(kW), static_cast<float>(kH)));
+    }
+    // A camera looking at nothing, its clear colour dark green.
+    void addEye() {
+        GameObject* eye = w().create("Eye");
+        eye->tag = "MainCamera";
+        eye->addComponent<Camera>()->clearColor = Color(0, 0.5f, 0);
     }
     std::unique_ptr<RenderSystem> renderer;
     std::string lastShot;
@@ -180,6 +187,40 @@ TEST_F(GlRender, FogHidesFarThingsAndParticlesShow) {
     EXPECT_TRUE(near(img.at(onScreen("Smoke")), {255, 0, 0}, 20)) << "the particle's solid centre";
     EXPECT_TRUE(near(img.at(onScreen("Smoke", Vec3(0, 1.5f, 0))), {0, 0, 0}, 4)) << "a round dot, not a square";
     EXPECT_EQ(renderer->drawCalls(), renderer->lastFrame().plannedDrawCalls());
+}
+
+TEST_F(GlRender, WindowEventsResizeThePictureAndTheInputAndF11TogglesFullscreen) {
+    addEye();
+    auto* gl = dynamic_cast<GlBackend*>(&renderer->backend());
+    ASSERT_NE(gl, nullptr);
+    int seen = 0;
+    gl->setEventHook([&seen](const SDL_Event& e) {
+        if (e.type == SDL_USEREVENT) ++seen;
+    });
+    SDL_Event ping{};
+    ping.type = SDL_USEREVENT;
+    SDL_PushEvent(&ping);
+    SDL_SetWindowSize(gl->window(), 400, 200);
+    const Image img = shoot("resized");
+    EXPECT_EQ(seen, 1) << "the app's hook sees the window's events";
+    EXPECT_EQ(img.w, 400);
+    EXPECT_EQ(img.h, 200);
+    EXPECT_EQ(renderer->lastFrame().width, 400);
+    EXPECT_EQ(Input::screenWidth(), 400);
+    EXPECT_EQ(Input::screenHeight(), 200);
+    EXPECT_TRUE(near(img.at(399, 199), {0, 128, 0})) << "the whole new picture is drawn";
+
+    // F11 switches to fullscreen and back.
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    const bool before = gl->fullscreen();
+    SDL_PushEvent(&f11);
+    engine->frame();
+    EXPECT_NE(gl->fullscreen(), before);
+    SDL_PushEvent(&f11);
+    engine->frame();
+    EXPECT_EQ(gl->fullscreen(), before);
 }
 
 // Brightness of a pixel, 0..765.

@@ -227,6 +227,8 @@ void GlBackend::pollEvents() {
         }
         if (opt_.onEvent) opt_.onEvent(e);
     }
+    // Some drivers resize without telling; the frame about to be described must know.
+    updateSize();
 }
 
 const GlBackend::MeshBuffers& GlBackend::mesh(PrimitiveShape s, int segments) {
@@ -262,7 +264,6 @@ const GlBackend::MeshBuffers& GlBackend::mesh(PrimitiveShape s, int segments) {
 
 void GlBackend::drawFrame(const RenderFrame& f) {
     SDL_GL_MakeCurrent(window_, context_);
-    updateSize();
     drawCalls_ = 0;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
