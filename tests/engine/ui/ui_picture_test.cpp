@@ -10,6 +10,7 @@
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/localization.hpp"
+#include "engine/ui/texture_widget.hpp"
 #include "ui_fixture.hpp"
 
 namespace dravio::test {
@@ -99,6 +100,34 @@ TEST_F(UiPicture, GeneratedShapesReachTheScreen) {
     const Vec4 pause = rect("Pause_Button");
     EXPECT_TRUE(near(at({pause.x + 2, pause.w - 2}), sky));
     EXPECT_FALSE(near(at({(pause.x + pause.z) / 2 - 20, (pause.y + pause.w) / 2}), sky, 30));
+}
+
+TEST_F(UiPicture, PicturesChangedWhileShownAreShownAnew) {
+    GameObject* go = w().create("crossAd", w().find("UiRoot"));
+    go->transform.setLocalPosition({0, 300, 0});
+    auto* tile = go->addComponent<TextureWidget>();
+    tile->setSize({100, 100});
+    tile->depth = 1000;
+    auto img = std::make_shared<UiImage>();
+    img->width = img->height = 2;
+    img->id = UiImage::nextId();
+    img->rgba = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    tile->setImage(img);
+    shoot("ui_tile_red");
+    const Vec2 centre = point("crossAd", {0, 0});  // laid out by the frame just drawn
+    EXPECT_TRUE(near(at(centre), {255, 0, 0}));
+
+    for (size_t i = 0; i < img->rgba.size(); i += 4) img->rgba[i] = 0, img->rgba[i + 1] = 255;
+    ++img->version;  // same image, new pixels
+    shoot("ui_tile_green");
+    EXPECT_TRUE(near(at(centre), {0, 255, 0}));
+
+    auto blue = std::make_shared<UiImage>(*img);
+    blue->id = UiImage::nextId();
+    for (size_t i = 0; i < blue->rgba.size(); i += 4) blue->rgba[i + 1] = 0, blue->rgba[i + 2] = 255;
+    tile->setImage(blue);
+    shoot("ui_tile_blue");
+    EXPECT_TRUE(near(at(centre), {0, 0, 255}));
 }
 
 }  // namespace
