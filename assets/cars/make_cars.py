@@ -442,8 +442,8 @@ def make_car(car, dials):
         "powerConstant": pc, "hasBlowOff": car["hasBlowOff"], "carWidth": hw, "frontLength": front,
         "defaultOneEgiklik": car["pitch"], "oneArkayaYatmaAcisi": car["oneArkaya"],
         "yanaYatmaKatsayisiNew": car["yana"],
-        "engineSound": "sounds/engine_" + car["kind"], "engineVolume": car["engineVolume"],
-        "extraPitch": car["extraPitch"], "hornSound": "sounds/horn", "hornPitch": car["hornPitch"],
+        "engineSound": "sounds/engine_" + car["key"][-1], "engineVolume": car["engineVolume"],
+        "extraPitch": car["extraPitch"], "hornSound": "sounds/horn_" + car["key"][-1], "hornPitch": car["hornPitch"],
         "cameraX": round(eye_x(car), 3), "cameraY": car["eyeY"], "cameraZMin": car["zMin"], "cameraZMax": car["zMax"],
         "extraCameraDistance": 0,
         "needleAxle": "Z", "needleAxleDir": 1,
@@ -457,7 +457,9 @@ def make_car(car, dials):
     length = front + rear
     collider = {"type": "BoxCollider", "center": [0, 5.0, (front - rear) / 2], "size": [2 * hw, 10.0, length],
                 "isTrigger": True}
-    body = obj("body", tag="body", comps=[mover, collider], children=[
+    # The collision code's parts wait, switched off, for the run's set-up (and for a crash).
+    collisions = [{"type": "CarCollisionDetector", "enabled": False}, {"type": "CarCrashedMover", "enabled": False}]
+    body = obj("body", tag="body", comps=[mover, collider] + collisions, children=[
         obj("full_body", tag="full_body", children=full_body),
         obj("interior", children=interior),
         spot, far_lights] + markers + skids + smokes)
@@ -486,6 +488,9 @@ def make_car(car, dials):
 PIECE = 200.0
 PIECES = 18  # two sets of nine: the road manager lays the next set out while the other is driven
 LANE_X = [-33.0, -11.0, 11.0, 33.0]
+# The traffic pool: one copy of each of these templates.
+TRAFFIC = ["compact", "hatchback", "hatchback_yellow", "saloon", "saloon_red", "saloon_silver", "estate", "sports",
+           "suv", "suv_white", "pickup", "van", "minibus", "bus", "lorry", "lorry_red", "ambulance", "police"]
 
 
 def road_piece(i, look):
@@ -552,7 +557,9 @@ def make_scene(name, look):
             ]),
         ]),
         obj("SteeringController", comps=[{"type": "SteeringController"}]),
-        obj("road_lanes", comps=[{"type": "RoadLanes", "lanes": LANE_X}]),
+        {"template": "prefabs/sound_manager"},
+        obj("RandomCarSpawner", comps=[{"type": "RandomCarSpawner", "lanes": LANE_X,
+                                         "traffics": ["traffic/" + t for t in TRAFFIC]}]),
         obj("yol_set_a", comps=[{"type": "YolSet", "yolParcalari": ["yol_%02d" % i for i in range(PIECES // 2)]}]),
         obj("yol_set_b", comps=[{"type": "YolSet", "yolParcalari": ["yol_%02d" % i for i in range(PIECES // 2, PIECES)]}]),
         obj("YolManager", comps=[{"type": "YolManager2", "yolSetleri": ["yol_set_a", "yol_set_b"], "yolRepeats": [1, 1],

@@ -44,11 +44,15 @@ std::vector<Json> runGame(const std::string& script, double frameDt, double unti
 
 const Json& value(const Json& line, const std::string& path) { return line.at("values").at(path); }
 
-TEST(RunScene, ThirdCarHeldOnTheGasReachesItsTopSpeedInSeventhGear) {
+// Keeps the traffic parked: the next release is never due.
+const char* kNoTraffic = R"({"frame": 1, "set": {"path": "RandomCarSpawner/RandomCarSpawner.nextSpawnTime", "value": 1e9}})" "\n";
+
+TEST(RunScene, ThirdCarHeldOnTheGasOnAnEmptyRoadReachesItsTopSpeedInSeventhGear) {
     std::ostringstream s;
     s << R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 2}})" "\n"
       << R"({"frame": 0, "set": {"path": "GameStateManager.carSpeed", "value": 115}})" "\n"
       << R"({"frame": 0, "load": "lvl_son2_truck"})" "\n"
+      << kNoTraffic
       << R"({"frame": 1, "key": "up", "down": true})" "\n";
     for (int f = 2; f < 45 * 30; f += 15)
         s << R"({"frame": )" << f << R"(, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.curGear", "GameStateManager.gameState"]})"
@@ -87,6 +91,7 @@ TEST(RunScene, SteeringIntoTheEdgeClampsAndHitsOnce) {
     // The arrow key tilts the phone; the muscle car is the widest of the five.
     const std::string script = R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 2}}
 {"frame": 0, "load": "lvl_son2_truck"}
+{"frame": 1, "set": {"path": "RandomCarSpawner/RandomCarSpawner.nextSpawnTime", "value": 1e9}}
 {"frame": 2, "key": "right", "down": true}
 {"at": 3.0, "inspect": ["#body.position", "#body/CarMover.boundaryHits", "#body/CarMover.carWidth", "#body/CarMover.horizontal"]}
 {"at": 3.0, "key": "right", "down": false}
