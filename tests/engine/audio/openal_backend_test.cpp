@@ -121,7 +121,7 @@ TEST_F(AudioTest, WaveWriterRecordsTheMixAtItsLevelAndPitch) {
                 after = measure(mix, 3.2, 3.4), all = measure(mix);
     EXPECT_LT(before.peak, 0.001) << "silence before the tone";
     EXPECT_LT(after.peak, 0.001) << "silence after stop";
-    EXPECT_GT(full.dbfs(), -20.0) << "audible";
+    EXPECT_GT(full.dbfs(), -30.0) << "audible";
     EXPECT_LT(all.peak, 0.99) << "not clipped";
     EXPECT_NEAR(full.rms / half.rms, 2.0, 0.1) << "volume scales the level";
     EXPECT_NEAR(crossingsPerSecond(mix, 0.7, 1.4), 440.0, 10.0);

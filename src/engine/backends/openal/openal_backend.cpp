@@ -15,6 +15,10 @@ namespace {
 // OpenAL Soft's name for the output that renders into nothing (ALSOFT_DRIVERS=null).
 constexpr const char* kNullDeviceName = "No Output";
 
+// Level of the whole mix, 0..1. Every clip is made close to full scale and several play at once
+// at up to full volume; this leaves room for them to add up (about -4.4 dB).
+constexpr float kMixHeadroom = 0.6f;
+
 // How often unused clip buffers are looked for, frames.
 constexpr uint64_t kBufferSweepFrames = 300;
 
@@ -26,7 +30,14 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& why) {
         why = "no sound device could be opened";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // OpenAL Soft's limiter keeps the rare pile-up of loud sounds (a crash under thunder over
+    // the music) from clipping; it is asked for outright because not every output format has it
+    // on by default.
+    std::vector<ALCint> attrs;
+    if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE)
+        attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
+    attrs.push_back(0);
+    ALCcontext* context = alcCreateContext(device, attrs.data());
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         why = "the sound device refused a context (error " + std::to_string(alcGetError(device)) + ")";
         if (context) alcDestroyContext(context);
@@ -44,7 +55,7 @@ OpenAlBackend::OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(d
     deviceName_ = name ? name : "?";
     audible_ = deviceName_ != kNullDeviceName;
     canPauseDevice_ = alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE;
-    alListenerf(AL_GAIN, 1.f);
+    alListenerf(AL_GAIN, kMixHeadroom);
     alGetError();
 }
 
