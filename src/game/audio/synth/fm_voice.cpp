@@ -14,9 +14,10 @@ FmVoice::FmVoice(const FmPatch& patch, float carrierHz)
 float FmVoice::next() {
     float index = p_.indexEnd + swing_;
     swing_ *= fall_;
-    float mod = std::sin(float(TWO_PI * modPhase_) + p_.feedback * lastMod_);
+    constexpr float RAD_TO_TURNS = 1.0f / TWO_PI;
+    float mod = sineTurns(float(modPhase_) + p_.feedback * lastMod_ * RAD_TO_TURNS);
     lastMod_ = mod;
-    float out = std::sin(float(TWO_PI * carPhase_) + index * mod);
+    float out = sineTurns(float(carPhase_) + index * mod * RAD_TO_TURNS);
     double step = double(hz_) / SAMPLE_RATE;
     carPhase_ += step;
     modPhase_ += step * p_.modRatio;

@@ -15,6 +15,7 @@ namespace dravio::synth {
 namespace {
 
 constexpr int FILTER_UPDATE = 16;   // samples between filter cutoff updates
+constexpr float TINE_SECONDS = 0.4f; // s, the electric piano's bell-like strike has died by then
 
 float semis(float s) { return std::exp2(s / 12.0f); }
 
@@ -105,7 +106,7 @@ Mono renderNote(const InstrumentSpec& s, float hz, float held, float velocity, u
         float t = float(i) * dt;
         float env = s.env.at(t, held);
         // Vibrato fades in so short notes stay straight.
-        float vib = s.vibrato > 0.0f ? s.vibrato * std::min(1.0f, t / 0.3f) * std::sin(TWO_PI * s.vibratoHz * t) : 0.0f;
+        float vib = s.vibrato > 0.0f ? s.vibrato * std::min(1.0f, t / 0.3f) * sineTurns(s.vibratoHz * t) : 0.0f;
         float bend = vib != 0.0f ? semis(vib) : 1.0f;
 
         if (i % FILTER_UPDATE == 0) {
@@ -117,7 +118,7 @@ Mono renderNote(const InstrumentSpec& s, float hz, float held, float velocity, u
                 float spread = osc.size() == 1 ? 0.0f : s.detune * (float(v) / float(osc.size() - 1) - 0.5f);
                 osc[v].setFrequency(hz * semis(spread) * bend);
             }
-            if (s.timbre == Timbre::SquareLead) osc[0].setPulseWidth(0.5f + 0.18f * std::sin(TWO_PI * 0.7f * t));
+            if (s.timbre == Timbre::SquareLead) osc[0].setPulseWidth(0.5f + 0.18f * sineTurns(0.7f * t));
         }
 
         float x = 0.0f;
@@ -131,7 +132,7 @@ Mono renderNote(const InstrumentSpec& s, float hz, float held, float velocity, u
             for (auto& o : osc) x += o.next();
             x /= std::sqrt(float(osc.size()));
             if (s.timbre == Timbre::SynthBass || s.timbre == Timbre::SawLead) x += 0.45f * sub.next();
-            if (s.timbre == Timbre::ReeseBass) x += 0.5f * std::sin(TWO_PI * 0.5f * hz * t);
+            if (s.timbre == Timbre::ReeseBass) x += 0.5f * sineTurns(0.5f * hz * t);
             x = filter.lowPass(x);
             break;
         }
@@ -142,7 +143,8 @@ Mono renderNote(const InstrumentSpec& s, float hz, float held, float velocity, u
             break;
         }
         case Timbre::FmKeys:
-            x = fm.next() + 0.25f * tine.next() * std::exp(-t / 0.05f);
+            x = fm.next();
+            if (t < TINE_SECONDS) x += 0.25f * tine.next() * std::exp(-t / 0.05f);
             break;
         case Timbre::FmBell:
         case Timbre::FmBass:
@@ -162,11 +164,12 @@ Mono renderNote(const InstrumentSpec& s, float hz, float held, float velocity, u
             x = filter.lowPass(x);
             break;
         case Timbre::Organ: {
-            double p = TWO_PI * organPhase;
-            x = float(std::sin(p) + 0.7 * std::sin(2 * p) + 0.45 * std::sin(3 * p) + 0.3 * std::sin(4 * p) +
-                      0.12 * std::sin(6 * p));
-            x *= 0.5f * (1.0f + 0.15f * std::sin(TWO_PI * 6.2f * t));
+            auto p = float(organPhase);
+            x = sineTurns(p) + 0.7f * sineTurns(2 * p) + 0.45f * sineTurns(3 * p) + 0.3f * sineTurns(4 * p) +
+                0.12f * sineTurns(6 * p);
+            x *= 0.5f * (1.0f + 0.15f * sineTurns(6.2f * t));
             organPhase += double(hz * bend) / SAMPLE_RATE;
+            organPhase -= std::floor(organPhase);
             break;
         }
         case Timbre::Pluck:

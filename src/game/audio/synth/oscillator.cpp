@@ -43,7 +43,7 @@ float Oscillator::next() {
     float out = 0.0f;
     switch (wave_) {
     case Wave::Sine:
-        out = std::sin(TWO_PI * t);
+        out = sineTurns(t);
         break;
     case Wave::Saw:
         out = 2.0f * t - 1.0f - polyBlep(t, step_);

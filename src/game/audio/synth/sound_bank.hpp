@@ -37,7 +37,7 @@ namespace dravio {
 class SoundBank {
 public:
     // Bump whenever any clip sounds different, so cached copies are made again.
-    static constexpr int VERSION = 4;
+    static constexpr int VERSION = 5;
 
     struct ClipInfo {
         std::string path;

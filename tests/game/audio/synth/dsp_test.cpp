@@ -81,6 +81,15 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FilterResponse, ::testing::Values(
     FilterCase{FilterType::BandPass, 2000.0f, 4.0f, 2000.0f, 0.9f, 500.0f, 0.1f},
     FilterCase{FilterType::Notch, 1000.0f, 2.0f, 4000.0f, 0.9f, 1000.0f, 0.05f}));
 
+TEST(SineTurns, MatchesTheLibrarySineOverManyTurns) {
+    float worst = 0.0f;
+    for (int i = -200000; i <= 200000; ++i) {
+        float turns = float(i) * 0.0001237f;   // about -25 .. 25 turns, off any grid
+        worst = std::max(worst, std::fabs(sineTurns(turns) - float(std::sin(2.0 * M_PI * double(turns)))));
+    }
+    EXPECT_LT(worst, 1e-5f);
+}
+
 class OscillatorPitch : public ::testing::TestWithParam<Wave> {};
 
 TEST_P(OscillatorPitch, PlaysTheAskedFrequencyWithoutOffset) {
