@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "game/car/autopilot.hpp"
+
 namespace dravio {
 
 std::string defaultDataDir() {
@@ -27,6 +29,7 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(160, 7680));
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(120, 4320));
     app.add_flag("-v,--verbose", o.verbose, "Log debug messages");
+    app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -37,6 +40,8 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
         return 2;
     }
     o.seedGiven = seed->count() > 0;
+    // The run scenes carry an autopilot that drives when asked to from here.
+    Autopilot::requested = o.autopilot;
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return std::nullopt;
 }

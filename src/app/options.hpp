@@ -17,6 +17,7 @@ struct AppOptions {
     std::string script;           // automation script file, "-" for standard input
     double until = -1;            // quit after this many seconds of real time
     bool verbose = false;
+    bool autopilot = false;       // the bot drives the run scenes (attract mode, soak runs)
     int width = 1280, height = 720;
 };
 
