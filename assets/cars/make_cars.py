@@ -542,7 +542,8 @@ def make_scene(name, look):
              "fogStart": 250, "fogEnd": 2500},
             {"type": "TemporaryDriverCamera"}]),
         obj("GameStateManager", comps=[{"type": "GameStateManager"}]),
-        obj("TemporaryRunStarter", comps=[{"type": "TemporaryRunStarter"}]),
+        obj("HUDManagerNoUI", comps=[{"type": "HUDManagerNoUI"}]),
+        obj("Autopilot", comps=[{"type": "Autopilot"}]),  # drives only with --autopilot
         obj("DesktopControls", comps=[{"type": "DesktopControls", "helpSeconds": 7}]),
         obj("UiRoot", comps=[{"type": "UiRoot"}], children=[
             obj("controls_help", (0, -34, 0), comps=[{"type": "Panel", "anchor": "top"}], children=[

@@ -4,7 +4,6 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
-#include "game/car/road_lanes.hpp"
 #include "game/car/sprite_manager.hpp"
 
 // The sound manager and the traffic join the build as their code lands; until then the calls
@@ -68,7 +67,6 @@ std::vector<float> lanes() {
             return l;
         }
 #endif
-    if (auto* rl = world().findComponent<RoadLanes>()) return rl->getLanes();
     return {};
 }
 

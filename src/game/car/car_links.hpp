@@ -26,8 +26,8 @@ void stopCarHorn(Component* sm);
 void resetCarSounds(Component* sm);
 
 // ---- traffic ----
-// The lane centres' x positions from the traffic spawner, or from the scene's `RoadLanes`
-// while there is no spawner. Empty when neither exists.
+// The lane centres' x positions from the traffic spawner ("RandomCarSpawner"); empty when the
+// scene has none.
 std::vector<float> lanes();
 // The nearest traffic car in `laneNo` whose body reaches into the stretch `from` .. `to`
 // units ahead of a car at `posZ` with the given lengths; empty when none (or no spawner).

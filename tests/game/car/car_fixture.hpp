@@ -11,7 +11,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "game/car/car_mover.hpp"
-#include "game/car/road_lanes.hpp"
+#include "game/traffic/random_car_spawner.hpp"
 #include "game/core/game_state_manager.hpp"
 
 namespace dravio::test {
@@ -76,8 +76,12 @@ protected:
         return m;
     }
 
-    // The scene's lanes at their usual places.
-    RoadLanes* makeLanes() { return w().create("road_lanes")->addComponent<RoadLanes>(); }
+    // The scene's lanes at their usual places, as the traffic spawner holds them (with no traffic).
+    RandomCarSpawner* makeLanes() {
+        auto* sp = w().create("RandomCarSpawner")->addComponent<RandomCarSpawner>();
+        sp->lanes = {-33.f, -11.f, 11.f, 33.f};
+        return sp;
+    }
 
     // Steering by tilt, in g.
     void tilt(float g) { Input::setAcceleration(Vec3(g, 0.f, -1.f)); }
