@@ -33,7 +33,7 @@ struct Formant {
     float octaves;  // width
 };
 
-struct EngineSpec {
+struct EngineDesign {
     int cylinders;         // firings per engine cycle
     float firingHz;        // firing frequency at pitch 1, Hz
     float loopSeconds;     // loop length, roughly
@@ -50,7 +50,7 @@ struct EngineSpec {
 };
 
 // car 0: the free little four; 1: a smooth six; 2: a lumpy V8; 3: a turbo five; 4: a V12.
-const EngineSpec ENGINES[CAR_COUNT] = {
+const EngineDesign ENGINES[CAR_COUNT] = {
     {4, 56.0f, 2.0f, 260.0f, {{520, 0.9f, 0.6f}, {1500, 0.5f, 0.5f}, {3100, 0.25f, 0.6f}}, 0.35f, 0.55f, 0.35f, 1900, 0.18f, 0, 0, 1.8f},
     {6, 72.0f, 2.0f, 320.0f, {{380, 0.7f, 0.7f}, {1100, 0.45f, 0.6f}, {2400, 0.2f, 0.5f}}, 0.2f, 0.35f, 0.2f, 1400, 0.10f, 0, 0, 1.4f},
     {8, 50.0f, 2.0f, 180.0f, {{240, 1.2f, 0.6f}, {700, 0.6f, 0.5f}, {1800, 0.25f, 0.6f}}, 0.7f, 0.75f, 0.3f, 1100, 0.28f, 0, 0, 2.6f},
@@ -58,7 +58,7 @@ const EngineSpec ENGINES[CAR_COUNT] = {
     {12, 96.0f, 2.0f, 500.0f, {{700, 0.8f, 0.6f}, {1900, 0.7f, 0.5f}, {3600, 0.4f, 0.5f}}, 0.15f, 0.3f, 0.18f, 2600, 0.08f, 0, 0, 1.6f},
 };
 
-float spectralShape(const EngineSpec& e, double f) {
+float spectralShape(const EngineDesign& e, double f) {
     float lowCut = float((f / 32.0) * (f / 32.0) / (1.0 + (f / 32.0) * (f / 32.0)));   // no sub-audio
     float body = 1.0f / std::sqrt(1.0f + float((f / e.bodyHz) * (f / e.bodyHz)));
     float peaks = 0.0f;
@@ -72,7 +72,7 @@ float spectralShape(const EngineSpec& e, double f) {
 }
 
 // One engine cycle, `period` samples long.
-Mono cycleTable(const EngineSpec& e, size_t period, SynthRng& rng) {
+Mono cycleTable(const EngineDesign& e, size_t period, SynthRng& rng) {
     const double fc = double(SAMPLE_RATE) / double(period);
     std::vector<Partial> parts;
     for (int k = 1; k * fc < ENGINE_TOP_HZ; ++k) {
@@ -99,7 +99,7 @@ Mono cycleTable(const EngineSpec& e, size_t period, SynthRng& rng) {
 }  // namespace
 
 Mono engineLoop(int car) {
-    const EngineSpec& e = ENGINES[std::clamp(car, 0, CAR_COUNT - 1)];
+    const EngineDesign& e = ENGINES[std::clamp(car, 0, CAR_COUNT - 1)];
     SynthRng rng(seedFromName("engine") + uint64_t(car) * 7919u);
 
     const auto period = size_t(std::lround(double(SAMPLE_RATE) * e.cylinders / e.firingHz));

@@ -19,7 +19,7 @@ namespace dravio::synth {
 
 namespace {
 
-struct BlowOffSpec {
+struct BlowOffDesign {
     float length;      // s
     float startHz;     // hiss colour at the start, Hz
     float endHz;       // and at the end, Hz
@@ -29,7 +29,7 @@ struct BlowOffSpec {
     float whistle;     // level of a falling whistle
 };
 
-const BlowOffSpec BLOWOFFS[BLOWOFF_VARIANTS] = {
+const BlowOffDesign BLOWOFFS[BLOWOFF_VARIANTS] = {
     {0.7f, 4200.0f, 1300.0f, 0.55f, 0.0f, 0.0f, 0.25f},    // clean "pssh"
     {0.8f, 2600.0f, 900.0f, 0.65f, 0.8f, 26.0f, 0.0f},     // fluttering chatter
 };
@@ -37,7 +37,7 @@ const BlowOffSpec BLOWOFFS[BLOWOFF_VARIANTS] = {
 }  // namespace
 
 Mono blowOff(int variant) {
-    const BlowOffSpec& b = BLOWOFFS[std::clamp(variant - 1, 0, BLOWOFF_VARIANTS - 1)];
+    const BlowOffDesign& b = BLOWOFFS[std::clamp(variant - 1, 0, BLOWOFF_VARIANTS - 1)];
     SynthRng rng(seedFromName("blowoff") + uint64_t(variant) * 211u);
     size_t len = size_t(secondsToSamples(b.length));
     Mono out(len, 0.0f);
@@ -70,7 +70,7 @@ Mono blowOff(int variant) {
 
 namespace {
 
-struct BackfireSpec {
+struct BackfireDesign {
     float length;      // s
     int pops;          // bangs in the series
     float spacing;     // s, mean gap between bangs
@@ -79,13 +79,13 @@ struct BackfireSpec {
     float drive;
 };
 
-const BackfireSpec BACKFIRES[BACKFIRE_VARIANTS] = {
+const BackfireDesign BACKFIRES[BACKFIRE_VARIANTS] = {
     {0.55f, 1, 0.0f, 75.0f, 1600.0f, 3.0f},   // one solid bang
     {0.65f, 2, 0.12f, 68.0f, 1300.0f, 3.5f},  // bang-bang
     {0.9f, 5, 0.1f, 90.0f, 2100.0f, 2.5f},    // overrun crackle
 };
 
-void addPop(Mono& out, SynthRng& rng, float at, float level, const BackfireSpec& b) {
+void addPop(Mono& out, SynthRng& rng, float at, float level, const BackfireDesign& b) {
     long start = secondsToSamples(at);
     size_t len = size_t(secondsToSamples(0.3f));
     Biquad crack(FilterType::BandPass, b.crackHz * rng.range(0.8f, 1.25f), 0.9f);
@@ -104,7 +104,7 @@ void addPop(Mono& out, SynthRng& rng, float at, float level, const BackfireSpec&
 }  // namespace
 
 Mono backfire(int variant) {
-    const BackfireSpec& b = BACKFIRES[std::clamp(variant - 1, 0, BACKFIRE_VARIANTS - 1)];
+    const BackfireDesign& b = BACKFIRES[std::clamp(variant - 1, 0, BACKFIRE_VARIANTS - 1)];
     SynthRng rng(seedFromName("backfire") + uint64_t(variant) * 157u);
     Mono out(size_t(secondsToSamples(b.length)), 0.0f);
     float at = 0.004f;

@@ -78,7 +78,7 @@ struct Blast {
     float length;  // s
 };
 
-struct TrafficHornSpec {
+struct TrafficHornDesign {
     HornVoice voice;
     Blast blasts[2];     // length 0 = unused
     float pitchSag;      // fraction the pitch starts below its note (air horns)
@@ -86,10 +86,10 @@ struct TrafficHornSpec {
     float distanceHz;    // low-pass for a horn heard a few cars away, Hz
 };
 
-TrafficHornSpec trafficSpec(HornKind kind, int variant) {
+TrafficHornDesign trafficDesign(HornKind kind, int variant) {
     switch (kind) {
     case HornKind::Car: {
-        const TrafficHornSpec cars[CAR_HORN_VARIANTS] = {
+        const TrafficHornDesign cars[CAR_HORN_VARIANTS] = {
             {{{420, 525, 0}, 2500, 0.75f, 1.6f}, {{0.0f, 0.38f}, {0, 0}}, 0.0f, 0.0f, 7000},
             {{{480, 600, 0}, 2700, 0.8f, 1.7f}, {{0.0f, 0.13f}, {0.22f, 0.3f}}, 0.0f, 0.0f, 6500},
             {{{392, 466, 0}, 2200, 0.7f, 1.5f}, {{0.0f, 0.75f}, {0, 0}}, 0.0f, 0.0f, 6000},
@@ -97,7 +97,7 @@ TrafficHornSpec trafficSpec(HornKind kind, int variant) {
         return cars[std::clamp(variant - 1, 0, CAR_HORN_VARIANTS - 1)];
     }
     case HornKind::Minibus: {
-        const TrafficHornSpec buses[MINIBUS_HORN_VARIANTS] = {
+        const TrafficHornDesign buses[MINIBUS_HORN_VARIANTS] = {
             {{{330, 392, 0}, 1900, 0.7f, 1.8f}, {{0.0f, 0.6f}, {0, 0}}, 0.01f, 0.02f, 6000},
             {{{349, 440, 0}, 2100, 0.65f, 1.7f}, {{0.0f, 0.2f}, {0.3f, 0.45f}}, 0.0f, 0.0f, 5500},
         };
@@ -105,7 +105,7 @@ TrafficHornSpec trafficSpec(HornKind kind, int variant) {
     }
     case HornKind::Truck:
     default: {
-        const TrafficHornSpec trucks[TRUCK_HORN_VARIANTS] = {
+        const TrafficHornDesign trucks[TRUCK_HORN_VARIANTS] = {
             {{{185, 233, 277}, 1100, 0.85f, 2.2f}, {{0.0f, 1.25f}, {0, 0}}, 0.06f, 0.08f, 5000},
             {{{156, 196, 233}, 950, 0.85f, 2.4f}, {{0.0f, 0.45f}, {0.6f, 0.95f}}, 0.05f, 0.07f, 4500},
         };
@@ -117,7 +117,7 @@ TrafficHornSpec trafficSpec(HornKind kind, int variant) {
 }  // namespace
 
 Mono trafficHorn(HornKind kind, int variant) {
-    const TrafficHornSpec s = trafficSpec(kind, variant);
+    const TrafficHornDesign s = trafficDesign(kind, variant);
     SynthRng rng(seedFromName("traffic_horn") + uint64_t(kind) * 31u + uint64_t(variant));
     float end = 0.0f;
     for (const Blast& b : s.blasts) end = std::max(end, b.start + b.length);

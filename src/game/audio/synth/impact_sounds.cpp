@@ -124,7 +124,7 @@ void finishOneShot(Mono& out, float drive) {
     normalizePeak(out, PEAK_CEILING);
 }
 
-struct CrashSpec {
+struct CrashDesign {
     float length;      // s
     float thump;       // body thump level
     float thumpHz;     // its starting pitch, Hz
@@ -135,7 +135,7 @@ struct CrashSpec {
     float drive;       // final saturation
 };
 
-const CrashSpec CRASHES[CRASH_VARIANTS] = {
+const CrashDesign CRASHES[CRASH_VARIANTS] = {
     {2.0f, 1.0f, 140.0f, 0.9f, 40, 0.0f, 5, 2.0f},    // heavy metal-on-metal
     {2.2f, 0.7f, 170.0f, 0.7f, 30, 0.8f, 6, 1.8f},    // metal with a windscreen going
     {2.4f, 1.2f, 110.0f, 0.6f, 55, 0.2f, 9, 2.5f},    // big low smash, lots of debris
@@ -145,7 +145,7 @@ const CrashSpec CRASHES[CRASH_VARIANTS] = {
 }  // namespace
 
 Mono crash(int variant) {
-    const CrashSpec& c = CRASHES[std::clamp(variant - 1, 0, CRASH_VARIANTS - 1)];
+    const CrashDesign& c = CRASHES[std::clamp(variant - 1, 0, CRASH_VARIANTS - 1)];
     SynthRng rng(seedFromName("crash") + uint64_t(variant) * 977u);
     Mono out(size_t(secondsToSamples(c.length)), 0.0f);
     const float at = 0.005f;   // s, leaves the first samples silent
@@ -164,7 +164,7 @@ Mono crash(int variant) {
 
 namespace {
 
-struct HitSpec {
+struct HitDesign {
     float length;
     float thumpHz;
     float thump;
@@ -174,7 +174,7 @@ struct HitSpec {
     float knock;
 };
 
-const HitSpec HITS[HIT_VARIANTS] = {
+const HitDesign HITS[HIT_VARIANTS] = {
     {0.45f, 110.0f, 1.0f, 0.6f, 300.0f, 2500.0f, 900.0f, 0.5f},    // door panel knock
     {0.5f, 90.0f, 1.0f, 0.8f, 250.0f, 3500.0f, 700.0f, 0.3f},      // dull bump with a ring
     {0.35f, 140.0f, 0.7f, 0.4f, 500.0f, 4000.0f, 1400.0f, 0.8f},   // mirror/bumper clack
@@ -184,7 +184,7 @@ const HitSpec HITS[HIT_VARIANTS] = {
 }  // namespace
 
 Mono hit(int variant) {
-    const HitSpec& h = HITS[std::clamp(variant - 1, 0, HIT_VARIANTS - 1)];
+    const HitDesign& h = HITS[std::clamp(variant - 1, 0, HIT_VARIANTS - 1)];
     SynthRng rng(seedFromName("hit") + uint64_t(variant) * 613u);
     Mono out(size_t(secondsToSamples(h.length)), 0.0f);
     const float at = 0.003f;

@@ -20,7 +20,7 @@ constexpr float TINE_SECONDS = 0.4f; // s, the electric piano's bell-like strike
 float semis(float s) { return std::exp2(s / 12.0f); }
 
 // Karplus-Strong string: a noise burst circulating in a tuned, damped delay.
-Mono pluck(const InstrumentSpec& s, float hz, size_t len, SynthRng& rng) {
+Mono pluck(const Instrument& s, float hz, size_t len, SynthRng& rng) {
     Mono out(len, 0.0f);
     float period = float(SAMPLE_RATE) / hz;
     auto n = size_t(std::max(2.0f, std::floor(period)));
@@ -51,7 +51,7 @@ Mono pluck(const InstrumentSpec& s, float hz, size_t len, SynthRng& rng) {
 
 }  // namespace
 
-Mono renderNote(const InstrumentSpec& s, float hz, float held, float velocity, uint64_t seed) {
+Mono renderNote(const Instrument& s, float hz, float held, float velocity, uint64_t seed) {
     SynthRng rng(seed);
     const float length = s.env.length(held);
     const auto len = size_t(std::max(1, secondsToSamples(length)));

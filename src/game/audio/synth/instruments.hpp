@@ -27,7 +27,7 @@ enum class Timbre {
     Organ,         // drawbar sines with a rotating-speaker wobble
 };
 
-struct InstrumentSpec {
+struct Instrument {
     Timbre timbre = Timbre::SawPad;
     Adsr env{0.01f, 0.2f, 0.7f, 0.2f};
     float cutoffHz = 4000.0f;   // filter base, Hz
@@ -46,7 +46,7 @@ struct InstrumentSpec {
 };
 
 // One note: `hz`, held `held` seconds, velocity 0..1. Length is the envelope's (held + release).
-Mono renderNote(const InstrumentSpec& spec, float hz, float held, float velocity, uint64_t seed);
+Mono renderNote(const Instrument& ins, float hz, float held, float velocity, uint64_t seed);
 
 struct DrumKit {
     float kickHz = 50.0f;        // body pitch, Hz

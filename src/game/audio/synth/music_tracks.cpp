@@ -16,8 +16,8 @@ const char* const EIGHTHS = "x.x.x.x.x.x.x.x.";
 const char* const SIXTEENTHS = "xoxoxoxoxoxoxoxo";
 const char* const OFFBEAT_OPEN = "..x...x...x...x.";
 
-InstrumentSpec voice(Timbre t, float level, float pan, Adsr env) {
-    InstrumentSpec s;
+Instrument voice(Timbre t, float level, float pan, Adsr env) {
+    Instrument s;
     s.timbre = t;
     s.level = level;
     s.pan = pan;
@@ -26,8 +26,8 @@ InstrumentSpec voice(Timbre t, float level, float pan, Adsr env) {
 }
 
 // Menu: an easy, warm electric-piano groove to browse the garage to.
-SongSpec menuSong() {
-    SongSpec s;
+Song menuSong() {
+    Song s;
     s.name = "menu: harbour lights";
     s.bpm = 100.0f;
     s.key = {62, Mode::Major};   // D major
@@ -88,8 +88,8 @@ SongSpec menuSong() {
 }
 
 // 1: night-time synth drive, four on the floor, pumping pads and a singing saw lead.
-SongSpec nightDrive() {
-    SongSpec s;
+Song nightDrive() {
+    Song s;
     s.name = "run 1: neon overpass";
     s.bpm = 128.0f;
     s.key = {57, Mode::Minor};   // A minor
@@ -161,8 +161,8 @@ SongSpec nightDrive() {
 }
 
 // 2: a hard-rocking highway anthem: distorted power chords, driving bass, big drums.
-SongSpec redline() {
-    SongSpec s;
+Song redline() {
+    Song s;
     s.name = "run 2: redline riff";
     s.bpm = 150.0f;
     s.key = {52, Mode::Minor};   // E minor
@@ -234,8 +234,8 @@ SongSpec redline() {
 }
 
 // 3: laid-back funk in a low-rider swing: syncopated bass, keys stabs, rim clicks.
-SongSpec slowCruise() {
-    SongSpec s;
+Song slowCruise() {
+    Song s;
     s.name = "run 3: low-rider funk";
     s.bpm = 96.0f;
     s.key = {53, Mode::Dorian};   // F dorian
@@ -294,8 +294,8 @@ SongSpec slowCruise() {
 }
 
 // 4: fast breakbeat with a growling bass and glassy bells floating above it.
-SongSpec velocity() {
-    SongSpec s;
+Song velocity() {
+    Song s;
     s.name = "run 4: tunnel velocity";
     s.bpm = 172.0f;
     s.key = {55, Mode::Minor};   // G minor
@@ -361,8 +361,8 @@ SongSpec velocity() {
 }
 
 // 5: sunny disco-house: off-beat bass, brass stabs, open hats and a bright square lead.
-SongSpec discoLights() {
-    SongSpec s;
+Song discoLights() {
+    Song s;
     s.name = "run 5: mirrorball boulevard";
     s.bpm = 122.0f;
     s.key = {58, Mode::Major};   // B flat major
@@ -427,8 +427,8 @@ SongSpec discoLights() {
 }
 
 // 6: an 8-bit arcade romp: bare pulse lead, triangle bass, crunchy noise drums, fast arps.
-SongSpec pixelHighway() {
-    SongSpec s;
+Song pixelHighway() {
+    Song s;
     s.name = "run 6: pixel highway";
     s.bpm = 140.0f;
     s.key = {60, Mode::Major};   // C major
@@ -490,8 +490,8 @@ SongSpec pixelHighway() {
 
 // 7: dark half-time electro: a deep sub, slow swelling pads and a lonely bell tune in a
 // phrygian key.
-SongSpec midnightRun() {
-    SongSpec s;
+Song midnightRun() {
+    Song s;
     s.name = "run 7: midnight tollway";
     s.bpm = 108.0f;
     s.key = {61, Mode::Phrygian};   // C sharp phrygian

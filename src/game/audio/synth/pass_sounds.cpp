@@ -15,7 +15,7 @@ namespace dravio::synth {
 
 namespace {
 
-struct PassSpec {
+struct PassDesign {
     float length;     // s
     float peakAt;     // 0..1 of the length, where the car is alongside
     float airHz;      // wind colour alongside, Hz
@@ -24,7 +24,7 @@ struct PassSpec {
     float engine;     // its level
 };
 
-const PassSpec PASSES[PASS_VARIANTS] = {
+const PassDesign PASSES[PASS_VARIANTS] = {
     {0.8f, 0.45f, 1200.0f, 1.25f, 95.0f, 0.25f},
     {1.0f, 0.5f, 900.0f, 1.2f, 70.0f, 0.35f},     // a bigger, slower car
     {0.6f, 0.4f, 1700.0f, 1.35f, 120.0f, 0.2f},   // a quick snap
@@ -34,7 +34,7 @@ const PassSpec PASSES[PASS_VARIANTS] = {
 }  // namespace
 
 Mono pass(int variant) {
-    const PassSpec& p = PASSES[std::clamp(variant - 1, 0, PASS_VARIANTS - 1)];
+    const PassDesign& p = PASSES[std::clamp(variant - 1, 0, PASS_VARIANTS - 1)];
     SynthRng rng(seedFromName("pass") + uint64_t(variant) * 331u);
     size_t len = size_t(secondsToSamples(p.length));
     Mono out(len, 0.0f);

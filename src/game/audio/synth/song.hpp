@@ -30,7 +30,7 @@ struct Section {
     int dropBars = 0;            // bars at the start with no kick, snare or clap (intro, breakdown)
 };
 
-struct SongSpec {
+struct Song {
     std::string name;            // seeds the song's generators
     float bpm = 120.0f;
     Key key{57, Mode::Minor};
@@ -44,7 +44,7 @@ struct SongSpec {
     float syncopation = 0.3f;    // how often the tune lands off the beat
     bool percRim = false;        // perc lane plays the rim instead of the shaker
     bool powerChords = false;    // the pad lane plays root, fifth and octave (guitar riffs)
-    InstrumentSpec bass, pad, keys, arp, lead;
+    Instrument bass, pad, keys, arp, lead;
     DrumKit kit;
     float drums = 1.0f;          // drum bus level
     float reverbRoom = 0.6f, reverbDamp = 0.5f, reverbLevel = 0.35f;
@@ -55,9 +55,9 @@ struct SongSpec {
 };
 
 // Renders the whole song as a loop: the end runs seamlessly into the beginning.
-Stereo renderSong(const SongSpec& song);
+Stereo renderSong(const Song& song);
 
 // Length of one pass of the song in seconds.
-double songSeconds(const SongSpec& song);
+double songSeconds(const Song& song);
 
 }  // namespace dravio::synth

@@ -1,4 +1,4 @@
-// Plays a SongSpec into a stereo loop: drums, bass, chords, arpeggio and a tune composed from the
+// Plays a Song into a stereo loop: drums, bass, chords, arpeggio and a tune composed from the
 // song's seed. Everything is rendered a few seconds past the loop's end and that overhang (notes
 // still ringing, echoes, reverb) is folded back onto the start, so the loop sounds exactly as if
 // it had been playing round and round already.
@@ -51,7 +51,7 @@ int heldSteps(const std::string& p, int barInSection, int step, int barsLeft) {
 
 class SongRenderer {
 public:
-    explicit SongRenderer(const SongSpec& s) : song_(s), rng_(seedFromName(s.name)) {
+    explicit SongRenderer(const Song& s) : song_(s), rng_(seedFromName(s.name)) {
         stepSeconds_ = 60.0 / double(s.bpm) / 4.0;
         for (const Section& sec : s.sections)
             for (int b = 0; b < sec.bars; ++b) bars_.push_back({&sec, b});
@@ -90,7 +90,7 @@ private:
         return sec.chords[size_t(index) % sec.chords.size()];
     }
 
-    void place(const Mono& sound, long frame, float gain, const InstrumentSpec& ins) {
+    void place(const Mono& sound, long frame, float gain, const Instrument& ins) {
         Stereo& bus = ins.pump ? pumped_ : dry_;
         mixInto(bus, sound, frame, gain * ins.level, ins.pan);
         if (ins.reverb > 0.0f) mixInto(reverbSend_, sound, frame, gain * ins.level * ins.reverb);
@@ -129,7 +129,7 @@ private:
                     float v = stepVelocity(patternAt(pat, lastBar && &pat == &sec.fill ? 0 : bis, s));
                     if (v <= 0.0f) continue;
                     v *= 1.0f + 0.08f * human.bipolar();
-                    InstrumentSpec ins;
+                    Instrument ins;
                     ins.level = lane.level * song_.drums;
                     ins.pan = lane.pan;
                     ins.reverb = lane.reverb;
@@ -138,7 +138,7 @@ private:
                     if (lane.drum == Drum::Kick) kickFrames_.push_back(frameOf(g));
                 }
                 if (s == 0 && bis == std::min(sec.dropBars, sec.bars - 1) && sec.crash && !sec.kick.empty()) {
-                    InstrumentSpec ins;
+                    Instrument ins;
                     ins.level = 0.22f * song_.drums;
                     ins.pan = -0.2f;
                     ins.reverb = 0.2f;
@@ -191,7 +191,7 @@ private:
         }
     }
 
-    void chords(const InstrumentSpec& ins, std::string Section::*lane, int centre) {
+    void chords(const Instrument& ins, std::string Section::*lane, int centre) {
         std::vector<int> previous;
         for (size_t b = 0; b < bars_.size(); ++b) {
             const Section& sec = *bars_[b].section;
@@ -214,7 +214,7 @@ private:
                 for (size_t i = 0; i < voicing.size(); ++i) {
                     Mono note = renderNote(ins, midiToHz(float(voicing[i])), seconds(held) * 0.97f,
                                            v * (i == 0 ? 0.85f : 0.7f), rng_.nextU32());
-                    InstrumentSpec spread = ins;
+                    Instrument spread = ins;
                     // Spread the chord a little across the stereo field.
                     spread.pan = std::clamp(ins.pan + 0.35f * (float(i) / float(voicing.size() - 1) - 0.5f), -1.0f, 1.0f);
                     place(note, frameOf(g), 0.6f, spread);
@@ -423,7 +423,7 @@ private:
         return out;
     }
 
-    const SongSpec& song_;
+    const Song& song_;
     SynthRng rng_;
     double stepSeconds_ = 0.125;
     std::vector<BarRef> bars_;
@@ -435,12 +435,12 @@ private:
 
 }  // namespace
 
-Stereo renderSong(const SongSpec& song) {
+Stereo renderSong(const Song& song) {
     if (song.sections.empty() || song.bpm <= 0.0f) return Stereo(0);
     return SongRenderer(song).render();
 }
 
-double songSeconds(const SongSpec& song) {
+double songSeconds(const Song& song) {
     int bars = 0;
     for (const Section& s : song.sections) bars += s.bars;
     return song.bpm > 0.0f ? double(bars) * 4.0 * 60.0 / double(song.bpm) : 0.0;

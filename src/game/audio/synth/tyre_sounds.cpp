@@ -18,7 +18,7 @@ namespace {
 
 constexpr float SKID_PEAK = 0.55f;   // peak level (full scale 1); keeps skids under the crashes
 
-struct SkidSpec {
+struct SkidDesign {
     float length;       // s
     float attack;       // s, swell at the start
     float release;      // s, fade at the end
@@ -31,7 +31,7 @@ struct SkidSpec {
     float rumble;       // low spinning-wheel rumble (burn-outs)
 };
 
-const SkidSpec SKIDS[SKID_VARIANTS] = {
+const SkidDesign SKIDS[SKID_VARIANTS] = {
     {2.6f, 0.35f, 0.6f, 1050.0f, 1300.0f, 0.03f, 0.35f, 22.0f, 0.55f, 0.6f},   // long burn-out
     {2.0f, 0.25f, 0.5f, 850.0f, 1080.0f, 0.04f, 0.55f, 17.0f, 0.5f, 0.5f},     // chirpy burn-out
     {1.5f, 0.05f, 0.45f, 1500.0f, 1220.0f, 0.025f, 0.3f, 28.0f, 0.35f, 0.0f},  // braking squeal
@@ -40,7 +40,7 @@ const SkidSpec SKIDS[SKID_VARIANTS] = {
 }  // namespace
 
 Mono skid(int variant) {
-    const SkidSpec& s = SKIDS[std::clamp(variant - 1, 0, SKID_VARIANTS - 1)];
+    const SkidDesign& s = SKIDS[std::clamp(variant - 1, 0, SKID_VARIANTS - 1)];
     SynthRng rng(seedFromName("skid") + uint64_t(variant) * 389u);
     size_t len = size_t(secondsToSamples(s.length));
     Mono out(len, 0.0f);

@@ -18,7 +18,7 @@ namespace dravio::synth {
 
 namespace {
 
-struct ThunderSpec {
+struct ThunderDesign {
     float length;    // s
     float crack;     // level of the opening crack (0 for a distant strike)
     int rolls;       // rumble swells
@@ -26,7 +26,7 @@ struct ThunderSpec {
     float rattle;    // mid-band rattle level
 };
 
-const ThunderSpec THUNDERS[THUNDER_VARIANTS] = {
+const ThunderDesign THUNDERS[THUNDER_VARIANTS] = {
     {7.0f, 1.0f, 5, 220.0f, 0.5f},    // close strike
     {9.0f, 0.0f, 7, 150.0f, 0.25f},   // far rolling thunder
     {6.0f, 0.55f, 4, 190.0f, 0.4f},   // middle distance
@@ -35,7 +35,7 @@ const ThunderSpec THUNDERS[THUNDER_VARIANTS] = {
 }  // namespace
 
 Mono thunder(int variant) {
-    const ThunderSpec& s = THUNDERS[std::clamp(variant - 1, 0, THUNDER_VARIANTS - 1)];
+    const ThunderDesign& s = THUNDERS[std::clamp(variant - 1, 0, THUNDER_VARIANTS - 1)];
     SynthRng rng(seedFromName("thunder") + uint64_t(variant) * 1223u);
     size_t len = size_t(secondsToSamples(s.length));
 

@@ -11,8 +11,8 @@
 namespace dravio::synth {
 
 namespace {
-SongSpec kickOnly() {
-    SongSpec s;
+Song kickOnly() {
+    Song s;
     s.name = "test: kick";
     s.bpm = 120.0f;
     s.reverbLevel = 0.0f;
@@ -34,7 +34,7 @@ float energyNear(const Mono& m, double seconds) {
 }  // namespace
 
 TEST(SongRenderer, LoopIsExactlyTheBarsAndKicksLandOnTheBeat) {
-    SongSpec s = kickOnly();
+    Song s = kickOnly();
     EXPECT_DOUBLE_EQ(songSeconds(s), 4.0);   // two bars of 4/4 at 120 bpm
     Stereo out = renderSong(s);
     ASSERT_EQ(out.frames(), size_t(4 * SAMPLE_RATE));
@@ -46,7 +46,7 @@ TEST(SongRenderer, LoopIsExactlyTheBarsAndKicksLandOnTheBeat) {
 }
 
 TEST(SongRenderer, DroppedBarsLeaveTheBeatOut) {
-    SongSpec s = kickOnly();
+    Song s = kickOnly();
     s.sections[0].dropBars = 1;
     Stereo out = renderSong(s);
     for (int beat = 0; beat < 8; ++beat) {
@@ -57,7 +57,7 @@ TEST(SongRenderer, DroppedBarsLeaveTheBeatOut) {
 }
 
 TEST(SongRenderer, NoteRingingPastTheEndIsHeardAtTheStart) {
-    SongSpec s = kickOnly();
+    Song s = kickOnly();
     s.sections[0].kick = "";
     s.sections[0].pad = std::string(31, '.') + "x";   // a chord on the very last step
     s.pad.env = {0.01f, 0.1f, 0.8f, 0.8f};
@@ -71,12 +71,12 @@ TEST(SongRenderer, NoteRingingPastTheEndIsHeardAtTheStart) {
 }
 
 TEST(SongRenderer, SameSongSameSamplesAndNoSongNoSound) {
-    SongSpec s = kickOnly();
+    Song s = kickOnly();
     s.sections[0].melody = true;
     Stereo a = renderSong(s), b = renderSong(s);
     EXPECT_EQ(a.l, b.l);
     EXPECT_EQ(a.r, b.r);
-    SongSpec empty;
+    Song empty;
     EXPECT_EQ(renderSong(empty).frames(), 0u);
 }
 
