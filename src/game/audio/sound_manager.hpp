@@ -8,6 +8,14 @@
 // A source the scene leaves out is skipped where it may be missing (the rain, the emergency
 // vehicle's siren, the music of the other kind of scene) and reported once, as an error, by
 // the operations that need it.
+//
+// Scenes take the manager from the template: {"template": "prefabs/sound_manager"}. A scene
+// with rain adds its own looping rain source and points the manager at it:
+//   {"template": "prefabs/sound_manager", "overrides": {"SoundManager.audioRain": "AudioRain"}},
+//   {"name": "AudioRain", "components": [{"type": "AudioSource", "clip": "sounds/rain",
+//                                         "loop": true, "playOnAwake": false}]}
+// The scripted fades are routines of this manager; start them on it, so that they end with it:
+//   sm->startRoutine(sm->fadeoutAndDestroy(1, menuMusicSource));
 #include <set>
 #include <string>
 #include <vector>

@@ -77,6 +77,18 @@ TEST_F(AudioTest, AudioKeepsRealTimeWhileTheGameIsPaused) {
     EXPECT_DOUBLE_EQ(s->time(), 8 * kDt);
 }
 
+TEST_F(AudioTest, AppInTheBackgroundHoldsThePlayback) {
+    AudioSource* s = makeSource("tone/250", true);
+    s->play();
+    engine->runFrames(2);
+    engine->setAppPaused(true);
+    engine->runFrames(10);
+    EXPECT_DOUBLE_EQ(s->time(), 2 * kDt);
+    engine->setAppPaused(false);
+    engine->runFrames(3);
+    EXPECT_DOUBLE_EQ(s->time(), 5 * kDt);
+}
+
 TEST_F(AudioTest, ClipStillLoadingStartsWhenReady) {
     AudioSource* s = makeSource("gate/music", true, "Music", false);
     ASSERT_NE(s->clipData(), nullptr);

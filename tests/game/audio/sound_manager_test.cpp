@@ -340,6 +340,30 @@ TEST_F(SoundTest, MenuTrackDucksAndComesBack) {
     EXPECT_FLOAT_EQ(menuMusic()->volume, 0.5625f);
 }
 
+TEST_F(SoundTest, RainAddedByTheSceneFadesInAndOutWithTheCarSounds) {
+    writeScene("rainy", R"({"objects": [
+        {"template": "prefabs/sound_manager", "overrides": {"SoundManager.audioRain": "AudioRain"}},
+        {"name": "AudioRain", "components": [{"type": "AudioSource", "clip": "sounds/rain", "loop": true,
+                                              "playOnAwake": false}]}]})");
+    storedVolumes(0.6f, 1.f);
+    SoundManager* sm = load("rainy");
+    AudioSource* rain = sm->audioRain.get();
+    ASSERT_NE(rain, nullptr);
+    EXPECT_FLOAT_EQ(rain->volume, 0.6f);
+    sm->startRain();
+    EXPECT_TRUE(rain->isPlaying());
+    engine->runFor(1.6);
+    EXPECT_FLOAT_EQ(rain->volume, 0.6f);
+    sm->fadeOutAllSounds(0.35f);
+    engine->runFor(0.4);
+    EXPECT_FALSE(rain->isPlaying());
+    EXPECT_EQ(rain->volume, 0.f);
+    sm->fadeInAllSounds(0.35f);
+    EXPECT_TRUE(rain->isPlaying());
+    engine->runFor(0.4);
+    EXPECT_FLOAT_EQ(rain->volume, 0.6f);
+}
+
 TEST_F(SoundTest, CutSkidFadesOutThenStopsAtItsOldLevel) {
     SoundManager* sm = load("lvl_son2_truck");
     settle();
