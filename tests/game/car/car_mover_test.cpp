@@ -553,6 +553,7 @@ TEST_F(CarMoverTest, ShowroomCarDoesNotStartUp) {
     CarMover* car = w().findWithTag("body")->getComponent<CarMover>();
     EXPECT_FALSE(car->isStartedUp());
     EXPECT_FLOAT_EQ(car->getPosZ(), 0.f);
+    Assets::setRoot(DRAVIO_SOURCE_ASSETS);
     std::filesystem::remove_all(dir);
 }
 
