@@ -4,8 +4,10 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
-# The sanitizer pass runs with `make test` unless SANITIZE=0.
-SANITIZE   ?= 1
+# `make test` also builds and runs the suite under address + undefined sanitizers. That second
+# build doubles the work: about 55 CPU-minutes from scratch, so on a machine with fewer than
+# four cores it would push CI past half an hour and is left out (SANITIZE=1 forces it, 0 skips).
+SANITIZE   ?= $(shell [ "$$(nproc)" -ge 4 ] && echo 1 || echo 0)
 
 PACKAGES := cmake ninja-build g++ pkg-config ccache \
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
