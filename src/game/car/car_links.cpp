@@ -6,17 +6,9 @@
 #include "engine/render/particle_system.hpp"
 #include "game/car/sprite_manager.hpp"
 
-// The sound manager and the traffic join the build as their code lands; until then the calls
-// below are skipped. (A build folder made before they landed must recompile this file.)
-#if __has_include("game/audio/sound_manager.hpp")
 #include "game/audio/sound_manager.hpp"
-#define DRAVIO_HAS_SOUND_MANAGER 1
-#endif
-#if __has_include("game/traffic/random_car_spawner.hpp") && __has_include("game/traffic/traffic_mover.hpp")
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_mover.hpp"
-#define DRAVIO_HAS_TRAFFIC 1
-#endif
 
 namespace dravio::carlinks {
 
@@ -24,82 +16,82 @@ namespace dravio::carlinks {
 
 CompRef<Component> findSoundManager() {
     GameObject* go = world().find("SoundManager");
-    return CompRef<Component>(go ? go->getComponent("SoundManager") : nullptr);
+    return CompRef<Component>(go ? go->getComponent<SoundManager>() : nullptr);
 }
 
-#ifdef DRAVIO_HAS_SOUND_MANAGER
-#define DRAVIO_SM(call)                                        \
-    do {                                                       \
-        if (sm) static_cast<SoundManager*>(sm)->call;          \
-    } while (0)
-#else
-#define DRAVIO_SM(call) \
-    do {                \
-        (void)sm;       \
-    } while (0)
-#endif
+namespace {
+SoundManager* sound(Component* sm) { return dynamic_cast<SoundManager*>(sm); }
+RandomCarSpawner* spawner() {
+    GameObject* go = world().find("RandomCarSpawner");
+    return go ? go->getComponent<RandomCarSpawner>() : nullptr;
+}
+}  // namespace
 
-void setCarHornSound(Component* sm, const std::string& clip) { DRAVIO_SM(setCarHornSound(clip)); }
-void setCarHornPitch(Component* sm, float pitch) { DRAVIO_SM(setCarHornPitch(pitch)); }
-void setCarEngineSound(Component* sm, const std::string& clip, bool isAI) { DRAVIO_SM(setCarEngineSound(clip, isAI)); }
-void setCarEngineVolume(Component* sm, float volume, bool isAI) { DRAVIO_SM(setCarEngineVolume(volume, isAI)); }
-void setCarEnginePitch(Component* sm, float pitch, bool isAI) { DRAVIO_SM(setCarEnginePitch(pitch, isAI)); }
-void playCarEngine(Component* sm, bool isAI) { DRAVIO_SM(playCarEngine(isAI)); }
-void playBlowOff(Component* sm) { DRAVIO_SM(playBlowOff()); }
-void playBackFire(Component* sm) { DRAVIO_SM(playBackFire()); }
-void playRandomHit(Component* sm) { DRAVIO_SM(playRandomHit()); }
-void playCarHorn(Component* sm) { DRAVIO_SM(playCarHorn()); }
-void stopCarHorn(Component* sm) { DRAVIO_SM(stopCarHorn()); }
+void setCarHornSound(Component* sm, const std::string& clip) {
+    if (auto* s = sound(sm)) s->setCarHornSound(clip);
+}
+void setCarHornPitch(Component* sm, float pitch) {
+    if (auto* s = sound(sm)) s->setCarHornPitch(pitch);
+}
+void setCarEngineSound(Component* sm, const std::string& clip, bool isAI) {
+    if (auto* s = sound(sm)) s->setCarEngineSound(clip, isAI);
+}
+void setCarEngineVolume(Component* sm, float volume, bool isAI) {
+    if (auto* s = sound(sm)) s->setCarEngineVolume(volume, isAI);
+}
+void setCarEnginePitch(Component* sm, float pitch, bool isAI) {
+    if (auto* s = sound(sm)) s->setCarEnginePitch(pitch, isAI);
+}
+void playCarEngine(Component* sm, bool isAI) {
+    if (auto* s = sound(sm)) s->playCarEngine(isAI);
+}
+void playBlowOff(Component* sm) {
+    if (auto* s = sound(sm)) s->playBlowOff();
+}
+void playBackFire(Component* sm) {
+    if (auto* s = sound(sm)) s->playBackFire();
+}
+void playRandomHit(Component* sm) {
+    if (auto* s = sound(sm)) s->playRandomHit();
+}
+void playCarHorn(Component* sm) {
+    if (auto* s = sound(sm)) s->playCarHorn();
+}
+void stopCarHorn(Component* sm) {
+    if (auto* s = sound(sm)) s->stopCarHorn();
+}
 void resetCarSounds(Component* sm) {
-    DRAVIO_SM(resetCarHornSound());
-    DRAVIO_SM(resetOurAmbulanceSiren());
-    DRAVIO_SM(resetCarEngineSound(false));
+    if (auto* s = sound(sm)) {
+        s->resetCarHornSound();
+        s->resetOurAmbulanceSiren();
+        s->resetCarEngineSound(false);
+    }
 }
-#undef DRAVIO_SM
 
 // ------------------------------------------------------------------ traffic
 
 std::vector<float> lanes() {
-#ifdef DRAVIO_HAS_TRAFFIC
-    if (GameObject* go = world().find("RandomCarSpawner"))
-        if (auto* sp = go->getComponent<RandomCarSpawner>()) {
-            std::vector<float> l(sp->getLanes().begin(), sp->getLanes().end());
-            return l;
-        }
-#endif
+    if (RandomCarSpawner* sp = spawner()) return std::vector<float>(sp->getLanes().begin(), sp->getLanes().end());
     return {};
 }
 
 CompRef<Component> trafficAhead(int laneNo, float posZ, float frontLength, float backLength, float from, float to) {
-#ifdef DRAVIO_HAS_TRAFFIC
-    if (GameObject* go = world().find("RandomCarSpawner"))
-        if (auto* sp = go->getComponent<RandomCarSpawner>())
-            if (auto* car = sp->getTrafficAhead(laneNo, posZ, frontLength, backLength, from, to))
-                return CompRef<Component>(static_cast<Component*>(car));
-#else
-    (void)laneNo, (void)posZ, (void)frontLength, (void)backLength, (void)from, (void)to;
-#endif
+    if (RandomCarSpawner* sp = spawner())
+        if (TrafficMover* car = sp->getTrafficAhead(laneNo, posZ, frontLength, backLength, from, to))
+            return CompRef<Component>(car);
     return {};
 }
 
 bool trafficLaneSwitched(Component* traffic) {
-#ifdef DRAVIO_HAS_TRAFFIC
     if (auto* tm = dynamic_cast<TrafficMover*>(traffic)) return tm->getLaneSwitched();
-#else
-    (void)traffic;
-#endif
     return false;
 }
 
 void trafficGiveWay(Component* traffic) {
-#ifdef DRAVIO_HAS_TRAFFIC
     if (auto* tm = dynamic_cast<TrafficMover*>(traffic)) {
         tm->increaseSwitchLaneSpeed();
         tm->setCanSwitchLane(0);
     }
-#else
-    (void)traffic;
-#endif
 }
 
 // ------------------------------------------------------------------ effects

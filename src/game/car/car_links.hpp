@@ -2,7 +2,7 @@
 // The car's calls into the rest of the run: the sound manager, the traffic spawner and its
 // cars, the backfire flash players, renderers and particle systems. Each side is found by the
 // scene-object name or component the game uses for it, and every call is skipped while that
-// side is missing from the scene (or from the build), so a car drives in any scene.
+// side is missing from the scene, so a car drives in any scene.
 #include <vector>
 
 #include "engine/core/component.hpp"

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "car_fixture.hpp"
+#include "game/traffic/traffic_mover.hpp"
 
 namespace dravio::test {
 namespace {
@@ -509,6 +510,31 @@ TEST_F(CarMoverTest, HighBeamSwitchesTheLightPoolOnlyWhenEnabled) {
     EXPECT_TRUE(pool->activeSelf());
     car->turnSelektorOn(false);
     EXPECT_FALSE(pool->activeSelf());
+}
+
+TEST_F(CarMoverTest, HighBeamMakesTheCarAheadInOurLaneGiveWay) {
+    RandomCarSpawner* sp = makeLanes();
+    sp->traffics = {"traffic/saloon", "traffic/hatchback", "traffic/van"};
+    CarMover* car = makeCar();
+    car->transform().setPositionX(-11.f);  // lane 1
+    ASSERT_EQ(sp->pool().size(), 3u);
+    TrafficMover* ahead = sp->pool()[0];
+    TrafficMover* farAhead = sp->pool()[1];
+    TrafficMover* beside = sp->pool()[2];
+    sp->SpawnCar(ahead, 1, 40.f, 90.f);
+    sp->SpawnCar(farAhead, 1, 40.f, 600.f);
+    sp->SpawnCar(beside, 2, 40.f, 90.f);
+    for (TrafficMover* t : {ahead, farAhead, beside}) ASSERT_FALSE(t->canSwitchLane);
+    // Given way: allowed to change lanes, faster than usual (and off it goes at once).
+    auto gaveWay = [](TrafficMover* t) { return t->SWITCH_LANE_SPEED > 0.1f && (t->canSwitchLane || t->getLaneSwitched()); };
+
+    car->turnSelektorOn(true);
+    engine->runFrames(12);  // 0.2 s: the driver ahead still thinks about it
+    EXPECT_FALSE(gaveWay(ahead));
+    engine->runFrames(20);  // past 0.5 s
+    EXPECT_TRUE(gaveWay(ahead));
+    EXPECT_FALSE(gaveWay(farAhead)) << "beyond the high beam's reach";
+    EXPECT_FALSE(gaveWay(beside)) << "another lane";
 }
 
 TEST_F(CarMoverTest, ResetPutsTheCarAheadOfTheCameraInFirstGear) {
