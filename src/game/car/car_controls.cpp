@@ -1,15 +1,35 @@
 #include "game/car/car_controls.hpp"
 
+#include <memory>
+
 #include "engine/core/world.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
 
-#if __has_include("game/hud/hud_manager.hpp")
-#include "game/hud/hud_manager.hpp"
-#define DRAVIO_HAS_HUD 1
-#endif
-
 namespace dravio::carcontrols {
+
+namespace {
+struct Installed {
+    const Component* owner = nullptr;
+    std::weak_ptr<int> life;  // the owner's object; the route dies with it
+    PressRoute route;
+};
+Installed installed;
+
+// The route's handler for one press, or null when the press goes straight to the car.
+const std::function<void(bool)>* routed(std::function<void(bool)> PressRoute::*which) {
+    if (!installed.owner || installed.life.expired()) return nullptr;
+    const auto& fn = installed.route.*which;
+    return fn ? &fn : nullptr;
+}
+
+void send(std::function<void(bool)> PressRoute::*which, void (*apply)(bool), bool pressed) {
+    if (const auto* fn = routed(which))
+        (*fn)(pressed);
+    else
+        apply(pressed);
+}
+}  // namespace
 
 CarMover* playerCar() {
     GameObject* body = world().findWithTag("body");
@@ -37,28 +57,20 @@ void applyRight(bool pressed) {
     if (CarMover* car = playerCar()) car->setRightPressed(pressed);
 }
 
-#ifdef DRAVIO_HAS_HUD
-static HUDManager* hud() {
-    GameObject* go = world().find("HUDManager");
-    return go ? go->getComponent<HUDManager>() : nullptr;
+void sendGas(bool pressed) { send(&PressRoute::gas, &applyGas, pressed); }
+void sendBrake(bool pressed) { send(&PressRoute::brake, &applyBrake, pressed); }
+void sendSelektor(bool pressed) { send(&PressRoute::selektor, &applySelektor, pressed); }
+void sendLeft(bool pressed) { send(&PressRoute::left, &applyLeft, pressed); }
+void sendRight(bool pressed) { send(&PressRoute::right, &applyRight, pressed); }
+
+void setPressRoute(const Component& owner, PressRoute route) {
+    installed.owner = &owner;
+    installed.life = owner.life();
+    installed.route = std::move(route);
 }
-#define DRAVIO_SEND(hudCall, direct)   \
-    do {                               \
-        if (HUDManager* h = hud())     \
-            h->hudCall(pressed);       \
-        else                           \
-            direct(pressed);           \
-    } while (0)
-#else
-#define DRAVIO_SEND(hudCall, direct) direct(pressed)
-#endif
 
-void sendGas(bool pressed) { DRAVIO_SEND(gasPressed, applyGas); }
-void sendBrake(bool pressed) { DRAVIO_SEND(brakePressed, applyBrake); }
-void sendSelektor(bool pressed) { DRAVIO_SEND(selektorPressed, applySelektor); }
-void sendLeft(bool pressed) { DRAVIO_SEND(leftPressed, applyLeft); }
-void sendRight(bool pressed) { DRAVIO_SEND(rightPressed, applyRight); }
-
-#undef DRAVIO_SEND
+void clearPressRoute(const Component& owner) {
+    if (installed.owner == &owner) installed = Installed{};
+}
 
 }  // namespace dravio::carcontrols

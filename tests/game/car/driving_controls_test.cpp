@@ -4,6 +4,7 @@
 
 #include "car_fixture.hpp"
 #include "game/car/brake_button.hpp"
+#include "game/car/car_controls.hpp"
 #include "game/car/desktop_controls.hpp"
 #include "game/car/gas_button.hpp"
 #include "game/car/left_button.hpp"
@@ -344,6 +345,32 @@ TEST_F(Buttons, LiftingAfterASlideReleasesTheOtherButton) {
     left->OnPress(true);
     left->slideOver(label);
     EXPECT_TRUE(car->rightPressed);
+}
+
+// A HUD of our own making: it sees the gas presses, then hands them on to the car.
+class Hud : public Component {
+    DRAVIO_COMPONENT(Hud)
+public:
+    int gasPresses = 0;
+};
+
+TEST_F(Buttons, AHudThatTakesThePressesGetsThemFirstUntilItGoes) {
+    GameObject* hudObj = w().create("HUDManager");
+    Hud* hud = hudObj->addComponent<Hud>();
+    carcontrols::setPressRoute(*hud, {.gas = [hud](bool p) {
+                                          hud->gasPresses += p ? 1 : 0;
+                                          carcontrols::applyGas(p);
+                                      }});
+    gas->OnPress(true);
+    EXPECT_EQ(hud->gasPresses, 1);
+    EXPECT_TRUE(car->gasPressed);
+    brake->OnPress(true);  // a press the HUD leaves alone goes straight to the car
+    EXPECT_TRUE(car->brakePressed);
+
+    w().destroy(hudObj);
+    engine->frame();
+    gas->OnPress(false);  // with the HUD gone the car gets its presses directly again
+    EXPECT_FALSE(car->gasPressed);
 }
 
 TEST_F(Buttons, DigitalButtonsSteerTheCar) {
