@@ -32,6 +32,12 @@ protected:
         engine->addSystem(&input, 10);
         ASSERT_TRUE(w().loadSceneNow("alpha"));
     }
+    // Input is process-wide: leave no scripted tilt or held key to the next test.
+    void TearDown() override {
+        Input::reset();
+        Time::setTimeScale(1.f);
+        EngineTest::TearDown();
+    }
     std::vector<Json> lines() {
         std::vector<Json> v;
         std::istringstream in(out.str());
