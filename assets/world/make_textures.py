@@ -156,6 +156,119 @@ def explosion_sheet():
     write_png(os.path.join(ASSETS, "sprites", "explosion_sheet.png"), w, h, px)
 
 
+# ---------------------------------------------------------------- road and ground
+
+def tex(name, size, fn):
+    px = [[fn(x / size, y / size) for x in range(size)] for y in range(size)]
+    write_png(os.path.join(HERE, "textures", name + ".png"), size, size, px)
+
+
+def road(name, base, grain, dash_col, edge_col, seed):
+    """Covers the whole road, x -50..50 across the width, 100 units along it (the piece repeats it).
+    Lane dividers at x -22, 0, 22 are dashed (30 on, 20 off); the edge lines at x +-46 solid."""
+    n = octaves(seed, [8, 32, 128])
+    cracks = octaves(seed + 10, [16, 64])
+
+    def px(u, v):
+        x = u * 100 - 50
+        z = v * 100
+        g = fbm(n, u, v)
+        c = tuple(b * (1 - grain + 2 * grain * g) for b in base)
+        # darker tyre tracks in the middle of each lane
+        for lane in (-33, -11, 11, 33):
+            for side in (-4.5, 4.5):
+                d = abs(x - lane - side)
+                if d < 2.2:
+                    c = tuple(ch * (0.9 + 0.1 * d / 2.2) for ch in c)
+        k = fbm(cracks, u, v)
+        if abs(k - 0.5) < 0.008:
+            c = tuple(ch * 0.7 for ch in c)
+        line = None
+        for lx in (-22, 0, 22):
+            if abs(x - lx) < 0.55 and (z % 50) < 30:
+                line = dash_col
+        for lx in (-46, 46):
+            if abs(x - lx) < 0.7:
+                line = edge_col
+        if line:
+            wear = 0.8 + 0.2 * fbm(n, u * 3 % 1, v * 3 % 1)
+            c = mix(c, line, wear)
+        return c + (1,)
+    tex(name, 512, px)
+
+
+def noise_tex(name, seed, sizes, dark, light, size=256, extra=None):
+    n = octaves(seed, sizes)
+
+    def px(u, v):
+        g = fbm(n, u, v)
+        c = mix(dark, light, g)
+        if extra:
+            c = extra(u, v, c)
+        return c + (1,)
+    tex(name, size, px)
+
+
+def world_textures():
+    road("road_suburb", (0.24, 0.24, 0.25), 0.22, (0.93, 0.93, 0.9), (0.93, 0.93, 0.9), 101)
+    road("road_desert", (0.36, 0.34, 0.32), 0.18, (0.95, 0.95, 0.92), (0.95, 0.78, 0.2), 102)
+    noise_tex("grass", 111, [8, 32, 64], (0.22, 0.36, 0.13), (0.42, 0.58, 0.24))
+    ripples = Noise(121, 16)
+    noise_tex("sand", 122, [4, 16, 64], (0.78, 0.62, 0.42), (0.93, 0.8, 0.6),
+              extra=lambda u, v, c: tuple(ch * (0.94 + 0.06 * math.sin((v * 9 + ripples.at(u * 16, v * 16) * 1.5) * 2 * math.pi)) for ch in c))
+    noise_tex("gravel", 131, [32, 128], (0.45, 0.41, 0.37), (0.7, 0.65, 0.58))
+
+    def joints(u, v, c):
+        if (v * 4) % 1 < 0.02 or (u * 1) % 1 < 0.01:
+            return tuple(ch * 0.78 for ch in c)
+        return c
+    noise_tex("concrete", 141, [16, 64], (0.66, 0.66, 0.64), (0.82, 0.82, 0.8), extra=joints)
+
+    def boards(u, v, c):
+        f = (v * 16) % 1
+        return tuple(ch * (0.8 if f < 0.12 else 1.0 - 0.08 * f) for ch in c)
+    noise_tex("siding", 151, [4, 64], (0.86, 0.86, 0.86), (1.0, 1.0, 1.0), extra=boards)
+
+    def shingles(u, v, c):
+        row = int(v * 12)
+        f = (v * 12) % 1
+        col = (u * 10 + 0.5 * (row % 2)) % 1
+        k = 0.72 if f < 0.14 or col < 0.05 else 1.0
+        return tuple(ch * k for ch in c)
+    noise_tex("shingles", 161, [16, 64], (0.55, 0.55, 0.55), (0.85, 0.85, 0.85), extra=shingles)
+
+    def bricks(u, v, c):
+        row = int(v * 16)
+        f = (v * 16) % 1
+        col = (u * 8 + 0.5 * (row % 2)) % 1
+        if f < 0.1 or col < 0.05:
+            return (0.75, 0.72, 0.68)
+        return c
+    noise_tex("brick", 171, [16, 64], (0.55, 0.25, 0.18), (0.72, 0.36, 0.26), extra=bricks)
+    noise_tex("foliage", 181, [8, 16, 64], (0.12, 0.27, 0.09), (0.33, 0.52, 0.18))
+    cr = octaves(191, [8, 32])
+
+    def rock_cracks(u, v, c):
+        k = fbm(cr, u, v)
+        return tuple(ch * (0.75 if abs(k - 0.5) < 0.015 else 1.0) for ch in c)
+    noise_tex("rock", 192, [4, 16, 64], (0.42, 0.27, 0.18), (0.68, 0.47, 0.32), extra=rock_cracks)
+    bands = [(0.72, 0.38, 0.22), (0.85, 0.55, 0.33), (0.66, 0.32, 0.2), (0.92, 0.72, 0.5), (0.76, 0.45, 0.27),
+             (0.6, 0.3, 0.19), (0.88, 0.62, 0.4)]
+    wob = octaves(201, [4, 16])
+
+    def strata(u, v, c):
+        t = (v + 0.04 * fbm(wob, u, v)) * len(bands)
+        b = bands[int(t) % len(bands)]
+        return tuple(bc * (0.85 + 0.3 * (ch - 0.5)) for bc, ch in zip(b, c))
+    noise_tex("strata", 202, [8, 32, 128], (0.35, 0.35, 0.35), (0.65, 0.65, 0.65), extra=strata)
+    noise_tex("water", 211, [4, 16], (0.12, 0.22, 0.3), (0.25, 0.4, 0.5))
+    noise_tex("cactus", 221, [4, 64], (0.2, 0.36, 0.18), (0.3, 0.48, 0.25),
+              extra=lambda u, v, c: tuple(ch * (0.82 if (u * 12) % 1 < 0.25 else 1.0) for ch in c))
+    noise_tex("bark", 231, [8, 64], (0.25, 0.18, 0.12), (0.42, 0.31, 0.21),
+              extra=lambda u, v, c: tuple(ch * (0.85 if (u * 9 + 0.1 * math.sin(v * 20)) % 1 < 0.2 else 1.0) for ch in c))
+
+
 if __name__ == "__main__":
     muzzle_flash_sheet()
     explosion_sheet()
+    world_textures()

@@ -1,0 +1,87 @@
+#include "game/world/location_look.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/render_settings.hpp"
+#include "game/world/look_variant.hpp"
+#include "game/world/yol_manager2.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(LocationLook);
+
+std::string LocationLook::forcedVariant;
+
+DRAVIO_STATIC_FIELDS(LocationLook) { v("forcedVariant", LocationLook::forcedVariant); }
+
+void LocationLook::fields(FieldVisitor& v) {
+    v("variant", variant);
+    v("road", road);
+    v("settings", settings);
+    v("camera", camera);
+    v("sun", sun);
+}
+
+LookVariant* LocationLook::findVariant(const std::string& name) const {
+    for (auto* l : gameObject().getComponentsInChildren<LookVariant>(true))
+        if (l->variantName == name) return l;
+    return nullptr;
+}
+
+void LocationLook::onCreate() {
+    LookVariant* look = nullptr;
+    if (!forcedVariant.empty()) {
+        look = findVariant(forcedVariant);
+        if (!look)
+            log::warn("LocationLook: this location has no look \"{}\"; showing \"{}\"", forcedVariant, variant);
+    }
+    if (!look) look = findVariant(variant);
+    if (!look) {
+        auto all = gameObject().getComponentsInChildren<LookVariant>(true);
+        log::error("LocationLook on '{}': no look named \"{}\"{}", gameObject().name, variant,
+                   all.empty() ? "; the scene keeps its own settings" : "; showing the first one");
+        if (all.empty()) return;
+        look = all.front();
+    }
+    apply(*look);
+}
+
+void LocationLook::apply(const LookVariant& look) {
+    applied_ = &look;
+    if (YolManager2* m = road.get()) {
+        if (m->started() || m->isRunning())
+            log::warn("LocationLook: the road manager came to life first; weather switches may come too late");
+        m->rainOn = look.rainOn;
+        m->snowOn = look.snowOn;
+        m->isNight = look.isNight;
+    }
+    if (RenderSettings* s = settings.get()) {
+        s->ambientColor = look.ambientColor;
+        s->skyTopColor = look.skyTopColor;
+        s->skyHorizonColor = look.skyHorizonColor;
+        s->skyBottomColor = look.skyBottomColor;
+        s->sunColor = look.sunColor;
+        s->sunSize = look.sunSize;
+    }
+    if (Camera* c = camera.get()) {
+        c->fogEnabled = true;
+        c->fogColor = look.fogColor;
+        c->fogStart = look.fogStart;
+        c->fogEnd = look.fogEnd;
+        c->farClip = look.farClip;
+        c->clearColor = look.fogColor;
+    }
+    if (Light* l = sun.get()) {
+        l->color = look.sunLightColor;
+        l->intensity = look.sunIntensity;
+        l->transform().setEulerAngles(look.sunRotation);
+        l->setEnabled(look.sunIntensity > 0.f);
+    }
+    for (GameObject* go : world().findAllWithTag(NIGHT_ONLY_TAG)) go->setActive(look.isNight);
+    for (GameObject* go : world().findAllWithTag(DAY_ONLY_TAG)) go->setActive(!look.isNight);
+}
+
+}  // namespace dravio
