@@ -181,8 +181,8 @@ def road(name, base, grain, dash_col, edge_col, seed):
                 if d < 2.2:
                     c = tuple(ch * (0.9 + 0.1 * d / 2.2) for ch in c)
         k = fbm(cracks, u, v)
-        if abs(k - 0.5) < 0.008:
-            c = tuple(ch * 0.7 for ch in c)
+        if abs(k - 0.5) < 0.004:
+            c = tuple(ch * 0.85 for ch in c)
         line = None
         for lx in (-22, 0, 22):
             if abs(x - lx) < 0.55 and (z % 50) < 30:

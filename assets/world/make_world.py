@@ -150,7 +150,7 @@ def gable_house(name, wall, roof, w=70.0, d=60.0, h=34.0, roof_h=22.0):
     windows = [(-w * 0.36, 13), (w * 0.12, 13), (w * 0.34, 13), (-w * 0.36, 26), (w * 0.22, 26)]
     for i, (x, y) in enumerate(windows):
         kids.append(part("window%d" % i, "box", (x, y, -d / 2 - 0.3), (10, 8, 0.6), GLASS))
-    glow = [part("glow%d" % i, "box", (x, y, -d / 2 - 0.45), (9, 7, 0.3), WINDOW_GLOW)
+    glow = [part("glow%d" % i, "box", (x, y, -d / 2 - 0.75), (9, 7, 0.3), WINDOW_GLOW)
             for i, (x, y) in enumerate(windows) if i % 2 == 0]
     kids.append(group("lit_windows", glow, tag="night_only"))
     kids.append(point_light("porch_light", (-w * 0.15, 22, -d / 2 - 8), [1.0, 0.8, 0.5], 1.2, 45))
@@ -170,7 +170,7 @@ def flat_house(name, wall, trim):
     windows = [(-w * 0.05, 12, 22), (w * 0.3, 12, 14), (-w * 0.3, 33, 16), (w * 0.1, 33, 30)]
     for i, (x, y, ww) in enumerate(windows):
         kids.append(part("window%d" % i, "box", (x, y, -d / 2 - 0.3), (ww, 9, 0.6), GLASS))
-    glow = [part("glow%d" % i, "box", (x, y, -d / 2 - 0.45), (ww - 1, 8, 0.3), WINDOW_GLOW)
+    glow = [part("glow%d" % i, "box", (x, y, -d / 2 - 0.75), (ww - 1, 8, 0.3), WINDOW_GLOW)
             for i, (x, y, ww) in enumerate(windows) if i != 1]
     kids.append(group("lit_windows", glow, tag="night_only"))
     return {"name": name, "children": kids}
@@ -249,7 +249,7 @@ def shop(name, wall, sign_color, awning):
         part("door", "box", (36, 10, -d / 2 - 0.3), (12, 20, 0.8), GLASS),
         part("awning", "wedge", (-15, 22, -d / 2 - 4), (74, 3, 8), awning),
         part("sign", "box", (0, 30, -d / 2 - 0.6), (64, 7, 1), sign),
-        group("lit_windows", [part("glow", "box", (-15, 11, -d / 2 - 0.45), (68, 14, 0.3), WINDOW_GLOW)],
+        group("lit_windows", [part("glow", "box", (-15, 11, -d / 2 - 0.75), (68, 14, 0.3), WINDOW_GLOW)],
               tag="night_only"),
     ]
     return {"name": name, "children": kids}
@@ -373,7 +373,7 @@ def adobe_hut(name):
         part("roof", "box", (0, 29, 0), (50, 2.4, 44), mat([0.6, 0.45, 0.32])),
         part("door", "box", (0, 9, -20.3), (8, 18, 0.6), mat([0.3, 0.2, 0.14])),
         part("window", "box", (13, 16, -20.3), (8, 7, 0.6), GLASS),
-        group("lit_windows", [part("glow", "box", (13, 16, -20.5), (7, 6, 0.3), WINDOW_GLOW)], tag="night_only"),
+        group("lit_windows", [part("glow", "box", (13, 16, -20.8), (7, 6, 0.3), WINDOW_GLOW)], tag="night_only"),
         part("beam_a", "cylinder", (-14, 26, -21), (1.2, 8, 1.2), mat([0.4, 0.28, 0.18]), rot=(90, 0, 0), segments=5),
         part("beam_b", "cylinder", (0, 26, -21), (1.2, 8, 1.2), mat([0.4, 0.28, 0.18]), rot=(90, 0, 0), segments=5),
     ]}
@@ -557,9 +557,10 @@ def far_suburb():
         if abs(x) < 150:
             x = 150 if x > 0 else -150
         h = rnd.uniform(120, 320)
-        kids.append(part("tower%d" % i, "box", (x, h / 2, rnd.uniform(200, 400)), (rnd.uniform(60, 110), h, 70),
+        z = rnd.uniform(200, 400)
+        kids.append(part("tower%d" % i, "box", (x, h / 2, z), (rnd.uniform(60, 110), h, 70),
                          mat([0.62, 0.65, 0.7], "concrete", [2, 6])))
-        kids.append(part("tower_glow%d" % i, "box", (x, h * 0.55, rnd.uniform(150, 190)), (40, h * 0.7, 1),
+        kids.append(part("tower_glow%d" % i, "box", (x, h * 0.55, z - 35.6), (40, h * 0.7, 1),
                          mat([1, 0.85, 0.55], lit=False, emission=[0.5, 0.4, 0.25]), tag="night_only"))
     return {"name": "far_scenery", "components": [{"type": "HorizonFollower", "distanceAhead": 1150}], "children": kids}
 
@@ -628,3 +629,95 @@ def main():
 
 if __name__ == "__main__":
     main()
+
+
+# ---------------------------------------------------------------- the run scenes' world part
+
+LOOKS = {
+    "suburb": [
+        dict(variantName="day", ambientColor=[0.46, 0.48, 0.53], skyTopColor=[0.22, 0.44, 0.82], skyHorizonColor=[0.74, 0.83, 0.92],
+             skyBottomColor=[0.42, 0.46, 0.38], sunColor=[1, 0.96, 0.82], sunSize=3.0, sunRotation=[38, -40, 0],
+             sunLightColor=[1, 0.95, 0.86], sunIntensity=1.1, fogColor=[0.74, 0.83, 0.92], fogStart=250, fogEnd=1450, farClip=1500),
+        dict(variantName="day_rain", rainOn=True, ambientColor=[0.42, 0.44, 0.48], skyTopColor=[0.36, 0.39, 0.44],
+             skyHorizonColor=[0.56, 0.59, 0.63], skyBottomColor=[0.3, 0.32, 0.33], sunColor=[0.6, 0.62, 0.66], sunSize=0.1,
+             sunRotation=[55, -30, 0], sunLightColor=[0.75, 0.78, 0.85], sunIntensity=0.55, fogColor=[0.56, 0.59, 0.63],
+             fogStart=60, fogEnd=1000, farClip=1100),
+        dict(variantName="night_rain", rainOn=True, isNight=True, ambientColor=[0.13, 0.14, 0.2], skyTopColor=[0.02, 0.03, 0.06],
+             skyHorizonColor=[0.11, 0.12, 0.17], skyBottomColor=[0.04, 0.04, 0.05], sunColor=[0.6, 0.65, 0.8], sunSize=0.1,
+             sunRotation=[50, 20, 0], sunLightColor=[0.45, 0.5, 0.7], sunIntensity=0.18, fogColor=[0.11, 0.12, 0.17],
+             fogStart=40, fogEnd=950, farClip=1000),
+        dict(variantName="night", isNight=True, ambientColor=[0.12, 0.13, 0.2], skyTopColor=[0.01, 0.02, 0.07],
+             skyHorizonColor=[0.09, 0.11, 0.2], skyBottomColor=[0.03, 0.03, 0.05], sunColor=[0.85, 0.88, 0.95], sunSize=1.6,
+             sunRotation=[35, 150, 0], sunLightColor=[0.5, 0.55, 0.75], sunIntensity=0.22, fogColor=[0.09, 0.11, 0.2],
+             fogStart=120, fogEnd=1200, farClip=1250),
+    ],
+    "desert": [
+        dict(variantName="day", ambientColor=[0.55, 0.5, 0.46], skyTopColor=[0.18, 0.42, 0.85], skyHorizonColor=[0.88, 0.82, 0.72],
+             skyBottomColor=[0.75, 0.62, 0.45], sunColor=[1, 0.97, 0.86], sunSize=3.4, sunRotation=[55, -20, 0],
+             sunLightColor=[1, 0.93, 0.8], sunIntensity=1.25, fogColor=[0.88, 0.82, 0.72], fogStart=300, fogEnd=1450, farClip=1500),
+        dict(variantName="snow", snowOn=True, ambientColor=[0.6, 0.62, 0.68], skyTopColor=[0.55, 0.6, 0.68],
+             skyHorizonColor=[0.82, 0.84, 0.88], skyBottomColor=[0.7, 0.7, 0.72], sunColor=[0.9, 0.92, 0.95], sunSize=0.1,
+             sunRotation=[45, -30, 0], sunLightColor=[0.85, 0.88, 0.95], sunIntensity=0.7, fogColor=[0.82, 0.84, 0.88],
+             fogStart=50, fogEnd=900, farClip=1000),
+        dict(variantName="night", isNight=True, ambientColor=[0.11, 0.12, 0.19], skyTopColor=[0.01, 0.02, 0.08],
+             skyHorizonColor=[0.12, 0.12, 0.22], skyBottomColor=[0.05, 0.04, 0.05], sunColor=[0.9, 0.9, 0.95], sunSize=1.8,
+             sunRotation=[30, 120, 0], sunLightColor=[0.45, 0.5, 0.72], sunIntensity=0.25, fogColor=[0.12, 0.12, 0.22],
+             fogStart=150, fogEnd=1300, farClip=1350),
+    ],
+}
+DEFAULT_LOOK = {"suburb": "night_rain", "desert": "day"}
+PARKED_Z = -4000.0  # sets not yet laid out wait this far behind the start, out of sight
+
+
+def world_objects(loc):
+    """The location's look, sky, sun, road manager with its sets and pieces, night cars and far
+    scenery. The car's, the sound's and the run's own objects are added by the scene."""
+    objs = []
+    objs.append({"name": "LocationLook", "components": [
+        {"type": "LocationLook", "variant": DEFAULT_LOOK[loc], "road": "Road", "settings": "RenderSettings",
+         "camera": "Main Camera", "sun": "Sun"}],
+        "children": [{"name": "look_" + l["variantName"], "components": [dict(type="LookVariant", **l)]} for l in LOOKS[loc]]})
+    objs.append({"name": "RenderSettings", "components": [{"type": "RenderSettings"}]})
+    objs.append({"name": "Sun", "rotation": [40, -35, 0], "components": [{"type": "Light", "lightType": "directional"}]})
+    set_names = []
+    for s, (kind, _) in enumerate(SETS[loc]):
+        pieces = []
+        for k in range(PIECES_PER_SET):
+            z = k * PIECE_LENGTH if s == 0 else PARKED_Z * s - k * PIECE_LENGTH
+            # A plain object around the template copy, so the set can name it (scene references
+            # reach the scene's own objects, not the roots of template copies).
+            p = group("%s_%d" % (kind, k), [use("world/%s/pieces/%s_%d" % (loc, kind, k % 3), "model", (0, 0, 0))], pos=(0, 0, z))
+            pieces.append(p)
+        set_names.append("set_" + kind)
+        objs.append({"name": "set_" + kind, "components": [{"type": "YolSet", "yolParcalari": [p["name"] for p in pieces]}]})
+        if s == 0:
+            # the night cars wait under the first piece of the first set: chosen anew just after it is passed
+            lefts = [group("night_left_%d" % i, [use("world/common/parked_car_%d" % i, "model", (0, 0, 0))],
+                           pos=(0, 0, -10000), rot=(0, 90, 0)) for i in range(3)]
+            rights = [group("night_right_%d" % i, [use("world/common/parked_car_%d" % (i + 1), "model", (0, 0, 0))],
+                            pos=(0, 0, -10000), rot=(0, -90, 0)) for i in range(3)]
+            pieces[0]["children"] += lefts + rights
+        objs += pieces
+    objs.append({"name": "Road", "components": [{
+        "type": "YolManager2", "yolSetleri": set_names, "yolRepeats": [r for _, r in SETS[loc]],
+        "yolFarkToPass": PIECE_LENGTH / 2 + 60, "yollarArasiFark": PIECE_LENGTH,
+        "leftCars": ["night_left_%d" % i for i in range(3)], "rightCars": ["night_right_%d" % i for i in range(3)],
+        "leftCarPosition": [-92, 0, 60] if loc == "suburb" else [-80, 0, 40],
+        "rightCarPosition": [92, 0, -40] if loc == "suburb" else [80, 0, -60]}]})
+    objs.append(use("world/%s/far_scenery" % loc, "far_scenery", (0, 0, 1150)))
+    return objs
+
+
+def preview_scene(loc, out_dir):
+    """A run scene without the car: a still camera at the driver's eye, for looking at the world."""
+    objs = world_objects(loc)
+    objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [-3.8, 12.2, -8], "rotation": [9.5, 0, 0],
+                 "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.5, "farClip": 1500, "fogEnabled": True}]})
+    os.makedirs(out_dir, exist_ok=True)
+    with open(os.path.join(out_dir, "preview_%s.json" % loc), "w") as f:
+        f.write(dump({"objects": objs}) + "\n")
+
+
+if __name__ == "__main__" and os.environ.get("DRAVIO_PREVIEW"):
+    preview_scene("suburb", os.environ["DRAVIO_PREVIEW"])
+    preview_scene("desert", os.environ["DRAVIO_PREVIEW"])
