@@ -708,6 +708,104 @@ def world_objects(loc):
     return objs
 
 
+def main_camera(loc):
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [-3.8, 11, -1], "rotation": [9.5, 0, 0],
+            "components": [{"type": "Camera", "fieldOfView": 62, "nearClip": 0.25, "farClip": 1500, "fogEnabled": True},
+                           {"type": "CameraShakerMover"}, {"type": "CameraShakerMoverAll"}]}
+
+
+# Objects of a run scene that this script writes; everything else in the scene file (the run's
+# set-up, HUD, controls, sound, traffic) is kept as it is, in its order.
+def world_owned(o):
+    n = o.get("name", "")
+    return (n in ("RenderSettings", "Sun", "Main Camera", "YolManager", "Road", "LocationLook", "far_scenery", "AudioRain")
+            or n.startswith("yol_") or n.startswith("set_") or n.split("_")[0] in [k for k, _ in SETS["suburb"] + SETS["desert"]])
+
+
+def write_run_scene(loc, name):
+    path = os.path.join(ASSETS, "scenes", name + ".json")
+    with open(path) as f:
+        old = json.load(f)["objects"]
+    kept = []
+    for o in old:
+        if world_owned(o):
+            continue
+        if o.get("template") == "prefabs/sound_manager":
+            # The rain loop: the look decides whether it plays.
+            o = dict(o)
+            o["overrides"] = dict(o.get("overrides", {}), **{"SoundManager.audioRain": "AudioRain"})
+        kept.append(o)
+    rain = {"name": "AudioRain", "components": [{"type": "AudioSource", "clip": "sounds/rain", "loop": True,
+                                                  "playOnAwake": False}]}
+    objs = world_objects(loc) + [main_camera(loc), rain] + kept
+    with open(path, "w") as f:
+        f.write(dump({"objects": objs}) + "\n")
+    print("wrote", os.path.relpath(path, ASSETS))
+
+
+# ---------------------------------------------------------------- the menu's garage
+
+def garage():
+    """A small workshop around a turntable; the car stands on it facing +z, the eye at its front left."""
+    floor = mat([0.85, 0.85, 0.86], "concrete", [4, 4])
+    wall = mat([0.72, 0.7, 0.68], "brick", [6, 2])
+    panel = mat([0.3, 0.32, 0.36])
+    kids = [
+        part("floor", "plane", (0, 0, 0), (260, 1, 260), floor),
+        part("back_wall", "box", (0, 40, -90), (260, 80, 2), wall),
+        part("left_wall", "box", (-110, 40, 0), (2, 80, 260), wall),
+        part("right_wall", "box", (110, 40, 0), (2, 80, 260), wall),
+        part("ceiling", "box", (0, 80, 0), (260, 2, 260), panel),
+        part("door", "box", (0, 30, -88.5), (120, 56, 1), mat([0.55, 0.58, 0.62], "siding", [1, 6])),
+        part("turntable", "cylinder", (0, 0.6, 0), (64, 1.2, 64), mat([0.18, 0.19, 0.21]), segments=48),
+        part("turntable_ring", "cylinder", (0, 0.7, 0), (66, 1.0, 66), mat([0.9, 0.55, 0.1], lit=False,
+                                                                            emission=[0.6, 0.35, 0.05]), segments=48),
+        part("stripe_l", "plane", (-40, 0.05, 0), (2, 1, 200), mat([0.95, 0.8, 0.1])),
+        part("stripe_r", "plane", (40, 0.05, 0), (2, 1, 200), mat([0.95, 0.8, 0.1])),
+        part("neon", "box", (0, 66, -88.6), (160, 1.6, 0.6), mat([0.3, 0.8, 1.0], lit=False, emission=[0.2, 0.7, 1.0])),
+    ]
+    # shelves with boxes and tyres along the side walls
+    rnd = random.Random(900)
+    for sx in (-1, 1):
+        n = "l" if sx < 0 else "r"
+        for k in range(3):
+            z = -60 + k * 40
+            kids.append(part("shelf_%s%d" % (n, k), "box", (sx * 100, 22, z), (14, 2, 30), mat([0.4, 0.42, 0.45])))
+            kids.append(part("shelf_top_%s%d" % (n, k), "box", (sx * 100, 42, z), (14, 2, 30), mat([0.4, 0.42, 0.45])))
+            for j in range(3):
+                c = rnd.choice([[0.7, 0.2, 0.15], [0.2, 0.4, 0.7], [0.85, 0.7, 0.2], [0.3, 0.3, 0.3]])
+                kids.append(part("crate_%s%d%d" % (n, k, j), "box", (sx * 100, 27, z - 10 + j * 10), (10, 8, 8), mat(c)))
+        for k in range(4):
+            kids.append(part("tyre_%s%d" % (n, k), "cylinder", (sx * 80, 2.5 + k * 5, 60), (16, 4.6, 16), TYRE, segments=20))
+    for k, (x, z) in enumerate([(-45, -40), (45, -40), (-45, 40), (45, 40)]):
+        kids.append(part("lamp_%d" % k, "box", (x, 78.5, z), (24, 1, 4), LAMP_HEAD))
+        kids.append({"name": "lamp_light_%d" % k, "position": [x, 70, z], "components": [
+            {"type": "Light", "lightType": "point", "color": [1, 0.96, 0.9], "intensity": 1.4, "range": 140}]})
+    kids.append({"name": "car_spot", "position": [30, 75, 45], "rotation": [55, -145, 0], "components": [
+        {"type": "Light", "lightType": "spot", "color": [1, 0.97, 0.9], "intensity": 2.2, "range": 200, "spotAngle": 50}]})
+    return kids
+
+
+def write_menu_scene():
+    objs = [
+        {"name": "RenderSettings", "components": [{"type": "RenderSettings", "skyEnabled": False,
+                                                    "ambientColor": [0.32, 0.33, 0.36]}]},
+        {"name": "Sun", "rotation": [60, -30, 0], "components": [
+            {"type": "Light", "lightType": "directional", "color": [1, 0.97, 0.92], "intensity": 0.35}]},
+        group("garage", garage()),
+        # The garage shows the picked car; the car's own start-up stays off in this scene.
+        use("cars/car0", "showroom_car", (0, 1.2, 0)),
+        {"name": "Main Camera", "tag": "MainCamera", "position": [40, 19, 56], "rotation": [11, -144, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.5, "farClip": 600,
+                         "clearColor": [0.1, 0.1, 0.12]}]},
+        {"template": "prefabs/sound_manager"},
+    ]
+    path = os.path.join(ASSETS, "scenes", "menu.json")
+    with open(path, "w") as f:
+        f.write(dump({"objects": objs}) + "\n")
+    print("wrote", os.path.relpath(path, ASSETS))
+
+
 def preview_scene(loc, out_dir):
     """A run scene without the car: a still camera at the driver's eye, for looking at the world."""
     objs = world_objects(loc)
@@ -717,6 +815,11 @@ def preview_scene(loc, out_dir):
     with open(os.path.join(out_dir, "preview_%s.json" % loc), "w") as f:
         f.write(dump({"objects": objs}) + "\n")
 
+
+if __name__ == "__main__":
+    write_run_scene("suburb", "lvl_son2_truck")
+    write_run_scene("desert", "lvl_son4")
+    write_menu_scene()
 
 if __name__ == "__main__" and os.environ.get("DRAVIO_PREVIEW"):
     preview_scene("suburb", os.environ["DRAVIO_PREVIEW"])

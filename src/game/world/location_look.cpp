@@ -6,6 +6,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/world/look_variant.hpp"
 #include "game/world/yol_manager2.hpp"
 
@@ -49,6 +50,12 @@ void LocationLook::onCreate() {
     apply(*look);
 }
 
+void LocationLook::onStart() {
+    if (!applied_ || !applied_->rainOn) return;
+    if (GameObject* smObj = world().find("SoundManager"))
+        if (auto* sm = smObj->getComponent<SoundManager>()) sm->startRain();
+}
+
 void LocationLook::apply(const LookVariant& look) {
     applied_ = &look;
     if (YolManager2* m = road.get()) {
@@ -80,6 +87,10 @@ void LocationLook::apply(const LookVariant& look) {
         l->transform().setEulerAngles(look.sunRotation);
         l->setEnabled(look.sunIntensity > 0.f);
     }
+    // The rain loop belongs to the rainy looks only; without rain the sound manager has none to
+    // fade in after a pause.
+    if (GameObject* smObj = world().find("SoundManager"))
+        if (auto* sm = smObj->getComponent<SoundManager>(); sm && !look.rainOn) sm->audioRain.reset(nullptr);
     for (GameObject* go : world().findAllWithTag(NIGHT_ONLY_TAG)) go->setActive(look.isNight);
     for (GameObject* go : world().findAllWithTag(DAY_ONLY_TAG)) go->setActive(!look.isNight);
 }

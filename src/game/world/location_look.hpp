@@ -32,6 +32,7 @@ public:
 
     void fields(FieldVisitor& v) override;
     void onCreate() override;
+    void onStart() override;  // starts the rain loop in a rainy look
 
     const LookVariant* applied() const { return applied_; }
     // The look by name among the children; null when there is none.

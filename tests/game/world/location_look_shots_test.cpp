@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -11,7 +13,17 @@
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "game/car/autopilot.hpp"
+#include "game/car/car_mover.hpp"
+#include "game/core/game_state_manager.hpp"
+#include "game/save/fg_storage.hpp"
+#include "game/save/globals.hpp"
+#include "game/save/protected_store_settings.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "game/world/location_look.hpp"
 #include "game/world/look_variant.hpp"
 
@@ -21,9 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ShotCase {
-    const char* scene;
+    Level level;
     const char* look;
+    int car;         // the car driven
+    double seconds;  // of driving before the picture
 };
+// Speed ratings of the five cars, as the menu sets them.
+constexpr float kCarSpeeds[] = {95.f, 135.f, 115.f, 150.f, 158.f};
 
 struct Picture {
     int w = 0, h = 0;
@@ -42,16 +58,48 @@ struct Picture {
 
 class LocationShots : public ::testing::TestWithParam<ShotCase> {
 protected:
-    void TearDown() override { LocationLook::forcedVariant.clear(); }
+    void SetUp() override {
+        previousStore_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
+        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
+        fgStorage::Reload();
+    }
+    void TearDown() override {
+        LocationLook::forcedVariant.clear();
+        Autopilot::requested = false;
+        Input::reset();
+        platform::setStore(std::move(previousStore_));
+        fgStorage::Reload();
+        GameStateManager::gameState = GameState::MAIN_MENU;
+        Globals::selectedCar = 0;
+        GameStateManager::carSpeed = 95.f;
+    }
+
+private:
+    std::unique_ptr<platform::KeyValueStore> previousStore_;
 };
+
+// Segment distance: how far a colour is from the gradient between two sky colours.
+float offGradient(Vec3 c, Vec3 a, Vec3 b) {
+    const Vec3 ab = b - a;
+    const float t = clamp01(glm::dot(c - a, ab) / std::max(1e-6f, glm::dot(ab, ab)));
+    return glm::length(c - (a + t * ab));
+}
 
 TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     const ShotCase c = GetParam();
     EngineConfig cfg;
     cfg.headless = false;
-    cfg.frameDt = 1.0 / 60.0;
+    cfg.frameDt = 0.05;  // the drive up to speed runs undrawn, in big steps
     cfg.assets = DRAVIO_SOURCE_ASSETS;
+    cfg.seed = 3;
     Engine engine(cfg);
+    InputSystem input;
+    TriggerSystem triggers;
+    Input::reset();
+    Input::setScreen(960, 540, 0.f);
+    engine.addSystem(&input, 10);
+    engine.addSystem(&triggers, 20);
+    installTweenSystem(engine);
     WindowOptions opt;
     opt.width = 960;
     opt.height = 540;
@@ -62,14 +110,20 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     auto backend = makeRenderBackend(false, opt);
     if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here; the locations are not drawn";
     RenderSystem render(std::move(backend));
-    engine.addSystem(&render, RenderSystem::kSystemOrder);
 
     LocationLook::forcedVariant = c.look;
-    ASSERT_TRUE(engine.world().loadSceneNow(c.scene)) << engine.world().lastLoadError();
-    engine.runFor(1.0);
+    GameStateManager::selectedLevel = c.level;
+    Globals::selectedCar = c.car;
+    GameStateManager::carSpeed = kCarSpeeds[c.car];
+    Autopilot::requested = true;  // at speed through the traffic, as a player would drive
+    ASSERT_TRUE(engine.world().loadSceneNow(GameStateManager::getSelectedLevelName())) << engine.world().lastLoadError();
+    engine.runFor(c.seconds);
 
+    engine.addSystem(&render, RenderSystem::kSystemOrder);
+    engine.runFrames(3);  // textures up, the eye settled at the frame rate drawn
     const char* dir = std::getenv("DRAVIO_SHOT_DIR");
-    const fs::path out = fs::path(dir ? dir : ::testing::TempDir()) / (std::string(c.scene) + "_" + c.look + ".png");
+    const fs::path out = fs::path(dir ? dir : ::testing::TempDir()) /
+                         (GameStateManager::getSelectedLevelName() + "_" + c.look + ".png");
     std::filesystem::remove(out);
     bool written = false;
     ASSERT_TRUE(render.requestScreenshot(out.string(), [&](bool ok) { written = ok; }));
@@ -88,31 +142,50 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     ASSERT_NE(look, nullptr);
     ASSERT_NE(look->applied(), nullptr);
     EXPECT_EQ(look->applied()->variantName, c.look);
+    GameObject* body = engine.world().findWithTag("body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->getComponent<CarMover>()->getSpeed(), 50.f) << "the picture is taken on the move";
 
-    // Sky: the top rows lean towards the look's sky colours, not towards the ground.
-    const Vec3 sky = pic.mean(0, 0, pic.w, pic.h / 12);
-    const Vec3 skyTop = look->applied()->skyTopColor.rgb(), horizon = look->applied()->skyHorizonColor.rgb();
-    EXPECT_LT(std::min(glm::length(sky - skyTop), glm::length(sky - horizon)), 0.35f)
-        << "sky " << sky.x << " " << sky.y << " " << sky.z;
-    // Road: the strip straight ahead, low in the picture, is a grey road, darker than the sky by day.
-    const Vec3 road = pic.mean(pic.w * 2 / 5, pic.h * 5 / 6, pic.w * 3 / 5, pic.h - 2);
-    EXPECT_LT(std::fabs(road.x - road.z), 0.12f) << "road " << road.x << " " << road.y << " " << road.z;
-    // Scenery: the picture is not a flat wash of fog; count distinct colours.
-    std::set<int> colours;
-    for (int y = 0; y < pic.h; y += 4)
-        for (int x = 0; x < pic.w; x += 4) {
-            const Vec3 p = pic.at(x, y) * 31.f;
-            colours.insert(static_cast<int>(p.x) * 1024 + static_cast<int>(p.y) * 32 + static_cast<int>(p.z));
+    // Sky: a good part of the upper third (around the cockpit's pillars and mirror) lies on the
+    // look's gradient from the zenith to the horizon.
+    const Vec3 skyTop = look->applied()->skyTopColor.rgb(), skyLow = look->applied()->skyHorizonColor.rgb();
+    int skyPixels = 0, upper = 0;
+    for (int y = 0; y < pic.h / 3; y += 2)
+        for (int x = 0; x < pic.w; x += 2, ++upper)
+            if (offGradient(pic.at(x, y), skyTop, skyLow) < 0.12f) ++skyPixels;
+    EXPECT_GT(skyPixels, upper / 10) << "sky pixels " << skyPixels << " of " << upper;
+    // Road: straight ahead, over the bonnet and under the horizon, the picture is mostly a grey
+    // road (markings and traffic may cross it).
+    int grey = 0, band = 0;
+    for (int y = pic.h * 38 / 100; y < pic.h * 46 / 100; ++y)
+        for (int x = pic.w * 35 / 100; x < pic.w * 65 / 100; ++x, ++band) {
+            const Vec3 p = pic.at(x, y);
+            if (std::max({p.x, p.y, p.z}) - std::min({p.x, p.y, p.z}) < 0.18f) ++grey;  // sunlit asphalt is warm
         }
-    EXPECT_GT(colours.size(), 150u);
+    EXPECT_GT(grey, band / 2) << "grey road pixels " << grey << " of " << band;
+    // Scenery: the picture holds shapes, not a flat wash of fog.
+    double sum = 0, sum2 = 0;
+    int count = 0;
+    for (int y = 0; y < pic.h; y += 3)
+        for (int x = 0; x < pic.w; x += 3) {
+            const Vec3 p = pic.at(x, y);
+            const double l = 0.3 * p.x + 0.59 * p.y + 0.11 * p.z;
+            sum += l;
+            sum2 += l * l;
+            ++count;
+        }
+    const double mean = sum / count, sd = std::sqrt(std::max(0.0, sum2 / count - mean * mean));
+    EXPECT_GT(sd, 0.05) << "brightness spread " << sd;
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, LocationShots,
-                         ::testing::Values(ShotCase{"preview_suburb", "day"}, ShotCase{"preview_suburb", "night_rain"},
-                                           ShotCase{"preview_suburb", "day_rain"}, ShotCase{"preview_suburb", "night"},
-                                           ShotCase{"preview_desert", "day"}, ShotCase{"preview_desert", "snow"},
-                                           ShotCase{"preview_desert", "night"}),
-                         [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.look; });
+                         ::testing::Values(ShotCase{Level::SUBURB, "day", 1, 14}, ShotCase{Level::SUBURB, "night_rain", 3, 12},
+                                           ShotCase{Level::SUBURB, "day_rain", 0, 16}, ShotCase{Level::SUBURB, "night", 2, 10},
+                                           ShotCase{Level::DESERT, "day", 4, 13}, ShotCase{Level::DESERT, "snow", 2, 11},
+                                           ShotCase{Level::DESERT, "night", 3, 15}),
+                         [](const auto& info) {
+                             return std::string(info.param.level == Level::SUBURB ? "suburb_" : "desert_") + info.param.look;
+                         });
 
 }  // namespace
 }  // namespace dravio::test

@@ -1,0 +1,53 @@
+#include "game/car/signal_blinker.hpp"
+
+#include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/core/game_state_manager.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(SignalBlinker);
+
+void SignalBlinker::fields(FieldVisitor& v) {
+    v("signalLength", signalLength);
+    v("signalOn", signalOn);
+    v("curSignalTimer", curSignalTimer);
+    v("signalMirror", signalMirror);
+}
+
+void SignalBlinker::onCreate() {
+    if (!signalMirror) signalMirror = gameObject().findChild("signal_mirror");
+    if (signalMirror && !GameStateManager::canShowFlares()) signalMirror->setActive(false);
+}
+
+void SignalBlinker::onStart() {
+    curSignalTimer = 0.f;
+    if (signalMirror) signalMirror->setActive(false);
+}
+
+void SignalBlinker::setLamp(bool on) {
+    if (auto* r = gameObject().getComponent<MeshRenderer>()) r->setEnabled(on);
+}
+
+void SignalBlinker::setSignalOn(bool so) {
+    if (blinkRoutine_) stopRoutine(blinkRoutine_);
+    blinkRoutine_ = 0;
+    curSignalTimer = 0.f;
+    signalOn = so;
+    setLamp(so);
+    if (so && gameObject().activeInHierarchy()) blinkRoutine_ = startRoutine(blink());
+}
+
+Routine SignalBlinker::blink() {
+    while (signalOn) {
+        if (curSignalTimer > signalLength) {
+            if (auto* r = gameObject().getComponent<MeshRenderer>()) r->setEnabled(!r->enabled());
+            curSignalTimer = 0.f;
+        }
+        curSignalTimer += Time::deltaTime();
+        co_await NextFrame{};
+    }
+}
+
+}  // namespace dravio

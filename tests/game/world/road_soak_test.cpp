@@ -1,0 +1,118 @@
+// Ten minutes of game time at top speed in each location, as the program runs it: after every
+// physics step the road from the eye to the far clip plane must be there, piece after piece,
+// with no gap and no overlap.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../platform/log_capture.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "game/car/car_mover.hpp"
+#include "game/core/game_state_manager.hpp"
+#include "game/save/fg_storage.hpp"
+#include "game/save/globals.hpp"
+#include "game/save/protected_store_settings.hpp"
+#include "game/traffic/random_car_spawner.hpp"
+#include "platform/store/key_value_store.hpp"
+#include "road_check.hpp"
+
+namespace dravio::test {
+namespace {
+
+// Looks at the road after every physics step and keeps the first fault.
+class RoadWatcher : public EngineSystem {
+public:
+    void afterPhysicsStep() override {
+        if (!problem.empty() || !hasWorld()) return;
+        auto* road = world().findComponent<YolManager2>();
+        Camera* cam = Camera::main();
+        if (!road || !cam) return;
+        const float z = cam->transform().position().z;
+        const std::string err = roadCoverageError(*road, z, z + cam->farClip);
+        ++checked;
+        if (!err.empty()) problem = "at camera z " + std::to_string(z) + ": " + err;
+    }
+    long checked = 0;
+    std::string problem;
+};
+
+class RoadSoak : public ::testing::TestWithParam<Level> {
+protected:
+    void SetUp() override {
+        previousStore_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
+        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
+        fgStorage::Reload();
+        EngineConfig cfg;
+        cfg.headless = true;
+        cfg.frameDt = 0.1;  // five physics steps per frame: ten minutes go by quickly
+        cfg.assets = DRAVIO_SOURCE_ASSETS;
+        engine = std::make_unique<Engine>(cfg);
+        Input::reset();
+        Input::setScreen(1280, 720, 0.f);
+        engine->addSystem(&input, 10);
+        engine->addSystem(&triggers, 20);
+        engine->addSystem(&watcher, 30);
+        installTweenSystem(*engine);  // the rain loop fades in
+    }
+    void TearDown() override {
+        engine.reset();
+        Input::reset();
+        platform::setStore(std::move(previousStore_));
+        fgStorage::Reload();
+        GameStateManager::gameState = GameState::MAIN_MENU;
+        GameStateManager::accelerationMode = AccelerationMode::MANUAL;
+        GameStateManager::carSpeed = 95.f;
+        Globals::selectedCar = 0;
+    }
+    std::unique_ptr<Engine> engine;
+    InputSystem input;
+    TriggerSystem triggers;
+    RoadWatcher watcher;
+
+private:
+    std::unique_ptr<platform::KeyValueStore> previousStore_;
+};
+
+TEST_P(RoadSoak, TenMinutesAtTopSpeedNeverLeaveAGapOrAnOverlapUnderTheEye) {
+    GameStateManager::selectedLevel = GetParam();
+    Globals::selectedCar = 4;  // the fastest car
+    GameStateManager::carSpeed = 158.f;
+    dravio::testing::LogCapture logs;
+    ASSERT_TRUE(engine->world().loadSceneNow(GameStateManager::getSelectedLevelName()))
+        << engine->world().lastLoadError();
+    // An empty road: no traffic to end the run.
+    if (GameObject* sp = engine->world().find("RandomCarSpawner"))
+        for (auto& c : sp->components()) c->setEnabled(false);
+
+    double topSpeedSince = -1;
+    while (Time::time() < 600.0) {
+        GameStateManager::accelerationMode = AccelerationMode::AUTO;
+        engine->frame();
+        ASSERT_EQ(watcher.problem, "");
+        if (topSpeedSince < 0 && GameStateManager::gameState == GameState::RUNNING) {
+            GameObject* body = engine->world().findWithTag("body");
+            if (body && body->getComponent<CarMover>()->getSpeed() >= GameStateManager::getMaxSpeed() - 1.f)  // less the rolling drag of a frame
+                topSpeedSince = Time::time();
+        }
+    }
+    EXPECT_GT(watcher.checked, 29000);
+    ASSERT_GE(topSpeedSince, 0) << "the car reached its top speed";
+    EXPECT_LT(topSpeedSince, 120);
+    const float camZ = Camera::main()->transform().position().z;
+    EXPECT_GT(camZ, 400000.f) << "about 160 km of road went by";
+    auto* road = engine->world().findComponent<YolManager2>();
+    ASSERT_NE(road, nullptr);
+    EXPECT_TRUE(road->isRunning());
+    EXPECT_EQ(logs.errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, RoadSoak, ::testing::Values(Level::SUBURB, Level::DESERT),
+                         [](const auto& i) { return i.param == Level::SUBURB ? "Suburb" : "Desert"; });
+
+}  // namespace
+}  // namespace dravio::test
