@@ -650,6 +650,10 @@ LOOKS = {
              skyHorizonColor=[0.09, 0.11, 0.2], skyBottomColor=[0.03, 0.03, 0.05], sunColor=[0.85, 0.88, 0.95], sunSize=1.6,
              sunRotation=[35, 150, 0], sunLightColor=[0.5, 0.55, 0.75], sunIntensity=0.22, fogColor=[0.09, 0.11, 0.2],
              fogStart=120, fogEnd=1200, farClip=1250),
+        dict(variantName="snow", snowOn=True, ambientColor=[0.58, 0.6, 0.66], skyTopColor=[0.52, 0.57, 0.66],
+             skyHorizonColor=[0.8, 0.83, 0.88], skyBottomColor=[0.7, 0.7, 0.72], sunColor=[0.9, 0.92, 0.95], sunSize=0.1,
+             sunRotation=[40, -30, 0], sunLightColor=[0.85, 0.88, 0.95], sunIntensity=0.65, fogColor=[0.8, 0.83, 0.88],
+             fogStart=50, fogEnd=850, farClip=950),
     ],
     "desert": [
         dict(variantName="day", ambientColor=[0.55, 0.5, 0.46], skyTopColor=[0.18, 0.42, 0.85], skyHorizonColor=[0.88, 0.82, 0.72],
@@ -659,13 +663,19 @@ LOOKS = {
              skyHorizonColor=[0.82, 0.84, 0.88], skyBottomColor=[0.7, 0.7, 0.72], sunColor=[0.9, 0.92, 0.95], sunSize=0.1,
              sunRotation=[45, -30, 0], sunLightColor=[0.85, 0.88, 0.95], sunIntensity=0.7, fogColor=[0.82, 0.84, 0.88],
              fogStart=50, fogEnd=900, farClip=1000),
+        dict(variantName="night_rain", rainOn=True, isNight=True, ambientColor=[0.12, 0.11, 0.16], skyTopColor=[0.02, 0.02, 0.05],
+             skyHorizonColor=[0.14, 0.12, 0.16], skyBottomColor=[0.06, 0.05, 0.05], sunColor=[0.6, 0.6, 0.75], sunSize=0.1,
+             sunRotation=[50, 60, 0], sunLightColor=[0.45, 0.45, 0.65], sunIntensity=0.2, fogColor=[0.14, 0.12, 0.16],
+             fogStart=40, fogEnd=950, farClip=1000),
         dict(variantName="night", isNight=True, ambientColor=[0.11, 0.12, 0.19], skyTopColor=[0.01, 0.02, 0.08],
              skyHorizonColor=[0.12, 0.12, 0.22], skyBottomColor=[0.05, 0.04, 0.05], sunColor=[0.9, 0.9, 0.95], sunSize=1.8,
              sunRotation=[30, 120, 0], sunLightColor=[0.45, 0.5, 0.72], sunIntensity=0.25, fogColor=[0.12, 0.12, 0.22],
              fogStart=150, fogEnd=1300, farClip=1350),
     ],
 }
-DEFAULT_LOOK = {"suburb": "night_rain", "desert": "day"}
+# Between the two, the defaults show every switch: a clear day in the suburb, a thunderstorm
+# at night in the desert; the other looks are picked with LocationLook.variant / forcedVariant.
+DEFAULT_LOOK = {"suburb": "day", "desert": "night_rain"}
 PARKED_Z = -4000.0  # sets not yet laid out wait this far behind the start, out of sight
 
 

@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Looks, LocationShots,
                          ::testing::Values(ShotCase{Level::SUBURB, "day", 1, 14}, ShotCase{Level::SUBURB, "night_rain", 3, 12},
                                            ShotCase{Level::SUBURB, "day_rain", 0, 16}, ShotCase{Level::SUBURB, "night", 2, 10},
                                            ShotCase{Level::DESERT, "day", 4, 13}, ShotCase{Level::DESERT, "snow", 2, 11},
-                                           ShotCase{Level::DESERT, "night", 3, 15}),
+                                           ShotCase{Level::DESERT, "night", 3, 15},
+                                           ShotCase{Level::DESERT, "night_rain", 1, 12}, ShotCase{Level::SUBURB, "snow", 4, 12}),
                          [](const auto& info) {
                              return std::string(info.param.level == Level::SUBURB ? "suburb_" : "desert_") + info.param.look;
                          });
