@@ -61,9 +61,11 @@ struct BenchRun {
         fgStorage::Reload();
     }
     bool startRun() { return engine->world().loadSceneNow(GameStateManager::getSelectedLevelName()); }
-    // Lets the road fill up with traffic before measuring.
+    // Lets the road fill up with traffic before measuring (30 s of game time, not drawn).
     void warmUp() {
+        if (render) engine->removeSystem(render.get());
         for (int i = 0; i < 30 * 50; ++i) frame();
+        if (render) engine->addSystem(render.get(), RenderSystem::kSystemOrder);
     }
     void frame() {
         engine->frame();
