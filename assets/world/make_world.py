@@ -385,9 +385,22 @@ def road_surface(tex):
     return part("road", "plane", (0, 0, 0), (ROAD_HALF * 2, 1, PIECE_LENGTH), mat([1, 1, 1], tex, [1, PIECE_LENGTH / 100]))
 
 
-def ground(tex, color, uv_per_100=1.0):
-    w = GROUND_HALF * 2
-    return part("ground", "plane", (0, -0.4, 0), (w, 1, PIECE_LENGTH), mat(color, tex, [w / 100 * uv_per_100, PIECE_LENGTH / 100 * uv_per_100]))
+NEAR_GROUND = 400.0  # textured ground reaches this far from the road centre; plain colour beyond
+
+
+def ground(tex, mean_color, uv_per_100=1.0):
+    """The land on both sides of the road: textured near the road, where the eye sees its grain,
+    one plain colour (the texture's average) out to the horizon, where fog and distance hide it."""
+    kids = []
+    near_w = NEAR_GROUND - ROAD_HALF
+    far_w = GROUND_HALF - NEAR_GROUND
+    for sx in (-1, 1):
+        n = "l" if sx < 0 else "r"
+        kids.append(part("ground_" + n, "plane", (sx * (ROAD_HALF + near_w / 2), -0.4, 0), (near_w, 1, PIECE_LENGTH),
+                         mat([1, 1, 1], tex, [near_w / 100 * uv_per_100, PIECE_LENGTH / 100 * uv_per_100])))
+        kids.append(part("ground_far_" + n, "plane", (sx * (NEAR_GROUND + far_w / 2), -0.4, 0), (far_w, 1, PIECE_LENGTH),
+                         mat(mean_color)))
+    return kids
 
 
 def place(template, name, x, z, yaw=0.0, scale=None, overrides=None, y=0.0):
@@ -420,7 +433,7 @@ def suburb_edges():
 
 def suburb_piece(kind, seed):
     rnd = random.Random(seed)
-    kids = [road_surface("road_suburb"), ground("grass", [1, 1, 1], 0.6)] + suburb_edges()
+    kids = [road_surface("road_suburb")] + ground("grass", [0.31, 0.46, 0.18], 0.6) + suburb_edges()
     # street lamps on both sides, staggered
     for i, (sx, z) in enumerate([(1, -75), (-1, 75)]):
         kids.append(place("world/suburb/lamp_post", "lamp%d" % i, sx * 56, z, yaw=0 if sx > 0 else 180))
@@ -495,7 +508,7 @@ def desert_edges():
 
 def desert_piece(kind, seed):
     rnd = random.Random(seed)
-    kids = [road_surface("road_desert"), ground("sand", [1, 1, 1], 0.5)] + desert_edges()
+    kids = [road_surface("road_desert")] + ground("sand", [0.84, 0.7, 0.5], 0.5) + desert_edges()
     if kind == "dunes":
         for sx in (-1, 1):
             n = "l" if sx < 0 else "r"
