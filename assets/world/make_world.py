@@ -781,7 +781,7 @@ def garage():
         part("ceiling", "box", (0, 80, 0), (260, 2, 260), panel),
         part("door", "box", (0, 30, -88.5), (120, 56, 1), mat([0.55, 0.58, 0.62], "siding", [1, 6])),
         part("turntable", "cylinder", (0, 0.6, 0), (64, 1.2, 64), mat([0.18, 0.19, 0.21]), segments=48),
-        part("turntable_ring", "cylinder", (0, 0.7, 0), (66, 1.0, 66), mat([0.9, 0.55, 0.1], lit=False,
+        part("turntable_ring", "cylinder", (0, 0.4, 0), (66, 0.8, 66), mat([0.9, 0.55, 0.1], lit=False,
                                                                             emission=[0.6, 0.35, 0.05]), segments=48),
         part("stripe_l", "plane", (-40, 0.05, 0), (2, 1, 200), mat([0.95, 0.8, 0.1])),
         part("stripe_r", "plane", (40, 0.05, 0), (2, 1, 200), mat([0.95, 0.8, 0.1])),
@@ -818,7 +818,7 @@ def write_menu_scene():
         group("garage", garage()),
         # The garage shows the picked car; the car's own start-up stays off in this scene.
         use("cars/car0", "showroom_car", (0, 1.2, 0)),
-        {"name": "Main Camera", "tag": "MainCamera", "position": [40, 19, 56], "rotation": [11, -144, 0],
+        {"name": "Main Camera", "tag": "MainCamera", "position": [27, 15, 38], "rotation": [12, -144, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.5, "farClip": 600,
                          "clearColor": [0.1, 0.1, 0.12]}]},
         {"template": "prefabs/sound_manager"},

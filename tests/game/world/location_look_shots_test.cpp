@@ -15,6 +15,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/car/autopilot.hpp"
@@ -187,6 +188,50 @@ INSTANTIATE_TEST_SUITE_P(Looks, LocationShots,
                          [](const auto& info) {
                              return std::string(info.param.level == Level::SUBURB ? "suburb_" : "desert_") + info.param.look;
                          });
+
+TEST(GaragePicture, TheShowroomCarStandsInTheMiddleOfTheGarage) {
+    EngineConfig cfg;
+    cfg.headless = false;
+    cfg.assets = DRAVIO_SOURCE_ASSETS;
+    Engine engine(cfg);
+    installTweenSystem(engine);
+    WindowOptions opt;
+    opt.width = 960;
+    opt.height = 540;
+    opt.hidden = true;
+    opt.vsync = false;
+    opt.msaaSamples = 0;
+    auto backend = makeRenderBackend(false, opt);
+    if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here; the garage is not drawn";
+    RenderSystem render(std::move(backend));
+    engine.addSystem(&render, RenderSystem::kSystemOrder);
+    ASSERT_TRUE(engine.world().loadSceneNow("menu")) << engine.world().lastLoadError();
+    engine.runFrames(3);
+    const char* dir = std::getenv("DRAVIO_SHOT_DIR");
+    const fs::path out = fs::path(dir ? dir : ::testing::TempDir()) / "menu_garage.png";
+    bool written = false;
+    ASSERT_TRUE(render.requestScreenshot(out.string(), [&](bool ok) { written = ok; }));
+    engine.frame();
+    ASSERT_TRUE(written) << out;
+    engine.removeSystem(&render);
+
+    Picture pic;
+    int n = 0;
+    unsigned char* data = stbi_load(out.string().c_str(), &pic.w, &pic.h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    pic.px.assign(data, data + static_cast<size_t>(pic.w) * pic.h * 4);
+    stbi_image_free(data);
+    // Where the car stands, its paint differs from the garage around it.
+    GameObject* body = engine.world().findWithTag("body");
+    ASSERT_NE(body, nullptr);
+    const Vec3 at = Camera::main()->worldToScreenPoint(body->transform.position() + Vec3(0, 5, 0), Vec2(pic.w, pic.h));
+    ASSERT_GT(at.z, 0.f) << "the car is in front of the eye";
+    const int cx = static_cast<int>(at.x), cy = pic.h - 1 - static_cast<int>(at.y);
+    ASSERT_TRUE(cx > pic.w / 4 && cx < pic.w * 3 / 4 && cy > pic.h / 4 && cy < pic.h * 3 / 4) << cx << " " << cy;
+    const Vec3 car = pic.mean(cx - 20, cy - 10, cx + 20, cy + 10);
+    const Vec3 wall = pic.mean(0, 0, pic.w, pic.h / 10);
+    EXPECT_GT(glm::length(car - wall), 0.1f) << "car " << car.x << " " << car.y << " " << car.z;
+}
 
 }  // namespace
 }  // namespace dravio::test
