@@ -36,6 +36,15 @@ std::unique_ptr<GlBackend> GlBackend::create(const WindowOptions& opt) {
     return b;
 }
 
+// Whether the context just made draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+static bool softwareRenderer() {
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!r) return false;
+    const std::string name(r);
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("swrast") != std::string::npos;
+}
+
 bool GlBackend::init(std::string& error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -59,6 +68,16 @@ bool GlBackend::init(std::string& error) {
         window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
                                    opt_.height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_ && samples > 0 && softwareRenderer()) {
+            // A software rasteriser pays for every sample on the CPU: four samples made the
+            // dressed run scenes four times slower there. Edges stay hard instead.
+            log::info("software OpenGL: drawing without multisampling");
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            continue;
+        }
         if (context_) break;
         error = SDL_GetError();
         if (window_) SDL_DestroyWindow(window_);
