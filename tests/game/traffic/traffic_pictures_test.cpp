@@ -171,6 +171,13 @@ TEST_F(TrafficPictures, ACarPullsOutAfterTheHighBeam) {
     ASSERT_TRUE(hatch->laneSwitched);
     EXPECT_GT(hatch->getCurPosX(), kLanes[1]);
     EXPECT_LT(hatch->getCurPosX(), kLanes[2]);
+    // The indicator blinks; take the picture while it is lit.
+    Component* lamp = hatch->gameObject().findChild("signal_right")->getComponent("MeshRenderer");
+    for (int i = 0; i < 40 && !lamp->enabled(); ++i) {
+        placePlayer(-11.f, hatch->getPosZ() - 70.f);
+        steps(1);
+    }
+    ASSERT_TRUE(lamp->enabled()) << "the right indicator blinks during the lane change";
     const Picture p = shoot("lane_change");
     const glm::ivec3 signal = p.at(onScreen(hatch->gameObject().findChild("signal_right")));
     EXPECT_GT(signal.x, 170) << "the right indicator shows amber";
