@@ -38,6 +38,7 @@ struct ShotCase {
     const char* look;
     int car;         // the car driven
     double seconds;  // of driving before the picture
+    bool highBeam = false;
 };
 // Speed ratings of the five cars, as the menu sets them.
 constexpr float kCarSpeeds[] = {95.f, 135.f, 115.f, 150.f, 158.f};
@@ -71,6 +72,7 @@ protected:
         platform::setStore(std::move(previousStore_));
         fgStorage::Reload();
         GameStateManager::gameState = GameState::MAIN_MENU;
+        GameStateManager::selektorEnabled = false;
         Globals::selectedCar = 0;
         GameStateManager::carSpeed = 95.f;
     }
@@ -119,12 +121,16 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     Autopilot::requested = true;  // at speed through the traffic, as a player would drive
     ASSERT_TRUE(engine.world().loadSceneNow(GameStateManager::getSelectedLevelName())) << engine.world().lastLoadError();
     engine.runFor(c.seconds);
+    if (c.highBeam) {
+        GameStateManager::selektorEnabled = true;
+        engine.world().findWithTag("body")->getComponent<CarMover>()->turnSelektorOn(true);
+    }
 
     engine.addSystem(&render, RenderSystem::kSystemOrder);
     engine.runFrames(3);  // textures up, the eye settled at the frame rate drawn
     const char* dir = std::getenv("DRAVIO_SHOT_DIR");
     const fs::path out = fs::path(dir ? dir : ::testing::TempDir()) /
-                         (GameStateManager::getSelectedLevelName() + "_" + c.look + ".png");
+                         (GameStateManager::getSelectedLevelName() + "_" + c.look + (c.highBeam ? "_high_beam" : "") + ".png");
     std::filesystem::remove(out);
     bool written = false;
     ASSERT_TRUE(render.requestScreenshot(out.string(), [&](bool ok) { written = ok; }));
@@ -184,9 +190,11 @@ INSTANTIATE_TEST_SUITE_P(Looks, LocationShots,
                                            ShotCase{Level::SUBURB, "day_rain", 0, 16}, ShotCase{Level::SUBURB, "night", 2, 10},
                                            ShotCase{Level::DESERT, "day", 4, 13}, ShotCase{Level::DESERT, "snow", 2, 11},
                                            ShotCase{Level::DESERT, "night", 3, 15},
-                                           ShotCase{Level::DESERT, "night_rain", 1, 12}, ShotCase{Level::SUBURB, "snow", 4, 12}),
+                                           ShotCase{Level::DESERT, "night_rain", 1, 12}, ShotCase{Level::SUBURB, "snow", 4, 12},
+                                           ShotCase{Level::SUBURB, "night", 4, 9, true}),
                          [](const auto& info) {
-                             return std::string(info.param.level == Level::SUBURB ? "suburb_" : "desert_") + info.param.look;
+                             return std::string(info.param.level == Level::SUBURB ? "suburb_" : "desert_") + info.param.look +
+                                    (info.param.highBeam ? "_high_beam" : "");
                          });
 
 TEST(GaragePicture, TheShowroomCarStandsInTheMiddleOfTheGarage) {
