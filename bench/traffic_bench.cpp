@@ -133,7 +133,8 @@ void BM_RenderedFrame(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(run.render->drawCalls());
     state.counters["cars_on_road"] = static_cast<double>(carsOnTheRoad());
 }
-BENCHMARK(BM_RenderedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Wall-clock time: a software GL driver draws on its own threads.
+BENCHMARK(BM_RenderedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 }  // namespace dravio
