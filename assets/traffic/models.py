@@ -235,7 +235,10 @@ def light_bar(hw, roof_y, z, comps, colors=((1.0, 0.1, 0.1), (0.15, 0.3, 1.0))):
                          lamp_mat, active=False, extra=[glow]))
         kids.append(part(f"siren_cover_{side}", "box", (sx * bar_w / 4, roof_y + 0.95, z), (bar_w / 2 - 0.3, 0.82, 1.45),
                          mat([0.55, 0.55, 0.6], transparent=True, alpha=0.25)))
-    kids.append({"name": "siren", "position": [0, roof_y, z]})
+    # The wail: the traffic car switches the source on and plays it while the siren runs.
+    kids.append({"name": "siren", "position": [0, roof_y, z],
+                 "components": [{"type": "AudioSource", "enabled": False, "clip": "sounds/siren", "loop": True,
+                                 "playOnAwake": False}]})
     comps.append({"type": "AmbulanceController", "leftSiren": "siren_lamp_left", "rightSiren": "siren_lamp_right",
                   "left_siren_obj": "siren_cover_left", "right_siren_obj": "siren_cover_right"})
     return kids

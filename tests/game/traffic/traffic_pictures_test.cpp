@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -238,6 +239,14 @@ TEST_F(TrafficPictures, AnEmergencyCarFlashesItsLightBar) {
     EXPECT_LT(redness(blueShot.at(onScreen(left))), 60) << "and is dark while the right one is lit";
     EXPECT_GT(blueness(blueShot.at(onScreen(right))), 60) << "the right lamp glows blue";
     EXPECT_LT(blueness(redShot.at(onScreen(right))), blueness(blueShot.at(onScreen(right))) - 40);
+
+    // The wail plays while the siren is on, and stops with it.
+    auto* wail = amb->gameObject().findChild("siren")->getComponent<AudioSource>();
+    ASSERT_NE(wail, nullptr);
+    EXPECT_TRUE(wail->enabled());
+    EXPECT_TRUE(wail->isPlaying());
+    amb->setSiren(false);
+    EXPECT_FALSE(wail->isPlaying());
 }
 
 }  // namespace

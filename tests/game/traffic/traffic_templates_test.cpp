@@ -54,7 +54,8 @@ TEST_P(TrafficTemplate, HasItsPartsAndMatchingVolumes) {
         auto* bar = car->getComponentInChildren<AmbulanceController>(true);
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(bar->leftSiren && bar->rightSiren);
-        EXPECT_NE(car->findChild("siren"), nullptr);
+        ASSERT_NE(car->findChild("siren"), nullptr);
+        EXPECT_NE(car->findChild("siren")->getComponent("AudioSource"), nullptr) << "the siren has its sound";
     }
 
     // Volumes: children of the root, tagged by their names, inside the car's outline.
