@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the five player cars (cars/car0 .. car4), their dial faces, and the two run scenes'
-stand-in road (scenes/lvl_son2_truck, scenes/lvl_son4).
+"""Writes the five player cars (cars/car0 .. car4) and their dial faces. The run scenes that
+carry them are written by assets/world/make_world.py.
 
 Run: /usr/bin/python3 assets/cars/make_cars.py (the dial faces need python3-pil). Units: the road
 is 100 wide (x -50..50); a car about 12 wide and 30 long; the car's origin sits on the ground,
@@ -530,63 +530,6 @@ def road_piece(i, look):
     return obj("yol_%02d" % i, (0, 0, PIECE * i), children=kids)
 
 
-def make_scene(name, look):
-    pieces = [road_piece(i, look) for i in range(PIECES)]
-    objects = [
-        obj("RenderSettings", comps=[dict({"type": "RenderSettings"}, **look["sky"])]),
-        obj("Sun", rot=look["sunRot"], comps=[{"type": "Light", "lightType": "directional",
-                                                "color": look["sunColor"], "intensity": 1.05}]),
-        obj("Main Camera", (-3.8, 11, -1), (9.5, 0, 0), tag="MainCamera", comps=[
-            {"type": "Camera", "fieldOfView": 62, "nearClip": 0.25, "farClip": 2600,
-             "clearColor": look["sky"]["skyHorizonColor"], "fogEnabled": True, "fogColor": look["sky"]["skyHorizonColor"],
-             "fogStart": 250, "fogEnd": 2500},
-            {"type": "TemporaryDriverCamera"}]),
-        obj("GameStateManager", comps=[{"type": "GameStateManager"}]),
-        obj("HUDManagerNoUI", comps=[{"type": "HUDManagerNoUI"}]),
-        obj("Autopilot", comps=[{"type": "Autopilot"}]),  # drives only with --autopilot
-        obj("DesktopControls", comps=[{"type": "DesktopControls", "helpSeconds": 7}]),
-        obj("UiRoot", comps=[{"type": "UiRoot"}], children=[
-            obj("controls_help", (0, -34, 0), comps=[{"type": "Panel", "anchor": "top"}], children=[
-                obj("controls_help_back", comps=[{"type": "Sprite", "width": 880, "height": 118, "pivot": [0.5, 1],
-                                                  "shape": "rounded", "cornerRadius": 18,
-                                                  "color": [0.05, 0.06, 0.08, 0.62], "depth": 10}]),
-                obj("controls_help_text", (0, -59, 0), comps=[{
-                    "type": "Label", "fontSize": 25, "color": [1, 1, 1, 1], "shadow": True, "depth": 11,
-                    "text": "\u2190 \u2192 steer     \u2191 gas     \u2193 brake     Space high beam\n"
-                            "Esc back     F9 screenshot     mouse: lower left brake, lower right gas\n"
-                            "Controller: stick steers, triggers gas and brake, A high beam"}]),
-            ]),
-        ]),
-        obj("SteeringController", comps=[{"type": "SteeringController"}]),
-        {"template": "prefabs/sound_manager"},
-        obj("RandomCarSpawner", comps=[{"type": "RandomCarSpawner", "lanes": LANE_X,
-                                         "traffics": ["traffic/" + t for t in TRAFFIC]}]),
-        obj("yol_set_a", comps=[{"type": "YolSet", "yolParcalari": ["yol_%02d" % i for i in range(PIECES // 2)]}]),
-        obj("yol_set_b", comps=[{"type": "YolSet", "yolParcalari": ["yol_%02d" % i for i in range(PIECES // 2, PIECES)]}]),
-        obj("YolManager", comps=[{"type": "YolManager2", "yolSetleri": ["yol_set_a", "yol_set_b"], "yolRepeats": [1, 1],
-                                  "yolFarkToPass": 150, "yollarArasiFark": PIECE}]),
-    ] + pieces
-    path = os.path.join(ASSETS, "scenes", name + ".json")
-    with open(path, "w") as f:
-        f.write(dump({"objects": objects}))
-        f.write("\n")
-    print("wrote", os.path.relpath(path, ASSETS))
-
-
-SUBURB = dict(asphalt=(0.24, 0.24, 0.26), shoulder=(0.42, 0.40, 0.36), ground=(0.33, 0.52, 0.25),
-              rail=(0.70, 0.72, 0.74), scenery="trees", sunRot=(42, 35, 0), sunColor=[1.0, 0.96, 0.88, 1],
-              sky={"ambientColor": [0.42, 0.45, 0.52, 1], "skyTopColor": [0.16, 0.38, 0.78, 1],
-                   "skyHorizonColor": [0.72, 0.83, 0.94, 1], "skyBottomColor": [0.35, 0.45, 0.30, 1],
-                   "sunColor": [1.0, 0.95, 0.80, 1], "sunSize": 3})
-DESERT = dict(asphalt=(0.30, 0.28, 0.27), shoulder=(0.70, 0.58, 0.42), ground=(0.82, 0.66, 0.45),
-              rail=(0.72, 0.70, 0.66), scenery="cacti", sunRot=(35, -30, 0), sunColor=[1.0, 0.92, 0.78, 1],
-              sky={"ambientColor": [0.50, 0.46, 0.42, 1], "skyTopColor": [0.22, 0.45, 0.82, 1],
-                   "skyHorizonColor": [0.93, 0.84, 0.70, 1], "skyBottomColor": [0.80, 0.66, 0.45, 1],
-                   "sunColor": [1.0, 0.93, 0.75, 1], "sunSize": 3.5})
-
-
-# ---------------------------------------------------------------- writing
-
 def dump(v, indent=0):
     """JSON with one object per line inside lists of objects, so the files read as parts lists."""
     pad = "  " * indent
@@ -610,8 +553,6 @@ def main():
             f.write(dump(make_car(car, dials)))
             f.write("\n")
         print("wrote", os.path.relpath(path, ASSETS), "rpmFactor", round(car["rpmMax"] * 800 / peak_rpm(car), 4))
-    make_scene("lvl_son2_truck", SUBURB)
-    make_scene("lvl_son4", DESERT)
 
 
 if __name__ == "__main__":
