@@ -423,10 +423,13 @@ def make_car(car, dials):
                        "range": 420, "spotAngle": 38}])
     far_lights = shape("far_lights", "box", (0, lamp_y, front + 0.2), (2 * hw - 1.6, 1.0, 0.1),
                        mat((1.0, 1.0, 0.92), lit=False, emission=(1.0, 1.0, 0.9), alpha=0.85, transparent=True))
+    # A mark object is turned so that its local x runs back down the road from the rear tyre;
+    # SkidManager stretches that x scale, and the mesh child covers 0.4 units per unit of it.
     skids = []
     for n, x in (("skid_left", -track), ("skid_right", track)):
-        skids.append(shape(n, "plane", (x, 0.06, axle_r - 3.0), (1.6, 1, 6.0),
-                           mat((0.03, 0.03, 0.03), alpha=0.7, transparent=True), active=False))
+        skids.append(obj(n, (x, 0.06, axle_r), rot=(0, 90, 0), active=False, children=[
+            shape(n + "_mark", "plane", (0.2, 0, 0), (0.4, 1, 1.6),
+                  mat((0.03, 0.03, 0.03), alpha=0.7, transparent=True))]))
     smokes = []
     for n, x in (("particle_skid_smoke_left", -track), ("particle_skid_smoke_right", track)):
         smokes.append(obj(n, (x, 0.8, axle_r), comps=[{
@@ -479,7 +482,7 @@ def make_car(car, dials):
         renderer("plane", mat((1.0, 0.97, 0.85), lit=False, emission=(0.25, 0.24, 0.2), alpha=0.16, transparent=True)),
         {"type": "ShadowMover", "dummyToFollow": "light_ground_dummy"}], scale=(34, 1, 90))
 
-    root = obj(car["key"], comps=[{"type": "WheelMover"}], children=[body] + holders + [shadow, light_ground])
+    root = obj(car["key"], comps=[{"type": "WheelMover"}, {"type": "SkidManager"}], children=[body] + holders + [shadow, light_ground])
     return root
 
 

@@ -124,5 +124,23 @@ TEST(RunScene, DesertTwinDrivesTheSame) {
     EXPECT_LT(cam[0].get<double>(), car[0].get<double>());
 }
 
+TEST(RunScene, HardBrakingAtSpeedLaysMarksThatRunBackFromTheTyres) {
+    // Down is the brake touch in the tilt scheme; above 80 both marks appear and grow.
+    const std::string script = R"({"frame": 1, "set": {"path": "RandomCarSpawner/RandomCarSpawner.nextSpawnTime", "value": 1e9}}
+{"frame": 1, "key": "up", "down": true}
+{"at": 6.0, "key": "up", "down": false}
+{"at": 6.0, "key": "down", "down": true}
+{"at": 6.3, "inspect": ["#body/CarMover.curSpeed", "skid_left.activeInHierarchy", "skid_left.localScale", "skid_right.activeInHierarchy", "skid_left.position", "skid_left_mark.position"]}
+)";
+    const auto lines = runGame(script, 1.0 / 60.0, 6.4);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_GT(value(lines[0], "#body/CarMover.curSpeed").get<double>(), 80.0);
+    EXPECT_EQ(value(lines[0], "skid_left.activeInHierarchy"), true);
+    EXPECT_EQ(value(lines[0], "skid_right.activeInHierarchy"), true);
+    EXPECT_GT(value(lines[0], "skid_left.localScale")[0].get<double>(), 10.0) << "the mark grew";
+    // The mark's mesh lies behind the point where it starts, along the road.
+    EXPECT_LT(value(lines[0], "skid_left_mark.position")[2].get<double>(), value(lines[0], "skid_left.position")[2].get<double>());
+}
+
 }  // namespace
 }  // namespace dravio::test
