@@ -66,7 +66,7 @@ uniform vec4 uLightDir[18];    // xyz where it shines, w cosine of the spot's ha
 uniform vec4 uLightColor[18];  // rgb colour x intensity, a range
 out vec4 fragColor;
 
-void addLight(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 spec) {
+void addLight(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) {
     vec3 L;
     float att = 1.0;
     if (uLightPos[i].w < 0.5) {
@@ -88,7 +88,7 @@ void addLight(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 spec) {
     }
     float ndl = max(dot(n, L), 0.0);
     light += uLightColor[i].rgb * ndl * att;
-    if (ndl > 0.0) spec += uLightColor[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 40.0) * 0.25 * att;
+    if (ndl > 0.0) specular += uLightColor[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 40.0) * 0.25 * att;
 }
 
 void main() {
@@ -102,15 +102,15 @@ void main() {
         vec3 toEye = normalize(uCamPos - vWorld);
         // Sky above, ground bounce below.
         vec3 light = uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
-        vec3 spec = vec3(0.0);
-        for (int i = 0; i < uSunCount; ++i) addLight(i, n, toEye, light, spec);
+        vec3 specular = vec3(0.0);
+        for (int i = 0; i < uSunCount; ++i) addLight(i, n, toEye, light, specular);
         for (int k = 0; k < 4; ++k) {
             int i = int(vLamps[k]);
             if (i < 0) break;
-            addLight(i, n, toEye, light, spec);
+            addLight(i, n, toEye, light, specular);
         }
         light += uFlash * vec3(0.75, 0.8, 1.0) * (0.55 + 0.45 * max(n.y, 0.0));
-        c = base.rgb * light + spec;
+        c = base.rgb * light + specular;
     }
     c += uEmission;
     c = applyFog(c, distance(vWorld, uCamPos));
