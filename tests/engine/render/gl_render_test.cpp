@@ -223,6 +223,14 @@ TEST_F(GlRender, WindowEventsResizeThePictureAndTheInputAndF11TogglesFullscreen)
     EXPECT_EQ(gl->fullscreen(), before);
 }
 
+// Anisotropic filtering stalls a software rasteriser for seconds per frame; it is left to GPUs.
+TEST_F(GlRender, SoftwareDriversFilterTexturesWithoutAnisotropy) {
+    auto* gl = dynamic_cast<GlBackend*>(&renderer->backend());
+    ASSERT_NE(gl, nullptr);
+    if (!gl->softwareRenderer()) GTEST_SKIP() << "a hardware driver: " << gl->driverInfo();
+    EXPECT_EQ(gl->textureAnisotropy(), 1.f) << gl->driverInfo();
+}
+
 // Brightness of a pixel, 0..765.
 int lum(glm::ivec3 c) { return c.x + c.y + c.z; }
 

@@ -21,6 +21,7 @@ namespace {
 constexpr int kInstanceFloats = 36;  // model (16), normal matrix (3 x 4), texture offset (4), lamps (4)
 constexpr int kParticleFloats = 12;  // centre + size, colour, velocity + pad
 constexpr int kUiFloats = 8;         // position, uv, colour
+constexpr float kHardwareAnisotropy = 8.f;  // road markings stay sharp down the road on a GPU
 
 void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
@@ -37,7 +38,7 @@ std::unique_ptr<GlBackend> GlBackend::create(const WindowOptions& opt) {
 }
 
 // Whether the context just made draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
-static bool softwareRenderer() {
+static bool isSoftwareRenderer() {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!r) return false;
     const std::string name(r);
@@ -68,9 +69,10 @@ bool GlBackend::init(std::string& error) {
         window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
                                    opt_.height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_ && samples > 0 && softwareRenderer()) {
-            // A software rasteriser pays for every sample on the CPU: four samples made the
-            // dressed run scenes four times slower there. Edges stay hard instead.
+        if (context_ && samples > 0 && isSoftwareRenderer()) {
+            // A software rasteriser pays for every sample on the CPU, so edges stay hard there.
+            // (This is a cost, not the cause of the long stalls once seen on llvmpipe: those
+            // came from anisotropic filtering, which software drivers now never get.)
             log::info("software OpenGL: drawing without multisampling");
             SDL_GL_DeleteContext(context_);
             context_ = nullptr;
@@ -170,7 +172,10 @@ bool GlBackend::init(std::string& error) {
     glSamplerParameteri(uiSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(uiSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-    textures_ = std::make_unique<TextureCache>();
+    // Anisotropic filtering costs a GPU next to nothing, but on llvmpipe a single textured
+    // cylinder took 1.4 s with it against 0.4 ms without: software drivers filter plainly.
+    software_ = isSoftwareRenderer();
+    textures_ = std::make_unique<TextureCache>(software_ ? 1.f : kHardwareAnisotropy);
     text_ = std::make_unique<TextAtlas>();
     updateSize();
     checkErrors("start-up");
@@ -206,6 +211,8 @@ std::string GlBackend::driverInfo() const {
     const auto* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return std::string(ver ? ver : "?") + " / " + (ren ? ren : "?");
 }
+
+float GlBackend::textureAnisotropy() const { return textures_ ? textures_->anisotropy() : 1.f; }
 
 bool GlBackend::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 

@@ -48,6 +48,10 @@ public:
     void setFullscreen(bool on);
     // The GL driver in use ("4.5 (Core Profile) Mesa ... llvmpipe").
     std::string driverInfo() const;
+    // Whether the driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+    bool softwareRenderer() const { return software_; }
+    // Anisotropy set on the world textures (1: none).
+    float textureAnisotropy() const;
 
 private:
     struct MeshBuffers {
@@ -73,6 +77,7 @@ private:
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
     bool doubleBuffered_ = true;
+    bool software_ = false;
     bool reportedGlError_ = false;
 
     GLuint meshProg_ = 0, skyProg_ = 0, particleProg_ = 0, uiProg_ = 0;
