@@ -19,6 +19,7 @@
 #include "game/core/scene_services.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
+#include "game/core/units.hpp"
 
 namespace dravio {
 
@@ -108,7 +109,7 @@ void TrafficMover::onStart() {
 void TrafficMover::onUpdate() {
     const float dt = Time::deltaTime();
     Vec3 p = transform().position();
-    p.z += dt * curSpeed * kSpeedFactor;
+    p.z += dt * curSpeed * kSpeedUnit;
     transform().setPosition(p);
     timerForChangeSpeed += dt;
     if (timerForChangeSpeed > intervalForTryChangeSpeed) {

@@ -19,7 +19,6 @@ class MeshRenderer;
 class TrafficMover : public Component {
     DRAVIO_COMPONENT(TrafficMover)
 public:
-    static constexpr float kSpeedFactor = 3.23f;      // world units per second per unit of speed
     static constexpr float kParkedZ = -2000.f;        // where a parked car waits, world z
     static constexpr float kFarAhead = 2400.f;        // farther ahead of the player than this: parked
     static constexpr float kLaneChangeReach = 480.f;  // only cars closer than this ahead may pull out
