@@ -10,7 +10,6 @@ import json
 import os
 
 OUT = os.path.dirname(os.path.abspath(__file__))
-SIGNAL_BLINKER = os.path.exists(os.path.join(OUT, "..", "..", "src", "game", "car", "signal_blinker.hpp"))
 
 
 def mat(color, lit=True, emission=None, transparent=False, alpha=1.0):
@@ -94,7 +93,7 @@ def rear_lights(hw, back, y, lamp_w=2.6, lamp_h=1.0, round_lamps=False, x_in=1.4
                       rot=[90, 0, 0], active=False)
         kids.append(part(f"stop_{side}", stop_mesh, (x, y, z - 0.12), stop_size, STOP, rot=stop_rot,
                          children=[mirror], active=False))
-        blinker = [{"type": "SignalBlinker"}] if SIGNAL_BLINKER else []
+        blinker = [{"type": "SignalBlinker"}]
         kids.append(part(f"signal_{side}", "box", (sx * (hw - 0.35), y, z - 0.05), (0.7, lamp_h * 0.9, 0.25), SIGNAL,
                          enabled=False, extra=blinker))
         kids.append(part(f"{side}_flare", "quad", (x, y, z - 0.4), (2.4, 2.4, 1), FLARE, active=False))
