@@ -11,10 +11,10 @@
 #include "engine/physics/box_collider.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/traffic/random_car_spawner.hpp"
-#include "game/traffic/traffic_mover.hpp"
 #include "game/core/scene_services.hpp"
 #include "game/core/units.hpp"
+#include "game/traffic/random_car_spawner.hpp"
+#include "game/traffic/traffic_mover.hpp"
 
 namespace dravio {
 

@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
-#include "game/car/car_mover.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/traffic/ambulance_controller.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/car/car_mover.hpp"
 #include "game/car/signal_blinker.hpp"
+#include "game/core/game_state_manager.hpp"
 #include "game/core/run_hud.hpp"
 #include "game/core/scene_services.hpp"
+#include "game/core/units.hpp"
+#include "game/traffic/ambulance_controller.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
-#include "game/core/units.hpp"
 
 namespace dravio {
 
