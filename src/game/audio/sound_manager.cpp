@@ -11,8 +11,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/save/save_game_manager.hpp"
 #include "game/core/scene_services.hpp"
+#include "game/save/save_game_manager.hpp"
 
 namespace dravio {
 

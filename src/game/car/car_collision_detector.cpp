@@ -8,13 +8,13 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/car_crashed_mover.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/traffic/ambulance_controller.hpp"
-#include "engine/render/mesh_renderer.hpp"
-#include "game/audio/sound_manager.hpp"
 #include "game/core/scene_services.hpp"
+#include "game/traffic/ambulance_controller.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
@@ -50,10 +50,10 @@ GameObject* findTagged(GameObject* root, std::string_view tag) {
 
 void CarCollisionDetector::fields(FieldVisitor& v) {
     v("explosion", explosion);
-    v("singleBlinkLength", singleBlinkLength);
-    v("blinkCarOn", blinkCarOn);
-    v("curBlinkNo", curBlinkNo);
-    v("curBlinkTimer", curBlinkTimer);
+    v("singleBlinkLength", blinker.singleBlinkLength);
+    v("blinkCarOn", blinker.blinkCarOn);
+    v("curBlinkNo", blinker.curBlinkNo);
+    v("curBlinkTimer", blinker.curBlinkTimer);
 }
 
 void CarCollisionDetector::findParts() {
@@ -71,10 +71,11 @@ void CarCollisionDetector::findParts() {
     if (!carBoxCollider_) log::warn("CarCollisionDetector: the body has no BoxCollider, so it never touches traffic");
     GameObject* fullBody = findTagged(rootOf(body), "full_body");
     if (!fullBody) fullBody = world().findWithTag("full_body");
-    fullBodyComponents_.clear();
+    std::vector<MeshRenderer*> blinking;
     if (fullBody)
         for (MeshRenderer* r : fullBody->getComponentsInChildren<MeshRenderer>(true))
-        if (!keepsLitWhileBlinking(r->gameObject())) fullBodyComponents_.push_back(r);
+            if (!keepsLitWhileBlinking(r->gameObject())) blinking.push_back(r);
+    blinker.setRenderers(std::move(blinking));
 }
 
 void CarCollisionDetector::onStart() { findParts(); }
@@ -185,30 +186,16 @@ void CarCollisionDetector::onTriggerExit(const TriggerContact& c) {
         GameStateManager::carHitState = CarHitState::NONE;
 }
 
-void CarCollisionDetector::startBlinking() {
-    // The counters are only cleared when a blink ends: restarting them halfway would leave the
-    // body hidden after an odd number of toggles.
-    blinkCarOn = true;
-}
+void CarCollisionDetector::startBlinking() { blinker.start(); }
 
 void CarCollisionDetector::onFixedUpdate() {
     if (!carMover_) return;
     const float dt = Time::deltaTime();
-    if (blinkCarOn) {
-        if (curBlinkTimer > singleBlinkLength) {
-            for (Component* r : fullBodyComponents_) r->setEnabled(!r->enabled());
-            ++curBlinkNo;
-            curBlinkTimer = 0.f;
-        }
-        curBlinkTimer += dt;
-        if (curBlinkNo >= kBlinkToggles) {
-            blinkCarOn = false;
-            if (carBoxCollider_) carBoxCollider_->setEnabled(true);
-            curBlinkNo = 0;
-            curBlinkTimer = 0.f;
-            GameStateManager::carState = CarState::GOING;
-            if (ambulanceController_) ambulanceController_->blinkFinished();
-        }
+    if (blinker.step(dt)) {
+        blinker.clear();
+        if (carBoxCollider_) carBoxCollider_->setEnabled(true);
+        GameStateManager::carState = CarState::GOING;
+        if (ambulanceController_) ambulanceController_->blinkFinished();
     }
     if (carMover_->getSpeed() < kMinSpeed) {
         carMover_->resetCar();

@@ -5,9 +5,9 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/audio/sound_manager.hpp"
 #include "game/core/scene_services.hpp"
 
 namespace dravio {

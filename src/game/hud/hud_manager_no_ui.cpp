@@ -6,10 +6,10 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/core/scene_services.hpp"
-#include "game/audio/sound_manager.hpp"
 #include "game/save/save_game_manager.hpp"
 
 namespace dravio {

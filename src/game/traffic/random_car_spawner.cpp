@@ -7,12 +7,12 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/save/globals.hpp"
-#include "engine/render/mesh_renderer.hpp"
-#include "game/traffic/traffic_mover.hpp"
 #include "game/core/scene_services.hpp"
+#include "game/save/globals.hpp"
+#include "game/traffic/traffic_mover.hpp"
 
 namespace dravio {
 

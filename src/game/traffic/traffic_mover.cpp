@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
-#include "game/car/car_mover.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/traffic/ambulance_controller.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/car/car_mover.hpp"
 #include "game/car/signal_blinker.hpp"
+#include "game/core/game_state_manager.hpp"
 #include "game/core/run_hud.hpp"
 #include "game/core/scene_services.hpp"
+#include "game/core/units.hpp"
+#include "game/traffic/ambulance_controller.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
 
@@ -36,7 +37,6 @@ constexpr float kDropInside = 6.f;       // a car overlapping the one ahead drop
 constexpr float kPushAhead = 5.f;        // the car ahead is nudged up by this much
 constexpr float kStandstill = 5.f;       // at or below this speed a car blinks out
 constexpr float kOffRoadX = 40.f;        // beyond this |x| a car blinks out
-constexpr int kBlinkToggles = 9;         // blinking ends once more toggles than this are done
 constexpr float kSwitchPoint = 4.5f;     // the car counts in the new lane this far from the old centre
 constexpr float kLaneFreeBehind = -55.f, kLaneFreeAhead = 110.f;  // target lane must be free here
 constexpr float kAheadFrom = 1.f, kAheadTo = 140.f;  // window in which the car ahead is looked for
@@ -64,8 +64,8 @@ void TrafficMover::fields(FieldVisitor& v) {
     v("gectiGitti", gectiGitti);
     v("yakinGecti", yakinGecti);
     v("wowScored", wowScored);
-    v("blinkCarOn", blinkCarOn);
-    v("curBlinkNo", curBlinkNo);
+    v("blinkCarOn", blinker.blinkCarOn);
+    v("curBlinkNo", blinker.curBlinkNo);
 }
 
 void TrafficMover::findPlayer() {
@@ -76,7 +76,7 @@ void TrafficMover::findPlayer() {
 
 void TrafficMover::onCreate() {
     initRot = transform().rotation();
-    blinkCarOn = false;
+    blinker.blinkCarOn = false;
     gectiGitti = false;
     GameObject& me = gameObject();
     signalLeft_ = me.findChild("signal_left");
@@ -84,7 +84,7 @@ void TrafficMover::onCreate() {
     lightGround_ = me.findChild("tr_light_ground");
     crashedMover_ = me.getComponent<TrafficCrashedMover>();
     spawner_ = services().spawner();
-    renderers_ = me.getComponentsInChildren<MeshRenderer>(true);
+    blinker.setRenderers(me.getComponentsInChildren<MeshRenderer>(true));
     for (const char* n : {"left_flare", "right_flare", "left_flare_mirror", "right_flare_mirror"})
         if (GameObject* f = me.findChild(n)) flares_.push_back(f);
     turnOnBackFlares(false);
@@ -108,7 +108,7 @@ void TrafficMover::onStart() {
 void TrafficMover::onUpdate() {
     const float dt = Time::deltaTime();
     Vec3 p = transform().position();
-    p.z += dt * curSpeed * kSpeedFactor;
+    p.z += dt * curSpeed * kSpeedUnit;
     transform().setPosition(p);
     timerForChangeSpeed += dt;
     if (timerForChangeSpeed > intervalForTryChangeSpeed) {
@@ -231,23 +231,15 @@ void TrafficMover::onFixedUpdate() {
 
     // 6. stopped or off the road: blink out
     const float x = getCurPosX();
-    if ((!blinkCarOn && curSpeed <= kStandstill) || x > kOffRoadX || x < -kOffRoadX) {
-        blinkCarOn = true;
+    if ((!blinker.blinkCarOn && curSpeed <= kStandstill) || x > kOffRoadX || x < -kOffRoadX) {
+        blinker.start();
         if (crashedMover_) crashedMover_->turnSignalsOn(false);
     }
 
     // 7. blinking
-    if (blinkCarOn) {
-        if (curBlinkTimer > singleBlinkLength) {
-            for (Component* r : renderers_) r->setEnabled(!r->enabled());
-            ++curBlinkNo;
-            curBlinkTimer = 0.f;
-        }
-        curBlinkTimer += dt;
-        if (curBlinkNo > kBlinkToggles) {
-            reset();
-            return;
-        }
+    if (blinker.step(dt)) {
+        reset();
+        return;
     }
 
     // 8. left behind or run away
@@ -304,15 +296,13 @@ void TrafficMover::turnOnBackFlares(bool turn) {
 }
 
 void TrafficMover::reset() {
-    for (Component* r : renderers_) r->setEnabled(true);
+    blinker.showAll();
     if (auto* r = lightGround_ ? lightGround_->getComponent<MeshRenderer>() : nullptr) r->setEnabled(false);
     isStopsOn = false;
     gectiGitti = false;
     yakinGecti = false;
     wowScored = false;
-    blinkCarOn = false;
-    curBlinkNo = 0;
-    curBlinkTimer = 0.f;
+    blinker.clear();
     transform().setRotation(initRot);
     setPosZ(kParkedZ);
     if (crashedMover_) {

@@ -4,9 +4,9 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/audio/sound_manager.hpp"
 #include "game/core/scene_services.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
 #include "game/traffic/traffic_mover.hpp"

@@ -7,9 +7,9 @@
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/world/look_variant.hpp"
 #include "game/world/yol_manager2.hpp"
-#include "game/core/scene_services.hpp"
 
 namespace dravio {
 

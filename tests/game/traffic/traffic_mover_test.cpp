@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Xs, OffRoad,
 TEST_F(TrafficMoverTest, AStoppedCarBlinksForASecondThenParks) {
     TrafficMover* car = release(cars[0], 1, 300.f, 4.f);
     steps(1);
-    EXPECT_TRUE(car->blinkCarOn);
+    EXPECT_TRUE(car->blinker.blinkCarOn);
     engine->runFor(0.9);
     EXPECT_TRUE(car->enabled());
     engine->runFor(0.3);
