@@ -3,6 +3,8 @@
 // renderer gets. Also the car's own frame work alone, on a bare car.
 #include <benchmark/benchmark.h>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
+#include "game/core/game_reset.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -20,19 +22,14 @@ namespace {
 
 void BM_RunSceneFrame(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
-    Engine engine(cfg);
-    Input::reset();
-    Input::setScreen(1280, 720, 0.f);
-    InputSystem input;
-    engine.addSystem(&input, 10);
-    TriggerSystem triggers;
-    engine.addSystem(&triggers, 20);
-    installTweenSystem(engine);
-    RenderSystem render(std::make_unique<HeadlessBackend>(1280, 720));
-    engine.addSystem(&render, RenderSystem::kSystemOrder);
+    resetGame();
+    EngineOptions o;
+    o.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
+    o.input = o.triggers = o.tweens = true;
+    o.render = std::make_unique<HeadlessBackend>(1280, 720);
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
+    RenderSystem& render = *engine.system<RenderSystem>();
 
     Globals::selectedCar = static_cast<int>(state.range(0));
     GameStateManager::carSpeed = 158.f;

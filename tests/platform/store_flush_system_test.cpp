@@ -29,7 +29,7 @@ protected:
         auto s = std::make_unique<CountingStore>();
         counting = s.get();
         previous = setStore(std::move(s));
-        installStoreFlushSystem(engine);
+        engine.install<StoreFlushSystem>(SystemOrder::kStoreFlush);
     }
     void TearDown() override { setStore(std::move(previous)); }
 

@@ -13,8 +13,11 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
     if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
 }
 
-AudioSystem::~AudioSystem() {
-    if (Engine::exists()) Engine::get().removeSystem(this);
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::installed(Engine& engine) {
+    if (!engine.dataDir().empty()) clipLibrary().setCacheDir(std::filesystem::path(engine.dataDir()) / "cache" / "audio");
+    log::info("audio: playing through {}", backend_->describe());
 }
 
 void AudioSystem::setMasterVolume(float v) {
@@ -61,15 +64,6 @@ void AudioSystem::frameEnd() {
 void AudioSystem::appPaused(bool paused) {
     appPaused_ = paused;
     backend_->setOutputPaused(paused);
-}
-
-std::unique_ptr<AudioSystem> installAudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend) {
-    if (auto* old = engine.system<AudioSystem>()) engine.removeSystem(old);
-    if (!engine.dataDir().empty()) clipLibrary().setCacheDir(std::filesystem::path(engine.dataDir()) / "cache" / "audio");
-    auto sys = std::make_unique<AudioSystem>(std::move(backend));
-    log::info("audio: playing through {}", sys->backend().describe());
-    engine.addSystem(sys.get(), kAudioSystemOrder);
-    return sys;
 }
 
 AudioSystem* audioSystem() { return Engine::exists() ? Engine::get().system<AudioSystem>() : nullptr; }

@@ -29,6 +29,8 @@ public:
     void frameStart() override;
     void frameEnd() override;
     void appPaused(bool paused) override;
+    // Puts the clip cache in <dataDir>/cache/audio (memory only without a data folder).
+    void installed(Engine& engine) override;
 
 private:
     std::unique_ptr<AudioBackend> backend_;
@@ -38,14 +40,6 @@ private:
     float fadeFrom_ = 1.f, fadeTo_ = 1.f, fadeSeconds_ = 0.f, fadeElapsed_ = 0.f;
     float appliedMaster_ = -1.f;  // the gain last handed to the backend
 };
-
-// Among the systems: after the tweens, so that the volumes of a frame are final.
-constexpr int kAudioSystemOrder = 900;
-
-// Adds an audio system over `backend` to the engine, with the clip cache in
-// <dataDir>/cache/audio (memory only without a data folder). The system takes itself out of
-// the engine when destroyed; keep it alive as long as the engine runs.
-std::unique_ptr<AudioSystem> installAudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
 
 // The engine's audio system, null when none is installed.
 AudioSystem* audioSystem();

@@ -161,14 +161,6 @@ void TweenSystem::afterRoutines() {
 
 void TweenSystem::objectFreed(GameObject* go) { stopAll(go); }
 
-TweenSystem& installTweenSystem(Engine& engine) {
-    static std::unique_ptr<TweenSystem> owned;
-    if (auto* old = engine.system<TweenSystem>()) engine.removeSystem(old);
-    owned = std::make_unique<TweenSystem>();
-    engine.addSystem(owned.get(), kTweenSystemOrder);
-    return *owned;
-}
-
 TweenSystem* tweenSystem() { return Engine::exists() ? Engine::get().system<TweenSystem>() : nullptr; }
 
 // ---------------------------------------------------------------- free functions

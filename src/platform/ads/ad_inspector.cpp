@@ -93,14 +93,14 @@ void AdInspector::onCreate() {
     xl->setText("X");
 
     if (Engine::exists()) {
-        Engine::get().addSystem(&backKey_, 12);
+        Engine::get().install<BackKey>(SystemOrder::kInspectorKeys, *this);
         keyInstalled_ = true;
     }
     refresh();
 }
 
 void AdInspector::onDestroyed() {
-    if (keyInstalled_ && Engine::exists()) Engine::get().removeSystem(&backKey_);
+    if (keyInstalled_ && Engine::exists()) Engine::get().uninstall<BackKey>();
     keyInstalled_ = false;
 }
 

@@ -43,7 +43,6 @@ private:
     };
     void refresh();
 
-    BackKey backKey_{*this};
     bool keyInstalled_ = false;
     bool closed_ = false;
     Label* header_ = nullptr;

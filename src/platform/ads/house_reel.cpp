@@ -98,8 +98,8 @@ void HouseReel::actions(ActionBinder& a) {
 void HouseReel::onCreate() {
     build();
     if (Engine::exists()) {
-        // Right after the input (10), before the game's components and the app's keys run.
-        Engine::get().addSystem(&backKey_, 11);
+        // Right after the input, before the game's components and the app's keys run.
+        Engine::get().install<BackKey>(SystemOrder::kVideoKeys, *this);
         keyInstalled_ = true;
     }
     if (AudioSystem* audio = audioSystem()) {
@@ -109,7 +109,7 @@ void HouseReel::onCreate() {
 }
 
 void HouseReel::onDestroyed() {
-    if (keyInstalled_ && Engine::exists()) Engine::get().removeSystem(&backKey_);
+    if (keyInstalled_ && Engine::exists()) Engine::get().uninstall<BackKey>();
     keyInstalled_ = false;
 }
 

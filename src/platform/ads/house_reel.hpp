@@ -68,7 +68,6 @@ private:
     float random01();
 
     Finished onFinished_;
-    BackKey backKey_{*this};
     bool keyInstalled_ = false;
     float volumeBefore_ = 1.f;
     uint32_t rng_ = 0x2545F491u;  // the reel's own numbers: the game's random sequence stays untouched

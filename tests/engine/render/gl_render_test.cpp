@@ -45,7 +45,6 @@ struct Image {
 class GlRender : public EngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         WindowOptions opt;
         opt.width = kW;
         opt.height = kH;
@@ -54,13 +53,10 @@ protected:
         opt.msaaSamples = 0;  // exact colours at the sample points
         auto backend = makeRenderBackend(false, opt);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the GL picture is not checked";
-        renderer = std::make_unique<RenderSystem>(std::move(backend));
-        engine->addSystem(renderer.get(), RenderSystem::kSystemOrder);
-    }
-    void TearDown() override {
-        if (renderer) engine->removeSystem(renderer.get());
-        EngineTest::TearDown();
-        renderer.reset();
+        EngineOptions o = options();
+        o.render = std::move(backend);
+        boot(std::move(o));
+        renderer = engine->system<RenderSystem>();
     }
     // Renders one frame and reads its screenshot back.
     Image shoot(const std::string& name) {
@@ -92,7 +88,7 @@ protected:
         eye->tag = "MainCamera";
         eye->addComponent<Camera>()->clearColor = Color(0, 0.5f, 0);
     }
-    std::unique_ptr<RenderSystem> renderer;
+    RenderSystem* renderer = nullptr;
     std::string lastShot;
 };
 
@@ -114,12 +110,12 @@ TEST_F(GlRender, ProbeSceneShowsEachObjectInItsColour) {
         RenderSystem* r;
         std::vector<UiDrawCmd> cmds;
         void afterRoutines() override { r->uiDrawList().cmds = cmds; }
-    } filler;
-    filler.r = renderer.get();
+    };
+    UiFiller& filler = engine->install<UiFiller>(SystemOrder::kUi);
+    filler.r = renderer;
     filler.cmds = {box, label};
-    engine->addSystem(&filler, 50);
     const Image img = shoot("probe");
-    engine->removeSystem(&filler);
+    engine->uninstall<UiFiller>();
     ASSERT_EQ(img.w, kW);
     ASSERT_EQ(img.h, kH);
 
@@ -248,8 +244,9 @@ TEST_F(GlRender, AFrameFillsEachBufferOnceAndClearsOncePerCamera) {
         RenderSystem* r;
         std::vector<UiDrawCmd> cmds;
         void afterRoutines() override { r->uiDrawList().cmds = cmds; }
-    } filler;
-    filler.r = renderer.get();
+    };
+    UiFiller& filler = engine->install<UiFiller>(SystemOrder::kUi);
+    filler.r = renderer;
     UiDrawCmd box;
     box.center = Vec2(30, 30);
     box.size = Vec2(30, 30);
@@ -264,9 +261,8 @@ TEST_F(GlRender, AFrameFillsEachBufferOnceAndClearsOncePerCamera) {
     box2.center = Vec2(170, 30);
     box2.texture = "textures/updown";
     filler.cmds = {box, label, box2};
-    engine->addSystem(&filler, 50);
     const Image img = shoot("streams");
-    engine->removeSystem(&filler);
+    engine->uninstall<UiFiller>();
     auto* gl = dynamic_cast<GlBackend*>(&renderer->backend());
     ASSERT_NE(gl, nullptr);
 

@@ -1,3 +1,4 @@
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/tween/tween_system.hpp"
 
 #include <gtest/gtest.h>
@@ -51,16 +52,17 @@ public:
 
 class Tweens : public ::testing::Test {
 protected:
-    static EngineConfig config() {
-        EngineConfig c;
-        c.frameDt = 0.1;  // real seconds per frame
-        return c;
+    static EngineOptions options() {
+        EngineOptions o;
+        o.frameDt = 0.1;  // real seconds per frame
+        o.tweens = true;
+        return o;
     }
-    void SetUp() override { system = &installTweenSystem(engine); }
     World& w() { return engine.world(); }
 
-    Engine engine{config()};
-    TweenSystem* system = nullptr;
+    const std::unique_ptr<Engine> owned = bootEngine(options());
+    Engine& engine = *owned;
+    TweenSystem* system = engine.system<TweenSystem>();
 };
 
 TEST_F(Tweens, SlideEasesInAndLandsExactlyOnItsTarget) {

@@ -34,13 +34,16 @@ private:
 
 class UiTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
+    void SetUp() override { bootUi(); }
+    // The engine with input and the UI toolkit (drawing through `render` when given), a 1280 x 720
+    // screen and the root of the UI.
+    void bootUi(std::unique_ptr<RenderBackend> render = nullptr) {
         UiEventProbe::log().clear();
-        Input::reset();
-        Input::setScreen(1280, 720, 0.f);
-        engine->addSystem(&input, 10);
-        engine->addSystem(&ui, UiSystem::kSystemOrder);
+        EngineOptions o = options();
+        o.input = o.ui = true;
+        o.render = std::move(render);
+        boot(std::move(o));
+        ui = engine->system<UiSystem>();
         root = w().create("UiRoot");
         root->addComponent<UiRoot>();
     }
@@ -72,8 +75,7 @@ protected:
     void touch(int id, Vec2 uiPos, TouchPhase phase) { Input::touchEvent(id, px(uiPos), phase); }
     std::vector<std::string> events() { return UiEventProbe::log(); }
 
-    InputSystem input;
-    UiSystem ui;
+    UiSystem* ui = nullptr;
     GameObject* root = nullptr;
 };
 

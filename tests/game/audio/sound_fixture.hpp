@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../engine/audio/audio_fixture.hpp"
 #include "../save/save_fixture.hpp"
 #include "engine/core/random.hpp"
@@ -52,22 +53,22 @@ protected:
     }
     void TearDown() override {
         clipLibrary().waitIdle(10);
-        audio.reset();
+        audio = nullptr;
         engine.reset();
         Time::setTimeScale(1.f);
         clipLibrary().useRegisteredProviders();
         FreshInstall::TearDown();
     }
     void makeEngine() {
-        audio.reset();
+        audio = nullptr;
         engine.reset();
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = kDt;
-        cfg.assets = assets.path();
-        engine = std::make_unique<Engine>(cfg);
-        installTweenSystem(*engine);
-        audio = installAudioSystem(*engine, std::make_unique<SilentAudioBackend>());
+        EngineOptions o;
+        o.frameDt = kDt;
+        o.assets = assets.path();
+        o.tweens = true;
+        o.audio = std::make_unique<SilentAudioBackend>();
+        engine = bootEngine(std::move(o));
+        audio = engine->system<AudioSystem>();
     }
     void writeScene(const std::string& name, const std::string& json) {
         std::ofstream(assets.path() / "scenes" / (name + ".json")) << json;
@@ -93,7 +94,7 @@ protected:
 
     testing::TempDir assets;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<AudioSystem> audio;
+    AudioSystem* audio = nullptr;
 };
 
 }  // namespace dravio::test

@@ -20,7 +20,7 @@ struct FigureCase {
 
 class Figures : public ::testing::TestWithParam<FigureCase> {
 protected:
-    void TearDown() override { resetGameState(); }
+    void TearDown() override { resetGame(); }
 };
 
 TEST_P(Figures, OfEachCar) {

@@ -102,8 +102,8 @@ TEST_P(RunWithout, AMinuteOfAutopilotLogsNoError) {
         if (GameStateManager::gameState == GameState::FINISHED) break;
     }
     EXPECT_GE(Time::time(), 60.0) << "the run lasted the minute";
-    EXPECT_EQ(run.watcher.problem, "");
-    EXPECT_GE(run.watcher.maxActive, 8u) << "the traffic was released";
+    EXPECT_EQ(run.watcher->problem, "");
+    EXPECT_GE(run.watcher->maxActive, 8u) << "the traffic was released";
     EXPECT_GT(services().car()->getPosZ(), 3000.f) << "the car drove down the road";
     EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
