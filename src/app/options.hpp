@@ -19,6 +19,7 @@ struct AppOptions {
     bool verbose = false;
     bool autopilot = false;       // the bot drives the run scenes (attract mode, soak runs)
     int width = 1280, height = 720;
+    std::optional<std::string> describe;  // --describe [COMPONENT]: print the field reference and stop
 };
 
 // Parses the command line. Returns an exit code to stop with (0 for --help, 2 for bad

@@ -176,8 +176,14 @@ bool writePath(const std::string& path, const Json& value, std::string& error) {
         return true;
     }
     bool ok = false;
-    if (!withField(path, error, [&](FieldAccess& f) { ok = f.set(value, ctx); })) return false;
-    if (!ok) error = ctx.error;
+    std::string meaning;
+    if (!withField(path, error, [&](FieldAccess& f) {
+            ok = f.set(value, ctx);
+            meaning = describeMeta(f.meta());
+        }))
+        return false;
+    // The warning says what the field means, so that a wrong value is easy to put right.
+    if (!ok) error = ctx.error + (meaning.empty() ? "" : " (" + meaning + ")");
     return ok;
 }
 
