@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/bootstrap.hpp"
+#include "app/describe.hpp"
 #include "app/options.hpp"
 #include "engine/automation/script_runner.hpp"
 #include "engine/core/assets.hpp"
@@ -65,6 +66,7 @@ private:
 int runApp(int argc, char** argv) {
     AppOptions opt;
     if (auto code = parseOptions(argc, argv, opt)) return *code;
+    if (opt.describe) return describeFields(*opt.describe, std::cout, std::cerr);
 
     log::init(opt.dataDir, opt.verbose);
     std::filesystem::path assets = opt.assetsDir.empty() ? Assets::locateDefault(argv[0]) : std::filesystem::path(opt.assetsDir);

@@ -33,6 +33,11 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
     app.add_option("--ads", o.ads, "Rewarded videos: house (the game's own reel), none, or scripted (automation)")
         ->check(CLI::IsMember(platform::adsBackendNames()));
+    std::string describe;
+    auto* describeOpt = app.add_option("--describe", describe,
+                                       "Print the fields of COMPONENT (type, unit, meaning, range, default), "
+                                       "or of every component and class without a name, and stop")
+                            ->expected(0, 1);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -43,6 +48,7 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
         return 2;
     }
     o.seedGiven = seed->count() > 0;
+    if (describeOpt->count() > 0) o.describe = describe;
     // The run scenes carry an autopilot that drives when asked to from here.
     Autopilot::requested = o.autopilot;
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();

@@ -35,6 +35,12 @@ StaticFieldRegistry& StaticFieldRegistry::instance() {
 
 void StaticFieldRegistry::add(const std::string& cls, Lister l) { classes_[cls] = std::move(l); }
 
+std::vector<std::string> StaticFieldRegistry::names() const {
+    std::vector<std::string> out;
+    for (auto& [n, l] : classes_) out.push_back(n);
+    return out;
+}
+
 const StaticFieldRegistry::Lister* StaticFieldRegistry::find(const std::string& cls) const {
     auto it = classes_.find(cls);
     return it == classes_.end() ? nullptr : &it->second;

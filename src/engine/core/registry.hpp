@@ -34,6 +34,7 @@ public:
     void add(const std::string& className, Lister l);
     // Null when the class has no static fields declared.
     const Lister* find(const std::string& className) const;
+    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, Lister> classes_;
