@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "game/car/autopilot.hpp"
+#include "platform/ads/ads_service.hpp"
 
 namespace dravio {
 
@@ -30,6 +31,8 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(120, 4320));
     app.add_flag("-v,--verbose", o.verbose, "Log debug messages");
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
+    app.add_option("--ads", o.ads, "Rewarded videos: house (the game's own reel), none, or scripted (automation)")
+        ->check(CLI::IsMember(platform::adsBackendNames()));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
