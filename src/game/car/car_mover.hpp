@@ -17,8 +17,6 @@
 
 namespace dravio {
 
-class SteeringController;
-
 class CarMover : public Component {
     DRAVIO_COMPONENT(CarMover)
 public:

@@ -2,9 +2,9 @@
 // The services of the running scene in one typed record: the player's car (the CarMover on the
 // object tagged "body"), the sound manager, the traffic spawner, the on-screen steering wheel,
 // the camera rig and the run HUD. The record is resolved when a scene has loaded, and again on
-// the next question after one of these components has come to life later (the player's car is
-// built after the scene, test scenes are built by hand). Every entry may be null: a scene can
-// lack any of them, and its users test before calling.
+// the next question after one of these components has come to life later (a car copied in after
+// the load, a test scene built by hand). A service that has been destroyed reads as null. Every
+// entry may be null: a scene can lack any of them, and its users test before calling.
 #include "engine/core/component.hpp"
 #include "game/core/run_hud.hpp"
 
@@ -28,7 +28,7 @@ public:
 
     // Looks every service up in `w` now.
     void resolve(World& w);
-    // A service component has come to life (or gone): look again on the next question.
+    // A service component has come to life: look again on the next question.
     void invalidate() { stale_ = true; }
 
 private:
