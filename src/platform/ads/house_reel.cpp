@@ -151,10 +151,10 @@ void HouseReel::build() {
 
     GameObject* left = world().create("HouseReel_Left", panelGo);
     left->addComponent<Panel>()->anchor = UiAnchor::Left;
-    label(left, "HouseReel_Title", {200.f, 150.f}, "DRAVIO", 92.f, {1.f, 0.86f, 0.2f, 1.f}, true);
-    label(left, "HouseReel_Tagline", {200.f, 70.f}, "An endless highway.", 30.f, {1.f, 1.f, 1.f, 1.f});
-    label(left, "HouseReel_Tagline2", {200.f, 30.f}, "Close passes pay.", 30.f, {1.f, 1.f, 1.f, 1.f});
-    label(left, "HouseReel_Tagline3", {200.f, -10.f}, "One crash ends it.", 30.f, {1.f, 1.f, 1.f, 1.f});
+    label(left, "HouseReel_Title", {215.f, 150.f}, "DRAVIO", 92.f, {1.f, 0.86f, 0.2f, 1.f}, true);
+    label(left, "HouseReel_Tagline", {215.f, 70.f}, "An endless highway.", 30.f, {1.f, 1.f, 1.f, 1.f});
+    label(left, "HouseReel_Tagline2", {215.f, 30.f}, "Close passes pay.", 30.f, {1.f, 1.f, 1.f, 1.f});
+    label(left, "HouseReel_Tagline3", {215.f, -10.f}, "One crash ends it.", 30.f, {1.f, 1.f, 1.f, 1.f});
 
     GameObject* right = world().create("HouseReel_Right", panelGo);
     right->addComponent<Panel>()->anchor = UiAnchor::Right;
