@@ -85,6 +85,24 @@ TEST(RewardedVideoRun, AWatchedVideoCompletesOnceOnTheMainThreadAndTheNextLoads2
     EXPECT_GE(value(lines.back(), "ScriptedAds/ScriptedAds.callbacksOnWorker").get<int>(), 6);
 }
 
+TEST(RewardedVideoRun, ALoadAnsweredWithNeitherIsRetriedUntilAVideoComes) {
+    testing::TempDir dir;
+    const auto lines = runGame(dir,
+                               R"({"frame": 0, "set": {"path": "ScriptedAds/ScriptedAds.loadResult", "value": "neither"}})" "\n"
+                               R"({"at": 1.0, "inspect": ["MyVideoAdManager.isVideoAvailable", "ScriptedAds/ScriptedAds.loadRequests"]})" "\n"
+                               R"({"at": 1.0, "set": {"path": "ScriptedAds/ScriptedAds.loadResult", "value": "ad"}})" "\n"
+                               R"({"at": 2.4, "inspect": ["ScriptedAds/ScriptedAds.loadRequests"]})" "\n"
+                               R"({"at": 2.6, "inspect": ["MyVideoAdManager.isVideoAvailable", "ScriptedAds/ScriptedAds.loadRequests", "ScriptedAds/ScriptedAds.lastLoadRequestTime"]})" "\n",
+                               "scripted", 3.0);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(value(lines[0], "MyVideoAdManager.isVideoAvailable"), false);
+    EXPECT_EQ(value(lines[0], "ScriptedAds/ScriptedAds.loadRequests"), 1);
+    EXPECT_EQ(value(lines[1], "ScriptedAds/ScriptedAds.loadRequests"), 1);
+    EXPECT_EQ(value(lines[2], "ScriptedAds/ScriptedAds.loadRequests"), 2);
+    EXPECT_EQ(value(lines[2], "MyVideoAdManager.isVideoAvailable"), true);
+    EXPECT_NEAR(value(lines[2], "ScriptedAds/ScriptedAds.lastLoadRequestTime").get<double>(), 2.5 + 1.0 / 60, 1.5 / 60);
+}
+
 TEST(RewardedVideoRun, WithoutVideosNothingIsEverOffered) {
     testing::TempDir dir;
     const auto lines = runGame(dir,
