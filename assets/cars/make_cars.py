@@ -9,9 +9,14 @@ is 100 wide (x -50..50); a car about 12 wide and 30 long; the car's origin sits 
 import json
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.dirname(HERE)
+
+# Where the files go: the assets folder itself, or the assets folder given on the command line
+# (the check that the committed files are what this script writes uses a temporary one).
+OUT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ASSETS
 
 # ---------------------------------------------------------------- the five cars
 # Each car: proportions, the driver's eye, the paint and the cabin's colours, the dials'
@@ -203,7 +208,7 @@ def draw_dials(car):
         box_ = g.textbbox((0, 0), label, font=small)
         g.text((cx - (box_[2] - box_[0]) / 2, cy + r * 0.42), label, fill=col(d["num"]), font=small)
         path = "cars/dials/%s_%s" % (car["key"], kind)
-        full = os.path.join(ASSETS, path + ".png")
+        full = os.path.join(OUT, path + ".png")
         os.makedirs(os.path.dirname(full), exist_ok=True)
         img.save(full, optimize=True)
         out[kind] = path
@@ -551,11 +556,12 @@ def dump(v, indent=0):
 def main():
     for car in CARS:
         dials = draw_dials(car)
-        path = os.path.join(ASSETS, "cars", car["key"] + ".json")
+        path = os.path.join(OUT, "cars", car["key"] + ".json")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write(dump(make_car(car, dials)))
             f.write("\n")
-        print("wrote", os.path.relpath(path, ASSETS), "rpmFactor", round(car["rpmMax"] * 800 / peak_rpm(car), 4))
+        print("wrote", os.path.relpath(path, OUT), "rpmFactor", round(car["rpmMax"] * 800 / peak_rpm(car), 4))
 
 
 if __name__ == "__main__":

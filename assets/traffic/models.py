@@ -8,9 +8,14 @@ Run it from anywhere: python3 assets/traffic/models.py
 """
 import json
 import os
+import sys
 
 OUT = os.path.dirname(os.path.abspath(__file__))
 SIGNAL_BLINKER = os.path.exists(os.path.join(OUT, "..", "..", "src", "game", "car", "signal_blinker.hpp"))
+# The templates go into this folder, or into the traffic/ folder of the assets folder given on the
+# command line (the check that the committed files are what this script writes uses a temporary one).
+if len(sys.argv) > 1:
+    OUT = os.path.join(os.path.abspath(sys.argv[1]), "traffic")
 
 
 def mat(color, lit=True, emission=None, transparent=False, alpha=1.0):
@@ -334,6 +339,7 @@ def lorry(name, cab_paint, box_paint):
 # ---------------------------------------------------------------------------------------------
 
 def write(name, obj):
+    os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, name + ".json"), "w") as f:
         json.dump(obj, f, indent=1)
         f.write("\n")

@@ -13,6 +13,7 @@
 #include "game/core/game_state_manager.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_mover.hpp"
+#include "game/core/scene_services.hpp"
 
 namespace dravio {
 
@@ -40,13 +41,9 @@ void Autopilot::fields(FieldVisitor& v) {
 
 bool Autopilot::findParts() {
     if (!car_) {
-        if (GameObject* body = world().findWithTag("body")) {
-            car_ = body->getComponent<CarMover>();
-            box_ = body->getComponent<BoxCollider>();
-        }
+        if ((car_ = services().car())) box_ = car_->gameObject().getComponent<BoxCollider>();
     }
-    if (!spawner_)
-        if (GameObject* s = world().find("RandomCarSpawner")) spawner_ = s->getComponent<RandomCarSpawner>();
+    if (!spawner_) spawner_ = services().spawner();
     if (car_ && box_) {
         Vec3 lo, hi;
         box_->worldBounds(lo, hi);

@@ -1,7 +1,6 @@
 #include "game/car/car_collision_detector.hpp"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "engine/core/assets.hpp"
 #include "engine/core/log.hpp"
@@ -13,7 +12,9 @@
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/traffic/ambulance_controller.hpp"
-#include "game/traffic/peer_calls.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
@@ -25,15 +26,6 @@ namespace {
 
 constexpr float kBackTapGap = 1.f;      // a car pushing a traffic car's back is held this far below it
 constexpr float kBackTapSideways = 5.f; // more than this off-centre, the tapped car swerves away
-
-// The car's back-tap operation is a timed routine; when it hands the routine back, run it on the car.
-template <class Car>
-void tapFront(Car* car) {
-    if constexpr (std::is_same_v<decltype(car->tinyHitFront()), Routine>)
-        car->startRoutine(car->tinyHitFront());
-    else
-        car->tinyHitFront();
-}
 
 // Lamps and light pools keep their own switching while the body blinks.
 bool keepsLitWhileBlinking(const GameObject& go) {
@@ -80,7 +72,8 @@ void CarCollisionDetector::findParts() {
     GameObject* fullBody = findTagged(rootOf(body), "full_body");
     if (!fullBody) fullBody = world().findWithTag("full_body");
     fullBodyComponents_.clear();
-    for (Component* r : peers::renderersIn(fullBody))
+    if (fullBody)
+        for (MeshRenderer* r : fullBody->getComponentsInChildren<MeshRenderer>(true))
         if (!keepsLitWhileBlinking(r->gameObject())) fullBodyComponents_.push_back(r);
 }
 
@@ -120,14 +113,15 @@ void CarCollisionDetector::crash(TrafficMover* tm, TrafficCrashedMover* tcm, flo
         explosionMissingReported_ = true;
         log::warn("CarCollisionDetector: explosion template '{}' not found; crashes show no explosion", explosion);
     }
-    peers::playCrashAudio(mySpeed - trafficSpeed);
+    SoundManager* sm = services().sound();
+    if (sm) sm->playCrashAudio(mySpeed - trafficSpeed);
     carMover_->resetEnginePitch();
     carMover_->setEnabled(false);
     if (carCrashedMover_) {
         carCrashedMover_->setCrashSpeed(trafficSpeed, mySpeed);
         carCrashedMover_->setEnabled(true);
     }
-    peers::fadeOutCarSounds(0.8f);
+    if (sm) sm->fadeOutCarSounds(0.8f);
     startRoutine(resetGame());
     tcm->setEnabled(true);
     tcm->turnSignalsOn(true);
@@ -141,8 +135,10 @@ void CarCollisionDetector::sideHit(TrafficMover* tm, TrafficCrashedMover* tcm, i
         tcm->setRotateRight(rotate);
         tcm->turnSignalsOn(true);
         tcm->turnStopsOn(true);
-        peers::playRandomHornType(tm->getHornType());
-        peers::playRandomHit();
+        if (SoundManager* sm = services().sound()) {
+            sm->playRandomHornType(tm->getHornType());
+            sm->playRandomHit();
+        }
     }
     carMover_->resetRotation();
     if (left)
@@ -153,10 +149,12 @@ void CarCollisionDetector::sideHit(TrafficMover* tm, TrafficCrashedMover* tcm, i
 }
 
 void CarCollisionDetector::backHit(TrafficMover* tm, TrafficCrashedMover* tcm) {
-    tapFront(carMover_);
+    carMover_->tinyHitFront();
     if (tcm->enabled()) return;
-    peers::playRandomHornType(tm->getHornType());
-    peers::playRandomHit();
+    if (SoundManager* sm = services().sound()) {
+        sm->playRandomHornType(tm->getHornType());
+        sm->playRandomHit();
+    }
     tcm->setEnabled(true);
     tcm->turnSignalsOn(true);
     tcm->turnStopsOn(true);

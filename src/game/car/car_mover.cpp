@@ -9,9 +9,17 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
-#include "game/car/car_links.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/car/camera_shaker_mover.hpp"
+#include "game/car/sprite_manager.hpp"
 #include "game/car/steering_controller.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
+#include "game/traffic/random_car_spawner.hpp"
+#include "game/traffic/traffic_mover.hpp"
 
 namespace dravio {
 
@@ -54,6 +62,16 @@ constexpr float kSteerWheelFollow = 7.f;        // fraction of the gap the wheel
 constexpr float kBoundaryRearm = 1.5f;          // units back inside before the edge hits again
 constexpr float kHighBeamReach = 180.f;         // how far ahead the high beam asks cars to move, units
 constexpr float kLaneChangeMinDistance = 5.f;   // closer than this to the lane centre: no lane change
+
+// Plays a backfire flash (the flash player on `flash` or its children); false if it has none.
+bool playFlash(GameObject* flash) {
+    if (flash)
+        if (auto* sp = flash->getComponentInChildren<SpriteManager>(true)) {
+            sp->Play();
+            return true;
+        }
+    return false;
+}
 
 }  // namespace
 
@@ -161,6 +179,7 @@ void CarMover::actions(ActionBinder& a) {
 // ------------------------------------------------------------------ creation and start-up
 
 void CarMover::onCreate() {
+    serviceAppeared();
     speedAtGear1 = 25.f;
     speedAtGear2 = 50.f * powerConstant;
     speedAtGear3 = 82.f * powerConstant;
@@ -193,9 +212,6 @@ GameObject* CarMover::findNear(const char* name) const {
 void CarMover::startUp() {
     needleSpeed_ = findNear("needle_speed");
     needleRpm_ = findNear("needle_rpm");
-    GameObject* sc = world().find("SteeringController");
-    steeringController_.reset(sc ? sc->getComponent<SteeringController>() : nullptr);
-    soundManager_ = carlinks::findSoundManager();
     farLights_ = world().find("far_lights");
     {
         GameObject& root = transform().root()->gameObject();
@@ -205,13 +221,14 @@ void CarMover::startUp() {
     }
     if (!lightGround) lightGround = findNear("light_ground");
 
-    Component* sm = soundManager_.get();
-    carlinks::setCarHornSound(sm, hornSound);
-    carlinks::setCarHornPitch(sm, hornPitch);
-    carlinks::setCarEngineSound(sm, engineSound, false);
-    carlinks::setCarEngineVolume(sm, engineVolume, false);
-    carlinks::setCarEnginePitch(sm, extraPitch + 1.f, false);
-    carlinks::playCarEngine(sm, false);
+    if (SoundManager* sm = services().sound()) {
+        sm->setCarHornSound(hornSound);
+        sm->setCarHornPitch(hornPitch);
+        sm->setCarEngineSound(engineSound, false);
+        sm->setCarEngineVolume(engineVolume, false);
+        sm->setCarEnginePitch(extraPitch + 1.f, false);
+        sm->playCarEngine(false);
+    }
 
     changingGear = false;
     brakeToSkid = leftToSkid = rightToSkid = atLaunchToSkid = false;
@@ -249,7 +266,7 @@ void CarMover::startUp() {
 
 void CarMover::onFixedUpdate() {
     if (!startedUp_) return;
-    carlinks::setCarEnginePitch(soundManager_.get(), extraPitch + curRpm / maxRpm + 1.f, isAI);
+    if (SoundManager* sm = services().sound()) sm->setCarEnginePitch(extraPitch + curRpm / maxRpm + 1.f, isAI);
     if (!isAI) readTouchPedals();
 }
 
@@ -309,7 +326,7 @@ void CarMover::readSteering(float dt) {
             break;
         }
         case ControllerMode::WHEEL:
-            if (SteeringController* sc = steeringController_.get()) horizontal = sc->getHorizontal();
+            if (SteeringController* sc = services().steering()) horizontal = sc->getHorizontal();
             break;
     }
     if (GSM::accelerationMode == AccelerationMode::AUTO) gasPressed = true;
@@ -370,7 +387,8 @@ void CarMover::gears() {
     if (g.upAbove > 0.f && curSpeed > g.upAbove * powerConstant) {
         curGear += 1;
         startGearChange(changeGear(g.upRpm));
-        if (hasBlowOff) carlinks::playBlowOff(soundManager_.get());
+        if (hasBlowOff)
+            if (SoundManager* sm = services().sound()) sm->playBlowOff();
         if (g.upBackfire) playMuzzle();
     } else if (g.downBelow > 0.f && curSpeed < g.downBelow * powerConstant) {
         curGear -= 1;
@@ -414,9 +432,9 @@ Routine CarMover::startToSkidBoth() {
 
 void CarMover::playMuzzle() {
     ++backfiresFired;
-    if (!muzzleFlashes_.empty() && carlinks::playFlash(muzzleFlashes_[0].get()))
-        carlinks::playBackFire(soundManager_.get());
-    if (muzzleFlashes_.size() > 1) carlinks::playFlash(muzzleFlashes_[1].get());
+    if (!muzzleFlashes_.empty() && playFlash(muzzleFlashes_[0].get()))
+        if (SoundManager* sm = services().sound()) sm->playBackFire();
+    if (muzzleFlashes_.size() > 1) playFlash(muzzleFlashes_[1].get());
 }
 
 void CarMover::needles() {
@@ -471,7 +489,7 @@ void CarMover::checkBoundary() {
 
 void CarMover::hitBoundary() {
     ++boundaryHits;
-    carlinks::playRandomHit(soundManager_.get());
+    if (SoundManager* sm = services().sound()) sm->playRandomHit();
     curSpeed = std::max(baseSpeed, curSpeed - boundaryHitLoss);
 }
 
@@ -498,9 +516,16 @@ void CarMover::setPosZ(float z) { transform().setPositionZ(z); }
 float CarMover::getRotX() const { return transform().rotation().x; }
 float CarMover::getRotZ() const { return transform().rotation().z; }
 
-bool CarMover::isVisible() const { return carlinks::rendererVisible(&gameObject()); }
+bool CarMover::isVisible() const {
+    for (auto* r : gameObject().getComponentsInChildren<MeshRenderer>())
+        if (r->isVisible()) return true;
+    return false;
+}
 
-std::vector<float> CarMover::getLanes() { return carlinks::lanes(); }
+std::vector<float> CarMover::getLanes() {
+    if (RandomCarSpawner* sp = services().spawner()) return sp->getLanes();
+    return {};
+}
 
 int CarMover::getCurLaneNo() const {
     const std::vector<float> lanes = getLanes();
@@ -554,22 +579,30 @@ void CarMover::turnSelektorOn(bool isOn) { startRoutine(selektorRoutine(isOn)); 
 
 Routine CarMover::selektorRoutine(bool isOn) {
     if (GSM::selektorEnabled) {
-        carlinks::setRendererEnabled(farLights_.get(), isOn);
+        if (GameObject* f = farLights_.get())
+            if (auto* r = f->getComponent<MeshRenderer>()) r->setEnabled(isOn);
         if (GameObject* g = lightGround.get()) g->setActive(isOn);
-        carlinks::setLightEnabled(spotLight_.get(), isOn);
+        if (GameObject* s = spotLight_.get())
+            if (auto* l = s->getComponent<Light>()) l->setEnabled(isOn);
     }
-    if (GSM::hornEnabled) {
-        if (isOn)
-            carlinks::playCarHorn(soundManager_.get());
-        else
-            carlinks::stopCarHorn(soundManager_.get());
-    }
+    if (GSM::hornEnabled)
+        if (SoundManager* sm = services().sound()) {
+            if (isOn)
+                sm->playCarHorn();
+            else
+                sm->stopCarHorn();
+        }
     if (!isOn) co_return;
     // Flashing the car ahead makes it give way after a moment's thought.
-    CompRef<Component> ahead = carlinks::trafficAhead(getCurLaneNo(), getPosZ(), getFrontLength(), 10.f, 1.f, kHighBeamReach);
-    if (!ahead || carlinks::trafficLaneSwitched(ahead.get())) co_return;
+    RandomCarSpawner* sp = services().spawner();
+    CompRef<TrafficMover> ahead(
+        sp ? sp->getTrafficAhead(getCurLaneNo(), getPosZ(), getFrontLength(), 10.f, 1.f, kHighBeamReach) : nullptr);
+    if (!ahead || ahead->getLaneSwitched()) co_return;
     co_await WaitSeconds(Random::range(0.3f, 0.5f));
-    if (ahead) carlinks::trafficGiveWay(ahead.get());
+    if (TrafficMover* tm = ahead.get()) {
+        tm->increaseSwitchLaneSpeed();
+        tm->setCanSwitchLane(0);
+    }
 }
 
 void CarMover::resetCar() {
@@ -579,13 +612,17 @@ void CarMover::resetCar() {
     curStrafeSpeed = baseStrafeSpeed;
     curRpm = baseRpm;
     curGear = 1;
-    carlinks::resetCarSounds(soundManager_.get());
+    if (SoundManager* sm = services().sound()) {
+        sm->resetCarHornSound();
+        sm->resetOurAmbulanceSiren();
+        sm->resetCarEngineSound(false);
+    }
 }
 
 void CarMover::resetPosition() {
     // Back on the road centre, a little ahead of the camera so that the player sees the car.
-    GameObject* cam = world().findByComponent("CameraShakerMover");
-    if (!cam) cam = world().findWithTag("MainCamera");
+    CameraShakerMover* rig = services().cameraRig();
+    GameObject* cam = rig ? &rig->gameObject() : world().findWithTag("MainCamera");
     Vec3 p = transform().position();
     p.x = 0.f;
     if (cam) p.z = cam->transform.position().z + 78.f;
@@ -594,7 +631,9 @@ void CarMover::resetPosition() {
 
 void CarMover::resetRotation() { transform().setRotation(identityQuat()); }
 
-void CarMover::resetEnginePitch() { carlinks::setCarEnginePitch(soundManager_.get(), extraPitch + 1.f, false); }
+void CarMover::resetEnginePitch() {
+    if (SoundManager* sm = services().sound()) sm->setCarEnginePitch(extraPitch + 1.f, false);
+}
 
 void CarMover::graduallyReset() {
     const float dt = Time::deltaTime();
@@ -614,7 +653,13 @@ Routine CarMover::tinyHitFrontRoutine() {
     GSM::carHitState = CarHitState::NONE;
 }
 
-void CarMover::playChaseEffect() { carlinks::setParticlesPlaying(chaseEffect.get(), true); }
-void CarMover::stopChaseEffect() { carlinks::setParticlesPlaying(chaseEffect.get(), false); }
+void CarMover::playChaseEffect() {
+    if (GameObject* go = chaseEffect.get())
+        if (auto* ps = go->getComponent<ParticleSystem>()) ps->play();
+}
+void CarMover::stopChaseEffect() {
+    if (GameObject* go = chaseEffect.get())
+        if (auto* ps = go->getComponent<ParticleSystem>()) ps->stop();
+}
 
 }  // namespace dravio

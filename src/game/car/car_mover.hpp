@@ -191,8 +191,6 @@ private:
     bool startedUp_ = false;
     RoutineId gearRoutine_ = 0;
     ObjRef needleSpeed_, needleRpm_, farLights_, spotLight_;
-    CompRef<Component> soundManager_;
-    CompRef<SteeringController> steeringController_;
     std::vector<ObjRef> muzzleFlashes_;  // the backfire flash copies, first and second
 };
 

@@ -11,7 +11,12 @@
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/traffic/ambulance_controller.hpp"
-#include "game/traffic/peer_calls.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/car/signal_blinker.hpp"
+#include "game/core/run_hud.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
 
@@ -65,7 +70,7 @@ void TrafficMover::fields(FieldVisitor& v) {
 
 void TrafficMover::findPlayer() {
     if (carMover_) return;
-    if (GameObject* body = world().findWithTag("body")) carMover_ = body->getComponent<CarMover>();
+    carMover_ = services().car();
     if (carMover_) carHalfWidth = carMover_->getHalfWidth();
 }
 
@@ -78,8 +83,8 @@ void TrafficMover::onCreate() {
     signalRight_ = me.findChild("signal_right");
     lightGround_ = me.findChild("tr_light_ground");
     crashedMover_ = me.getComponent<TrafficCrashedMover>();
-    if (GameObject* s = world().find("RandomCarSpawner")) spawner_ = s->getComponent<RandomCarSpawner>();
-    renderers_ = peers::renderersIn(&me);
+    spawner_ = services().spawner();
+    renderers_ = me.getComponentsInChildren<MeshRenderer>(true);
     for (const char* n : {"left_flare", "right_flare", "left_flare_mirror", "right_flare_mirror"})
         if (GameObject* f = me.findChild(n)) flares_.push_back(f);
     turnOnBackFlares(false);
@@ -88,7 +93,8 @@ void TrafficMover::onCreate() {
         ambulance_ = me.getComponentInChildren<AmbulanceController>(true);
         siren_ = me.findChild("siren");
         if (!ambulance_) log::warn("{}: an emergency car without an AmbulanceController", me.name);
-        peers::setAudioAmbulanceSiren(siren_);
+        SoundManager* sm = services().sound();
+        if (auto* src = sm && siren_ ? siren_->getComponent<AudioSource>() : nullptr) sm->setAudioAmbulanceSiren(src);
     }
 }
 
@@ -185,8 +191,8 @@ void TrafficMover::onFixedUpdate() {
     // 3. the reward, once per release
     if (!wowScored && distanceToCar < kRewardBehind && !(crashedMover_ && crashedMover_->enabled()) &&
         GameStateManager::carState == CarState::GOING && yakinGecti) {
-        if (peers::hudPresent()) peers::playWow(getCurPosX(), playerSpeed);
-        peers::playTrafficPass();
+        if (RunHud* hud = services().hud()) hud->playWow(getCurPosX(), playerSpeed);
+        if (SoundManager* sm = services().sound()) sm->playTrafficPass();
         wowScored = true;
     }
 
@@ -262,7 +268,7 @@ Routine TrafficMover::switchLane(int laneToSwitch) {
     const float target = lanes[laneToSwitch];
     const bool toLeft = laneToSwitch < laneNo;
     GameObject* signal = toLeft ? signalLeft_ : signalRight_;
-    peers::setSignalOn(signal, true);
+    SignalBlinker::switchLamp(signal, true);
     for (;;) {
         const float x = getCurPosX();
         if (getPosZ() <= -50.f || (toLeft ? x <= target : x >= target)) break;
@@ -272,7 +278,7 @@ Routine TrafficMover::switchLane(int laneToSwitch) {
         if (toLeft ? nx < L - kSwitchPoint : nx > L + kSwitchPoint) laneNo = laneToSwitch;
         co_await NextFrame{};
     }
-    peers::setSignalOn(signal, false);
+    SignalBlinker::switchLamp(signal, false);
     laneSwitched = false;
     canSwitchLane = false;
 }
@@ -280,10 +286,16 @@ Routine TrafficMover::switchLane(int laneToSwitch) {
 void TrafficMover::setSiren(bool turnOn) {
     if (ambulance_) ambulance_->setSirenOn(turnOn);
     if (turnOn) {
-        peers::playSource(siren_);
+        if (auto* src = siren_ ? siren_->getComponent<AudioSource>() : nullptr) {
+            src->setEnabled(true);
+            src->play();
+        }
         if (ambulance_) ambulance_->startRoutine(ambulance_->runSiren());
     } else {
-        peers::stopSource(siren_);
+        if (auto* src = siren_ ? siren_->getComponent<AudioSource>() : nullptr) {
+            src->stop();
+            src->setEnabled(false);
+        }
     }
 }
 
@@ -293,7 +305,7 @@ void TrafficMover::turnOnBackFlares(bool turn) {
 
 void TrafficMover::reset() {
     for (Component* r : renderers_) r->setEnabled(true);
-    peers::setRendererEnabled(lightGround_, false);
+    if (auto* r = lightGround_ ? lightGround_->getComponent<MeshRenderer>() : nullptr) r->setEnabled(false);
     isStopsOn = false;
     gectiGitti = false;
     yakinGecti = false;

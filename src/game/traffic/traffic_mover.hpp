@@ -14,6 +14,7 @@ class CarMover;
 class RandomCarSpawner;
 class TrafficCrashedMover;
 class AmbulanceController;
+class MeshRenderer;
 
 class TrafficMover : public Component {
     DRAVIO_COMPONENT(TrafficMover)
@@ -112,7 +113,7 @@ private:
     GameObject* signalRight_ = nullptr;
     GameObject* lightGround_ = nullptr;
     GameObject* siren_ = nullptr;
-    std::vector<Component*> renderers_;
+    std::vector<MeshRenderer*> renderers_;
     std::vector<GameObject*> flares_;
     bool released_ = false;
 };
