@@ -12,7 +12,12 @@
 
 namespace dravio {
 
+AdsServicesHandle::AdsServicesHandle(Engine& engine) : engine_(engine) {
+    engine_.addSystem(&keys_, platform::AdOverlayKeys::kSystemOrder);
+}
+
 AdsServicesHandle::~AdsServicesHandle() {
+    if (Engine::exists() && &Engine::get() == &engine_) engine_.removeSystem(&keys_);
     platform::resetAdsService();  // joins the service's thread before the game's state goes
     MyVideoAdManager::reset();
     MyAdmobManager::reset();
@@ -48,7 +53,7 @@ std::unique_ptr<AdsServicesHandle> installAdsServices(Engine& engine, const std:
     auto* organizer = relay->addComponent<AdOrganizer>();
     MyAdmobManager::init(organizer);
     MyVideoAdManager::Init();
-    return std::make_unique<AdsServicesHandle>();
+    return std::make_unique<AdsServicesHandle>(engine);
 }
 
 }  // namespace dravio

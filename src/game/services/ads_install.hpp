@@ -12,15 +12,20 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "platform/ads/ad_overlay_keys.hpp"
 
 namespace dravio {
 
 class AdsServicesHandle {
 public:
-    AdsServicesHandle() = default;
+    explicit AdsServicesHandle(Engine& engine);
     ~AdsServicesHandle();
     AdsServicesHandle(const AdsServicesHandle&) = delete;
     AdsServicesHandle& operator=(const AdsServicesHandle&) = delete;
+
+private:
+    Engine& engine_;
+    platform::AdOverlayKeys keys_;  // the back key for the service's overlays
 };
 
 // `backendOverride` is the --ads value; empty keeps the settings' backend. An unknown name is

@@ -7,7 +7,6 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
-#include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
@@ -97,20 +96,10 @@ void HouseReel::actions(ActionBinder& a) {
 
 void HouseReel::onCreate() {
     build();
-    if (Engine::exists()) {
-        // Right after the input (10), before the game's components and the app's keys run.
-        Engine::get().addSystem(&backKey_, 11);
-        keyInstalled_ = true;
-    }
     if (AudioSystem* audio = audioSystem()) {
         volumeBefore_ = audio->masterVolume();
         audio->fadeMasterVolume(0.f, kFadeOutSeconds);
     }
-}
-
-void HouseReel::onDestroyed() {
-    if (keyInstalled_ && Engine::exists()) Engine::get().removeSystem(&backKey_);
-    keyInstalled_ = false;
 }
 
 float HouseReel::random01() {
@@ -230,12 +219,6 @@ void HouseReel::finish() {
     if (AudioSystem* audio = audioSystem()) audio->fadeMasterVolume(volumeBefore_, kFadeInSeconds);
     world().destroy(&gameObject());
     if (auto done = std::move(onFinished_)) done(earned);
-}
-
-void HouseReel::BackKey::frameStart() {
-    if (!Input::backKeyDown()) return;
-    Input::takeKeyDown("escape");
-    reel_.backPressed();
 }
 
 }  // namespace dravio::platform
