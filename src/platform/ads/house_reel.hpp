@@ -65,7 +65,7 @@ private:
     GameObject* closeButton_ = nullptr;
     Label* countdown_ = nullptr;
     Label* caption_ = nullptr;
-    float playerPhase_ = 0.f;
+    int playerLane_ = 1;
 };
 
 }  // namespace dravio::platform
