@@ -4,6 +4,10 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+# `make tsan` runs the tests of the threaded services (rewarded videos, ...) under the thread
+# sanitizer; TSAN_TESTS narrows it to a ctest name filter.
+TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc)
 # `make test` also builds and runs the suite under address + undefined sanitizers. That second
 # build doubles the work: about 55 CPU-minutes from scratch, so on a machine with fewer than
@@ -21,7 +25,7 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
-.PHONY: deps configure build play test bench assets clean
+.PHONY: deps configure build play test tsan bench assets clean
 
 deps:
 	@missing=""; \
@@ -53,6 +57,11 @@ ifneq ($(SANITIZE),0)
 	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 endif
 
+tsan: deps
+	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIO_TSAN=ON -DDRAVIO_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target dravio_service_tests
+	cd $(TSAN_BUILD) && $(HEADLESS_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 bench: deps build
 	$(HEADLESS_ENV) ./$(BUILD)/dravio_bench $(ARGS)
 
@@ -62,4 +71,4 @@ assets: deps
 	$(PYTHON) tools/generated_assets.py regenerate
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

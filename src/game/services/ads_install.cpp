@@ -8,11 +8,17 @@
 #include "game/services/ads_settings.hpp"
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
+#include "platform/ads/ad_overlay_keys.hpp"
 #include "platform/ads/scripted_ads.hpp"
 
 namespace dravio {
 
+AdsServicesHandle::AdsServicesHandle(Engine& engine) : engine_(engine) {
+    engine_.install<platform::AdOverlayKeys>(SystemOrder::kAdOverlayKeys);
+}
+
 AdsServicesHandle::~AdsServicesHandle() {
+    if (Engine::exists() && &Engine::get() == &engine_) engine_.uninstall<platform::AdOverlayKeys>();
     platform::resetAdsService();  // joins the service's thread before the game's state goes
     MyVideoAdManager::reset();
     MyAdmobManager::reset();
@@ -48,7 +54,7 @@ std::unique_ptr<AdsServicesHandle> installAdsServices(Engine& engine, const std:
     auto* organizer = relay->addComponent<AdOrganizer>();
     MyAdmobManager::init(organizer);
     MyVideoAdManager::Init();
-    return std::make_unique<AdsServicesHandle>();
+    return std::make_unique<AdsServicesHandle>(engine);
 }
 
 }  // namespace dravio

@@ -17,10 +17,13 @@ namespace dravio {
 
 class AdsServicesHandle {
 public:
-    AdsServicesHandle() = default;
+    explicit AdsServicesHandle(Engine& engine);
     ~AdsServicesHandle();
     AdsServicesHandle(const AdsServicesHandle&) = delete;
     AdsServicesHandle& operator=(const AdsServicesHandle&) = delete;
+
+private:
+    Engine& engine_;
 };
 
 // `backendOverride` is the --ads value; empty keeps the settings' backend. An unknown name is

@@ -2,7 +2,6 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
-#include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
@@ -92,16 +91,7 @@ void AdInspector::onCreate() {
     xl->color = {0.1f, 0.1f, 0.1f, 1.f};
     xl->setText("X");
 
-    if (Engine::exists()) {
-        Engine::get().install<BackKey>(SystemOrder::kInspectorKeys, *this);
-        keyInstalled_ = true;
-    }
     refresh();
-}
-
-void AdInspector::onDestroyed() {
-    if (keyInstalled_ && Engine::exists()) Engine::get().uninstall<BackKey>();
-    keyInstalled_ = false;
 }
 
 void AdInspector::onUpdate() { refresh(); }
@@ -118,12 +108,6 @@ void AdInspector::closePressed() {
     if (closed_) return;
     closed_ = true;
     world().destroy(&gameObject());
-}
-
-void AdInspector::BackKey::frameStart() {
-    if (!Input::backKeyDown()) return;
-    Input::takeKeyDown("escape");
-    inspector_.closePressed();
 }
 
 }  // namespace dravio::platform

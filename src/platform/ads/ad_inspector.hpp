@@ -1,11 +1,10 @@
 #pragma once
 // AdInspector — the ads service's diagnostic overlay: which service runs, whether it has
 // started, where its rewarded slot stands and its last log lines, refreshed every frame. The
-// back key or its close button closes it.
+// back key (through AdOverlayKeys) or its close button closes it.
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "engine/core/engine.hpp"
 
 namespace dravio {
 class Label;
@@ -28,22 +27,12 @@ public:
     void actions(ActionBinder& a) override;
     void onCreate() override;
     void onUpdate() override;
-    void onDestroyed() override;
 
     void closePressed();
 
 private:
-    class BackKey : public EngineSystem {
-    public:
-        explicit BackKey(AdInspector& i) : inspector_(i) {}
-        void frameStart() override;
-
-    private:
-        AdInspector& inspector_;
-    };
     void refresh();
 
-    bool keyInstalled_ = false;
     bool closed_ = false;
     Label* header_ = nullptr;
     Label* slot_ = nullptr;

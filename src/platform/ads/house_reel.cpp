@@ -1,5 +1,6 @@
 #include "platform/ads/house_reel.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_system.hpp"
@@ -7,7 +8,6 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
-#include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
@@ -27,6 +27,12 @@ constexpr float kStripeLength = 54.f, kStripeGap = 66.f;
 constexpr float kStripeSpeed = 900.f;   // the road passing under the camera
 constexpr float kWrapY = 470.f;         // a mover below -kWrapY comes back at the top
 constexpr float kCarWidth = 66.f, kCarLength = 122.f;
+constexpr float kPlayerY = -250.f;
+constexpr float kPlayerSteer = 330.f;   // how fast the player crosses lanes, UI units per second
+
+// Traffic is overtaken faster in the outer lanes; one speed per lane keeps cars of a lane apart.
+float laneSpeed(int lane) { return 230.f + 55.f * lane; }
+int laneOf(float x) { return std::clamp(static_cast<int>((x + kRoadWidth / 2.f) / kLaneWidth), 0, 3); }
 
 float laneX(int lane) { return -kRoadWidth / 2.f + kLaneWidth * (lane + 0.5f); }
 
@@ -97,20 +103,10 @@ void HouseReel::actions(ActionBinder& a) {
 
 void HouseReel::onCreate() {
     build();
-    if (Engine::exists()) {
-        // Right after the input, before the game's components and the app's keys run.
-        Engine::get().install<BackKey>(SystemOrder::kVideoKeys, *this);
-        keyInstalled_ = true;
-    }
     if (AudioSystem* audio = audioSystem()) {
         volumeBefore_ = audio->masterVolume();
         audio->fadeMasterVolume(0.f, kFadeOutSeconds);
     }
-}
-
-void HouseReel::onDestroyed() {
-    if (keyInstalled_ && Engine::exists()) Engine::get().uninstall<BackKey>();
-    keyInstalled_ = false;
 }
 
 float HouseReel::random01() {
@@ -145,16 +141,16 @@ void HouseReel::build() {
     for (int i = 0; i < 5; ++i) {
         const int lane = i % 4;
         const float y = -kWrapY + (2 * kWrapY) * (i + 0.5f) / 5.f;
-        cars_.push_back({car(panelGo, "HouseReel_Traffic", {laneX(lane), y}, colours[i]), 260.f + 140.f * random01()});
+        cars_.push_back({car(panelGo, "HouseReel_Traffic", {laneX(lane), y}, colours[i]), laneSpeed(lane)});
     }
-    player_ = car(panelGo, "HouseReel_Player", {laneX(1), -250.f}, {0.85f, 0.12f, 0.1f, 1.f});
+    player_ = car(panelGo, "HouseReel_Player", {laneX(playerLane_), kPlayerY}, {0.85f, 0.12f, 0.1f, 1.f});
 
     GameObject* left = world().create("HouseReel_Left", panelGo);
     left->addComponent<Panel>()->anchor = UiAnchor::Left;
-    label(left, "HouseReel_Title", {200.f, 150.f}, "DRAVIO", 92.f, {1.f, 0.86f, 0.2f, 1.f}, true);
-    label(left, "HouseReel_Tagline", {200.f, 70.f}, "An endless highway.", 30.f, {1.f, 1.f, 1.f, 1.f});
-    label(left, "HouseReel_Tagline2", {200.f, 30.f}, "Close passes pay.", 30.f, {1.f, 1.f, 1.f, 1.f});
-    label(left, "HouseReel_Tagline3", {200.f, -10.f}, "One crash ends it.", 30.f, {1.f, 1.f, 1.f, 1.f});
+    label(left, "HouseReel_Title", {215.f, 150.f}, "DRAVIO", 92.f, {1.f, 0.86f, 0.2f, 1.f}, true);
+    label(left, "HouseReel_Tagline", {215.f, 70.f}, "An endless highway.", 30.f, {1.f, 1.f, 1.f, 1.f});
+    label(left, "HouseReel_Tagline2", {215.f, 30.f}, "Close passes pay.", 30.f, {1.f, 1.f, 1.f, 1.f});
+    label(left, "HouseReel_Tagline3", {215.f, -10.f}, "One crash ends it.", 30.f, {1.f, 1.f, 1.f, 1.f});
 
     GameObject* right = world().create("HouseReel_Right", panelGo);
     right->addComponent<Panel>()->anchor = UiAnchor::Right;
@@ -205,17 +201,50 @@ void HouseReel::animate(float dt) {
         Vec3 p = m.go->transform.localPosition();
         p.y -= m.speed * dt;
         if (p.y < -kWrapY - kCarLength) {
+            // Back in at the top, in a lane with room for it.
             p.y = kWrapY + kCarLength;
-            p.x = laneX(static_cast<int>(random01() * 4.f) % 4);
-            m.speed = 260.f + 140.f * random01();
+            const int first = static_cast<int>(random01() * 4.f) % 4;
+            for (int k = 0; k < 4; ++k) {
+                const int lane = (first + k) % 4;
+                bool free = true;
+                for (const Mover& o : cars_)
+                    if (&o != &m && laneOf(o.go->transform.localPosition().x) == lane &&
+                        o.go->transform.localPosition().y > kWrapY - 2.f * kCarLength)
+                        free = false;
+                if (free || k == 3) {
+                    p.x = laneX(lane);
+                    m.speed = laneSpeed(lane);
+                    break;
+                }
+            }
         }
         m.go->transform.setLocalPosition(p);
     }
-    // The player weaves across the lanes, leaning into each change.
-    playerPhase_ += dt * 0.9f;
-    const float x = std::sin(playerPhase_) * kLaneWidth * 1.5f;
-    player_->transform.setLocalPosition({x, -250.f, 0.f});
-    player_->transform.setLocalEulerAngles({0.f, 0.f, -std::cos(playerPhase_) * 8.f});
+    // The player keeps to a lane and moves over when a car comes up in it ahead, leaning into
+    // the change.
+    auto blocked = [this](int lane) {
+        for (const Mover& m : cars_) {
+            const Vec3 p = m.go->transform.localPosition();
+            if (laneOf(p.x) == lane && p.y > kPlayerY - kCarLength && p.y < kPlayerY + 2.6f * kCarLength) return true;
+        }
+        return false;
+    };
+    if (blocked(playerLane_)) {
+        for (int step : {-1, 1, -2, 2, -3, 3}) {
+            const int lane = playerLane_ + step;
+            if (lane >= 0 && lane < 4 && !blocked(lane)) {
+                playerLane_ = lane;
+                break;
+            }
+        }
+    }
+    Vec3 pp = player_->transform.localPosition();
+    const float dx = laneX(playerLane_) - pp.x;
+    const float move = std::clamp(dx, -kPlayerSteer * dt, kPlayerSteer * dt);
+    pp.x += move;
+    player_->transform.setLocalPosition({pp.x, kPlayerY, 0.f});
+    const float lean = dt > 0.f ? std::clamp(-move / (kPlayerSteer * dt), -1.f, 1.f) * 9.f : 0.f;
+    player_->transform.setLocalEulerAngles({0.f, 0.f, lean});
 }
 
 void HouseReel::closePressed() {
@@ -230,12 +259,6 @@ void HouseReel::finish() {
     if (AudioSystem* audio = audioSystem()) audio->fadeMasterVolume(volumeBefore_, kFadeInSeconds);
     world().destroy(&gameObject());
     if (auto done = std::move(onFinished_)) done(earned);
-}
-
-void HouseReel::BackKey::frameStart() {
-    if (!Input::backKeyDown()) return;
-    Input::takeKeyDown("escape");
-    reel_.backPressed();
 }
 
 }  // namespace dravio::platform

@@ -2,13 +2,12 @@
 // HouseReel — the game's own rewarded reel, drawn with the UI toolkit over everything else: the
 // title, a stretch of highway seen from above with its lane stripes running and traffic being
 // overtaken, a countdown, and once the countdown has run out a close button. The back key
-// before the end closes it without a reward. The game's sounds fade behind it while it runs.
+// before the end closes it without a reward (AdOverlayKeys hands it the key). The game's sounds fade behind it while it runs.
 // Everything moves in real time, so a paused game (time scale 0.00000001) still sees it run.
 #include <functional>
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "engine/core/engine.hpp"
 
 namespace dravio {
 class Label;
@@ -40,7 +39,6 @@ public:
     void actions(ActionBinder& a) override;
     void onCreate() override;
     void onUpdate() override;
-    void onDestroyed() override;
 
     // The close button (shown once the reward is earned).
     void closePressed();
@@ -48,15 +46,6 @@ public:
     void backPressed();
 
 private:
-    // Takes the back key at the start of the frame, before the game beneath can see it.
-    class BackKey : public EngineSystem {
-    public:
-        explicit BackKey(HouseReel& reel) : reel_(reel) {}
-        void frameStart() override;
-
-    private:
-        HouseReel& reel_;
-    };
     struct Mover {
         GameObject* go;
         float speed;  // UI units per real second, downwards
@@ -68,7 +57,6 @@ private:
     float random01();
 
     Finished onFinished_;
-    bool keyInstalled_ = false;
     float volumeBefore_ = 1.f;
     uint32_t rng_ = 0x2545F491u;  // the reel's own numbers: the game's random sequence stays untouched
     std::vector<GameObject*> stripes_;
@@ -77,7 +65,7 @@ private:
     GameObject* closeButton_ = nullptr;
     Label* countdown_ = nullptr;
     Label* caption_ = nullptr;
-    float playerPhase_ = 0.f;
+    int playerLane_ = 1;
 };
 
 }  // namespace dravio::platform
