@@ -23,6 +23,7 @@
 #include "engine/ui/localization.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/save/protected_store_settings.hpp"
+#include "game/services/games_services_install.hpp"
 #include "platform/store/progress_store.hpp"
 
 namespace dravio {
@@ -102,6 +103,8 @@ int runApp(int argc, char** argv) {
     // Saved progress: the store file with its flushes, and the protected store's settings.
     platform::installProgressStore(engine, opt.dataDir);
     ProtectedStoreSettings::loadAtStartUp(opt.dataDir);
+    // The games service and the analytics; signs in when the start-up scene is skipped.
+    auto gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
 
     // The window (or nothing, headless), with the desktop devices feeding the input.
     WindowOptions window;
