@@ -111,7 +111,6 @@ void LocalGamesService::signInWorker() {
         signedIn_ = true;
         answer.swap(waiting_);
     }
-    if (debug_) log::debug("local games service: signed in as {} ({})", p.name, p.id);
     for (auto& cb : answer)
         if (cb) cb(SignInStatus::Success);
 }

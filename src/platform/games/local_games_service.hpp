@@ -69,7 +69,7 @@ private:
     GamesDatabase db_;
     Engine* engine_ = nullptr;
     std::unique_ptr<GamesScreenBackKey> backKey_;
-    bool debug_ = false;
+    std::atomic<bool> debug_{false};
 
     mutable std::mutex m_;
     std::condition_variable wake_;
