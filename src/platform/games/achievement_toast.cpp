@@ -47,7 +47,7 @@ void AchievementToast::build() {
     bg->setSize({560.f, 92.f});
     bg->shape = SpriteShape::Rounded;
     bg->cornerRadius = 18.f;
-    bg->color = {0.08f, 0.09f, 0.11f, 0.92f};
+    bg->color = {0.08f, 0.09f, 0.11f, 1.f};  // opaque: it may sit over other text
     auto* stripe = world().create("Stripe", panel_)->addComponent<Sprite>();
     stripe->setSize({8.f, 70.f});
     stripe->transform().setLocalPosition({-262.f, 0.f, 0.f});
