@@ -8,11 +8,26 @@ namespace dravio {
 
 std::unique_ptr<GPGSManager> GPGSManager::sInstance;
 
-// The instance's fields are reached as GPGSManager.<field>; reading one makes the instance,
-// as any use of the class does.
+// The instance's fields are reached as GPGSManager.<field>. Reading them does not make the
+// instance (a fresh one reads as it would start); writing one does, as any use of the class.
 DRAVIO_STATIC_FIELDS(GPGSManager) {
-    v("mAuthenticating", GPGSManager::Instance().mAuthenticating);
-    v("defaultLeaderBoardID", GPGSManager::Instance().defaultLeaderBoardID);
+    v.property("sInstance", PropertyField("bool", [] { return Json(GPGSManager::HasInstance()); }, nullptr));
+    v.property("mAuthenticating",
+               PropertyField(
+                   "bool", [] { return Json(GPGSManager::HasInstance() && GPGSManager::Instance().mAuthenticating); },
+                   [](const Json& j, FieldContext& ctx) {
+                       return FieldCodec<bool>::fromJson(j, GPGSManager::Instance().mAuthenticating, ctx);
+                   }));
+    v.property("defaultLeaderBoardID",
+               PropertyField(
+                   "string",
+                   [] {
+                       return Json(GPGSManager::HasInstance() ? GPGSManager::Instance().defaultLeaderBoardID
+                                                              : GPGSIds::leaderboard_scores);
+                   },
+                   [](const Json& j, FieldContext& ctx) {
+                       return FieldCodec<std::string>::fromJson(j, GPGSManager::Instance().defaultLeaderBoardID, ctx);
+                   }));
     v.property("authenticateSuccess",
                PropertyField("event", [] { return Json{{"subscribed", GPGSManager::authenticateSuccess.hasSubscribers()}}; },
                              nullptr));
@@ -29,6 +44,8 @@ GPGSManager& GPGSManager::Instance() {
 }
 
 void GPGSManager::ResetForNewRun() { sInstance.reset(); }
+
+bool GPGSManager::HasInstance() { return sInstance != nullptr; }
 
 const std::array<GPGSManager::ScoreStep, 5>& GPGSManager::ScoreSteps() {
     static const std::array<ScoreStep, 5> steps{{

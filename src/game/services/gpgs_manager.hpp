@@ -30,6 +30,8 @@ public:
     // Forgets the instance, as a new app run would start (tests). Answers still on their way
     // to the old instance are dropped.
     static void ResetForNewRun();
+    // Whether the instance has been made in this app run.
+    static bool HasInstance();
 
     // ---- data ----
     bool mAuthenticating = false;    // set when a sign-in starts; never cleared in the app run

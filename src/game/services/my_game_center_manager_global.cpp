@@ -10,6 +10,12 @@ DRAVIO_REGISTER_COMPONENT(MyGameCenterManagerGlobal);
 
 DRAVIO_STATIC_FIELDS(MyGameCenterManagerGlobal) {
     v.property("IsSignedIn", PropertyField("bool", [] { return Json(MyGameCenterManagerGlobal::IsSignedIn()); }, nullptr));
+    // The object holding the one instance, null while there is none.
+    v.property("instance", PropertyField("object", [] {
+                   return MyGameCenterManagerGlobal::IsDestroyed()
+                              ? Json()
+                              : Json(MyGameCenterManagerGlobal::Instance()->gameObject().name);
+               }, nullptr));
     v.property("IsDestroyed",
                PropertyField("bool", [] { return Json(MyGameCenterManagerGlobal::IsDestroyed()); }, nullptr));
 }
