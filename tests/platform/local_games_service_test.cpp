@@ -109,22 +109,29 @@ TEST(LocalProfile, TakesTheOperatingSystemsUserUnlessTheSettingsNameOne) {
 }
 
 TEST_F(LocalGamesTest, ScoresAndUnlocksAreKeptAcrossLaunchesAndOnlyWhileSignedIn) {
-    bool answered = false, ok = true;
-    service->reportScore(900, "BOARD", [&](bool r) { answered = true; ok = r; });
-    EXPECT_TRUE(answered);
-    EXPECT_FALSE(ok);
+    // Each answer, in the order of the reports, from the writer's thread.
+    std::mutex m;
+    std::vector<bool> answers;
+    std::vector<std::thread::id> threads;
+    auto record = [&](bool r) {
+        std::lock_guard lock(m);
+        answers.push_back(r);
+        threads.push_back(std::this_thread::get_id());
+    };
+    service->reportScore(900, "BOARD", record);
     signIn(*service);
-    service->reportScore(1200, "BOARD", [&](bool r) { ok = r; });
-    EXPECT_TRUE(ok);
-    service->reportProgress("A250", 100.0, [&](bool r) { ok = r; });
-    EXPECT_TRUE(ok);
-    service->reportProgress("NOT_OURS", 100.0, [&](bool r) { ok = r; });
-    EXPECT_FALSE(ok);
+    service->reportScore(1200, "BOARD", record);
+    service->reportProgress("A250", 100.0, record);
+    service->reportProgress("NOT_OURS", 100.0, record);
+    service->waitForWrites();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true, false}));
+    for (auto t : threads) EXPECT_NE(t, std::this_thread::get_id());
     const std::string me = service->userId();
+    service->reportScore(1300, "BOARD", nullptr);  // the game quits right after this post
 
     service = make("Deniz");  // the next launch
-    EXPECT_EQ(service->database().scoreCount("BOARD"), 1);
-    EXPECT_EQ(service->database().bestScore(me, "BOARD").value_or(-1), 1200);
+    EXPECT_EQ(service->database().scoreCount("BOARD"), 2);
+    EXPECT_EQ(service->database().bestScore(me, "BOARD").value_or(-1), 1300);
     EXPECT_EQ(service->database().unlocks(me).size(), 1u);
     EXPECT_EQ(service->database().unlocks(me).count("A250"), 1u);
 }
@@ -132,6 +139,9 @@ TEST_F(LocalGamesTest, ScoresAndUnlocksAreKeptAcrossLaunchesAndOnlyWhileSignedIn
 TEST_F(LocalGamesTest, ANewUnlockShowsOneToastAndARepeatedOneNone) {
     signIn(*service);
     for (const char* id : {"A250", "A500", "A250", "A500"}) service->reportProgress(id, 100.0, nullptr);
+    service->waitForWrites();
+    EXPECT_TRUE(w().findComponents<AchievementToast>(true).empty()) << "made off the main thread";
+    engine->runFrames(1);
     auto toasts = w().findComponents<AchievementToast>(true);
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0]->showing, "250 points");

@@ -65,11 +65,27 @@ LocalProfile localProfile(const std::string& nameOverride) {
     return p;
 }
 
+namespace {
+// Shows the notes of the unlocks the writer made, on the main thread.
+class UnlockNotes final : public EngineSystem {
+public:
+    explicit UnlockNotes(LocalGamesService& s) : s_(s) {}
+    void frameStart() override { s_.showNewUnlocks(); }
+
+private:
+    LocalGamesService& s_;
+};
+constexpr int kUnlockNotesOrder = 16;
+}  // namespace
+
 LocalGamesService::LocalGamesService(LocalGamesConfig cfg, Engine* engine)
     : cfg_(std::move(cfg)), db_(cfg_.dataDir / "games.db"), engine_(engine) {
+    writer_ = std::thread([this] { writerLoop(); });
     if (engine_) {
         backKey_ = std::make_unique<GamesScreenBackKey>();
         engine_->addSystem(backKey_.get(), GamesScreenBackKey::kSystemOrder);
+        toastRelay_ = std::make_unique<UnlockNotes>(*this);
+        engine_->addSystem(toastRelay_.get(), kUnlockNotesOrder);
     }
 }
 
@@ -80,7 +96,54 @@ LocalGamesService::~LocalGamesService() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    // The reports still queued are written before the game goes: a score posted just before
+    // quitting is kept.
+    {
+        std::lock_guard lock(writeM_);
+        writerStop_ = true;
+    }
+    writeWake_.notify_all();
+    if (writer_.joinable()) writer_.join();
     if (engine_ && backKey_) engine_->removeSystem(backKey_.get());
+    if (engine_ && toastRelay_) engine_->removeSystem(toastRelay_.get());
+}
+
+void LocalGamesService::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(writeM_);
+        writes_.push_back(std::move(task));
+    }
+    writeWake_.notify_one();
+}
+
+void LocalGamesService::writerLoop() {
+    std::unique_lock lock(writeM_);
+    for (;;) {
+        writeWake_.wait(lock, [this] { return writerStop_ || !writes_.empty(); });
+        if (writes_.empty()) return;  // stopping, and nothing left to write
+        auto task = std::move(writes_.front());
+        writes_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        task();
+        lock.lock();
+        writing_ = false;
+        if (writes_.empty()) writeIdle_.notify_all();
+    }
+}
+
+void LocalGamesService::waitForWrites() {
+    std::unique_lock lock(writeM_);
+    writeIdle_.wait(lock, [this] { return writes_.empty() && !writing_; });
+}
+
+void LocalGamesService::showNewUnlocks() {
+    std::vector<std::string> titles;
+    {
+        std::lock_guard lock(unlockedM_);
+        titles.swap(newUnlocks_);
+    }
+    for (auto& t : titles) AchievementToast::show(t);
 }
 
 void LocalGamesService::setDefaultLeaderboard(const std::string& id) {
@@ -126,35 +189,49 @@ std::string LocalGamesService::userId() const {
 }
 
 void LocalGamesService::reportScore(int64_t score, const std::string& leaderboardId, ReportCallback done) {
-    bool ok = false;
-    if (!signedIn_)
+    if (!signedIn_) {
         log::warn("local games service: score {} not posted, nobody is signed in", score);
-    else
-        ok = db_.addScore(userId(), leaderboardId, score, GamesDatabase::nowUtc());
-    if (done) done(ok);
+        post([done = std::move(done)] {
+            if (done) done(false);
+        });
+        return;
+    }
+    post([this, player = userId(), leaderboardId, score, at = GamesDatabase::nowUtc(), done = std::move(done)] {
+        const bool ok = db_.addScore(player, leaderboardId, score, at);
+        if (done) done(ok);
+    });
 }
 
 void LocalGamesService::reportProgress(const std::string& achievementId, double progress, ReportCallback done) {
-    bool ok = false;
     const AchievementInfo* info = cfg_.catalog.achievement(achievementId);
+    bool answer = false;
     if (!signedIn_) {
         log::warn("local games service: achievement '{}' not reported, nobody is signed in", achievementId);
     } else if (!info) {
         log::warn("local games service: no achievement '{}' is registered", achievementId);
     } else if (progress < 100.0) {
-        ok = true;  // the local achievements are all-or-nothing: nothing to keep before 100
-    } else if (auto fresh = db_.unlock(userId(), achievementId, GamesDatabase::nowUtc())) {
-        ok = true;
-        if (*fresh) {
-            log::info("local games service: achievement unlocked: {}", info->title);
-            AchievementToast::show(info->title);
-        }
+        answer = true;  // the local achievements are all-or-nothing: nothing to keep before 100
+    } else {
+        post([this, player = userId(), achievementId, title = info->title, at = GamesDatabase::nowUtc(),
+              done = std::move(done)] {
+            const auto fresh = db_.unlock(player, achievementId, at);
+            if (fresh && *fresh) {
+                log::info("local games service: achievement unlocked: {}", title);
+                std::lock_guard lock(unlockedM_);
+                newUnlocks_.push_back(title);
+            }
+            if (done) done(fresh.has_value());
+        });
+        return;
     }
-    if (done) done(ok);
+    post([done = std::move(done), answer] {
+        if (done) done(answer);
+    });
 }
 
 void LocalGamesService::showLeaderboardUI() {
     if (!signedIn_) return;
+    waitForWrites();
     std::string board;
     {
         std::lock_guard lock(m_);
@@ -187,6 +264,7 @@ void LocalGamesService::showLeaderboardUI() {
 
 void LocalGamesService::showAchievementsUI() {
     if (!signedIn_) return;
+    waitForWrites();
     const auto unlocked = db_.unlocks(userId());
     GamesScreenPage page;
     page.kind = "achievements";

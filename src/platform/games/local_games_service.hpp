@@ -2,10 +2,14 @@
 // The desktop's games service. The player is a local profile: the name of the operating
 // system's user (or the one the settings give); the leaderboard and the achievements are kept
 // in <dataDir>/games.db and shown on the game's own screens. Sign-in takes a moment on a
-// worker thread and calls back from there, as a phone's service would; reports are written at
-// once and answered on the calling thread.
+// worker thread and calls back from there, as a phone's service would. Reports are written by
+// a writer thread, in the order they were made, and answered from it once on disk: the
+// synchronous commit then never holds up a frame (the game-over screen posts the score as it
+// slides in). The screens wait for the reports made before them, so they show them.
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -15,9 +19,7 @@
 #include "platform/games/games_database.hpp"
 #include "platform/games/games_service.hpp"
 
-namespace dravio {
-class Engine;
-}
+#include "engine/core/engine.hpp"
 
 namespace dravio::platform {
 
@@ -59,16 +61,24 @@ public:
     void showLeaderboardUI() override;
     void showAchievementsUI() override;
 
+    // Waits until every report made so far is written and answered (the screens, tests).
+    void waitForWrites();
+    // Main thread, every frame (when made with an engine): the notes of new unlocks.
+    void showNewUnlocks();
+
     GamesDatabase& database() { return db_; }
     const GamesCatalog& catalog() const { return cfg_.catalog; }
 
 private:
     void signInWorker();
+    void post(std::function<void()> task);
+    void writerLoop();
 
     LocalGamesConfig cfg_;
     GamesDatabase db_;
     Engine* engine_ = nullptr;
     std::unique_ptr<GamesScreenBackKey> backKey_;
+    std::unique_ptr<EngineSystem> toastRelay_;
     std::atomic<bool> debug_{false};
 
     mutable std::mutex m_;
@@ -79,6 +89,17 @@ private:
     LocalProfile profile_;
     std::string defaultLeaderboard_;
     std::atomic<bool> signedIn_{false};
+
+    // The writer: reports in order, answered from its thread.
+    std::mutex writeM_;
+    std::condition_variable writeWake_, writeIdle_;
+    std::deque<std::function<void()>> writes_;
+    bool writing_ = false;
+    bool writerStop_ = false;
+    std::thread writer_;
+    // Titles of achievements newly unlocked by the writer, for the main thread's notes.
+    std::mutex unlockedM_;
+    std::vector<std::string> newUnlocks_;
 };
 
 }  // namespace dravio::platform
