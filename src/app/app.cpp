@@ -23,6 +23,7 @@
 #include "engine/ui/localization.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/save/protected_store_settings.hpp"
+#include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
 #include "platform/store/progress_store.hpp"
 
@@ -134,6 +135,8 @@ int runApp(int argc, char** argv) {
     engine.addSystem(&appKeys, 50);
 
     std::unique_ptr<AudioSystem> audio = installAudioSystem(engine, openAudioBackend(opt.headless));
+    // Rewarded videos run in every scene the program opens, the --scene ones included.
+    const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);

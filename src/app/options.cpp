@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "game/car/autopilot.hpp"
+#include "platform/ads/ads_service.hpp"
 
 namespace dravio {
 
@@ -32,6 +33,8 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--games", o.games, "Games service: local (profile, leaderboard and achievements in the data folder) or scripted")
         ->check(CLI::IsMember({"local", "scripted"}));
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
+    app.add_option("--ads", o.ads, "Rewarded videos: house (the game's own reel), none, or scripted (automation)")
+        ->check(CLI::IsMember(platform::adsBackendNames()));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

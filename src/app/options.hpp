@@ -19,6 +19,7 @@ struct AppOptions {
     bool verbose = false;
     bool autopilot = false;       // the bot drives the run scenes (attract mode, soak runs)
     std::string games;            // games-service backend; empty: the settings, else "local"
+    std::string ads;              // rewarded-video backend; empty: the settings' (house by default)
     int width = 1280, height = 720;
 };
 

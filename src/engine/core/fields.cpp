@@ -12,12 +12,6 @@ bool FieldContext::resolvePending() {
     return true;
 }
 
-bool jsonToFloat(const Json& j, float& out) {
-    if (!j.is_number()) return false;
-    out = j.get<float>();
-    return true;
-}
-
 bool FieldCodec<Quat>::fromJson(const Json& j, Quat& q, FieldContext& ctx) {
     if (j.is_array() && j.size() == 3) {
         Vec3 e;

@@ -130,7 +130,7 @@ void GamesScreenBackKey::frameStart() {
     if (!Input::getKeyDown("escape")) return;
     if (GamesServiceScreen* s = GamesServiceScreen::current()) {
         s->close();
-        Input::consumeKeyDown("escape");
+        Input::takeKeyDown("escape");
     }
 }
 
