@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "../engine/engine_fixture.hpp"
+#include "engine/ui/sprite.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/label.hpp"
@@ -215,6 +217,28 @@ TEST_F(LocalGamesTest, TheBackKeyClosesTheScreenAndGoesNoFurther) {
     Input::keyEvent("escape", true);
     engine->runFrames(1);
     EXPECT_EQ(BackKeyWatcher::seen, 1);
+}
+
+TEST_F(LocalGamesTest, TheScreenTakesTheTouchesMeantForTheGameBehindIt) {
+    UiSystem ui;
+    engine->addSystem(&ui, UiSystem::kSystemOrder);
+    GameObject* gameUi = w().create("GameUi");
+    gameUi->addComponent<UiRoot>();
+    GameObject* pause = w().create("Button_PAUSE", gameUi);
+    pause->transform.setLocalPosition({300.f, 250.f, 0.f});  // under the screen's card, off its rows
+    auto* face = pause->addComponent<Sprite>();
+    face->setSize({120.f, 120.f});
+    face->setColliderEnabled(true);
+    const Vec2 pixel = Vec2(640.f, 360.f) + Vec2(300.f, 250.f) * (720.f / UiRoot::kReferenceHeight);
+    ASSERT_EQ(ui.objectUnder(pixel), pause);
+
+    signIn(*service);
+    service->showLeaderboardUI();
+    GameObject* under = ui.objectUnder(pixel);
+    ASSERT_NE(under, nullptr);
+    EXPECT_NE(under, pause);
+    EXPECT_EQ(under->name, "Veil");
+    engine->removeSystem(&ui);
 }
 
 TEST_F(LocalGamesTest, TheBackButtonClosesTheScreen) {
