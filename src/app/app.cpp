@@ -20,6 +20,7 @@
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/services/ads_install.hpp"
+#include "game/services/games_services_install.hpp"
 
 namespace dravio {
 
@@ -117,6 +118,8 @@ int runApp(int argc, char** argv) {
     engine.install<AppKeys>(SystemOrder::kAppKeys, *engine.system<RenderSystem>(), opt.dataDir);
     // Rewarded videos run in every scene the program opens, the --scene ones included.
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
+    // The games service and the analytics; signs in when the start-up scene is skipped.
+    auto gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);
