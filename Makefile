@@ -5,7 +5,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
-# `make tsan` runs the tests of the threaded services (rewarded videos, ...) under the thread
+# `make tsan` runs the tests of the threaded services (rewarded videos, games service, analytics) under the thread
 # sanitizer; TSAN_TESTS narrows it to a ctest name filter.
 TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc)
