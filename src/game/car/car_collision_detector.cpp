@@ -57,11 +57,12 @@ GameObject* findTagged(GameObject* root, std::string_view tag) {
 }  // namespace
 
 void CarCollisionDetector::fields(FieldVisitor& v) {
-    v("explosion", explosion);
-    v("singleBlinkLength", singleBlinkLength);
-    v("blinkCarOn", blinkCarOn);
-    v("curBlinkNo", curBlinkNo);
-    v("curBlinkTimer", curBlinkTimer);
+    v("explosion", explosion).unit("template").about("template of the crash effect");
+    v("singleBlinkLength", singleBlinkLength)
+        .unit("seconds (scaled)").range(0.001, 60).about("time between two visibility toggles of a blink");
+    v("blinkCarOn", blinkCarOn).about("the car is blinking after a recovery");
+    v("curBlinkNo", curBlinkNo).unit("count").about("toggles done in the current blink");
+    v("curBlinkTimer", curBlinkTimer).unit("seconds (scaled)").about("time since the last toggle");
 }
 
 void CarCollisionDetector::findParts() {
