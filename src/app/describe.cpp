@@ -1,5 +1,6 @@
 #include "app/describe.hpp"
 
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -16,6 +17,21 @@ struct Row {
     std::string name, kind, unit, range, about, value;
 };
 
+// A value as a modder would write it: floats in their shortest form (6.2, not 6.19999980926).
+std::string shortJson(const Json& j) {
+    if (j.is_number_float()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.7g", j.get<double>());
+        return buf;
+    }
+    if (j.is_array()) {
+        std::string out = "[";
+        for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + shortJson(j[i]);
+        return out + "]";
+    }
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // Reads every declaration of a fields() list, with the value it holds now.
 class Describer final : public FieldVisitor {
 public:
@@ -28,7 +44,7 @@ public:
         r.unit = m.unit ? m.unit : "";
         if (m.hasRange) r.range = formatNumber(m.min) + ".." + formatNumber(m.max);
         r.about = m.about ? m.about : "";
-        r.value = f.get().dump(-1, ' ', false, Json::error_handler_t::replace);
+        r.value = shortJson(f.get());
         if (r.value.size() > 60) r.value = r.value.substr(0, 57) + "...";
         rows.push_back(std::move(r));
     }

@@ -63,20 +63,24 @@ void AudioSource::fields(FieldVisitor& v) {
                                if (!j.is_string() && !j.is_null()) return ctx.fail("expected a clip path, got " + j.dump());
                                setClip(j.is_string() ? j.get<std::string>() : std::string());
                                return true;
-                           }));
-    v("volume", volume);
-    v("pitch", pitch);
-    v("loop", loop);
-    v("playOnAwake", playOnAwake);
+                           }))
+        .unit("sound clip").about("the clip it plays (asset or synthesized name)");
+    v("volume", volume).unit("0..1").range(0, 10).about("playback level; above 1 plays at full level");
+    v("pitch", pitch).unit("pitch").range(0.01, 10).about("playback speed: 1 as made, 2 an octave up");
+    v("loop", loop).about("starts over at the end of the clip");
+    v("playOnAwake", playOnAwake).about("starts playing whenever the source becomes enabled");
     v.property("time", PropertyField(
                            "float", [this] { return Json(time()); },
                            [this](const Json& j, FieldContext& ctx) {
                                if (!j.is_number()) return ctx.fail("expected seconds, got " + j.dump());
                                setTime(j.get<double>());
                                return true;
-                           }));
-    v.property("isPlaying", PropertyField("bool", [this] { return Json(isPlaying()); }, nullptr));
-    v.property("state", PropertyField("string", [this] { return Json(stateName(state_)); }, nullptr));
+                           }))
+        .unit("seconds (real)").range(0, 1000000).about("position in the clip");
+    v.property("isPlaying", PropertyField("bool", [this] { return Json(isPlaying()); }, nullptr))
+        .about("the clip is playing");
+    v.property("state", PropertyField("string", [this] { return Json(stateName(state_)); }, nullptr))
+        .about("stopped, playing or paused");
 }
 
 void AudioSource::setClip(const std::string& assetPath) {

@@ -231,10 +231,15 @@ bool writePath(const std::string& path, const Json& value, std::string& error) {
 namespace dravio {
 // The engine's own statics.
 DRAVIO_STATIC_FIELDS(Time) {
-    v("timeScale", Time::timeScaleRef());
-    v.property("time", PropertyField("float", [] { return Json(Time::time()); }, nullptr));
-    v.property("realtimeSinceStartup", PropertyField("float", [] { return Json(Time::realtimeSinceStartup()); }, nullptr));
-    v.property("deltaTime", PropertyField("float", [] { return Json(Time::deltaTime()); }, nullptr));
-    v.property("frameCount", PropertyField("int", [] { return Json(Time::frameCount()); }, nullptr));
+    v("timeScale", Time::timeScaleRef())
+        .unit("0..100").range(0, 100).about("speed of game time: 1 normal, 0.00000001 paused");
+    v.property("time", PropertyField("float", [] { return Json(Time::time()); }, nullptr))
+        .unit("seconds (scaled)").about("game time of this frame or physics step, since start");
+    v.property("realtimeSinceStartup", PropertyField("float", [] { return Json(Time::realtimeSinceStartup()); }, nullptr))
+        .unit("seconds (real)").about("real time since start");
+    v.property("deltaTime", PropertyField("float", [] { return Json(Time::deltaTime()); }, nullptr))
+        .unit("seconds (scaled)").about("length of this frame or physics step in game time");
+    v.property("frameCount", PropertyField("int", [] { return Json(Time::frameCount()); }, nullptr))
+        .unit("frames").about("frames since start");
 }
 }  // namespace dravio

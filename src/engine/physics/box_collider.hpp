@@ -17,9 +17,10 @@ public:
     bool isTrigger = true;
 
     void fields(FieldVisitor& v) override {
-        v("center", center);
-        v("size", size);
-        v("isTrigger", isTrigger);
+        v("center", center).unit("world units").range(-100000, 100000).about("local offset of the box centre");
+        v("size", size)
+            .unit("world units").range(0, 100000).about("local size of the box; the object's scale applies on top");
+        v("isTrigger", isTrigger).about("reports contacts; two non-trigger boxes ignore each other");
     }
 
     // The box in world space, as an axis-aligned bounding box of the turned box.

@@ -11,17 +11,18 @@ Camera::Camera() { LiveList<Camera>::add(this); }
 Camera::~Camera() { LiveList<Camera>::remove(this); }
 
 void Camera::fields(FieldVisitor& v) {
-    v("fieldOfView", fieldOfView);
-    v("nearClip", nearClip);
-    v("farClip", farClip);
-    v("clearColor", clearColor);
-    v("fogEnabled", fogEnabled);
-    v("fogColor", fogColor);
-    v("fogStart", fogStart);
-    v("fogEnd", fogEnd);
-    v("eventMask", eventMask);
-    v("rect", rect);
-    v("depth", depth);
+    v("fieldOfView", fieldOfView).unit("degrees").range(1, 179).about("vertical field of view");
+    v("nearClip", nearClip).unit("world units").range(0.001, 100000).about("nearest distance drawn");
+    v("farClip", farClip).unit("world units").range(0.01, 10000000).about("farthest distance drawn");
+    v("clearColor", clearColor).unit("colour").about("behind everything when the scene has no sky");
+    v("fogEnabled", fogEnabled).about("distance fog is on");
+    v("fogColor", fogColor).unit("colour").about("colour of the fog");
+    v("fogStart", fogStart)
+        .unit("world units").range(0, 10000000).about("distance from the camera where the fog begins");
+    v("fogEnd", fogEnd).unit("world units").range(0, 10000000).about("distance where the fog hides everything");
+    v("eventMask", eventMask).about("pointer events it takes: 0 none, -1 all");
+    v("rect", rect).unit("0..1").range(0, 1).about("part of the screen it draws into: x, y, width, height");
+    v("depth", depth).about("drawing order among cameras, lower first");
 }
 
 Camera* Camera::main() {

@@ -18,11 +18,11 @@ Light::~Light() { LiveList<Light>::remove(this); }
 
 void Light::fields(FieldVisitor& v) {
     // "type" already names the component in data files, hence the longer name.
-    v("lightType", type);
-    v("color", color);
-    v("intensity", intensity);
-    v("range", range);
-    v("spotAngle", spotAngle);
+    v("lightType", type).about("Directional, Point or Spot");
+    v("color", color).unit("colour").about("colour of the light");
+    v("intensity", intensity).range(0, 1000).about("multiplies the colour");
+    v("range", range).unit("world units").range(0, 1000000).about("point and spot lights fade to nothing there");
+    v("spotAngle", spotAngle).unit("degrees").range(0, 179).about("full opening of a spot light's cone");
 }
 
 }  // namespace dravio

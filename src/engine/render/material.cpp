@@ -5,12 +5,12 @@
 namespace dravio {
 
 void Material::fields(FieldVisitor& v) {
-    v("color", color);
-    v("texture", texture);
-    v("lit", lit);
-    v("transparent", transparent);
-    v("emission", emission);
-    v("uvScale", uvScale);
+    v("color", color).unit("colour").about("multiplied with the texture; alpha used when transparent");
+    v("texture", texture).unit("asset path").about("PNG under assets/ (\"textures/road\"); empty: none");
+    v("lit", lit).about("false: the colour is shown as is (signs, lamps, sprites)");
+    v("transparent", transparent).about("blended, drawn after the solid objects, far to near");
+    v("emission", emission).unit("colour").about("self-lit colour added on top of the lighting");
+    v("uvScale", uvScale).unit("repeats").about("texture repeats across the surface, per axis");
 }
 
 bool isSafeAssetPath(const std::string& path) {

@@ -23,12 +23,15 @@ void MeshRenderer::fields(FieldVisitor& v) {
                                    return ctx.fail("unknown mesh '" + name + "' (known: " + primitiveNameList() + ")");
                                mesh = name;
                                return true;
-                           }));
-    v("segments", segments);
-    v("materials", materials);
-    v("mainTextureOffset", mainTextureOffset);
-    v("lightmapIndex", lightmapIndex);
-    v("lightmapScaleOffset", lightmapScaleOffset);
+                           }))
+        .unit("mesh").about("box, cylinder, wedge, plane, quad, sphere, or a mesh asset");
+    v("segments", segments).unit("count").range(3, 1024).about("segments around a cylinder or sphere");
+    v("materials", materials).unit("materials").about("one material per part of the mesh");
+    v("mainTextureOffset", mainTextureOffset)
+        .unit("texture units").about("added to the texture coordinates (sprite-sheet frames)");
+    v("lightmapIndex", lightmapIndex).about("baked-lighting slot; kept for the scenes, not drawn");
+    v("lightmapScaleOffset", lightmapScaleOffset)
+        .unit("texture units").about("baked-lighting scale (x, y) and offset (z, w)");
 }
 
 Material& MeshRenderer::material() {

@@ -15,29 +15,34 @@ ParticleSystem::ParticleSystem() { LiveList<ParticleSystem>::add(this); }
 ParticleSystem::~ParticleSystem() { LiveList<ParticleSystem>::remove(this); }
 
 void ParticleSystem::fields(FieldVisitor& v) {
-    v("playOnAwake", playOnAwake);
-    v("looping", looping);
-    v("duration", duration);
-    v("rate", rate);
-    v("burst", burst);
-    v("lifetime", lifetime);
-    v("speed", speed);
-    v("direction", direction);
-    v("spread", spread);
-    v("size", size);
-    v("sizeEnd", sizeEnd);
-    v("startColor", startColor);
-    v("endColor", endColor);
-    v("gravity", gravity);
-    v("shapeSize", shapeSize);
-    v("maxParticles", maxParticles);
-    v("worldSpace", worldSpace);
-    v("texture", texture);
-    v("stretch", stretch);
-    v("stretchFactor", stretchFactor);
+    v("playOnAwake", playOnAwake).about("starts playing when its object comes to life or is re-activated");
+    v("looping", looping).about("emits until stopped; otherwise for duration seconds per play");
+    v("duration", duration).unit("seconds (scaled)").range(0, 1000000).about("emission time of one non-looping play");
+    v("rate", rate).unit("particles per second").range(0, 1000000).about("particles born per second while emitting");
+    v("burst", burst).unit("particles").range(0, 1000000).about("particles born at once when play starts");
+    v("lifetime", lifetime).unit("seconds (scaled)").range(0, 1000000).about("how long each particle lives");
+    v("speed", speed).unit("world units per second").range(-1000000, 1000000).about("speed at birth");
+    v("direction", direction).about("flight direction at birth, in the object's space");
+    v("spread", spread).unit("degrees").range(0, 180).about("half-angle of the cone around direction");
+    v("size", size).unit("world units").range(0, 100000).about("size across at birth");
+    v("sizeEnd", sizeEnd).unit("world units").range(0, 100000).about("size across at death");
+    v("startColor", startColor).unit("colour").about("colour at birth");
+    v("endColor", endColor).unit("colour").about("colour at death");
+    v("gravity", gravity)
+        .unit("world units per second squared").range(-1000000, 1000000).about("downward pull (world -y)");
+    v("shapeSize", shapeSize)
+        .unit("world units").range(0, 1000000).about("box around the object in which particles are born");
+    v("maxParticles", maxParticles)
+        .unit("particles").range(0, 1000000).about("births beyond this many living particles are dropped");
+    v("worldSpace", worldSpace).about("false: particles move along with the object");
+    v("texture", texture).unit("asset path").about("PNG of a particle; empty: a soft round dot");
+    v("stretch", stretch).about("drawn as streaks along their flight (rain)");
+    v("stretchFactor", stretchFactor).unit("seconds").range(0, 100).about("streak length = speed x this");
     // Read-only views for the inspector; copies of live objects skip them.
-    v.property("isPlaying", PropertyField("readonly", [this] { return Json(playing_); }, nullptr));
-    v.property("particleCount", PropertyField("readonly", [this] { return Json(particleCount()); }, nullptr));
+    v.property("isPlaying", PropertyField("readonly", [this] { return Json(playing_); }, nullptr))
+        .about("the system is playing");
+    v.property("particleCount", PropertyField("readonly", [this] { return Json(particleCount()); }, nullptr))
+        .unit("particles").about("living particles");
 }
 
 void ParticleSystem::actions(ActionBinder& a) {

@@ -11,12 +11,12 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(Button);
 
 void Button::fields(FieldVisitor& v) {
-    v("onClick", onClick);
-    v("normalColor", normalColor);
-    v("pressedColor", pressedColor);
-    v("disabledColor", disabledColor);
-    v("isEnabled", isEnabled);
-    v("target", target);
+    v("onClick", onClick).unit("handler").about("\"Component.handler\" run on a click; empty: none");
+    v("normalColor", normalColor).unit("colour").about("tint while up, multiplied with the widget's own colour");
+    v("pressedColor", pressedColor).unit("colour").about("tint while pressed");
+    v("disabledColor", disabledColor).unit("colour").about("tint while disabled");
+    v("isEnabled", isEnabled).about("takes presses");
+    v("target", target).unit("object").about("object whose widgets are tinted; empty: this one");
 }
 
 Vec4 Button::wantedTint() const {

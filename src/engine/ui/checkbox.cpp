@@ -16,11 +16,12 @@ void Checkbox::fields(FieldVisitor& v) {
                                 if (!FieldCodec<bool>::fromJson(j, b, ctx)) return false;
                                 setValue(b);
                                 return true;
-                            }));
-    v("onChange", onChange);
-    v("onChecked", onChecked);
-    v("onUnchecked", onUnchecked);
-    v("checkmark", checkmark);
+                            }))
+        .about("on or off");
+    v("onChange", onChange).unit("handler").about("\"Component.handler\" run on every change");
+    v("onChecked", onChecked).unit("handler").about("run after onChange when switched on");
+    v("onUnchecked", onUnchecked).unit("handler").about("run after onChange when switched off");
+    v("checkmark", checkmark).unit("object").about("shown while on");
 }
 
 void Checkbox::onStart() { updateVisuals(); }

@@ -26,7 +26,8 @@ void Label::fields(FieldVisitor& v) {
                                if (!FieldCodec<std::string>::fromJson(j, s, ctx)) return false;
                                setText(std::move(s));
                                return true;
-                           }));
+                           }))
+        .unit("text").about("the text shown");
     v.property("key", PropertyField(
                           "string", [this] { return Json(key_); },
                           [this](const Json& j, FieldContext& ctx) {
@@ -34,15 +35,16 @@ void Label::fields(FieldVisitor& v) {
                               if (!FieldCodec<std::string>::fromJson(j, s, ctx)) return false;
                               setKey(std::move(s));
                               return true;
-                          }));
-    v("fontSize", fontSize);
-    v("color", color);
-    v("alignment", alignment);
-    v("bold", bold);
-    v("outline", outline);
-    v("shadow", shadow);
-    v("effectColor", effectColor);
-    v("effectDistance", effectDistance);
+                          }))
+        .unit("localization key").about("when set, the text comes from the language table");
+    v("fontSize", fontSize).unit("UI units").range(0, 10000).about("glyph height");
+    v("color", color).unit("colour").about("text colour, multiplied by the widget alpha");
+    v("alignment", alignment).about("Left, Center or Right");
+    v("bold", bold).about("bold face");
+    v("outline", outline).about("a dark rim around every glyph");
+    v("shadow", shadow).about("a dark copy below and right of the text");
+    v("effectColor", effectColor).unit("colour").about("colour of the outline or the shadow");
+    v("effectDistance", effectDistance).unit("UI units").range(0, 1000).about("outline width or shadow offset");
 }
 
 void Label::onEnable() {

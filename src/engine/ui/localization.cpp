@@ -56,7 +56,8 @@ DRAVIO_STATIC_FIELDS(Localization) {
                                    if (!j.is_string()) return ctx.fail("expected a language name, got " + j.dump());
                                    Localization::setLanguage(j.get<std::string>());
                                    return true;
-                               }));
+                               }))
+        .unit("language code").about("the language the labels show (\"en\", \"tr\" ...)");
 }
 
 const std::string& Localization::language() {

@@ -19,11 +19,13 @@ void Slider::fields(FieldVisitor& v) {
                                 if (!FieldCodec<float>::fromJson(j, f, ctx)) return false;
                                 setValue(f);
                                 return true;
-                            }));
-    v("numberOfSteps", numberOfSteps);
-    v("onChange", onChange);
-    v("thumb", thumb);
-    v("fill", fill);
+                            }))
+        .unit("0..1").range(0, 1).about("the slider's value");
+    v("numberOfSteps", numberOfSteps)
+        .unit("stops").range(0, 100000).about("0: continuous; n >= 2: the value snaps to n evenly spaced stops");
+    v("onChange", onChange).unit("handler").about("\"Component.handler\" run on a change; empty: none");
+    v("thumb", thumb).unit("object").about("child placed at the value");
+    v("fill", fill).unit("object").about("child sprite stretched from the left end to the value");
 }
 
 Widget* Slider::track() const { return gameObject().getComponent<Widget>(); }

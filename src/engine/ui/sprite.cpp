@@ -19,12 +19,13 @@ const std::vector<std::pair<SpriteShape, const char*>>& EnumNames<SpriteShape>::
 
 void Sprite::fields(FieldVisitor& v) {
     Widget::fields(v);
-    v("color", color);
-    v("texture", texture);
-    v("shape", shape);
-    v("cornerRadius", cornerRadius);
-    v("thickness", thickness);
-    v("uvRect", uvRect);
+    v("color", color).unit("colour").about("r, g, b, a (0..1), multiplied by the widget alpha");
+    v("texture", texture).unit("asset path").about("image (\"ui/wheel\"); empty: the shape");
+    v("shape", shape).about("the drawn shape when there is no texture");
+    v("cornerRadius", cornerRadius).unit("UI units").range(0, 100000).about("corner radius of a rounded rectangle");
+    v("thickness", thickness)
+        .unit("UI units").range(0, 100000).about("band width of a ring; 0 takes a third of the radius");
+    v("uvRect", uvRect).unit("texture units").about("part of the texture shown: u0, v0, u1, v1");
 }
 
 float Sprite::ringThickness() const {

@@ -19,9 +19,9 @@ constexpr int kMaxImageSide = 4096;
 
 void TextureWidget::fields(FieldVisitor& v) {
     Widget::fields(v);
-    v("texture", texture);
-    v("color", color);
-    v("uvRect", uvRect);
+    v("texture", texture).unit("asset path").about("picture, used when no in-memory image is set");
+    v("color", color).unit("colour").about("multiplied with the picture and the widget alpha");
+    v("uvRect", uvRect).unit("texture units").about("part of the picture shown: u0, v0, u1, v1");
 }
 
 void TextureWidget::setTexture(const std::string& assetPath) {

@@ -35,12 +35,13 @@ bool UiPlacement::toLocal(Vec2 pixel, Vec2& local) const {
 }
 
 void Widget::fields(FieldVisitor& v) {
-    v("width", width);
-    v("height", height);
-    v("pivot", pivot);
-    v("anchor", anchor);
-    v("depth", depth);
-    v("alpha", alpha);
+    v("width", width).unit("UI units").range(-1000000, 1000000).about("width of the rectangle");
+    v("height", height).unit("UI units").range(-1000000, 1000000).about("height of the rectangle");
+    v("pivot", pivot)
+        .unit("0..1").about("point of the rectangle at the object's position (0,0 bottom-left, 1,1 top-right)");
+    v("anchor", anchor).about("which part of the parent the widget keeps its place to");
+    v("depth", depth).about("drawing order; higher on top, added to the parents' depths");
+    v("alpha", alpha).unit("0..1").range(0, 1).about("opacity, multiplies down the hierarchy");
     v.property("colliderEnabled", PropertyField(
                                       "bool", [this] { return Json(colliderEnabled()); },
                                       [this](const Json& j, FieldContext& ctx) {
@@ -48,7 +49,8 @@ void Widget::fields(FieldVisitor& v) {
                                           if (!FieldCodec<bool>::fromJson(j, on, ctx)) return false;
                                           setColliderEnabled(on);
                                           return true;
-                                      }));
+                                      }))
+        .about("takes pointer events (automatic when unset)");
 }
 
 void Widget::onEnable() {

@@ -46,36 +46,37 @@ bool SoundManager::isMenuScene(const std::string& scene) {
 }
 
 void SoundManager::fields(FieldVisitor& v) {
-    v("audioSourceMainMenuMusic", audioSourceMainMenuMusic);
-    v("audioSourceInGameMusic", audioSourceInGameMusic);
-    v("audioCarEngine", audioCarEngine);
-    v("audioCarHorn", audioCarHorn);
-    v("audioAmbulanceSiren", audioAmbulanceSiren);
-    v("audioOurAmbulanceSiren", audioOurAmbulanceSiren);
-    v("audioCrash", audioCrash);
-    v("audioHorns", audioHorns);
-    v("audioHits", audioHits);
-    v("audioSkid", audioSkid);
-    v("audioTrafficPass", audioTrafficPass);
-    v("audioBackFire", audioBackFire);
-    v("audioBlowOff", audioBlowOff);
-    v("audioThunder", audioThunder);
-    v("audioRain", audioRain);
-    v("audioGUICoin", audioGUICoin);
-    v("audioGUIFuuyt", audioGUIFuuyt);
-    v("crashSounds", crashSounds);
-    v("hitSounds", hitSounds);
-    v("skidSounds", skidSounds);
-    v("blowOffSounds", blowOffSounds);
-    v("backfireSounds", backfireSounds);
-    v("trafficPassSounds", trafficPassSounds);
-    v("carHornSounds", carHornSounds);
-    v("minibusHornSounds", minibusHornSounds);
-    v("truckHornSounds", truckHornSounds);
-    v("thunderSounds", thunderSounds);
-    v("baseEngineVolume", baseEngineVolume);
-    v("fadingOut", fadingOut);
-    v("fadingIn", fadingIn);
+    v("audioSourceMainMenuMusic", audioSourceMainMenuMusic).unit("sound source").about("the menu track, looping");
+    v("audioSourceInGameMusic", audioSourceInGameMusic).unit("sound source").about("the in-run music track");
+    v("audioCarEngine", audioCarEngine).unit("sound source").about("the player car's engine loop");
+    v("audioCarHorn", audioCarHorn).unit("sound source").about("the player car's horn loop");
+    v("audioAmbulanceSiren", audioAmbulanceSiren)
+        .unit("sound source").about("an emergency vehicle's siren, handed over by the traffic");
+    v("audioOurAmbulanceSiren", audioOurAmbulanceSiren).unit("sound source").about("a siren loop on the player's car");
+    v("audioCrash", audioCrash).unit("sound source").about("crash sounds");
+    v("audioHorns", audioHorns).unit("sound source").about("traffic horns");
+    v("audioHits", audioHits).unit("sound source").about("light hits");
+    v("audioSkid", audioSkid).unit("sound source").about("tyre skid");
+    v("audioTrafficPass", audioTrafficPass).unit("sound source").about("near-miss whooshes");
+    v("audioBackFire", audioBackFire).unit("sound source").about("exhaust backfire");
+    v("audioBlowOff", audioBlowOff).unit("sound source").about("turbo blow-off");
+    v("audioThunder", audioThunder).unit("sound source").about("thunder claps");
+    v("audioRain", audioRain).unit("sound source").about("rain loop, only in scenes with weather");
+    v("audioGUICoin", audioGUICoin).unit("sound source").about("interface coin");
+    v("audioGUIFuuyt", audioGUIFuuyt).unit("sound source").about("interface whoosh");
+    v("crashSounds", crashSounds).unit("sound clips").about("crash clips, one picked at random");
+    v("hitSounds", hitSounds).unit("sound clips").about("light-hit clips, one picked at random");
+    v("skidSounds", skidSounds).unit("sound clips").about("skid clips");
+    v("blowOffSounds", blowOffSounds).unit("sound clips").about("blow-off clips");
+    v("backfireSounds", backfireSounds).unit("sound clips").about("backfire clips");
+    v("trafficPassSounds", trafficPassSounds).unit("sound clips").about("near-miss whoosh clips");
+    v("carHornSounds", carHornSounds).unit("sound clips").about("horns of hit cars (horn type 1)");
+    v("minibusHornSounds", minibusHornSounds).unit("sound clips").about("horns of hit minibuses (horn type 2)");
+    v("truckHornSounds", truckHornSounds).unit("sound clips").about("horns of hit trucks (horn type 3)");
+    v("thunderSounds", thunderSounds).unit("sound clips").about("thunder clips");
+    v("baseEngineVolume", baseEngineVolume).unit("0..1").range(0, 1).about("the car's engine volume as last set");
+    v("fadingOut", fadingOut).about("a scripted fade-out runs");
+    v("fadingIn", fadingIn).about("a scripted fade-in runs");
 }
 
 void SoundManager::actions(ActionBinder& a) {
@@ -554,8 +555,8 @@ Routine SoundManager::fadeoutAndDestroy(float fadeTime, AudioSource* source) {
 DRAVIO_REGISTER_COMPONENT(SoundManager);
 
 DRAVIO_STATIC_FIELDS(SoundManager) {
-    v("soundVolume", SoundManager::soundVolume);
-    v("musicVolume", SoundManager::musicVolume);
+    v("soundVolume", SoundManager::soundVolume).unit("0..1").range(0, 1).about("sound effects volume (stored setting)");
+    v("musicVolume", SoundManager::musicVolume).unit("0..1").range(0, 1).about("music volume (stored setting)");
 }
 
 }  // namespace dravio

@@ -19,7 +19,8 @@
 namespace dravio {
 
 DRAVIO_REGISTER_COMPONENT(Autopilot);
-DRAVIO_STATIC_FIELDS(Autopilot) { v("requested", Autopilot::requested); }
+DRAVIO_STATIC_FIELDS(Autopilot) { v("requested", Autopilot::requested)
+    .about("the command line asked the autopilot to drive every run"); }
 
 namespace {
 constexpr int kLanes = 4;
@@ -32,12 +33,12 @@ constexpr float kBetterBy = 0.8f;      // a lane must be this many seconds bette
 }  // namespace
 
 void Autopilot::fields(FieldVisitor& v) {
-    v("drive", drive);
-    v("targetLane", targetLane);
-    v("targetX", targetX);
-    v("closePasses", closePasses);
-    v("crashes", crashes);
-    v("drivenSeconds", drivenSeconds);
+    v("drive", drive).about("drive even without the command-line switch (scene data)");
+    v("targetLane", targetLane).unit("lane").range(-1, 3).about("the lane it is heading for, -1 none yet");
+    v("targetX", targetX).unit("world units").range(-1000, 1000).about("the x it steers to");
+    v("closePasses", closePasses).unit("count").about("close passes it scored");
+    v("crashes", crashes).unit("count").about("crashes so far");
+    v("drivenSeconds", drivenSeconds).unit("seconds (scaled)").about("game time driven since the last crash");
 }
 
 bool Autopilot::findParts() {

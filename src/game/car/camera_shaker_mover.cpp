@@ -15,17 +15,23 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(CameraShakerMover);
 
 void CameraShakerMover::fields(FieldVisitor& v) {
-    v("speed", speed);
-    v("distanceSmooth", distanceSmooth);
-    v("minCameraDistance", minCameraDistance);
-    v("maxCameraDistance", maxCameraDistance);
-    v("carCameraDistance", carCameraDistance);
-    v("carCameraDistanceToBe", carCameraDistanceToBe);
-    v("curCarSpeed", curCarSpeed);
-    v("initCameraPos", initCameraPos);
-    v("shakeAmount", shakeAmount);
-    v("shakeDuration", shakeDuration);
-    v("randNrX", randNrX);
+    v("speed", speed)
+        .unit("world units per second per speed unit").range(0, 100).about("how far the camera moves per unit of car speed");
+    v("distanceSmooth", distanceSmooth)
+        .unit("per second").range(0, 1000).about("how fast a camera distance error is taken out");
+    v("minCameraDistance", minCameraDistance)
+        .unit("world units").about("the car's cameraZMin, taken on the first frame");
+    v("maxCameraDistance", maxCameraDistance)
+        .unit("world units").about("the car's cameraZMax, taken on the first frame");
+    v("carCameraDistance", carCameraDistance).unit("world units").about("car z - camera z this frame");
+    v("carCameraDistanceToBe", carCameraDistanceToBe)
+        .unit("world units").about("the wanted car-to-camera distance this frame");
+    v("curCarSpeed", curCarSpeed).unit("speed units").about("the car's speed this frame");
+    v("initCameraPos", initCameraPos).unit("world units").about("the camera's position on its first frame");
+    v("shakeAmount", shakeAmount).range(0, 1000).about("strength of the shake");
+    v("shakeDuration", shakeDuration)
+        .unit("seconds (scaled)").range(-1000000, 1000000).about("shake time left; no shake while below 0");
+    v("randNrX", randNrX).unit("world units").about("this frame's random sideways shake");
 }
 
 void CameraShakerMover::onCreate() {

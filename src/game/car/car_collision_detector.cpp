@@ -49,11 +49,12 @@ GameObject* findTagged(GameObject* root, std::string_view tag) {
 }  // namespace
 
 void CarCollisionDetector::fields(FieldVisitor& v) {
-    v("explosion", explosion);
-    v("singleBlinkLength", blinker.singleBlinkLength);
-    v("blinkCarOn", blinker.blinkCarOn);
-    v("curBlinkNo", blinker.curBlinkNo);
-    v("curBlinkTimer", blinker.curBlinkTimer);
+    v("explosion", explosion).unit("template").about("template of the crash effect");
+    v("singleBlinkLength", blinker.singleBlinkLength)
+        .unit("seconds (scaled)").range(0.001, 60).about("time between two visibility toggles of a blink");
+    v("blinkCarOn", blinker.blinkCarOn).about("the car is blinking after a recovery");
+    v("curBlinkNo", blinker.curBlinkNo).unit("count").about("toggles done in the current blink");
+    v("curBlinkTimer", blinker.curBlinkTimer).unit("seconds (scaled)").about("time since the last toggle");
 }
 
 void CarCollisionDetector::findParts() {

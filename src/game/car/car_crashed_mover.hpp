@@ -12,7 +12,8 @@ public:
 
     float crashedTrafficSpeed = 0.f;
 
-    void fields(FieldVisitor& v) override { v("crashedTrafficSpeed", crashedTrafficSpeed); }
+    void fields(FieldVisitor& v) override { v("crashedTrafficSpeed", crashedTrafficSpeed)
+        .unit("speed units").range(0, 1000).about("speed of the traffic car that was hit"); }
     void onStart() override;
     void onUpdate() override;
 

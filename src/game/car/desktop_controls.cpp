@@ -22,11 +22,16 @@ constexpr float kStickDeadZone = 0.5f;  // stick travel that presses a touch-sch
 }
 
 void DesktopControls::fields(FieldVisitor& v) {
-    v("tiltSensitivity", tiltSensitivity);
-    v("triggerThreshold", triggerThreshold);
-    v("wheelThumbSpeed", wheelThumbSpeed);
-    v("helpSeconds", helpSeconds);
-    v("helpLabel", helpLabel);
+    v("tiltSensitivity", tiltSensitivity)
+        .range(0, 100).about("steering sensitivity of the arrows and the stick (1 = full lock in ~0.14 s)");
+    v("triggerThreshold", triggerThreshold)
+        .unit("0..1").range(0, 1).about("how far a trigger is pulled before it counts as a pedal");
+    v("wheelThumbSpeed", wheelThumbSpeed)
+        .unit("wheel radii per second").range(0, 1000).about("how fast the arrows slide the wheel thumb");
+    v("helpSeconds", helpSeconds)
+        .unit("seconds (real)").range(0, 3600).about("how long the controls help stays on screen");
+    v("helpLabel", helpLabel)
+        .unit("object name").about("the label that shows the controls help, when the scene has one");
 }
 
 void DesktopControls::onStart() {

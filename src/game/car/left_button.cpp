@@ -8,9 +8,9 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(LeftButton);
 
 void LeftButton::fields(FieldVisitor& v) {
-    v("rightButton", other);
-    v("overThis", overThis);
-    v("overRight", overOther);
+    v("rightButton", other).unit("object").about("the right steering button, for drags across");
+    v("overThis", overThis).about("the finger is over this button");
+    v("overRight", overOther).about("the finger slid over to the right button");
 }
 
 void LeftButton::sendToHud(bool pressed) { carcontrols::sendLeft(pressed); }

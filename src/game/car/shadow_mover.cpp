@@ -18,8 +18,8 @@ void followFlat(Transform& follower, const Transform& marker, float pitchDegrees
 }
 
 void ShadowMover::fields(FieldVisitor& v) {
-    v("dummyToFollow", dummyToFollow);
-    v("firstRotX", firstRotX);
+    v("dummyToFollow", dummyToFollow).unit("object").about("the marker the shadow follows");
+    v("firstRotX", firstRotX).unit("degrees").about("own pitch on the first frame");
 }
 
 void ShadowMover::onStart() { firstRotX = transform().eulerAngles().x; }

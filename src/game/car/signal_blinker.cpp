@@ -10,10 +10,12 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(SignalBlinker);
 
 void SignalBlinker::fields(FieldVisitor& v) {
-    v("signalLength", signalLength);
-    v("signalOn", signalOn);
-    v("curSignalTimer", curSignalTimer);
-    v("signalMirror", signalMirror);
+    v("signalLength", signalLength)
+        .unit("seconds (scaled)").range(0.001, 60).about("time the lamp stays lit, and dark, per blink");
+    v("signalOn", signalOn).about("the blinker is running");
+    v("curSignalTimer", curSignalTimer).unit("seconds (scaled)").about("time since the last flip");
+    v("signalMirror", signalMirror)
+        .unit("object").about("the lamp's flare reflection (child \"signal_mirror\"), kept hidden");
 }
 
 void SignalBlinker::onCreate() {

@@ -15,14 +15,14 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(SkidManager);
 
 void SkidManager::fields(FieldVisitor& v) {
-    v("carSpeed", carSpeed);
-    v("bothShouldSkid", bothShouldSkid);
-    v("leftShouldSkid", leftShouldSkid);
-    v("rightShouldSkid", rightShouldSkid);
-    v("skidding", skidding);
-    v("canReset", canReset);
-    v("canSkidSmoke", canSkidSmoke);
-    v("canSkidSound", canSkidSound);
+    v("carSpeed", carSpeed).unit("speed units").about("the car's speed this frame");
+    v("bothShouldSkid", bothShouldSkid).about("both wheels lay marks (braking or launch)");
+    v("leftShouldSkid", leftShouldSkid).about("only the left mark is laid");
+    v("rightShouldSkid", rightShouldSkid).about("only the right mark is laid");
+    v("skidding", skidding).about("marks are being laid");
+    v("canReset", canReset).about("the marks may be put back at the next chance");
+    v("canSkidSmoke", canSkidSmoke).about("skids raise smoke");
+    v("canSkidSound", canSkidSound).about("skids play the skid sound");
 }
 
 GameObject* SkidManager::findInCar(const char* name) const {

@@ -13,17 +13,17 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(SpriteManager);
 
 void SpriteManager::fields(FieldVisitor& v) {
-    v("row", row);
-    v("column", column);
-    v("fps", fps);
-    v("destroyable", destroyable);
-    v("frameDelay", frameDelay);
-    v("nextFrameTime", nextFrameTime);
-    v("curX", curX);
-    v("curY", curY);
-    v("hDist", hDist);
-    v("vDist", vDist);
-    v("playing", playing);
+    v("row", row).unit("frames").range(1, 1024).about("frames down the sheet");
+    v("column", column).unit("frames").range(1, 1024).about("frames across the sheet");
+    v("fps", fps).unit("frames per second").range(0.01, 1000).about("frames shown per second of scaled game time");
+    v("destroyable", destroyable).about("remove the object after the last frame");
+    v("frameDelay", frameDelay).unit("seconds (scaled)").range(0, 100).about("time per frame, 1 / fps");
+    v("nextFrameTime", nextFrameTime).unit("seconds (scaled)").about("game time at which the next frame shows");
+    v("curX", curX).unit("texture units").about("texture offset across of the frame on show");
+    v("curY", curY).unit("texture units").about("texture offset down of the frame on show");
+    v("hDist", hDist).unit("texture units").about("offset step across, 1 / column");
+    v("vDist", vDist).unit("texture units").about("offset step down, 1 / row");
+    v("playing", playing).about("the animation is running");
 }
 
 void SpriteManager::actions(ActionBinder& a) { a("Play", [this] { Play(); }); }

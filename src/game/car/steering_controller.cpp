@@ -12,20 +12,24 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(SteeringController);
 
 void SteeringController::fields(FieldVisitor& v) {
-    v("screenWidth", screenWidth);
-    v("screenHeight", screenHeight);
-    v("halfScreenWidth", halfScreenWidth);
-    v("halfScreenHeight", halfScreenHeight);
-    v("layoutCoeff", layoutCoeff);
-    v("screenWidthDiff", screenWidthDiff);
-    v("screenHeightDiff", screenHeightDiff);
-    v("myMagicScaler", myMagicScaler);
-    v("myMagicScalerTimesLayoutCoeff", myMagicScalerTimesLayoutCoeff);
-    v("myMagicScalerTimesLayoutCoeffLimited", myMagicScalerTimesLayoutCoeffLimited);
-    v("screenJoystickStartPoint", screenJoystickStartPoint);
-    v("returnDamping", returnDamping);
-    v("horizontalAxis", horizontalAxis);
-    v("xDiff", xDiff);
+    v("screenWidth", screenWidth).unit("pixels").about("screen width");
+    v("screenHeight", screenHeight).unit("pixels").about("screen height");
+    v("halfScreenWidth", halfScreenWidth).unit("pixels").about("width of the wheel's touch zone: screen width x 0.5");
+    v("halfScreenHeight", halfScreenHeight)
+        .unit("pixels").about("height of the wheel's touch zone: screen height x 0.4");
+    v("layoutCoeff", layoutCoeff).unit("UI units per pixel").about("768 / screen height");
+    v("screenWidthDiff", screenWidthDiff).unit("UI units").about("half the screen width");
+    v("screenHeightDiff", screenHeightDiff).unit("UI units").about("half the layout height (384)");
+    v("myMagicScaler", myMagicScaler).about("the wheel's size factor from the screen's dpi or height");
+    v("myMagicScalerTimesLayoutCoeff", myMagicScalerTimesLayoutCoeff).about("myMagicScaler x layoutCoeff");
+    v("myMagicScalerTimesLayoutCoeffLimited", myMagicScalerTimesLayoutCoeffLimited)
+        .about("the same, kept to 0.75..1.3 for the pedals");
+    v("screenJoystickStartPoint", screenJoystickStartPoint)
+        .unit("pixels").about("the wheel's left edge and its sprite's y");
+    v("returnDamping", returnDamping)
+        .unit("per second").range(0, 1000).about("how fast the wheel returns to centre when let go");
+    v("horizontalAxis", horizontalAxis).unit("-1..1").range(-1, 1).about("the wheel's steering output");
+    v("xDiff", xDiff).unit("pixels").about("the thumb's last offset from the wheel centre");
 }
 
 void SteeringController::onCreate() {

@@ -12,26 +12,30 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(WheelMover);
 
 void WheelMover::fields(FieldVisitor& v) {
-    v("isAI", isAI);
-    v("dummyToFollowFL", dummyToFollowFL);
-    v("dummyToFollowFR", dummyToFollowFR);
-    v("dummyToFollowRL", dummyToFollowRL);
-    v("dummyToFollowRR", dummyToFollowRR);
-    v("wheelTransformFL", wheelTransformFL);
-    v("wheelTransformFR", wheelTransformFR);
-    v("wheelTransformRL", wheelTransformRL);
-    v("wheelTransformRR", wheelTransformRR);
-    v("wheelFL", wheelFL);
-    v("wheelFR", wheelFR);
-    v("wheelRL", wheelRL);
-    v("wheelRR", wheelRR);
-    v("wheelFirstPosY_FL", wheelFirstPosY_FL);
-    v("wheelFirstPosY_FR", wheelFirstPosY_FR);
-    v("wheelFirstPosY_RL", wheelFirstPosY_RL);
-    v("wheelFirstPosY_RR", wheelFirstPosY_RR);
-    v("dummyToFollowShadow", dummyToFollowShadow);
-    v("shadowTransform", shadowTransform);
-    v("shadowFirstRotX", shadowFirstRotX);
+    v("isAI", isAI).about("traffic car: the wheels skip the springs");
+    v("dummyToFollowFL", dummyToFollowFL).unit("object").about("marker in the body for the front left wheel");
+    v("dummyToFollowFR", dummyToFollowFR).unit("object").about("marker in the body for the front right wheel");
+    v("dummyToFollowRL", dummyToFollowRL).unit("object").about("marker in the body for the rear left wheel");
+    v("dummyToFollowRR", dummyToFollowRR).unit("object").about("marker in the body for the rear right wheel");
+    v("wheelTransformFL", wheelTransformFL).unit("object").about("front left wheel holder (not a child of the body)");
+    v("wheelTransformFR", wheelTransformFR).unit("object").about("front right wheel holder");
+    v("wheelTransformRL", wheelTransformRL).unit("object").about("rear left wheel holder");
+    v("wheelTransformRR", wheelTransformRR).unit("object").about("rear right wheel holder");
+    v("wheelFL", wheelFL).unit("object").about("front left wheel model inside its holder");
+    v("wheelFR", wheelFR).unit("object").about("front right wheel model");
+    v("wheelRL", wheelRL).unit("object").about("rear left wheel model");
+    v("wheelRR", wheelRR).unit("object").about("rear right wheel model");
+    v("wheelFirstPosY_FL", wheelFirstPosY_FL)
+        .unit("world units").about("front left wheel's local height on the first frame");
+    v("wheelFirstPosY_FR", wheelFirstPosY_FR)
+        .unit("world units").about("front right wheel's local height on the first frame");
+    v("wheelFirstPosY_RL", wheelFirstPosY_RL)
+        .unit("world units").about("rear left wheel's local height on the first frame");
+    v("wheelFirstPosY_RR", wheelFirstPosY_RR)
+        .unit("world units").about("rear right wheel's local height on the first frame");
+    v("dummyToFollowShadow", dummyToFollowShadow).unit("object").about("marker the shadow follows (\"shadow_dummy\")");
+    v("shadowTransform", shadowTransform).unit("object").about("the shadow (\"shadow_car\")");
+    v("shadowFirstRotX", shadowFirstRotX).unit("degrees").about("the shadow's pitch on the first frame");
 }
 
 // Within this car first (a scene holds many cars with the same part names), else the scene.

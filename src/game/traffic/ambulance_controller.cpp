@@ -7,14 +7,15 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(AmbulanceController);
 
 void AmbulanceController::fields(FieldVisitor& v) {
-    v("leftSiren", leftSiren);
-    v("rightSiren", rightSiren);
-    v("left_siren_obj", left_siren_obj);
-    v("left_siren_obj_alt", left_siren_obj_alt);
-    v("right_siren_obj", right_siren_obj);
-    v("sirenOn", sirenOn);
-    v("isLeftOn", isLeftOn);
-    v("isRunning", isRunning);
+    v("leftSiren", leftSiren).unit("object").about("the left lamp of the light bar");
+    v("rightSiren", rightSiren).unit("object").about("the right lamp of the light bar");
+    v("left_siren_obj", left_siren_obj)
+        .unit("object").about("left body of the light bar, hidden during a blink (optional)");
+    v("left_siren_obj_alt", left_siren_obj_alt).unit("object").about("second left body of the light bar (optional)");
+    v("right_siren_obj", right_siren_obj).unit("object").about("right body of the light bar (optional)");
+    v("sirenOn", sirenOn).about("the siren is switched on");
+    v("isLeftOn", isLeftOn).about("the left lamp is the lit one");
+    v("isRunning", isRunning).about("a flashing sequence is running");
 }
 
 void AmbulanceController::onCreate() {

@@ -26,16 +26,19 @@ constexpr float kWarmUpSeconds = 0.1f;  // scaled seconds the first pool gets to
 }  // namespace
 
 void RandomCarSpawner::fields(FieldVisitor& v) {
-    v("traffics", traffics);
-    v("lanes", lanes);
-    v("spawnInterval", spawnInterval);
-    v("nextSpawnTime", nextSpawnTime);
-    v("maxActiveTrafficNo", maxActiveTrafficNo);
-    v("carMaxSpeed", carMaxSpeed);
-    v("trafficMinSpeed", trafficMinSpeed);
-    v("trafficMaxSpeed", trafficMaxSpeed);
-    v.property("activeTrafficCount", PropertyField("int", [this] { return Json(activeTrafficList.size()); }, nullptr));
-    v.property("passiveTrafficCount", PropertyField("int", [this] { return Json(passiveTrafficList.size()); }, nullptr));
+    v("traffics", traffics).unit("templates").about("traffic car templates; the pool holds one copy of each");
+    v("lanes", lanes).unit("world units").range(-1000, 1000).about("x of lanes 0..3");
+    v("spawnInterval", spawnInterval).unit("seconds (scaled)").range(0.001, 3600).about("time between spawn attempts");
+    v("nextSpawnTime", nextSpawnTime).unit("seconds (scaled)").about("earliest game time of the next spawn attempt");
+    v("maxActiveTrafficNo", maxActiveTrafficNo).unit("cars").range(0, 1000).about("current cap on cars on the road");
+    v("carMaxSpeed", carMaxSpeed)
+        .unit("speed units").range(0, 1000).about("the player car's top speed, read on the first frame");
+    v("trafficMinSpeed", trafficMinSpeed).unit("speed units").range(0, 1000).about("lowest release speed of traffic");
+    v("trafficMaxSpeed", trafficMaxSpeed).unit("speed units").range(0, 1000).about("highest release speed of traffic");
+    v.property("activeTrafficCount", PropertyField("int", [this] { return Json(activeTrafficList.size()); }, nullptr))
+        .unit("cars").about("cars on the road");
+    v.property("passiveTrafficCount", PropertyField("int", [this] { return Json(passiveTrafficList.size()); }, nullptr))
+        .unit("cars").about("parked cars, ready to be released");
 }
 
 void RandomCarSpawner::onCreate() {

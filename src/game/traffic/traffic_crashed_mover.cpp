@@ -13,8 +13,8 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(TrafficCrashedMover);
 
 void TrafficCrashedMover::fields(FieldVisitor& v) {
-    v("rotateRight", rotateRight);
-    v("stopsOn", stopsOn);
+    v("rotateRight", rotateRight).range(-1, 1).about("side of the hit: +1, -1, or 0 for straight from behind");
+    v("stopsOn", stopsOn).about("the stop lamps are lit");
 }
 
 void TrafficCrashedMover::findParts() {

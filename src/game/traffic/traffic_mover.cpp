@@ -43,29 +43,33 @@ constexpr float kAheadFrom = 1.f, kAheadTo = 140.f;  // window in which the car 
 }  // namespace
 
 void TrafficMover::fields(FieldVisitor& v) {
-    v("halfWidth", halfWidth);
-    v("frontLength", frontLength);
-    v("backLength", backLength);
-    v("hornType", hornType);
-    v("isSpeedy", isSpeedy);
-    v("isAmbulance", isAmbulance);
-    v("isBig", isBig);
-    v("finishPos", finishPos);
-    v("curSpeed", curSpeed);
-    v("laneNo", laneNo);
-    v("laneSwitched", laneSwitched);
-    v("canSwitchLane", canSwitchLane);
-    v("SWITCH_LANE_SPEED", SWITCH_LANE_SPEED);
-    v("MAX_FREN_GUCU", MAX_FREN_GUCU);
-    v("isStopsOn", isStopsOn);
-    v("slowingDown", slowingDown);
-    v("intervalForTryChangeSpeed", intervalForTryChangeSpeed);
-    v("distanceToCar", distanceToCar);
-    v("gectiGitti", gectiGitti);
-    v("yakinGecti", yakinGecti);
-    v("wowScored", wowScored);
-    v("blinkCarOn", blinker.blinkCarOn);
-    v("curBlinkNo", blinker.curBlinkNo);
+    v("halfWidth", halfWidth).unit("world units").range(0, 100).about("half the car's width");
+    v("frontLength", frontLength).unit("world units").range(0, 100).about("car origin to front bumper");
+    v("backLength", backLength).unit("world units").range(0, 100).about("car origin to rear bumper");
+    v("hornType", hornType).range(1, 3).about("horn family when hit: 1 car, 2 minibus, 3 truck");
+    v("isSpeedy", isSpeedy).about("always released at speed 105");
+    v("isAmbulance", isAmbulance).about("carries a light bar and a siren");
+    v("isBig", isBig).about("lorry or bus: released only into lanes 2 and 3");
+    v("finishPos", finishPos)
+        .unit("world units").range(-10000, 0).about("parked again once this far behind the player (negative z distance)");
+    v("curSpeed", curSpeed).unit("speed units").range(0, 1000).about("current speed");
+    v("laneNo", laneNo).unit("lane").range(0, 3).about("the lane the car counts as being in");
+    v("laneSwitched", laneSwitched).about("a lane change is running");
+    v("canSwitchLane", canSwitchLane).about("the car may start a lane change");
+    v("SWITCH_LANE_SPEED", SWITCH_LANE_SPEED)
+        .unit("world units per second per speed unit").range(0, 10).about("sideways speed of a lane change; 0.1, 0.18 after the player's headlight flash");
+    v("MAX_FREN_GUCU", MAX_FREN_GUCU)
+        .unit("speed units per second").about("largest braking force so far; never lowered");
+    v("isStopsOn", isStopsOn).about("stop lamps lit by this car's own braking");
+    v("slowingDown", slowingDown).about("a slow-down routine is running");
+    v("intervalForTryChangeSpeed", intervalForTryChangeSpeed)
+        .unit("seconds (scaled)").range(0.001, 3600).about("time between random speed changes");
+    v("distanceToCar", distanceToCar).unit("world units").about("own z - player z, refreshed every physics step");
+    v("gectiGitti", gectiGitti).about("the player has passed this car");
+    v("yakinGecti", yakinGecti).about("the player passed it closely");
+    v("wowScored", wowScored).about("the close-pass reward for it has been given");
+    v("blinkCarOn", blinker.blinkCarOn).about("the car is blinking out");
+    v("curBlinkNo", blinker.curBlinkNo).unit("count").about("toggles done in the current blink-out");
 }
 
 void TrafficMover::findPlayer() {

@@ -17,14 +17,15 @@ DRAVIO_REGISTER_COMPONENT(LocationLook);
 
 std::string LocationLook::forcedVariant;
 
-DRAVIO_STATIC_FIELDS(LocationLook) { v("forcedVariant", LocationLook::forcedVariant); }
+DRAVIO_STATIC_FIELDS(LocationLook) { v("forcedVariant", LocationLook::forcedVariant)
+    .unit("variant name").about("look forced on every location scene, empty for the scene's own"); }
 
 void LocationLook::fields(FieldVisitor& v) {
-    v("variant", variant);
-    v("road", road);
-    v("settings", settings);
-    v("camera", camera);
-    v("sun", sun);
+    v("variant", variant).unit("variant name").about("the look this scene shows unless one is forced");
+    v("road", road).unit("component").about("the road manager the look switches weather on");
+    v("settings", settings).unit("component").about("the render settings the look colours");
+    v("camera", camera).unit("component").about("the camera whose fog and far clip the look sets");
+    v("sun", sun).unit("component").about("the sun light");
 }
 
 LookVariant* LocationLook::findVariant(const std::string& name) const {

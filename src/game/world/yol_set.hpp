@@ -15,7 +15,8 @@ public:
 
     const std::vector<ObjRef>& getYolParcalari() const { return yolParcalari; }
 
-    void fields(FieldVisitor& v) override { v("yolParcalari", yolParcalari); }
+    void fields(FieldVisitor& v) override { v("yolParcalari", yolParcalari)
+        .unit("objects").about("the road pieces of this set, in driving order"); }
 };
 
 }  // namespace dravio
