@@ -40,4 +40,10 @@ const StaticFieldRegistry::Lister* StaticFieldRegistry::find(const std::string& 
     return it == classes_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> StaticFieldRegistry::classNames() const {
+    std::vector<std::string> out;
+    for (auto& [name, lister] : classes_) out.push_back(name);
+    return out;
+}
+
 }  // namespace dravio

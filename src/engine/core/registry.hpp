@@ -34,6 +34,8 @@ public:
     void add(const std::string& className, Lister l);
     // Null when the class has no static fields declared.
     const Lister* find(const std::string& className) const;
+    // Every class with static fields, in name order.
+    std::vector<std::string> classNames() const;
 
 private:
     std::map<std::string, Lister> classes_;
