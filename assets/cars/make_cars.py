@@ -491,53 +491,6 @@ def make_car(car, dials):
     return root
 
 
-# ---------------------------------------------------------------- the run scenes' road
-
-PIECE = 200.0
-PIECES = 18  # two sets of nine: the road manager lays the next set out while the other is driven
-LANE_X = [-33.0, -11.0, 11.0, 33.0]
-# The traffic pool: one copy of each of these templates.
-TRAFFIC = ["compact", "hatchback", "hatchback_yellow", "saloon", "saloon_red", "saloon_silver", "estate", "sports",
-           "suv", "suv_white", "pickup", "van", "minibus", "bus", "lorry", "lorry_red", "ambulance", "police"]
-
-
-def road_piece(i, look):
-    asphalt = mat(look["asphalt"])
-    paint = mat((0.92, 0.92, 0.88), lit=True, emission=(0.15, 0.15, 0.14))
-    kids = [shape("asphalt", "plane", (0, 0, 0), (100, 1, PIECE + 0.5), asphalt)]
-    for side in (-1, 1):
-        kids.append(shape("edge_line_%d" % side, "plane", (side * 47.5, 0.03, 0), (1.0, 1, PIECE + 0.5), paint))
-        kids.append(shape("shoulder_%d" % side, "plane", (side * 56, -0.05, 0), (12, 1, PIECE + 0.5), mat(look["shoulder"])))
-        kids.append(shape("ground_%d" % side, "plane", (side * 462, -0.2, 0), (800, 1, PIECE + 0.5), mat(look["ground"])))
-        kids.append(box("rail_%d" % side, (side * 61, 2.6, 0), (0.5, 1.2, PIECE + 0.5), mat(look["rail"])))
-        for k in range(4):
-            kids.append(box("rail_post_%d_%d" % (side, k), (side * 61.3, 1.2, -PIECE / 2 + 25 + 50 * k), (0.6, 2.4, 0.6),
-                            mat(look["rail"])))
-    for lx in (-22.0, 0.0, 22.0):
-        for k in range(5):
-            kids.append(shape("dash_%d_%d" % (int(lx), k), "plane", (lx, 0.03, -PIECE / 2 + 20 + 40 * k), (0.9, 1, 16),
-                              paint))
-    # Something by the road every piece, so the speed shows: posts, trees or cacti.
-    for k, side in enumerate((-1, 1)):
-        z = -PIECE / 2 + 60 + 80 * k + (i % 3) * 13
-        if look["scenery"] == "trees":
-            kids.append(shape("trunk_%d" % side, "cylinder", (side * 78, 6, z), (2.4, 12, 2.4), mat((0.36, 0.25, 0.15))))
-            kids.append(shape("crown_%d" % side, "sphere", (side * 78, 18, z), (16, 16, 16), mat((0.20, 0.45, 0.18))))
-            kids.append(shape("house_%d" % side, "box", (side * (150 + (i % 4) * 25), 14, z + 40), (46, 28, 40),
-                              mat(((0.85, 0.80, 0.70), (0.70, 0.75, 0.82), (0.90, 0.88, 0.84))[(i + k) % 3])))
-            kids.append(shape("roof_%d" % side, "wedge", (side * (150 + (i % 4) * 25), 34, z + 40), (48, 12, 42),
-                              mat((0.50, 0.22, 0.18)), rot=(0, 90 * side, 0)))
-        else:
-            kids.append(shape("cactus_%d" % side, "cylinder", (side * 82, 9, z), (3.2, 18, 3.2), mat((0.30, 0.50, 0.25))))
-            kids.append(shape("cactus_arm_%d" % side, "cylinder", (side * 85, 12, z), (2.2, 8, 2.2), mat((0.30, 0.50, 0.25)),
-                              rot=(0, 0, -side * 60)))
-            kids.append(shape("rock_%d" % side, "sphere", (side * (130 + (i % 5) * 30), 4, z + 30), (26, 12, 20),
-                              mat((0.62, 0.45, 0.32))))
-        kids.append(box("pole_%d" % side, (side * 66, 12, z - 30), (0.8, 24, 0.8), mat((0.55, 0.56, 0.58))))
-        kids.append(box("pole_arm_%d" % side, (side * 62, 23.6, z - 30), (8, 0.6, 0.6), mat((0.55, 0.56, 0.58))))
-    return obj("yol_%02d" % i, (0, 0, PIECE * i), children=kids)
-
-
 def dump(v, indent=0):
     """JSON with one object per line inside lists of objects, so the files read as parts lists."""
     pad = "  " * indent
