@@ -42,7 +42,7 @@ std::unique_ptr<RenderBackend> offscreenWindow() {
     opt.height = 720;
     opt.hidden = true;
     opt.vsync = false;
-    opt.msaaSamples = 0;  // llvmpipe's multisampling can stall on far-plane triangles
+    opt.msaaSamples = 0;  // what the game gets on a software driver anyway
     return makeRenderBackend(false, opt);
 }
 

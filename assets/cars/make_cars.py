@@ -73,27 +73,6 @@ def eye_x(car):
     """The driver sits left of the car's centre line, 2.6 units in from the side."""
     return -(car["halfW"] - 2.6)
 
-# Engine-speed model of the car (the same table the driving code uses), to calibrate the dial.
-GEAR_REF = [25, 50, 82, 105, 130, 150, 175]
-RPM_SLOPE = [85, 70, 70, 70, 70, 70, 70]
-RPM_BASE = [1000, 1600, 1750, 1800, 2000, 2400, 3150]
-GEAR_UP = [50, 82, 105, 130, 150, 175]
-
-
-def peak_rpm(car):
-    pc = car["powerConstant"]
-    top = car["carSpeed"] * 1.7 + 9
-    ref = [GEAR_REF[0]] + [g * pc for g in GEAR_REF[1:]]
-    peaks = []
-    for gear in range(7):
-        hi = GEAR_UP[gear] * pc if gear < 6 else top
-        hi = min(hi, top)
-        if hi < ref[gear]:
-            continue
-        peaks.append(pc * RPM_SLOPE[gear] * (hi - ref[gear]) + RPM_BASE[gear])
-    return max(peaks)
-
-
 # ---------------------------------------------------------------- object helpers
 
 def mat(color, lit=True, emission=None, transparent=False, texture=None, alpha=1.0):
@@ -444,7 +423,6 @@ def make_car(car, dials):
             "shapeSize": [1.5, 0.2, 1.5], "maxParticles": 120}]))
 
     pc = car["powerConstant"]
-    rpm_factor = round(car["rpmMax"] * 1000 * 0.8 / peak_rpm(car), 4)
     mover = {
         "type": "CarMover", "enabled": False,
         "powerConstant": pc, "hasBlowOff": car["hasBlowOff"], "carWidth": hw, "frontLength": front,
@@ -458,7 +436,7 @@ def make_car(car, dials):
         "analogSpeedIndicatorAngleAtZero": 135, "analogSpeedIndicatorAngleAtMax": -135,
         "maxAnalogSpeedIndicatorValue": car["speedMax"],
         "analogRpmIndicatorAngleAtZero": 135, "analogRpmIndicatorAngleAtMax": -135,
-        "maxAnalogRpmIndicatorValue": car["rpmMax"] * 1000, "rpmFactor": rpm_factor,
+        "maxAnalogRpmIndicatorValue": car["rpmMax"] * 1000,
         "steerWheel": "steering_wheel", "lightGround": "light_ground",
         "wheelFL": "wheel_FL", "wheelFR": "wheel_FR", "wheelRL": "wheel_RL", "wheelRR": "wheel_RR",
     }
@@ -514,7 +492,7 @@ def main():
         with open(path, "w") as f:
             f.write(dump(make_car(car, dials)))
             f.write("\n")
-        print("wrote", os.path.relpath(path, OUT), "rpmFactor", round(car["rpmMax"] * 800 / peak_rpm(car), 4))
+        print("wrote", os.path.relpath(path, OUT))
 
 
 if __name__ == "__main__":

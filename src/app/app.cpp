@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/bootstrap.hpp"
+#include "app/describe.hpp"
 #include "app/options.hpp"
 #include "engine/automation/script_runner.hpp"
 #include "engine/core/assets.hpp"
@@ -18,6 +19,7 @@
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/services/ads_install.hpp"
 
 namespace dravio {
 
@@ -64,6 +66,7 @@ private:
 int runApp(int argc, char** argv) {
     AppOptions opt;
     if (auto code = parseOptions(argc, argv, opt)) return *code;
+    if (opt.describe) return describeFields(*opt.describe, std::cout, std::cerr);
 
     log::init(opt.dataDir, opt.verbose);
     std::filesystem::path assets = opt.assetsDir.empty() ? Assets::locateDefault(argv[0]) : std::filesystem::path(opt.assetsDir);
@@ -112,6 +115,8 @@ int runApp(int argc, char** argv) {
     Engine& engine = *owned;
     ScriptRunner& runner = *engine.system<ScriptRunner>();
     engine.install<AppKeys>(SystemOrder::kAppKeys, *engine.system<RenderSystem>(), opt.dataDir);
+    // Rewarded videos run in every scene the program opens, the --scene ones included.
+    const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);

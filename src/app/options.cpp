@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "game/car/autopilot.hpp"
+#include "platform/ads/ads_service.hpp"
 
 namespace dravio {
 
@@ -30,6 +31,13 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(120, 4320));
     app.add_flag("-v,--verbose", o.verbose, "Log debug messages");
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
+    app.add_option("--ads", o.ads, "Rewarded videos: house (the game's own reel), none, or scripted (automation)")
+        ->check(CLI::IsMember(platform::adsBackendNames()));
+    std::string describe;
+    auto* describeOpt = app.add_option("--describe", describe,
+                                       "Print the fields of COMPONENT (type, unit, meaning, range, default), "
+                                       "or of every component and class without a name, and stop")
+                            ->expected(0, 1);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -40,6 +48,7 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
         return 2;
     }
     o.seedGiven = seed->count() > 0;
+    if (describeOpt->count() > 0) o.describe = describe;
     // The run scenes carry an autopilot that drives when asked to from here.
     Autopilot::requested = o.autopilot;
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();

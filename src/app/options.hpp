@@ -18,7 +18,9 @@ struct AppOptions {
     double until = -1;            // quit after this many seconds of real time
     bool verbose = false;
     bool autopilot = false;       // the bot drives the run scenes (attract mode, soak runs)
+    std::string ads;              // rewarded-video backend; empty: the settings' (house by default)
     int width = 1280, height = 720;
+    std::optional<std::string> describe;  // --describe [COMPONENT]: print the field reference and stop
 };
 
 // Parses the command line. Returns an exit code to stop with (0 for --help, 2 for bad

@@ -89,6 +89,27 @@ TEST_F(Automation, PathsReadEveryKindOfTarget) {
     }
 }
 
+TEST_F(Automation, ListPathsReadEveryMatchingObjectInCreationOrder) {
+    // Made in this order by the scene file (the template's root before its child "wheel"), then
+    // one made while the scene runs.
+    w().create("Late")->addComponent<ProbeComponent>()->speed = 4.f;
+    std::string err;
+    auto speeds = automation::readPath("@ProbeComponent[]/ProbeComponent.speed", err);
+    ASSERT_TRUE(speeds) << err;
+    std::vector<std::string> names;
+    for (auto& e : *speeds) names.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"Keeper", "Road", "Linker", "PlayerCar", "wheel", "Late"}));
+    EXPECT_EQ((*speeds)[1]["value"], 2.5);
+    EXPECT_EQ((*speeds)[4]["value"], 9.0);
+    EXPECT_EQ((*speeds)[5]["value"], 4.0);
+    auto roads = automation::readPath("#road[].position", err);
+    ASSERT_TRUE(roads) << err;
+    EXPECT_EQ(*roads, Json::parse(R"([{"name": "Road", "value": [0.0, 0.0, 10.0]}])"));
+    EXPECT_EQ(*automation::readPath("Nobody[].position", err), Json::array());
+    EXPECT_FALSE(automation::readPath("@ProbeComponent[]", err));
+    EXPECT_FALSE(automation::readPath("@ProbeComponent[]/ProbeComponent.nope", err));
+}
+
 TEST_F(Automation, UnresolvedPathsGiveNullAndAWarning) {
     runner->run(Json::parse(R"({"inspect": ["Nobody/ProbeComponent.speed", "Road/ProbeComponent.nope",
                                             "Road/Missing.speed", "NoClass.field", "Road/ProbeComponent.speed"]})"));

@@ -27,11 +27,11 @@ public:
     int fixedSteps = 0;
 
     void fields(FieldVisitor& v) override {
-        v("speed", speed);
-        v("count", count);
+        v("speed", speed).unit("speed units").range(0, 500).about("how fast the probe moves");
+        v("count", count).range(0, 1000).about("how often the probe was bumped");
         v("label", label);
         v("flag", flag);
-        v("offset", offset);
+        v("offset", offset).unit("world units").range(-1000, 1000).about("where the probe sits");
         v("target", target);
         v("targets", targets);
     }

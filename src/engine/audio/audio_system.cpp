@@ -1,5 +1,6 @@
 #include "engine/audio/audio_system.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/audio/audio_source.hpp"
@@ -19,9 +20,32 @@ void AudioSystem::installed(Engine& engine) {
     log::info("audio: playing through {}", backend_->describe());
 }
 
+void AudioSystem::setMasterVolume(float v) {
+    master_ = std::clamp(v, 0.f, 1.f);
+    fadeSeconds_ = 0.f;
+}
+
+void AudioSystem::fadeMasterVolume(float target, float seconds) {
+    target = std::clamp(target, 0.f, 1.f);
+    if (!(seconds > 0.f)) {
+        setMasterVolume(target);
+        return;
+    }
+    fadeFrom_ = master_;
+    fadeTo_ = target;
+    fadeSeconds_ = seconds;
+    fadeElapsed_ = 0.f;
+}
+
 void AudioSystem::frameStart() {
     if (appPaused_) return;
     const double dt = Time::unscaledDeltaTime();
+    if (fadeSeconds_ > 0.f) {
+        fadeElapsed_ += static_cast<float>(dt);
+        const float k = std::min(1.f, fadeElapsed_ / fadeSeconds_);
+        master_ = fadeFrom_ + (fadeTo_ - fadeFrom_) * k;
+        if (k >= 1.f) fadeSeconds_ = 0.f;
+    }
     // A copy: a source's hooks never run from here, but stay safe if one ever does.
     const std::vector<AudioSource*> sources = AudioSource::all();
     for (AudioSource* s : sources) s->advance(dt);
@@ -30,6 +54,10 @@ void AudioSystem::frameStart() {
 void AudioSystem::frameEnd() {
     voices_.clear();
     for (AudioSource* s : AudioSource::all()) s->collectVoices(voices_);
+    if (master_ != appliedMaster_) {
+        backend_->setMasterGain(master_);
+        appliedMaster_ = master_;
+    }
     backend_->update(voices_);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/automation/paths.hpp"
 
+#include <algorithm>
+
 #include "engine/core/component.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/scene_loader.hpp"
@@ -78,7 +80,8 @@ bool splitPseudo(const std::string& path, GameObject*& go, std::string& field) {
     field = path.substr(dot + 1);
     if (!isPseudo(field)) return false;
     const std::string sel = path.substr(0, dot);
-    if (StaticFieldRegistry::instance().find(sel) && sel[0] != '#' && sel[0] != '@' && !world().find(sel)) return false;
+    if (StaticFieldRegistry::instance().find(sel) && sel[0] != '#' && sel[0] != '@' && sel[0] != '$' && !world().find(sel))
+        return false;
     go = findSelector(sel);
     return go != nullptr;
 }
@@ -99,9 +102,44 @@ bool textField(GameObject* go, const std::function<void(FieldAccess&)>& fn) {
 
 GameObject* findSelector(const std::string& sel) {
     if (sel.empty()) return nullptr;
+    if (sel[0] == '$') {
+        // An object by its id, as the "sel[]" lists address each object they read.
+        for (auto& o : world().objects())
+            if (!o->destroyed() && "$" + std::to_string(o->id()) == sel) return o.get();
+        return nullptr;
+    }
     if (sel[0] == '#') return world().findWithTag(sel.substr(1));
     if (sel[0] == '@') return world().findByComponent(sel.substr(1));
     return world().find(sel);
+}
+
+// "sel[]": every live object the selector matches, in creation order (the same order on every
+// run), as [{"name": ..., "value": ...}, ...] of the rest of the path read on each.
+std::optional<Json> readEach(const std::string& path, size_t brackets, std::string& error) {
+    const std::string sel = path.substr(0, brackets), rest = path.substr(brackets + 2);
+    if (sel.empty() || rest.empty() || (rest[0] != '/' && rest[0] != '.')) {
+        error = "expected sel[]/Component.field or sel[].property";
+        return std::nullopt;
+    }
+    std::vector<GameObject*> all;
+    for (auto& o : world().objects()) {
+        GameObject* g = o.get();
+        if (g->destroyed()) continue;
+        const bool match = sel[0] == '#'   ? g->tag == std::string_view(sel).substr(1)
+                           : sel[0] == '@' ? g->getComponent(std::string_view(sel).substr(1)) != nullptr
+                                           : g->name == sel;
+        if (match) all.push_back(g);
+    }
+    std::sort(all.begin(), all.end(), [](GameObject* a, GameObject* b) { return a->id() < b->id(); });
+    Json list = Json::array();
+    for (GameObject* g : all) {
+        // Each object is read through its own unique handle: the object's id.
+        const std::string one = "$" + std::to_string(g->id()) + rest;
+        auto v = readPath(one, error);
+        if (!v) return std::nullopt;
+        list.push_back({{"name", g->name}, {"value", *v}});
+    }
+    return list;
 }
 
 std::optional<Json> readPath(const std::string& path, std::string& error) {
@@ -109,6 +147,7 @@ std::optional<Json> readPath(const std::string& path, std::string& error) {
         error = "no world";
         return std::nullopt;
     }
+    if (const auto b = path.find("[]"); b != std::string::npos && path.find('/') >= b) return readEach(path, b, error);
     GameObject* go = nullptr;
     std::string field;
     if (splitPseudo(path, go, field)) {
@@ -176,8 +215,14 @@ bool writePath(const std::string& path, const Json& value, std::string& error) {
         return true;
     }
     bool ok = false;
-    if (!withField(path, error, [&](FieldAccess& f) { ok = f.set(value, ctx); })) return false;
-    if (!ok) error = ctx.error;
+    std::string meaning;
+    if (!withField(path, error, [&](FieldAccess& f) {
+            ok = f.set(value, ctx);
+            meaning = describeMeta(f.meta());
+        }))
+        return false;
+    // The warning says what the field means, so that a wrong value is easy to put right.
+    if (!ok) error = ctx.error + (meaning.empty() ? "" : " (" + meaning + ")");
     return ok;
 }
 

@@ -4,6 +4,8 @@
 //   Class.staticField        (GameStateManager.gameState, Time.timeScale)
 //   Object.active | activeInHierarchy | position | localPosition | localScale | rotation | text
 //   (after a name, #tag or @Component)
+//   sel[]/Component.field   sel[].property   (every object the selector matches, in creation
+//   order: [{"name": ..., "value": ...}, ...]; read-only)
 // Names cover every object of the scene, active or not, and the persistent ones.
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "engine/core/fields.hpp"
 
+#include <cstdio>
+
 #include "engine/core/game_object.hpp"
 
 namespace dravio {
@@ -9,6 +11,28 @@ bool FieldContext::resolvePending() {
     pending.clear();
     for (auto& p : list)
         if (!p(*this)) return false;
+    return true;
+}
+
+std::string formatNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string describeMeta(const FieldMeta& m) {
+    std::string out = m.about ? m.about : "";
+    std::string bracket;
+    if (m.unit) bracket = m.unit;
+    if (m.hasRange) bracket += (bracket.empty() ? "" : ", ") + formatNumber(m.min) + ".." + formatNumber(m.max);
+    if (!bracket.empty()) out += (out.empty() ? "[" : " [") + bracket + "]";
+    return out;
+}
+
+bool numberInRange(double v, const FieldMeta& m, FieldContext& ctx) {
+    if (!std::isfinite(v)) return ctx.refuse(formatNumber(v) + " is not a finite number");
+    if (m.hasRange && (v < m.min || v > m.max))
+        return ctx.refuse(formatNumber(v) + " is outside " + formatNumber(m.min) + ".." + formatNumber(m.max));
     return true;
 }
 

@@ -2,14 +2,19 @@
 // Field declarations. A component lists its fields once:
 //
 //     void fields(FieldVisitor& v) override {
-//         v("powerConstant", powerConstant);
-//         v("steerWheel", steerWheel);      // resolved by object name after loading
+//         v("carWidth", carWidth).unit("world units").range(0.5f, 20.0f).about("half width of the body");
+//         v("steerWheel", steerWheel).about("steering wheel object");  // resolved by name after loading
 //     }
 //
-// and the same list serves scene loading, the automation inspector and error messages.
+// and the same list serves scene loading, the automation inspector, error messages and
+// `dravio --describe`. A declared range (and, for every number, being finite and fitting its
+// type) is enforced wherever a value is written from outside: a refused value leaves the field
+// as it was.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -35,14 +40,36 @@ struct FieldContext {
     bool deferReferences = false;
     std::vector<std::function<bool(FieldContext&)>> pending;
     std::string error;  // first error, empty when all went well
+    // Set when the last write was refused for its value (out of range, not finite, too large
+    // for the type) rather than for its form; the field kept its old value.
+    bool refused = false;
+    std::string refusal;
 
     bool fail(std::string message) {
         if (error.empty()) error = std::move(message);
         return false;
     }
+    bool refuse(std::string message) {
+        refused = true;
+        refusal = message;
+        return fail(std::move(message));
+    }
     // Runs the deferred reference resolutions; false on the first dangling one.
     bool resolvePending();
 };
+
+// What a declaration says about its field besides the name: meaning, unit, valid range.
+struct FieldMeta {
+    const char* unit = nullptr;   // "world units", "seconds (scaled)", "0..1" ...
+    const char* about = nullptr;  // one line of meaning
+    bool hasRange = false;
+    double min = 0, max = 0;      // inclusive
+};
+
+// "meaning [unit, min..max]" for messages and the reference; empty when nothing is declared.
+std::string describeMeta(const FieldMeta& m);
+// A number as a declaration or a message shows it (12.5, 1e+39, 3).
+std::string formatNumber(double v);
 
 // Type-erased access to one declared field.
 class FieldAccess {
@@ -51,6 +78,54 @@ public:
     virtual Json get() const = 0;
     virtual bool set(const Json& value, FieldContext& ctx) = 0;
     virtual const char* kind() const = 0;
+    const FieldMeta& meta() const { return meta_; }
+    FieldMeta& meta() { return meta_; }
+
+protected:
+    // A refused write names the value, why, and what the field kept.
+    bool keptOld(FieldContext& ctx) const {
+        const bool first = ctx.error == ctx.refusal;
+        ctx.refusal += "; kept " + get().dump();
+        if (first) ctx.error = ctx.refusal;
+        return false;
+    }
+
+    FieldMeta meta_;
+};
+
+// Range checks of decoded values: every number of a value against the declared range.
+bool numberInRange(double v, const FieldMeta& m, FieldContext& ctx);
+
+template <class T>
+struct FieldRangeCheck {
+    static constexpr bool checked = false;
+};
+template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+struct FieldRangeCheck<T> {
+    static constexpr bool checked = true;
+    static bool ok(const T& v, const FieldMeta& m, FieldContext& ctx) {
+        return numberInRange(static_cast<double>(v), m, ctx);
+    }
+};
+template <int N>
+struct FieldRangeCheck<glm::vec<N, float>> {
+    static constexpr bool checked = true;
+    static bool ok(const glm::vec<N, float>& v, const FieldMeta& m, FieldContext& ctx) {
+        for (int i = 0; i < N; ++i)
+            if (!numberInRange(v[i], m, ctx)) return false;
+        return true;
+    }
+};
+template <class T>
+    requires FieldRangeCheck<T>::checked
+struct FieldRangeCheck<std::vector<T>> {
+    static constexpr bool checked = true;
+    static bool ok(const std::vector<T>& v, const FieldMeta& m, FieldContext& ctx) {
+        for (const T& e : v)
+            if (!FieldRangeCheck<T>::ok(e, m, ctx)) return false;
+        return true;
+    }
 };
 
 // Per-type conversion between a field and its JSON form. Specialise for new field types.
@@ -69,7 +144,21 @@ class TypedField final : public FieldAccess {
 public:
     explicit TypedField(T& v) : v_(v) {}
     Json get() const override { return FieldCodec<T>::toJson(v_); }
-    bool set(const Json& j, FieldContext& ctx) override { return FieldCodec<T>::fromJson(j, v_, ctx); }
+    bool set(const Json& j, FieldContext& ctx) override {
+        ctx.refused = false;
+        if constexpr (FieldRangeCheck<T>::checked) {
+            // Numbers decode into a copy first, so that a refused value changes nothing.
+            T next = v_;
+            if (!FieldCodec<T>::fromJson(j, next, ctx)) return ctx.refused ? keptOld(ctx) : false;
+            if (meta_.hasRange && !FieldRangeCheck<T>::ok(next, meta_, ctx)) return keptOld(ctx);
+            v_ = std::move(next);
+            return true;
+        } else {
+            // References may resolve later into the field itself: decode in place.
+            if (!FieldCodec<T>::fromJson(j, v_, ctx)) return ctx.refused ? keptOld(ctx) : false;
+            return true;
+        }
+    }
     const char* kind() const override { return FieldCodec<T>::kind(); }
 
 private:
@@ -83,9 +172,13 @@ public:
         : kind_(kind), get_(std::move(g)), set_(std::move(s)) {}
     Json get() const override { return get_(); }
     bool set(const Json& j, FieldContext& ctx) override {
+        ctx.refused = false;
         if (!set_) return ctx.fail("the field is read-only");
-        return set_(j, ctx);
+        if (j.is_number() && meta_.hasRange && !numberInRange(j.get<double>(), meta_, ctx)) return keptOld(ctx);
+        if (!set_(j, ctx)) return ctx.refused ? keptOld(ctx) : false;
+        return true;
     }
+    bool writable() const { return static_cast<bool>(set_); }
     const char* kind() const override { return kind_; }
 
 private:
@@ -94,18 +187,57 @@ private:
     std::function<bool(const Json&, FieldContext&)> set_;
 };
 
+class FieldVisitor;
+
+// One declaration in a fields() list. The chained calls describe the field; the visitor sees
+// it when the declaration's statement ends.
+template <class Access>
+class FieldDecl {
+public:
+    FieldDecl(FieldVisitor& v, const char* name, Access access) : v_(v), name_(name), access_(std::move(access)) {}
+    FieldDecl(const FieldDecl&) = delete;
+    FieldDecl& operator=(const FieldDecl&) = delete;
+    ~FieldDecl() noexcept(false);
+
+    FieldDecl& unit(const char* u) {
+        access_.meta().unit = u;
+        return *this;
+    }
+    FieldDecl& about(const char* a) {
+        access_.meta().about = a;
+        return *this;
+    }
+    FieldDecl& range(double lo, double hi) {
+        access_.meta().hasRange = true;
+        access_.meta().min = lo;
+        access_.meta().max = hi;
+        return *this;
+    }
+
+private:
+    FieldVisitor& v_;
+    const char* name_;
+    Access access_;
+};
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
     virtual void visit(const char* name, FieldAccess& field) = 0;
 
     template <class T>
-    void operator()(const char* name, T& value) {
-        TypedField<T> f(value);
-        visit(name, f);
+    FieldDecl<TypedField<T>> operator()(const char* name, T& value) {
+        return FieldDecl<TypedField<T>>(*this, name, TypedField<T>(value));
     }
-    void property(const char* name, PropertyField f) { visit(name, f); }
+    FieldDecl<PropertyField> property(const char* name, PropertyField f) {
+        return FieldDecl<PropertyField>(*this, name, std::move(f));
+    }
 };
+
+template <class Access>
+FieldDecl<Access>::~FieldDecl() noexcept(false) {
+    v_.visit(name_, access_);
+}
 
 // Finds one named field and hands it to a callback.
 class FieldFinder final : public FieldVisitor {
@@ -149,9 +281,28 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json toJson(T v) { return v; }
     static bool fromJson(const Json& j, T& v, FieldContext& ctx) {
-        if (j.is_number_integer()) { v = j.get<T>(); return true; }
-        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
-            v = static_cast<T>(j.get<double>());
+        using L = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(L::max())) return ctx.refuse(j.dump() + " is too large for this field");
+            v = static_cast<T>(u);
+            return true;
+        }
+        if (j.is_number_integer()) {
+            const auto i = j.get<int64_t>();
+            const bool below = L::is_signed ? i < static_cast<int64_t>(L::min()) : i < 0;
+            const bool above = i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max());
+            if (below || above)
+                return ctx.refuse(j.dump() + " is out of this field's whole-number range");
+            v = static_cast<T>(i);
+            return true;
+        }
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (!std::isfinite(d) || d != std::floor(d)) return ctx.fail("expected a whole number, got " + j.dump());
+            if (d < static_cast<double>(L::min()) || d > static_cast<double>(L::max()))
+                return ctx.refuse(j.dump() + " is out of this field's whole-number range");
+            v = static_cast<T>(d);
             return true;
         }
         return ctx.fail("expected a whole number, got " + j.dump());
@@ -163,8 +314,12 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json toJson(T v) { return v; }
     static bool fromJson(const Json& j, T& v, FieldContext& ctx) {
-        if (j.is_number()) { v = j.get<T>(); return true; }
-        return ctx.fail("expected a number, got " + j.dump());
+        if (!j.is_number()) return ctx.fail("expected a number, got " + j.dump());
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return ctx.refuse(j.dump() + " is not a finite number this field can hold");
+        v = static_cast<T>(d);
+        return true;
     }
     static const char* kind() { return "float"; }
 };
@@ -184,10 +339,15 @@ template <int N>
 bool jsonToVec(const Json& j, glm::vec<N, float>& v, FieldContext& ctx) {
     if (!j.is_array() || j.size() != static_cast<size_t>(N))
         return ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+    glm::vec<N, float> next = v;
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return ctx.fail("expected numbers, got " + j.dump());
-        v[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return ctx.refuse(j[i].dump() + " is not a finite number this field can hold");
+        next[i] = static_cast<float>(d);
     }
+    v = next;
     return true;
 }
 

@@ -35,15 +35,15 @@ StaticFieldRegistry& StaticFieldRegistry::instance() {
 
 void StaticFieldRegistry::add(const std::string& cls, Lister l) { classes_[cls] = std::move(l); }
 
+std::vector<std::string> StaticFieldRegistry::names() const {
+    std::vector<std::string> out;
+    for (auto& [n, l] : classes_) out.push_back(n);
+    return out;
+}
+
 const StaticFieldRegistry::Lister* StaticFieldRegistry::find(const std::string& cls) const {
     auto it = classes_.find(cls);
     return it == classes_.end() ? nullptr : &it->second;
-}
-
-std::vector<std::string> StaticFieldRegistry::classNames() const {
-    std::vector<std::string> out;
-    for (auto& [name, lister] : classes_) out.push_back(name);
-    return out;
 }
 
 }  // namespace dravio

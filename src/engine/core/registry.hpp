@@ -34,8 +34,7 @@ public:
     void add(const std::string& className, Lister l);
     // Null when the class has no static fields declared.
     const Lister* find(const std::string& className) const;
-    // Every class with static fields, in name order.
-    std::vector<std::string> classNames() const;
+    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, Lister> classes_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
@@ -52,12 +53,18 @@ bool SceneLoader::setField(Component& c, const std::string& field, const Json& v
         std::string before = ctx.error;
         ctx.error.clear();
         ok = f.set(value, ctx);
-        if (!ok) {
-            std::string why = ctx.error;
-            ctx.error = before;
-            ctx.fail(std::string(c.typeName()) + "." + field + ": " + why);
+        std::string why = ctx.error;
+        ctx.error = before;
+        if (ok) return;
+        const std::string meaning = describeMeta(f.meta());
+        const std::string what = std::string(c.typeName()) + "." + field + ": " + why +
+                                 (meaning.empty() ? "" : " (" + meaning + ")");
+        // A value refused for being out of range is a warning: the field keeps its default.
+        if (ctx.refused) {
+            ctx.refusal = what;
+            ok = true;
         } else {
-            ctx.error = before;
+            ctx.fail(what);
         }
     });
     c.fields(finder);
@@ -214,6 +221,7 @@ bool SceneLoader::applyComponent(GameObject* go, const Json& cs, Scope* scope, c
         local.deferReferences = true;
         local.lookup = ctx_.lookup;
         if (!setField(*c, it.key(), *it, local)) return fail(where + ": " + local.error);
+        if (local.refused) log::warn("{}: {}", where, local.refusal);
         for (auto& p : local.pending) {
             ctx_.pending.push_back([p, where](FieldContext& c2) {
                 std::string before = c2.error;
@@ -248,6 +256,7 @@ bool SceneLoader::applyOverrides(GameObject* root, const Json& ov, Scope* scope,
         local.deferReferences = true;
         local.lookup = ctx_.lookup;
         if (!setField(*c, rest.substr(dot + 1), *it, local)) return fail(where + ": " + local.error);
+        if (local.refused) log::warn("{}: override '{}': {}", where, key, local.refusal);
         for (auto& p : local.pending) ctx_.pending.push_back(p);
     }
     return true;

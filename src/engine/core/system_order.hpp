@@ -6,6 +6,8 @@ namespace dravio::SystemOrder {
 inline constexpr int kAutomation = 0;   // script commands act at the start of their frame
 inline constexpr int kRender = 5;       // pumps the window's events before the input reads them
 inline constexpr int kInput = 10;       // this frame's keys, touches and tilt
+inline constexpr int kVideoKeys = 11;   // the rewarded video's back key, before the game sees it
+inline constexpr int kInspectorKeys = 12;  // the ad inspector's back key
 inline constexpr int kTriggers = 20;    // trigger contacts after each physics step
 inline constexpr int kWatchers = 30;    // tests' and benchmarks' observers, after the contacts
 inline constexpr int kAppKeys = 50;     // the program's own keys (F9 screenshot)

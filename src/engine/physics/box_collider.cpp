@@ -58,8 +58,12 @@ void TriggerSystem::afterPhysicsStep() {
         c->worldBounds(b.mn, b.mx);
         boxes.push_back(b);
     }
-    // Sweep along z, the road's axis: most volumes are far apart there.
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.mn.z < b.mn.z; });
+    // Sweep along z, the road's axis: most volumes are far apart there. Ties go by creation
+    // order, so that nothing here depends on where the objects happen to sit in memory.
+    auto id = [](const BoxCollider* c) { return c->gameObject().id(); };
+    std::stable_sort(boxes.begin(), boxes.end(), [&](const Box& a, const Box& b) {
+        return a.mn.z < b.mn.z || (a.mn.z == b.mn.z && id(a.c) < id(b.c));
+    });
 
     std::vector<Contact> now;
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -69,10 +73,14 @@ void TriggerSystem::afterPhysicsStep() {
             if (&a.c->gameObject() == &b.c->gameObject()) continue;
             if (a.mx.x < b.mn.x || b.mx.x < a.mn.x || a.mx.y < b.mn.y || b.mx.y < a.mn.y) continue;
             BoxCollider *p = a.c, *q = b.c;
-            if (p > q) std::swap(p, q);  // one order per pair
+            if (id(p) > id(q)) std::swap(p, q);  // one order per pair: the older object first
             now.push_back({p, q, p->life(), q->life()});
         }
     }
+    // Contacts are reported in creation order of their objects: the same game on every run.
+    std::stable_sort(now.begin(), now.end(), [&](const Contact& x, const Contact& y) {
+        return id(x.a) < id(y.a) || (id(x.a) == id(y.a) && id(x.b) < id(y.b));
+    });
     auto same = [](const Contact& x, const Contact& y) { return x.a == y.a && x.b == y.b; };
     auto alive = [](const Contact& c) { return !c.lifeA.expired() && !c.lifeB.expired(); };
 

@@ -2,16 +2,21 @@
 
 #include <cmath>
 
-#include "engine/core/assets.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
-#include "game/car/car_links.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/car/camera_shaker_mover.hpp"
 #include "game/car/steering_controller.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
+#include "game/core/units.hpp"
+#include "game/traffic/random_car_spawner.hpp"
 
 namespace dravio {
 
@@ -21,39 +26,8 @@ namespace {
 
 using GSM = GameStateManager;
 
-// One gear's way up and down. Thresholds are speeds before `powerConstant` is applied.
-struct GearStep {
-    float upAbove;     // shift up when the speed is strictly above this (0: top gear)
-    float upRpm;       // engine speed the upshift drops to
-    bool upBackfire;
-    float downBelow;   // shift down when the speed is strictly below this (0: first gear)
-    bool downBackfire;
-};
-
-// Index 0 is gear 1.
-constexpr GearStep kGears[7] = {
-    {50.f, 1500.f, false, 0.f, false},    // 1
-    {82.f, 1700.f, true, 50.f, false},    // 2
-    {105.f, 1800.f, true, 82.f, true},    // 3
-    {130.f, 1890.f, true, 105.f, false},  // 4
-    {150.f, 2100.f, false, 130.f, false}, // 5
-    {175.f, 2400.f, false, 150.f, true},  // 6
-    {0.f, 0.f, false, 175.f, true},       // 7
-};
-
-// Acceleration divisor of each gear: the higher the gear, the slower the pull.
-constexpr float kGearDivisor[7] = {1.f, 1.9f, 3.6f, 6.5f, 9.5f, 13.f, 16.f};
-
-// Engine speed per unit of speed above the gear's reference speed, and its base, per gear.
-constexpr float kRpmSlope[7] = {85.f, 70.f, 70.f, 70.f, 70.f, 70.f, 70.f};
-constexpr float kRpmBase[7] = {1000.f, 1600.f, 1750.f, 1800.f, 2000.f, 2400.f, 3150.f};
-
 constexpr float kSideSpeedScale = 0.05f;        // sideways world units per second per strafe unit
-constexpr float kSteerWheelLock = 50.f;         // steering-wheel degrees at full lock
-constexpr float kSteerWheelFollow = 7.f;        // fraction of the gap the wheel closes, per second
 constexpr float kBoundaryRearm = 1.5f;          // units back inside before the edge hits again
-constexpr float kHighBeamReach = 180.f;         // how far ahead the high beam asks cars to move, units
-constexpr float kLaneChangeMinDistance = 5.f;   // closer than this to the lane centre: no lane change
 
 }  // namespace
 
@@ -75,17 +49,17 @@ void CarMover::fields(FieldVisitor& v) {
     v("cameraZMin", cameraZMin);
     v("cameraZMax", cameraZMax);
     v("extraCameraDistance", extraCameraDistance);
-    v("needleAxle", needleAxle);
-    v("needleAxleDir", needleAxleDir);
-    v("analogSpeedIndicatorAngleAtZero", analogSpeedIndicatorAngleAtZero);
-    v("analogSpeedIndicatorAngleAtMax", analogSpeedIndicatorAngleAtMax);
-    v("maxAnalogSpeedIndicatorValue", maxAnalogSpeedIndicatorValue);
-    v("analogRpmIndicatorAngleAtZero", analogRpmIndicatorAngleAtZero);
-    v("analogRpmIndicatorAngleAtMax", analogRpmIndicatorAngleAtMax);
-    v("maxAnalogRpmIndicatorValue", maxAnalogRpmIndicatorValue);
-    v("rpmFactor", rpmFactor);
-    v("steerWheel", steerWheel);
-    v("lightGround", lightGround);
+    v("needleAxle", dashboard.needleAxle);
+    v("needleAxleDir", dashboard.needleAxleDir);
+    v("analogSpeedIndicatorAngleAtZero", dashboard.analogSpeedIndicatorAngleAtZero);
+    v("analogSpeedIndicatorAngleAtMax", dashboard.analogSpeedIndicatorAngleAtMax);
+    v("maxAnalogSpeedIndicatorValue", dashboard.maxAnalogSpeedIndicatorValue);
+    v("analogRpmIndicatorAngleAtZero", dashboard.analogRpmIndicatorAngleAtZero);
+    v("analogRpmIndicatorAngleAtMax", dashboard.analogRpmIndicatorAngleAtMax);
+    v("maxAnalogRpmIndicatorValue", dashboard.maxAnalogRpmIndicatorValue);
+    v("rpmFactor", dashboard.rpmFactor);
+    v("steerWheel", dashboard.steerWheel);
+    v("lightGround", highBeam.lightGround);
     v("wheelFL", wheelFL);
     v("wheelFR", wheelFR);
     v("wheelRL", wheelRL);
@@ -94,22 +68,22 @@ void CarMover::fields(FieldVisitor& v) {
     v("isAI", isAI);
 
     v("sensH", sensH);
-    v("speedAtGear1", speedAtGear1);
-    v("speedAtGear2", speedAtGear2);
-    v("speedAtGear3", speedAtGear3);
-    v("speedAtGear4", speedAtGear4);
-    v("speedAtGear5", speedAtGear5);
-    v("speedAtGear6", speedAtGear6);
-    v("speedAtGear7", speedAtGear7);
+    v("speedAtGear1", gearbox.speedAtGear[0]);
+    v("speedAtGear2", gearbox.speedAtGear[1]);
+    v("speedAtGear3", gearbox.speedAtGear[2]);
+    v("speedAtGear4", gearbox.speedAtGear[3]);
+    v("speedAtGear5", gearbox.speedAtGear[4]);
+    v("speedAtGear6", gearbox.speedAtGear[5]);
+    v("speedAtGear7", gearbox.speedAtGear[6]);
     v("maxSpeed", maxSpeed);
     v("baseStrafeSpeed", baseStrafeSpeed);
     v("braking", braking);
     v("canBurnOut", canBurnOut);
     v("maxAcceleration", maxAcceleration);
-    v("changeGearSpeed", changeGearSpeed);
+    v("changeGearSpeed", gearbox.changeGearSpeed);
     v("curSpeed", curSpeed);
-    v("curRpm", curRpm);
-    v("curGear", curGear);
+    v("curRpm", gearbox.curRpm);
+    v("curGear", gearbox.curGear);
     v("curStrafeSpeed", curStrafeSpeed);
     v("horizontal", horizontal);
     v("vertical", vertical);
@@ -117,7 +91,7 @@ void CarMover::fields(FieldVisitor& v) {
     v("brakePressed", brakePressed);
     v("leftPressed", leftPressed);
     v("rightPressed", rightPressed);
-    v("changingGear", changingGear);
+    v("changingGear", gearbox.changingGear);
     v("timeGasPressed", timeGasPressed);
     v("brakeToSkid", brakeToSkid);
     v("leftToSkid", leftToSkid);
@@ -125,24 +99,24 @@ void CarMover::fields(FieldVisitor& v) {
     v("atLaunchToSkid", atLaunchToSkid);
     v("canPlayHit", canPlayHit);
     v("initPos", initPos);
-    v("strafing", strafing);
+    v("strafing", laneChange.strafing);
     v("YOL_KENARINA_MESAFE", YOL_KENARINA_MESAFE);
     v("oneArkayaTilt", oneArkayaTilt);
     v("yanaTilt", yanaTilt);
     v("donmeAcisi", donmeAcisi);
     v("donmeTilt", donmeTilt);
     v("targetRotation", targetRotation);
-    v("steerWheelAngle", steerWheelAngle);
-    v("oldAngle", oldAngle);
-    v("newAngle", newAngle);
-    v("timer", timer);
-    v("steerwheelOffset", steerwheelOffset);
-    v("angleChangeTimer", angleChangeTimer);
-    v("rot", rot);
+    v("steerWheelAngle", dashboard.steerWheelAngle);
+    v("oldAngle", dashboard.oldAngle);
+    v("newAngle", dashboard.newAngle);
+    v("timer", dashboard.timer);
+    v("steerwheelOffset", dashboard.steerwheelOffset);
+    v("angleChangeTimer", dashboard.angleChangeTimer);
+    v("rot", dashboard.rot);
     v("halfScreenWidth", halfScreenWidth);
     v("halfScreenHeightForBrake", halfScreenHeightForBrake);
     v("halfScreenHeightForGas", halfScreenHeightForGas);
-    v("backfiresFired", backfiresFired);
+    v("backfiresFired", backfire.backfiresFired);
     v("boundaryHits", boundaryHits);
     v.property("curLaneNo", PropertyField("int", [this] { return Json(getCurLaneNo()); }, nullptr));
     v.property("startedUp", PropertyField("bool", [this] { return Json(startedUp_); }, nullptr));
@@ -161,13 +135,8 @@ void CarMover::actions(ActionBinder& a) {
 // ------------------------------------------------------------------ creation and start-up
 
 void CarMover::onCreate() {
-    speedAtGear1 = 25.f;
-    speedAtGear2 = 50.f * powerConstant;
-    speedAtGear3 = 82.f * powerConstant;
-    speedAtGear4 = 105.f * powerConstant;
-    speedAtGear5 = 130.f * powerConstant;
-    speedAtGear6 = 150.f * powerConstant;
-    speedAtGear7 = 175.f * powerConstant;
+    serviceAppeared();
+    gearbox.setUp(powerConstant);
 
     // Touch zones of the tilt scheme: the lower left of the screen brakes, the lower right
     // accelerates.
@@ -177,7 +146,7 @@ void CarMover::onCreate() {
 }
 
 void CarMover::onStart() {
-    if (GameObject* w = steerWheel.get()) rot = w->transform.localRotation();
+    dashboard.holdWheel();
     // The garage shows the same car standing still.
     if (world().sceneName() != "menu") startUp();
 }
@@ -191,33 +160,28 @@ GameObject* CarMover::findNear(const char* name) const {
 }
 
 void CarMover::startUp() {
-    needleSpeed_ = findNear("needle_speed");
-    needleRpm_ = findNear("needle_rpm");
-    GameObject* sc = world().find("SteeringController");
-    steeringController_.reset(sc ? sc->getComponent<SteeringController>() : nullptr);
-    soundManager_ = carlinks::findSoundManager();
-    farLights_ = world().find("far_lights");
     {
         GameObject& root = transform().root()->gameObject();
         GameObject* s = gameObject().findChild("Spotlight");
         if (!s) s = root.findChild("Spotlight");
-        spotLight_ = s;
+        highBeam.setUp(world().find("far_lights"), s);
     }
-    if (!lightGround) lightGround = findNear("light_ground");
+    if (!highBeam.lightGround) highBeam.lightGround = findNear("light_ground");
 
-    Component* sm = soundManager_.get();
-    carlinks::setCarHornSound(sm, hornSound);
-    carlinks::setCarHornPitch(sm, hornPitch);
-    carlinks::setCarEngineSound(sm, engineSound, false);
-    carlinks::setCarEngineVolume(sm, engineVolume, false);
-    carlinks::setCarEnginePitch(sm, extraPitch + 1.f, false);
-    carlinks::playCarEngine(sm, false);
+    if (SoundManager* sm = services().sound()) {
+        sm->setCarHornSound(hornSound);
+        sm->setCarHornPitch(hornPitch);
+        sm->setCarEngineSound(engineSound, false);
+        sm->setCarEngineVolume(engineVolume, false);
+        sm->setCarEnginePitch(extraPitch + 1.f, false);
+        sm->playCarEngine(false);
+    }
 
-    changingGear = false;
+    gearbox.changingGear = false;
     brakeToSkid = leftToSkid = rightToSkid = atLaunchToSkid = false;
     initPos = transform().position();
-    curGear = 1;
-    curRpm = baseRpm;
+    gearbox.curGear = 1;
+    gearbox.curRpm = baseRpm;
     YOL_KENARINA_MESAFE = roadHalfWidth - carWidth;
 
     curSpeed = baseSpeed;
@@ -227,21 +191,10 @@ void CarMover::startUp() {
     canBurnOut = GSM::carSpeed > burnOutMinCarSpeed;
     curStrafeSpeed = baseStrafeSpeed;
     maxAcceleration = maxSpeed * maxSpeed / 700.f;
-    changeGearSpeed = maxAcceleration * 175.f;
+    gearbox.changeGearSpeed = maxAcceleration * 175.f;
+    dashboard.setUp(findNear("needle_speed"), findNear("needle_rpm"), Gearbox::peakRpm(powerConstant, maxSpeed));
 
-    muzzleFlashes_.clear();
-    const char* dummies[2] = {"muzzle_flash_dummy", "muzzle_flash_dummy_second"};
-    for (const char* name : dummies) {
-        GameObject* dummy = findNear(name);
-        if (!dummy) continue;
-        if (!Assets::exists("sprites/muzzle_flash")) {
-            log::warn("CarMover: no backfire flash asset 'sprites/muzzle_flash'; the exhaust shows no flash");
-            break;
-        }
-        GameObject* flash = world().instantiate("sprites/muzzle_flash", dummy->transform.position(),
-                                                dummy->transform.rotation(), dummy);
-        if (flash) muzzleFlashes_.push_back(flash);
-    }
+    backfire.setUp(findNear("muzzle_flash_dummy"), findNear("muzzle_flash_dummy_second"));
     startedUp_ = true;
 }
 
@@ -249,7 +202,7 @@ void CarMover::startUp() {
 
 void CarMover::onFixedUpdate() {
     if (!startedUp_) return;
-    carlinks::setCarEnginePitch(soundManager_.get(), extraPitch + curRpm / maxRpm + 1.f, isAI);
+    if (SoundManager* sm = services().sound()) sm->setCarEnginePitch(extraPitch + gearbox.curRpm / maxRpm + 1.f, isAI);
     if (!isAI) readTouchPedals();
 }
 
@@ -279,15 +232,15 @@ void CarMover::onUpdate() {
     if (GSM::gameState == GameState::RUNNING) pedals(dt);
 
     // Rolling resistance, in every run state, so the car rolls on at base speed in the count-in.
-    if (curSpeed > baseSpeed && !changingGear) curSpeed = std::max(baseSpeed, curSpeed - dragPerSecond * dt);
+    if (curSpeed > baseSpeed && !gearbox.changingGear) curSpeed = std::max(baseSpeed, curSpeed - dragPerSecond * dt);
 
     gears();
-    if (!changingGear) curRpm = getRpmForSpeed();
-    needles();
+    if (!gearbox.changingGear) gearbox.curRpm = getRpmForSpeed();
+    dashboard.showNeedles(curSpeed, gearbox.curRpm);
     leanAndTurn(dt);
     move(dt);
     checkBoundary();
-    steerWheelControl(dt);
+    dashboard.turnWheel(horizontal, dt);
 }
 
 void CarMover::readSteering(float dt) {
@@ -309,15 +262,10 @@ void CarMover::readSteering(float dt) {
             break;
         }
         case ControllerMode::WHEEL:
-            if (SteeringController* sc = steeringController_.get()) horizontal = sc->getHorizontal();
+            if (SteeringController* sc = services().steering()) horizontal = sc->getHorizontal();
             break;
     }
     if (GSM::accelerationMode == AccelerationMode::AUTO) gasPressed = true;
-}
-
-float CarMover::gearDivisor() const {
-    const int g = std::clamp(curGear, 1, 7);
-    return kGearDivisor[g - 1];
 }
 
 void CarMover::pedals(float dt) {
@@ -332,12 +280,12 @@ void CarMover::pedals(float dt) {
         brakeToSkid = false;
         atLaunchToSkid = false;
         timeGasPressed = 0.f;
-    } else if (gasPressed && !changingGear) {
-        curSpeed += dt * maxAcceleration / (powerConstant * gearDivisor());
+    } else if (gasPressed && !gearbox.changingGear) {
+        curSpeed += dt * maxAcceleration / (powerConstant * gearbox.divisor());
         if (curSpeed >= maxSpeed) curSpeed = maxSpeed;
         brakeToSkid = false;
         vertical = 1.f;
-        if (canBurnOut && curGear == 1 && timeGasPressed > burnOutAfter && !atLaunchToSkid)
+        if (canBurnOut && gearbox.curGear == 1 && timeGasPressed > burnOutAfter && !atLaunchToSkid)
             startRoutine(startToSkidBoth());
         timeGasPressed += dt;
     } else {
@@ -365,74 +313,24 @@ void CarMover::startGearChange(Routine r) {
 }
 
 void CarMover::gears() {
-    if (curGear < 1 || curGear > 7) return;
-    const GearStep& g = kGears[curGear - 1];
-    if (g.upAbove > 0.f && curSpeed > g.upAbove * powerConstant) {
-        curGear += 1;
-        startGearChange(changeGear(g.upRpm));
-        if (hasBlowOff) carlinks::playBlowOff(soundManager_.get());
-        if (g.upBackfire) playMuzzle();
-    } else if (g.downBelow > 0.f && curSpeed < g.downBelow * powerConstant) {
-        curGear -= 1;
-        startGearChange(changeGearDown(getRpmForSpeed()));
-        if (g.downBackfire) playMuzzle();
+    const Gearbox::Shift shift = gearbox.check(curSpeed, powerConstant);
+    if (shift.kind == Gearbox::Shift::Up) {
+        startGearChange(gearbox.changeUp(shift.toRpm));
+        if (hasBlowOff)
+            if (SoundManager* sm = services().sound()) sm->playBlowOff();
+    } else if (shift.kind == Gearbox::Shift::Down) {
+        startGearChange(gearbox.changeDown(shift.toRpm));
     }
+    if (shift.backfire) backfire.fire();
 }
 
-float CarMover::getRpmForSpeed() const {
-    const float ref[7] = {speedAtGear1, speedAtGear2, speedAtGear3, speedAtGear4,
-                          speedAtGear5, speedAtGear6, speedAtGear7};
-    if (curGear < 1 || curGear > 7) return 0.f;
-    const int i = curGear - 1;
-    return powerConstant * kRpmSlope[i] * (curSpeed - ref[i]) + kRpmBase[i];
-}
-
-Routine CarMover::changeGear(float toRpm) {
-    changingGear = true;
-    while (curRpm > toRpm) {
-        curRpm -= changeGearSpeed * Time::deltaTime();
-        co_await NextFrame{};
-    }
-    changingGear = false;
-}
-
-Routine CarMover::changeGearDown(float toRpm) {
-    changingGear = true;
-    while (curRpm < toRpm) {
-        curRpm += 0.8f * changeGearSpeed * Time::deltaTime();
-        co_await NextFrame{};
-    }
-    changingGear = false;
-}
+float CarMover::getRpmForSpeed() const { return gearbox.rpmForSpeed(curSpeed, powerConstant); }
 
 Routine CarMover::startToSkidBoth() {
     atLaunchToSkid = true;
     co_await WaitSeconds(Random::range(0.22f, 0.45f));
     atLaunchToSkid = false;
     timeGasPressed = 0.f;
-}
-
-void CarMover::playMuzzle() {
-    ++backfiresFired;
-    if (!muzzleFlashes_.empty() && carlinks::playFlash(muzzleFlashes_[0].get()))
-        carlinks::playBackFire(soundManager_.get());
-    if (muzzleFlashes_.size() > 1) carlinks::playFlash(muzzleFlashes_[1].get());
-}
-
-void CarMover::needles() {
-    const Vec3 axis = needleAxle == "Y" ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
-    if (GameObject* n = needleSpeed_.get(); n && maxAnalogSpeedIndicatorValue != 0.f) {
-        const float a = analogSpeedIndicatorAngleAtZero + curSpeed * needleAxleDir *
-                                                              (analogSpeedIndicatorAngleAtMax - analogSpeedIndicatorAngleAtZero) /
-                                                              maxAnalogSpeedIndicatorValue;
-        n->transform.setLocalRotation(angleAxis(a, axis));
-    }
-    if (GameObject* n = needleRpm_.get(); n && maxAnalogRpmIndicatorValue != 0.f) {
-        const float a = analogRpmIndicatorAngleAtZero + rpmFactor * needleAxleDir * curRpm *
-                                                            (analogRpmIndicatorAngleAtMax - analogRpmIndicatorAngleAtZero) /
-                                                            maxAnalogRpmIndicatorValue;
-        n->transform.setLocalRotation(angleAxis(a, axis));
-    }
 }
 
 void CarMover::leanAndTurn(float dt) {
@@ -448,7 +346,7 @@ void CarMover::leanAndTurn(float dt) {
 
 void CarMover::move(float dt) {
     // The yaw is only for show: the car always travels straight down the road.
-    transform().translate(Vec3(horizontal * kSideSpeedScale * curStrafeSpeed * dt, 0.f, curSpeed * dt * speedFactor));
+    transform().translate(Vec3(horizontal * kSideSpeedScale * curStrafeSpeed * dt, 0.f, curSpeed * dt * kSpeedUnit));
 }
 
 void CarMover::checkBoundary() {
@@ -471,23 +369,8 @@ void CarMover::checkBoundary() {
 
 void CarMover::hitBoundary() {
     ++boundaryHits;
-    carlinks::playRandomHit(soundManager_.get());
+    if (SoundManager* sm = services().sound()) sm->playRandomHit();
     curSpeed = std::max(baseSpeed, curSpeed - boundaryHitLoss);
-}
-
-void CarMover::steerWheelControl(float dt) {
-    // A little restless play in the driver's hands, so the wheel never looks frozen.
-    if (angleChangeTimer < 0.f) {
-        steerwheelOffset = Random::range(-0.4f, 0.4f);
-        angleChangeTimer += Random::range(0.2f, 1.f);
-    }
-    timer += kSteerWheelFollow * dt;
-    newAngle = oldAngle + (horizontal * kSteerWheelLock + steerwheelOffset - oldAngle) * clamp01(timer);
-    steerWheelAngle = newAngle;
-    if (GameObject* w = steerWheel.get()) w->transform.setLocalRotation(rot * angleAxis(steerWheelAngle, Vec3(0, 1, 0)));
-    oldAngle = steerWheelAngle;
-    timer = 0.f;
-    angleChangeTimer -= dt;
 }
 
 // ------------------------------------------------------------------ operations
@@ -498,9 +381,16 @@ void CarMover::setPosZ(float z) { transform().setPositionZ(z); }
 float CarMover::getRotX() const { return transform().rotation().x; }
 float CarMover::getRotZ() const { return transform().rotation().z; }
 
-bool CarMover::isVisible() const { return carlinks::rendererVisible(&gameObject()); }
+bool CarMover::isVisible() const {
+    for (auto* r : gameObject().getComponentsInChildren<MeshRenderer>())
+        if (r->isVisible()) return true;
+    return false;
+}
 
-std::vector<float> CarMover::getLanes() { return carlinks::lanes(); }
+std::vector<float> CarMover::getLanes() {
+    if (RandomCarSpawner* sp = services().spawner()) return sp->getLanes();
+    return {};
+}
 
 int CarMover::getCurLaneNo() const {
     const std::vector<float> lanes = getLanes();
@@ -517,75 +407,28 @@ int CarMover::getCurLaneNo() const {
     return lane;
 }
 
-void CarMover::goToLane(int laneNo) {
-    if (strafing) return;
-    const std::vector<float> lanes = getLanes();
-    if (laneNo < 0 || laneNo >= static_cast<int>(lanes.size())) {
-        log::error("CarMover: no lane {} to change into ({} lanes)", laneNo, lanes.size());
-        return;
-    }
-    const float d = lanes[static_cast<size_t>(laneNo)] - getPosX();
-    if (std::fabs(d) > kLaneChangeMinDistance) startRoutine(playStrafeCar(std::fabs(d), d > 0.f ? 1 : -1));
-}
+void CarMover::goToLane(int laneNo) { laneChange.goToLane(*this, laneNo); }
 
-Routine CarMover::playStrafeCar(float amount, int direction) {
-    strafing = true;
-    const float goal = getPosX() + amount * static_cast<float>(direction);
-    float remaining = amount;
-    while (true) {
-        const float dt = Time::deltaTime();
-        if (remaining < curSpeed / 35.f + 5.2f) {
-            // Nearly there: let the steering come back, and stop once it swings past centre.
-            if (horizontal < 0.f) {
-                strafing = false;
-                horizontal = 0.f;
-                co_return;
-            }
-            horizontal -= 17.f * static_cast<float>(direction) * dt;
-        } else {
-            horizontal = clampf(horizontal + 4.f * static_cast<float>(direction) * dt, -1.f, 1.f);
-            remaining = direction > 0 ? goal - getPosX() : getPosX() - goal;
-        }
-        co_await NextFrame{};
-    }
-}
-
-void CarMover::turnSelektorOn(bool isOn) { startRoutine(selektorRoutine(isOn)); }
-
-Routine CarMover::selektorRoutine(bool isOn) {
-    if (GSM::selektorEnabled) {
-        carlinks::setRendererEnabled(farLights_.get(), isOn);
-        if (GameObject* g = lightGround.get()) g->setActive(isOn);
-        carlinks::setLightEnabled(spotLight_.get(), isOn);
-    }
-    if (GSM::hornEnabled) {
-        if (isOn)
-            carlinks::playCarHorn(soundManager_.get());
-        else
-            carlinks::stopCarHorn(soundManager_.get());
-    }
-    if (!isOn) co_return;
-    // Flashing the car ahead makes it give way after a moment's thought.
-    CompRef<Component> ahead = carlinks::trafficAhead(getCurLaneNo(), getPosZ(), getFrontLength(), 10.f, 1.f, kHighBeamReach);
-    if (!ahead || carlinks::trafficLaneSwitched(ahead.get())) co_return;
-    co_await WaitSeconds(Random::range(0.3f, 0.5f));
-    if (ahead) carlinks::trafficGiveWay(ahead.get());
-}
+void CarMover::turnSelektorOn(bool isOn) { startRoutine(highBeam.switchTo(*this, isOn)); }
 
 void CarMover::resetCar() {
     resetPosition();
     GSM::carHitState = CarHitState::NONE;
     curSpeed = baseSpeed;
     curStrafeSpeed = baseStrafeSpeed;
-    curRpm = baseRpm;
-    curGear = 1;
-    carlinks::resetCarSounds(soundManager_.get());
+    gearbox.curRpm = baseRpm;
+    gearbox.curGear = 1;
+    if (SoundManager* sm = services().sound()) {
+        sm->resetCarHornSound();
+        sm->resetOurAmbulanceSiren();
+        sm->resetCarEngineSound(false);
+    }
 }
 
 void CarMover::resetPosition() {
     // Back on the road centre, a little ahead of the camera so that the player sees the car.
-    GameObject* cam = world().findByComponent("CameraShakerMover");
-    if (!cam) cam = world().findWithTag("MainCamera");
+    CameraShakerMover* rig = services().cameraRig();
+    GameObject* cam = rig ? &rig->gameObject() : world().findWithTag("MainCamera");
     Vec3 p = transform().position();
     p.x = 0.f;
     if (cam) p.z = cam->transform.position().z + 78.f;
@@ -594,7 +437,9 @@ void CarMover::resetPosition() {
 
 void CarMover::resetRotation() { transform().setRotation(identityQuat()); }
 
-void CarMover::resetEnginePitch() { carlinks::setCarEnginePitch(soundManager_.get(), extraPitch + 1.f, false); }
+void CarMover::resetEnginePitch() {
+    if (SoundManager* sm = services().sound()) sm->setCarEnginePitch(extraPitch + 1.f, false);
+}
 
 void CarMover::graduallyReset() {
     const float dt = Time::deltaTime();
@@ -614,7 +459,13 @@ Routine CarMover::tinyHitFrontRoutine() {
     GSM::carHitState = CarHitState::NONE;
 }
 
-void CarMover::playChaseEffect() { carlinks::setParticlesPlaying(chaseEffect.get(), true); }
-void CarMover::stopChaseEffect() { carlinks::setParticlesPlaying(chaseEffect.get(), false); }
+void CarMover::playChaseEffect() {
+    if (GameObject* go = chaseEffect.get())
+        if (auto* ps = go->getComponent<ParticleSystem>()) ps->play();
+}
+void CarMover::stopChaseEffect() {
+    if (GameObject* go = chaseEffect.get())
+        if (auto* ps = go->getComponent<ParticleSystem>()) ps->stop();
+}
 
 }  // namespace dravio

@@ -84,7 +84,7 @@ TEST_P(Cockpit, NeedlesPointAtTheSpeedWithTheRoadAhead) {
     engine->frame();
     if (GameObject* sp = w().find("RandomCarSpawner")) sp->setActive(false);  // an empty road
     CarMover* car = w().findWithTag("body")->getComponent<CarMover>();
-    car->curGear = 5;
+    car->gearbox.curGear = 5;
     car->curSpeed = 140.f;
     engine->runFrames(20);
 

@@ -93,7 +93,7 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     opt.height = 540;
     opt.hidden = true;
     opt.vsync = false;
-    // Mesa's software rasteriser can stall on multisampled triangles that cross the far plane.
+    // The game draws without multisampling on a software driver; the pictures compare alike.
     opt.msaaSamples = 0;
     auto backend = makeRenderBackend(false, opt);
     if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here; the locations are not drawn";

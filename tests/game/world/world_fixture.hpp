@@ -13,18 +13,19 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/world/yol_manager2.hpp"
 #include "game/world/yol_set.hpp"
 
 namespace dravio::test {
 
-// Stands in for the scene's sound manager: remembers when thunder was asked for.
-class ThunderProbe : public Component {
-    DRAVIO_COMPONENT(ThunderProbe)
-public:
+// The scene's sound manager, without sources to play through: remembers when thunder was asked for.
+struct ThunderProbe {
     std::vector<double> thunderTimes;
-    void actions(ActionBinder& a) override {
-        a("playRandomThunder", [this] { thunderTimes.push_back(Time::time()); });
+    void attachTo(GameObject* soundManagerObject) {
+        soundManagerObject->addComponent<SoundManager>()->onEffectAsked = [this](std::string_view op) {
+            if (op == "playRandomThunder") thunderTimes.push_back(Time::time());
+        };
     }
 };
 
