@@ -51,17 +51,18 @@ void BM_RunSceneFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(engine.world().objectCount());
     state.counters["speed"] = car->curSpeed;
     Input::reset();
-    Globals::selectedCar = 0;
+    resetGame();
 }
 BENCHMARK(BM_RunSceneFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // The car's own work per frame: one CarMover on a body with its dashboard parts.
 void BM_CarMoverFrame(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
-    Engine engine(cfg);
+    resetGame();
+    EngineOptions o;
+    o.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
     GameStateManager::carSpeed = 158.f;
     GameObject* car = engine.world().instantiate("cars/car4");
     if (!car) {
@@ -75,8 +76,7 @@ void BM_CarMoverFrame(benchmark::State& state) {
     mover->setGasPressed(true);
     engine.runFrames(60);
     for (auto _ : state) engine.frame();
-    GameStateManager::gameState = GameState::MAIN_MENU;
-    GameStateManager::controllerMode = ControllerMode::ANALOG;
+    resetGame();
 }
 BENCHMARK(BM_CarMoverFrame)->Unit(benchmark::kMicrosecond);
 

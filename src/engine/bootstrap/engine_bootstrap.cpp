@@ -11,15 +11,9 @@
 namespace dravio {
 
 std::unique_ptr<Engine> bootEngine(EngineOptions o) {
-    EngineConfig cfg;
-    cfg.headless = o.headless;
-    cfg.frameDt = o.frameDt;
-    cfg.assets = o.assets;
-    cfg.dataDir = o.dataDir;
-    cfg.seed = o.seed;
     Input::reset();
     Input::setScreen(o.screenWidth, o.screenHeight, o.screenDpi);
-    auto engine = std::make_unique<Engine>(cfg);
+    auto engine = std::make_unique<Engine>(static_cast<const EngineConfig&>(o));
 
     ScriptRunner* runner = o.automation ? &engine->install<ScriptRunner>(SystemOrder::kAutomation, *o.automation) : nullptr;
     if (o.input) engine->install<InputSystem>(SystemOrder::kInput);

@@ -20,13 +20,8 @@
 
 namespace dravio {
 
-struct EngineOptions {
-    bool headless = true;
-    double frameDt = 1.0 / 60.0;   // real seconds per frame; 0 takes the wall clock
-    std::filesystem::path assets;  // empty: keep the current asset root
-    std::string dataDir;           // saves, caches, the log; empty: none (memory only)
-    uint64_t seed = 1;
-
+// The engine's configuration (headless, frame time, assets, data folder, seed) and the rest.
+struct EngineOptions : EngineConfig {
     // The screen the input measures touches against (the window's size when there is one).
     int screenWidth = 1280, screenHeight = 720;
     float screenDpi = 0.f;

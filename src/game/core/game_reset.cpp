@@ -7,6 +7,8 @@
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/globals.hpp"
+#include "game/services/my_admob_manager.hpp"
+#include "game/services/my_video_ad_manager.hpp"
 #include "game/world/location_look.hpp"
 
 namespace dravio {
@@ -36,6 +38,9 @@ void remember(T&... vars) {
     remember(SoundManager::soundVolume, SoundManager::musicVolume);
     remember(Autopilot::requested);
     remember(LocationLook::forcedVariant);
+    // What the video services' own resets leave alone.
+    remember(MyAdmobManager::enableTestAds, MyAdmobManager::productionRewardedId, MyAdmobManager::testRewardedId,
+             MyAdmobManager::testDeviceId);
     return true;
 }();
 
@@ -43,6 +48,8 @@ void remember(T&... vars) {
 
 void resetGame() {
     for (auto& restore : restorers()) restore();
+    MyAdmobManager::reset();
+    MyVideoAdManager::reset();
 }
 
 }  // namespace dravio

@@ -1,10 +1,10 @@
-#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/tween/tween_system.hpp"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/log_capture.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/time.hpp"
@@ -231,8 +231,8 @@ TEST_F(Tweens, ACompletionMayStartTheNextTween) {
 }
 
 TEST(TweensWithoutSystem, JumpToTheirEndWithAnError) {
-    EngineConfig c;
-    Engine engine(c);
+    const std::unique_ptr<Engine> owned = bootEngine({});
+    Engine& engine = *owned;
     testing::LogCapture log;
     GameObject* go = engine.world().create("g");
     bool done = false;

@@ -34,14 +34,12 @@ private:
 
 class UiTest : public EngineTest {
 protected:
-    void SetUp() override { bootUi(); }
-    // The engine with input and the UI toolkit (drawing through `render` when given), a 1280 x 720
-    // screen and the root of the UI.
-    void bootUi(std::unique_ptr<RenderBackend> render = nullptr) {
+    void SetUp() override { bootUi(options()); }
+    // The engine of `o` with input and the UI toolkit (a 1280 x 720 screen unless `o` says
+    // otherwise) and the root of the UI.
+    void bootUi(EngineOptions o) {
         UiEventProbe::log().clear();
-        EngineOptions o = options();
         o.input = o.ui = true;
-        o.render = std::move(render);
         boot(std::move(o));
         ui = engine->system<UiSystem>();
         root = w().create("UiRoot");

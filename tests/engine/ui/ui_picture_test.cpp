@@ -29,8 +29,11 @@ protected:
         opt.msaaSamples = 0;
         auto backend = makeRenderBackend(false, opt);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the UI picture is not checked";
-        bootUi(std::move(backend));
-        Input::setScreen(kW, kH, 0.f);
+        EngineOptions o = options();
+        o.screenWidth = kW;
+        o.screenHeight = kH;
+        o.render = std::move(backend);
+        bootUi(std::move(o));
         renderer = engine->system<RenderSystem>();
         std::ifstream in(std::filesystem::path(DRAVIO_SOURCE_ASSETS) / "localization.json");
         ASSERT_TRUE(Localization::loadJson(Json::parse(in), "localization.json"));

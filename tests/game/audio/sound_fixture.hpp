@@ -24,10 +24,7 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
 
     void SetUp() override {
-        FreshInstall::SetUp();
-        SoundManager::soundVolume = 1.f;
-        SoundManager::musicVolume = 1.f;
-        GameStateManager::lastPlayedMusicNo = 0;
+        FreshInstall::SetUp();  // the game's statics as at start-up, a fresh store
         namespace fs = std::filesystem;
         fs::create_directories(assets.path() / "scenes");
         fs::create_directories(assets.path() / "prefabs");

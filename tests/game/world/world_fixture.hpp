@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
@@ -43,12 +44,11 @@ protected:
     static constexpr float kPass = 60.f;   // camera beyond a piece's centre before it counts as passed
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = Time::kFixedDeltaTime;  // exactly one physics step per frame
-        cfg.assets = std::filesystem::path(DRAVIO_TEST_DATA).parent_path() / "game/world/data/assets";
-        engine = std::make_unique<Engine>(cfg);
-        Random::seed(7);
+        EngineOptions o;
+        o.frameDt = Time::kFixedDeltaTime;  // exactly one physics step per frame
+        o.assets = std::filesystem::path(DRAVIO_TEST_DATA).parent_path() / "game/world/data/assets";
+        o.seed = 7;
+        engine = bootEngine(std::move(o));
         camera = w().create("Main Camera");
         camera->tag = "MainCamera";
     }
