@@ -55,14 +55,17 @@ float boxDistance2(const Bounds& b, const Vec3& p) {
 
 }  // namespace
 
-// A renderer ready to be culled: its shape, world matrix and world box, worked out once a frame.
+// A renderer ready to be culled: its shape, world matrix and world box, kept by the renderer and
+// its transform between frames.
 struct RenderSystem::Drawable {
     MeshRenderer* renderer;
     PrimitiveShape shape;
     int segments;
     bool mirrored;
-    Mat4 model;
-    Bounds bounds;
+    const Mat4* modelPtr;
+    const Bounds* boundsPtr;
+    const Mat4& model() const { return *modelPtr; }
+    const Bounds& bounds() const { return *boundsPtr; }
 };
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
@@ -187,12 +190,12 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     };
     std::vector<Clear> clear;
     for (const Drawable& d : drawables) {
-        if (!frustum.intersects(d.bounds)) continue;
+        if (!frustum.intersects(d.bounds())) continue;
         d.renderer->setVisible(true);
-        const MeshInstance inst{d.model, d.renderer->mainTextureOffset, lampsFor(d.bounds)};
+        const MeshInstance inst{d.model(), d.renderer->mainTextureOffset, lampsFor(d.bounds())};
         for (const Material& m : d.renderer->materials) {
             if (m.transparent) {
-                const Vec3 centre = (d.bounds.min + d.bounds.max) * 0.5f;
+                const Vec3 centre = (d.bounds().min + d.bounds().max) * 0.5f;
                 clear.push_back({glm::distance(centre, view.position), &d, &m, inst.lamps});
                 continue;
             }
@@ -203,7 +206,7 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
                 nearest.push_back(1e30f);
             }
             view.opaque[it->second].instances.push_back(inst);
-            nearest[it->second] = std::min(nearest[it->second], boxDistance2(d.bounds, view.position));
+            nearest[it->second] = std::min(nearest[it->second], boxDistance2(d.bounds(), view.position));
         }
     }
     // Solid batches near to far, so the cockpit and the cars in front hide what lies behind
@@ -217,7 +220,7 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     view.opaque = std::move(sorted);
     std::stable_sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
     for (const Clear& c : clear) {
-        const MeshInstance inst{c.d->model, c.d->renderer->mainTextureOffset, c.lamps};
+        const MeshInstance inst{c.d->model(), c.d->renderer->mainTextureOffset, c.lamps};
         if (!view.transparent.empty()) {
             MeshBatch& last = view.transparent.back();
             // Neighbours in the far-to-near order that look the same share one draw.
@@ -269,14 +272,9 @@ void RenderSystem::render() {
     for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
         r->setVisible(false);
         if (!r->isActiveAndEnabled() || r->materials.empty()) continue;
-        const auto shape = primitiveFromName(r->mesh);
-        if (!shape) {
-            r->reportBadMesh();
-            continue;
-        }
-        const Mat4 model = r->transform().localToWorld();
-        drawables.push_back({r, *shape, effectiveSegments(*shape, r->segments), glm::determinant(Mat3(model)) < 0.f,
-                             model, transformBounds(primitiveBounds(*shape), model)});
+        const MeshRenderer::Placement* p = r->placement();
+        if (!p) continue;
+        drawables.push_back({r, p->shape, p->segments, p->mirrored, &r->transform().localToWorld(), &p->bounds});
     }
 
     std::vector<Camera*> cams;
