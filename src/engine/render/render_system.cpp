@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/frustum.hpp"
+#include "engine/render/graphics_quality.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/live_list.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -287,6 +288,7 @@ void RenderSystem::render() {
         return a == mainCam && b != mainCam;
     });
 
+    frame_.quality = GraphicsQuality::level();
     frame_.width = backend_->width();
     frame_.height = backend_->height();
     frame_.views.resize(cams.size());

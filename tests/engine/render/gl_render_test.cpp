@@ -10,6 +10,7 @@
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/graphics_quality.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -282,6 +283,32 @@ TEST_F(GlRender, AFrameFillsEachBufferOnceAndClearsOncePerCamera) {
     EXPECT_TRUE(near(img.at(onScreen("Glass")), {128, 0, 128}, 16));
     EXPECT_TRUE(near(img.at(30, 30), {255, 255, 0}));
     EXPECT_TRUE(near(img.at(onScreen("Smoke")), {255, 0, 0}, 20));
+}
+
+// The low quality level lights the shapes per corner: cheaper, and the picture reads the same.
+TEST_F(GlRender, TheLowQualityLevelDrawsTheSamePicture) {
+    ASSERT_TRUE(w().loadSceneNow("render_probe")) << w().lastLoadError();
+    struct Restore {
+        int level = GraphicsQuality::level();
+        ~Restore() { GraphicsQuality::setLevel(level); }
+    } restore;
+    GraphicsQuality::setLevel(GraphicsQuality::kHighest);
+    const Image high = shoot("quality_high");
+    GraphicsQuality::setLevel(GraphicsQuality::kLowest);
+    const Image low = shoot("quality_low");
+    EXPECT_EQ(renderer->lastFrame().quality, GraphicsQuality::kLowest);
+    for (const char* o : {"GreenBlock", "Checker"}) EXPECT_TRUE(near(low.at(onScreen(o)), high.at(onScreen(o)), 8)) << o;
+    EXPECT_TRUE(near(low.at(onScreen("Glass")), {128, 0, 128}, 16)) << "see-through surfaces blend as before";
+    const glm::ivec3 left = low.at(onScreen("LitBall", Vec3(-0.6f, 0.2f, -0.5f)));
+    const glm::ivec3 right = low.at(onScreen("LitBall", Vec3(0.6f, -0.2f, -0.5f)));
+    EXPECT_GT(left.x, right.x + 40) << "lit side " << left.x << ", shaded side " << right.x;
+    EXPECT_TRUE(near(left, high.at(onScreen("LitBall", Vec3(-0.6f, 0.2f, -0.5f))), 24));
+    // Scripts set it too, within its range.
+    EXPECT_EQ(GraphicsQuality::parse("high"), GraphicsQuality::kHighest);
+    EXPECT_EQ(GraphicsQuality::parse("0"), GraphicsQuality::kLowest);
+    EXPECT_FALSE(GraphicsQuality::parse("ultra"));
+    GraphicsQuality::setLevel(7);
+    EXPECT_EQ(GraphicsQuality::level(), GraphicsQuality::kHighest);
 }
 
 // Anisotropic filtering stalls a software rasteriser for seconds per frame; it is left to GPUs.
