@@ -50,7 +50,7 @@ ifneq ($(SANITIZE),0)
 endif
 
 bench: deps build
-	$(HEADLESS_ENV) ./$(BUILD)/dravio_bench $(ARGS)
+	$(HEADLESS_ENV) DRAVIO_BENCH_OUT=$${DRAVIO_BENCH_OUT:-$(BUILD)/bench_out} ./$(BUILD)/dravio_bench $(ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

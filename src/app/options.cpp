@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/render/graphics_quality.hpp"
 #include "game/car/autopilot.hpp"
 
 namespace dravio {
@@ -30,6 +31,9 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(120, 4320));
     app.add_flag("-v,--verbose", o.verbose, "Log debug messages");
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
+    std::string quality;
+    app.add_option("--quality", quality, "Graphics quality: low (0) or high (1, the default)")
+        ->check([](const std::string& s) { return GraphicsQuality::parse(s) ? std::string() : "expected low, high, 0 or 1"; });
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -42,6 +46,7 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     o.seedGiven = seed->count() > 0;
     // The run scenes carry an autopilot that drives when asked to from here.
     Autopilot::requested = o.autopilot;
+    if (!quality.empty()) GraphicsQuality::setLevel(*GraphicsQuality::parse(quality));
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return std::nullopt;
 }
