@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
@@ -34,8 +35,17 @@ struct BatchKey {
 struct BatchKeyHash {
     size_t operator()(const BatchKey& k) const {
         const Material& m = *k.material;
-        size_t h = m.texture.empty() ? 0 : std::hash<std::string>()(m.texture);
+        // Every visible renderer's materials are hashed every frame: the texture path counts by
+        // its length and its last characters only (paths share their folders); equal hashes are
+        // told apart by the full comparison.
+        size_t h = m.texture.size();
         auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        if (!m.texture.empty()) {
+            size_t tail = 0;
+            const size_t n = std::min<size_t>(m.texture.size(), sizeof(tail));
+            std::memcpy(&tail, m.texture.data() + m.texture.size() - n, n);
+            mix(tail);
+        }
         auto f = [](float x) { return std::hash<float>()(x); };
         mix(static_cast<size_t>(k.shape));
         mix(static_cast<size_t>(k.segments));
