@@ -4,7 +4,8 @@
 //       graphics quality level: xEmpty (mean) and xEmptyMedian.
 //   BM_WindowedAutopilotMinute/quality      60 s of game time in the game window (hidden) with
 //       the autopilot driving and a screenshot written every second: the worst frame, the mean,
-//       the frames over 100 ms; the frame-time graph goes to the benchmark output folder.
+//       the frames over 100 ms; the frame-time graph goes to the benchmark output folder
+//       ($DRAVIO_BENCH_RUN_SECONDS sets another length).
 //   BM_HeadlessRunSpeed/location            game seconds per wall second of a headless run with
 //       the whole traffic pool allowed on the road.
 // The output folder is $DRAVIO_BENCH_OUT, by default bench_out in the current folder.
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -131,12 +133,21 @@ struct Drive {
             ++restarts;
         }
     }
-    // Wall seconds of one frame, the drawing finished.
-    double drawnFrame() {
+    // Wall seconds of one frame, the drawing finished; `cpu` gets the processor seconds the
+    // whole process spent on it (a software driver draws on its own threads), a figure a busy
+    // machine disturbs far less than the wall clock.
+    double drawnFrame(double* cpu = nullptr) {
+        const double c0 = processSeconds();
         const auto t0 = Clock::now();
         frame();
         if (render && render->backend().drawsPixels()) glFinish();
+        if (cpu) *cpu = processSeconds() - c0;
         return std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    static double processSeconds() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
     }
     void fillThePool() {
         if (GameObject* go = engine->world().find("RandomCarSpawner"))
@@ -168,11 +179,15 @@ double median(std::vector<double> v) {
 }
 
 // Seconds of the empty frame: the window cleared and shown, nothing in it.
-double emptyFrame(std::vector<double>* all = nullptr) {
+double emptyFrame(std::vector<double>* all = nullptr, std::vector<double>* cpu = nullptr) {
     Drive empty;
     if (!empty.open(hiddenWindow(), nullptr, 0) || !empty.render) return -1;
     std::vector<double> t;
-    for (int i = 0; i < 60; ++i) t.push_back(empty.drawnFrame());
+    for (int i = 0; i < 60; ++i) {
+        double c = 0;
+        t.push_back(empty.drawnFrame(&c));
+        if (cpu) cpu->push_back(c);
+    }
     if (all) *all = t;
     return median(t);
 }
@@ -180,8 +195,8 @@ double emptyFrame(std::vector<double>* all = nullptr) {
 void BM_LookFrameAgainstEmpty(benchmark::State& state) {
     const LookCase& look = kLookCases[state.range(0)];
     QualityScope quality(static_cast<int>(state.range(1)));
-    std::vector<double> emptyTimes;
-    if (emptyFrame(&emptyTimes) < 0) {
+    std::vector<double> emptyTimes, emptyCpu;
+    if (emptyFrame(&emptyTimes, &emptyCpu) < 0) {
         state.SkipWithError("no OpenGL 3.3 context here");
         return;
     }
@@ -191,17 +206,19 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
         return;
     }
     state.SetLabel(lookLabel(look) + ", quality " + GraphicsQuality::name(GraphicsQuality::level()));
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     double draws = 0;
     for (auto _ : state) {
-        const double s = run.drawnFrame();
+        double c = 0;
+        const double s = run.drawnFrame(&c);
         state.SetIterationTime(s);
         times.push_back(s);
+        cpu.push_back(c);
         draws += run.render->drawCalls();
     }
     // The empty frame once more, so that a machine busy in between shows in neither figure alone.
     std::vector<double> emptyAfter;
-    emptyFrame(&emptyAfter);
+    emptyFrame(&emptyAfter, &emptyCpu);
     emptyTimes.insert(emptyTimes.end(), emptyAfter.begin(), emptyAfter.end());
     const double empty = median(emptyTimes);
     double mean = 0;
@@ -211,6 +228,8 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
     state.counters["xEmpty"] = empty > 0 ? mean / empty : 0;
     state.counters["xEmptyMedian"] = empty > 0 ? median(times) / empty : 0;
     state.counters["worst_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
+    const double emptyCpuMedian = median(emptyCpu);
+    state.counters["cpuXEmpty"] = emptyCpuMedian > 0 ? median(cpu) / emptyCpuMedian : 0;
     state.counters["drawCalls"] = draws / static_cast<double>(std::max<size_t>(times.size(), 1));
 }
 BENCHMARK(BM_LookFrameAgainstEmpty)
@@ -256,7 +275,9 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
             return;
         }
         std::vector<double> ms;
-        const int frames = 60 * 60;
+        // $DRAVIO_BENCH_RUN_SECONDS shortens the run where a minute takes too long.
+        const char* secs = std::getenv("DRAVIO_BENCH_RUN_SECONDS");
+        const int frames = 60 * std::clamp(secs ? std::atoi(secs) : 60, 1, 600);
         const auto t0 = Clock::now();
         for (int i = 0; i < frames; ++i) {
             if (i % 60 == 0) run.render->requestScreenshot((out / "windowed_run_last_second.png").string());
@@ -277,6 +298,7 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
         state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
         state.counters["frames_over_100ms"] = over100;
         state.counters["restarts"] = run.restarts;
+        state.counters["game_seconds"] = frames / 60;
         state.SetLabel("suburb day, quality " + std::string(GraphicsQuality::name(GraphicsQuality::level())) + ", graph " +
                        (out / name).string());
     }

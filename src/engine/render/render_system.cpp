@@ -193,6 +193,8 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     view.transparent.clear();
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batchOf;
     std::vector<float> nearest;  // per solid batch: distance of its nearest instance
+    std::vector<std::vector<float>> distances;  // per solid batch: of each instance (squared)
+    const bool drawn = backend_->drawsPixels();
     struct Clear {
         float distance;
         const Drawable* d;
@@ -215,13 +217,31 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
             if (added) {
                 view.opaque.push_back(MeshBatch{d.shape, d.segments, m, d.mirrored, {}});
                 nearest.push_back(1e30f);
+                distances.emplace_back();
             }
             view.opaque[it->second].instances.push_back(inst);
-            nearest[it->second] = std::min(nearest[it->second], boxDistance2(d.bounds(), view.position));
+            const float dist = boxDistance2(d.bounds(), view.position);
+            nearest[it->second] = std::min(nearest[it->second], dist);
+            if (drawn) distances[it->second].push_back(dist);
         }
     }
-    // Solid batches near to far, so the cockpit and the cars in front hide what lies behind
-    // them before it is shaded.
+    // Solid batches near to far, so the cockpit (the nearest of all) and the cars in front hide
+    // what lies behind them before it is shaded; inside a batch too, its instances near to far.
+    if (drawn) {
+        std::vector<size_t> idx;
+        std::vector<MeshInstance> byDistance;
+        for (size_t b = 0; b < view.opaque.size(); ++b) {
+            auto& inst = view.opaque[b].instances;
+            if (inst.size() < 2) continue;
+            const std::vector<float>& dist = distances[b];
+            idx.resize(inst.size());
+            for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+            std::stable_sort(idx.begin(), idx.end(), [&dist](size_t x, size_t y) { return dist[x] < dist[y]; });
+            byDistance.clear();
+            for (size_t i : idx) byDistance.push_back(inst[i]);
+            inst.swap(byDistance);
+        }
+    }
     std::vector<size_t> order(view.opaque.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&nearest](size_t a, size_t b) { return nearest[a] < nearest[b]; });

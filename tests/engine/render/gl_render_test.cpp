@@ -285,6 +285,23 @@ TEST_F(GlRender, AFrameFillsEachBufferOnceAndClearsOncePerCamera) {
     EXPECT_TRUE(near(img.at(onScreen("Smoke")), {255, 0, 0}, 20));
 }
 
+// A software rasteriser pays for every shaded pixel: solid things go near to far, batch by
+// batch and inside each batch, so that the nearest hide the rest from the shading.
+TEST_F(GlRender, SolidInstancesAreDrawnNearToFar) {
+    addEye();
+    for (float z : {40.f, 10.f, 25.f, 5.f}) {
+        GameObject* go = w().create("Block");
+        go->transform.setPosition(Vec3(0, 0, z));
+        go->addComponent<MeshRenderer>()->material().color = Color(0.5f, 0.5f, 0.5f);
+    }
+    shoot("near_to_far");
+    const auto& opaque = renderer->lastFrame().views.at(0).opaque;
+    ASSERT_EQ(opaque.size(), 1u) << "one batch of four";
+    std::vector<float> zs;
+    for (const MeshInstance& in : opaque[0].instances) zs.push_back(in.model[3].z);
+    EXPECT_EQ(zs, (std::vector<float>{5.f, 10.f, 25.f, 40.f}));
+}
+
 // The low quality level lights the shapes per corner: cheaper, and the picture reads the same.
 TEST_F(GlRender, TheLowQualityLevelDrawsTheSamePicture) {
     ASSERT_TRUE(w().loadSceneNow("render_probe")) << w().lastLoadError();
