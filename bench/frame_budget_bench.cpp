@@ -274,6 +274,8 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
             state.SkipWithError("no OpenGL 3.3 context or the run scene did not load");
             return;
         }
+        // As the game takes them: the PNG is encoded and written off the main thread.
+        run.render->setBackgroundScreenshots(true);
         std::vector<double> ms;
         // $DRAVIO_BENCH_RUN_SECONDS shortens the run where a minute takes too long.
         const char* secs = std::getenv("DRAVIO_BENCH_RUN_SECONDS");

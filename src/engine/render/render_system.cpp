@@ -1,6 +1,7 @@
 #include "engine/render/render_system.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -84,12 +85,34 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
 }
 
 RenderSystem::~RenderSystem() {
+    finishScreenshots();
     if (g_instance == this) g_instance = nullptr;
 }
+
+void RenderSystem::reportShot(Shot& s, bool ok) {
+    if (ok) log::info("screenshot written to {}", s.path);
+    if (s.done) s.done(ok);
+}
+
+void RenderSystem::collectShots(bool wait) {
+    for (size_t i = 0; i < writing_.size();) {
+        Writing& w = writing_[i];
+        if (!wait && w.ok.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        Writing done = std::move(w);
+        writing_.erase(writing_.begin() + static_cast<long>(i));
+        reportShot(done.shot, done.ok.get());
+    }
+}
+
+void RenderSystem::finishScreenshots() { collectShots(true); }
 
 RenderSystem* RenderSystem::instance() { return g_instance; }
 
 void RenderSystem::frameStart() {
+    if (!writing_.empty()) collectShots(false);
     backend_->pollEvents();
     ui_.clear();
 }
@@ -333,9 +356,12 @@ void RenderSystem::render() {
     auto shots = std::move(shots_);
     shots_.clear();
     for (auto& s : shots) {
-        const bool ok = backend_->writeScreenshot(s.path);
-        if (ok) log::info("screenshot written to {}", s.path);
-        if (s.done) s.done(ok);
+        std::function<bool()> write = backend_->captureScreenshot(s.path);
+        if (backgroundShots_) {
+            writing_.push_back({std::move(s), std::async(std::launch::async, std::move(write))});
+        } else {
+            reportShot(s, write());
+        }
     }
     backend_->present();
 }

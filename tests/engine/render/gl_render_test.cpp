@@ -285,6 +285,38 @@ TEST_F(GlRender, AFrameFillsEachBufferOnceAndClearsOncePerCamera) {
     EXPECT_TRUE(near(img.at(onScreen("Smoke")), {255, 0, 0}, 20));
 }
 
+// Screenshots written in the background: the frame only reads the pixels, the file follows,
+// whole and in order, and each is reported once.
+TEST_F(GlRender, BackgroundScreenshotsArriveWholeAfterTheFrame) {
+    addEye();
+    renderer->setBackgroundScreenshots(true);
+    std::vector<std::string> paths;
+    int reported = 0, ok = 0;
+    for (int i = 0; i < 3; ++i) {
+        paths.push_back((std::filesystem::path(::testing::TempDir()) / ("dravio_bg_" + std::to_string(i) + ".png")).string());
+        std::filesystem::remove(paths.back());
+        ASSERT_TRUE(renderer->requestScreenshot(paths.back(), [&](bool good) {
+            ++reported;
+            ok += good ? 1 : 0;
+        }));
+        engine->frame();
+    }
+    renderer->finishScreenshots();
+    EXPECT_EQ(reported, 3);
+    EXPECT_EQ(ok, 3);
+    for (const std::string& p : paths) {
+        int iw = 0, ih = 0, n = 0;
+        unsigned char* data = stbi_load(p.c_str(), &iw, &ih, &n, 3);
+        ASSERT_NE(data, nullptr) << p;
+        EXPECT_EQ(iw, kW);
+        EXPECT_EQ(ih, kH);
+        EXPECT_TRUE(near({data[0], data[1], data[2]}, {0, 128, 0})) << "the camera's clear colour";
+        stbi_image_free(data);
+    }
+    renderer->finishScreenshots();
+    EXPECT_EQ(reported, 3) << "reported once each";
+}
+
 // A software rasteriser pays for every shaded pixel: solid things go near to far, batch by
 // batch and inside each batch, so that the nearest hide the rest from the shading.
 TEST_F(GlRender, SolidInstancesAreDrawnNearToFar) {

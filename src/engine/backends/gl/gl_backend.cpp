@@ -647,27 +647,32 @@ void GlBackend::drawUi(const RenderFrame& f) {
     glDisable(GL_BLEND);
 }
 
-bool GlBackend::writeScreenshot(const std::string& path) {
+bool GlBackend::writeScreenshot(const std::string& path) { return captureScreenshot(path)(); }
+
+std::function<bool()> GlBackend::captureScreenshot(const std::string& path) {
     SDL_GL_MakeCurrent(window_, context_);
-    std::vector<unsigned char> px(static_cast<size_t>(width_) * height_ * 4);
+    auto px = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(doubleBuffered_ ? GL_BACK : GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    // GL reads bottom row first; images store the top row first.
-    const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<unsigned char> flipped(px.size());
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&flipped[row * static_cast<size_t>(height_ - 1 - y)], &px[row * static_cast<size_t>(y)], row);
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window has no see-through parts
-    std::error_code ec;
-    const std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, flipped.data(), static_cast<int>(row))) {
-        log::error("screenshot: cannot write '{}'", path);
-        return false;
-    }
-    return true;
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px->data());
+    // The rest touches no GL state: flipping, encoding and writing may run on any thread.
+    return [px, path, w = width_, h = height_] {
+        // GL reads bottom row first; images store the top row first.
+        const size_t row = static_cast<size_t>(w) * 4;
+        std::vector<unsigned char> flipped(px->size());
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&flipped[row * static_cast<size_t>(h - 1 - y)], &(*px)[row * static_cast<size_t>(y)], row);
+        for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window has no see-through parts
+        std::error_code ec;
+        const std::filesystem::path p(path);
+        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+        if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
+            log::error("screenshot: cannot write '{}'", path);
+            return false;
+        }
+        return true;
+    };
 }
 
 void GlBackend::present() { SDL_GL_SwapWindow(window_); }

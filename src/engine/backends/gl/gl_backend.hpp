@@ -46,6 +46,7 @@ public:
     // Clears of the last frame drawn.
     int clears() const { return clears_; }
     bool writeScreenshot(const std::string& path) override;
+    std::function<bool()> captureScreenshot(const std::string& path) override;
     void present() override;
 
     void setEventHook(std::function<void(const SDL_Event&)> hook) { opt_.onEvent = std::move(hook); }
