@@ -59,13 +59,4 @@ void GPGSIds::configure(const nlohmann::json& games) {
     }
 }
 
-void GPGSIds::resetToBuiltIn() {
-    leaderboard_scores = "DRVLB0000000000001";
-    achievement_score_250_points = "DRVAC0000000000250";
-    achievement_score_500_points = "DRVAC0000000000500";
-    achievement_score_1000_points = "DRVAC0000000001000";
-    achievement_score_2000_points = "DRVAC0000000002000";
-    achievement_score_5000_points = "DRVAC0000000005000";
-}
-
 }  // namespace dravio
