@@ -33,7 +33,10 @@ DRAVIO_STATIC_FIELDS(GraphicsQuality) {
                                     return ctx.fail("expected a quality level from 0 to 1, got " + j.dump());
                                 GraphicsQuality::setLevel(j.get<int>());
                                 return true;
-                            }));
+                            }))
+        .unit("level")
+        .range(GraphicsQuality::kLowest, GraphicsQuality::kHighest)
+        .about("graphics quality: 0 low (lit per corner, plain filtering), 1 high (lit per pixel)");
 }
 
 }  // namespace dravio
