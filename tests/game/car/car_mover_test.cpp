@@ -541,6 +541,53 @@ TEST_F(CarMoverTest, GoToLaneSteersIntoTheLaneAndEnds) {
     EXPECT_EQ(car->getCurLaneNo(), 2);
 }
 
+// The player's lane change at a speed of 60: the steering builds up by 4 per second from the
+// first step, eases off by 17 per second near the goal with a steering step in between, and
+// ends once it swings past centre. Going left it ends as soon as it is near.
+struct PlayerLaneCase {
+    const char* name;
+    float startX;
+    int lane;
+    float endX;
+    int frames;
+};
+
+class LaneChangeTo : public CarTest, public ::testing::WithParamInterface<PlayerLaneCase> {};
+
+TEST_P(LaneChangeTo, EndsWhereAndWhenTheSteeringSaysSo) {
+    const PlayerLaneCase& c = GetParam();
+    makeLanes();
+    CarMover* car = makeCar();
+    car->isAI = true;  // nothing else steers this car
+    car->curSpeed = 60.f;
+    car->gearbox.curGear = 2;
+    car->transform().setPositionX(c.startX);
+    car->goToLane(c.lane);
+    const float dir = CarMover::getLanes()[static_cast<size_t>(c.lane)] > c.startX ? 1.f : -1.f;
+    EXPECT_NEAR(car->horizontal, dir * 4.f / 60.f, 1e-6f) << "the first step steers at once";
+    engine->runFrames(5);
+    EXPECT_NEAR(car->horizontal, dir * 6.f * 4.f / 60.f, 1e-5f);
+    int frames = 5;
+    while (car->laneChange.strafing && frames < 300) {
+        engine->frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_NEAR(car->getPosX(), c.endX, 0.02f);
+    EXPECT_EQ(car->horizontal, 0.f);
+    EXPECT_EQ(car->getCurLaneNo(), c.lane);
+    const float x = car->getPosX();
+    engine->runFrames(10);
+    EXPECT_EQ(car->getPosX(), x) << "straight on after the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, LaneChangeTo,
+                         ::testing::Values(PlayerLaneCase{"RightOneLane", -11.f, 2, 8.402f, 37},
+                                           PlayerLaneCase{"RightToTheOuterLane", 11.f, 3, 30.402f, 37},
+                                           PlayerLaneCase{"LeftOneLane", 11.f, 1, -5.75f, 27},
+                                           PlayerLaneCase{"LeftFromTheOuterLane", 33.f, 2, 16.25f, 27}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(CarMoverTest, GoToLaneIgnoresNearbyAndUnknownLanes) {
     makeLanes();
     CarMover* car = makeCar();
