@@ -13,6 +13,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/car/camera_shaker_mover.hpp"
 #include "game/car/steering_controller.hpp"
+#include "game/car/wheel_mover.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/core/scene_services.hpp"
 #include "game/core/units.hpp"
@@ -229,6 +230,15 @@ void CarMover::startUp() {
     dashboard.setUp(findNear("needle_speed"), findNear("needle_rpm"), Gearbox::peakRpm(powerConstant, maxSpeed));
 
     backfire.setUp(findNear("muzzle_flash_dummy"), findNear("muzzle_flash_dummy_second"));
+    {
+        GameObject& root = transform().root()->gameObject();
+        WheelMover* wm = root.getComponent<WheelMover>();
+        if (!wm) wm = root.getComponentInChildren<WheelMover>(true);
+        if (wm) {
+            wheels_ = &wm->gameObject();
+            wm->drivenBy(&gameObject());
+        }
+    }
     startedUp_ = true;
 }
 
@@ -275,6 +285,9 @@ void CarMover::onUpdate() {
     move(dt);
     checkBoundary();
     dashboard.turnWheel(horizontal, dt);
+    // The wheels and the shadow go where the body is now, in this same frame.
+    if (GameObject* g = wheels_.get())
+        if (WheelMover* wm = g->getComponent<WheelMover>()) wm->follow();
 }
 
 void CarMover::readSteering(float dt) {

@@ -168,6 +168,7 @@ private:
 
     bool startedUp_ = false;
     RoutineId gearRoutine_ = 0;
+    ObjRef wheels_;  // the object of the car's WheelMover, moved right after the body
 };
 
 }  // namespace dravio

@@ -28,9 +28,10 @@ Routine LaneChange::strafe(CarMover& car, float amount, int direction) {
     strafing = true;
     const float goal = car.getPosX() + amount * static_cast<float>(direction);
     float remaining = amount;
+    bool steerNext = false;  // easing off near the goal is always followed by one steering step
     while (true) {
         const float dt = Time::deltaTime();
-        if (remaining < car.curSpeed / 35.f + 5.2f) {
+        if (!steerNext && remaining < car.curSpeed / 35.f + 5.2f) {
             // Nearly there: let the steering come back, and stop once it swings past centre.
             if (car.horizontal < 0.f) {
                 strafing = false;
@@ -38,7 +39,9 @@ Routine LaneChange::strafe(CarMover& car, float amount, int direction) {
                 co_return;
             }
             car.horizontal -= 17.f * static_cast<float>(direction) * dt;
+            steerNext = true;
         } else {
+            steerNext = false;
             car.horizontal = clampf(car.horizontal + 4.f * static_cast<float>(direction) * dt, -1.f, 1.f);
             remaining = direction > 0 ? goal - car.getPosX() : car.getPosX() - goal;
         }

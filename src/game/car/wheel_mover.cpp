@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "game/car/car_mover.hpp"
 #include "game/car/shadow_mover.hpp"
 
 namespace dravio {
@@ -86,6 +87,14 @@ void setLocalY(GameObject* go, float y) {
 }  // namespace
 
 void WheelMover::onUpdate() {
+    if (GameObject* body = driverBody_.get()) {
+        const CarMover* car = body->getComponent<CarMover>();
+        if (car && car->enabled() && car->isStartedUp() && body->activeInHierarchy()) return;  // the car calls follow()
+    }
+    follow();
+}
+
+void WheelMover::follow() {
     if (!ready_) return;
     for (ObjRef* r : {&dummyToFollowFL, &dummyToFollowFR, &dummyToFollowRL, &dummyToFollowRR, &wheelTransformFL,
                       &wheelTransformFR, &wheelTransformRL, &wheelTransformRR, &wheelFL, &wheelFR, &wheelRL, &wheelRR,

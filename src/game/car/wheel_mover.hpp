@@ -29,9 +29,17 @@ public:
     void onStart() override;
     void onUpdate() override;
 
+    // Puts the holders and the shadow under the body as it stands now. The player's car calls
+    // it right after it has moved the body (see drivenBy); otherwise the frame update does.
+    void follow();
+    // The body whose CarMover calls follow() each frame; while that car runs, onUpdate leaves
+    // the following to it, so that the wheels never trail the body by a frame.
+    void drivenBy(GameObject* body) { driverBody_ = body; }
+
 private:
     GameObject* findInCar(const char* name) const;
     bool ready_ = false;
+    ObjRef driverBody_;
 };
 
 }  // namespace dravio

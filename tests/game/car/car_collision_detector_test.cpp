@@ -152,6 +152,30 @@ TEST_F(CollisionTest, BackTapHoldsTheCarJustBelowThenResetsItBelowTen) {
     EXPECT_FALSE(player->gameObject().getComponent<BoxCollider>()->enabled());
 }
 
+// Below a speed of 10 the car is put back on the road and blinks; at 10 it drives on.
+struct MinSpeedCase {
+    float speed;
+    bool reset;
+};
+class MinSpeed : public CollisionTest, public ::testing::WithParamInterface<MinSpeedCase> {};
+
+TEST_P(MinSpeed, ResetsOnlyBelowTen) {
+    placePlayer(11.f, 0.f);
+    player->setSpeed(GetParam().speed);
+    steps(1);
+    EXPECT_EQ(detector->blinker.blinkCarOn, GetParam().reset);
+    if (GetParam().reset) {
+        EXPECT_EQ(player->getPosX(), 0.f);
+        EXPECT_FLOAT_EQ(player->getSpeed(), 25.f);
+    } else {
+        EXPECT_NEAR(player->getPosX(), 11.f, 1e-3f);
+        EXPECT_LT(player->getSpeed(), 25.f);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Speeds, MinSpeed,
+                         ::testing::Values(MinSpeedCase{9.9f, true}, MinSpeedCase{8.5f, true},
+                                           MinSpeedCase{10.f, false}, MinSpeedCase{12.f, false}));
+
 TEST_F(CollisionTest, TheBlinkFlipsTwentyTimesAndLeavesTheBodyAsItWas) {
     detector->startBlinking();
     player->gameObject().getComponent<BoxCollider>()->setEnabled(false);

@@ -220,6 +220,67 @@ TEST_F(CarMoverTest, EngineSpeedFollowsTheGearTable) {
     }
 }
 
+// Every gear's engine-speed slope, base and reference speed (gear 1's reference is not scaled).
+struct RpmCase {
+    int gear;
+    float speed;
+    float slope, base, ref;
+};
+
+class EngineSpeed : public CarTest, public ::testing::WithParamInterface<RpmCase> {};
+
+TEST_P(EngineSpeed, FollowsTheGearsSlopeAndBase) {
+    const RpmCase& c = GetParam();
+    const float pc = 1.1f;
+    CarMover* car = makeCar(115.f, pc);
+    car->gearbox.curGear = c.gear;
+    car->curSpeed = c.speed;
+    const float ref = c.gear == 1 ? c.ref : c.ref * pc;
+    EXPECT_NEAR(car->getRpmForSpeed(), pc * c.slope * (c.speed - ref) + c.base, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gears, EngineSpeed,
+                         ::testing::Values(RpmCase{1, 40.f, 85.f, 1000.f, 25.f}, RpmCase{2, 70.f, 70.f, 1600.f, 50.f},
+                                           RpmCase{3, 100.f, 70.f, 1750.f, 82.f},
+                                           RpmCase{4, 125.f, 70.f, 1800.f, 105.f},
+                                           RpmCase{5, 150.f, 70.f, 2000.f, 130.f},
+                                           RpmCase{6, 170.f, 70.f, 2400.f, 150.f},
+                                           RpmCase{7, 200.f, 70.f, 3150.f, 175.f}));
+
+// One frame of held gas in each gear: maxAcceleration / (powerConstant x the gear's divisor),
+// less the frame's drag.
+struct AccelCase {
+    float powerConstant;
+    int gear;
+    float speed;
+    float divisor;
+};
+
+class GasPerGear : public CarTest, public ::testing::WithParamInterface<AccelCase> {};
+
+TEST_P(GasPerGear, AcceleratesByTheGearsDivisor) {
+    const AccelCase& c = GetParam();
+    CarMover* car = makeCar(158.f, c.powerConstant);  // car 5: 277.6 top speed, every gear reachable
+    GSM::gameState = GameState::RUNNING;
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    car->gearbox.curGear = c.gear;
+    car->curSpeed = c.speed;
+    car->gearbox.curRpm = car->getRpmForSpeed();
+    car->setGasPressed(true);
+    engine->frame();
+    ASSERT_EQ(car->gearbox.curGear, c.gear) << "the speed stays inside the gear";
+    const float dt = 1.f / 60.f;
+    EXPECT_NEAR(car->curSpeed, c.speed + dt * car->maxAcceleration / (c.powerConstant * c.divisor) - 1.5f * dt, 2e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gears, GasPerGear,
+    ::testing::Values(AccelCase{1.f, 1, 30.f, 1.f}, AccelCase{1.f, 2, 60.f, 1.9f}, AccelCase{1.f, 3, 90.f, 3.6f},
+                      AccelCase{1.f, 4, 115.f, 6.5f}, AccelCase{1.f, 5, 140.f, 9.5f}, AccelCase{1.f, 6, 160.f, 13.f},
+                      AccelCase{1.f, 7, 190.f, 16.f},
+                      // the divisors scale with powerConstant, and so do the gears' bands
+                      AccelCase{1.2f, 4, 138.f, 6.5f}, AccelCase{1.2f, 5, 168.f, 9.5f}));
+
 // ---------------------------------------------------------------- launch burn-out
 
 TEST_F(CarMoverTest, LongGasInFirstGearStartsOneBurnOutAtATime) {
@@ -479,6 +540,53 @@ TEST_F(CarMoverTest, GoToLaneSteersIntoTheLaneAndEnds) {
     EXPECT_NEAR(car->getPosX(), 11.f, 8.f);
     EXPECT_EQ(car->getCurLaneNo(), 2);
 }
+
+// The player's lane change at a speed of 60: the steering builds up by 4 per second from the
+// first step, eases off by 17 per second near the goal with a steering step in between, and
+// ends once it swings past centre. Going left it ends as soon as it is near.
+struct PlayerLaneCase {
+    const char* name;
+    float startX;
+    int lane;
+    float endX;
+    int frames;
+};
+
+class LaneChangeTo : public CarTest, public ::testing::WithParamInterface<PlayerLaneCase> {};
+
+TEST_P(LaneChangeTo, EndsWhereAndWhenTheSteeringSaysSo) {
+    const PlayerLaneCase& c = GetParam();
+    makeLanes();
+    CarMover* car = makeCar();
+    car->isAI = true;  // nothing else steers this car
+    car->curSpeed = 60.f;
+    car->gearbox.curGear = 2;
+    car->transform().setPositionX(c.startX);
+    car->goToLane(c.lane);
+    const float dir = CarMover::getLanes()[static_cast<size_t>(c.lane)] > c.startX ? 1.f : -1.f;
+    EXPECT_NEAR(car->horizontal, dir * 4.f / 60.f, 1e-6f) << "the first step steers at once";
+    engine->runFrames(5);
+    EXPECT_NEAR(car->horizontal, dir * 6.f * 4.f / 60.f, 1e-5f);
+    int frames = 5;
+    while (car->laneChange.strafing && frames < 300) {
+        engine->frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_NEAR(car->getPosX(), c.endX, 0.02f);
+    EXPECT_EQ(car->horizontal, 0.f);
+    EXPECT_EQ(car->getCurLaneNo(), c.lane);
+    const float x = car->getPosX();
+    engine->runFrames(10);
+    EXPECT_EQ(car->getPosX(), x) << "straight on after the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, LaneChangeTo,
+                         ::testing::Values(PlayerLaneCase{"RightOneLane", -11.f, 2, 8.402f, 37},
+                                           PlayerLaneCase{"RightToTheOuterLane", 11.f, 3, 30.402f, 37},
+                                           PlayerLaneCase{"LeftOneLane", 11.f, 1, -5.75f, 27},
+                                           PlayerLaneCase{"LeftFromTheOuterLane", 33.f, 2, 16.25f, 27}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(CarMoverTest, GoToLaneIgnoresNearbyAndUnknownLanes) {
     makeLanes();

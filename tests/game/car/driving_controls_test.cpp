@@ -64,6 +64,26 @@ TEST_F(CarTest, DigitalButtonsSteerAtSixPerSecondAndReturnToExactlyZero) {
     EXPECT_EQ(car->horizontal, 0.f);
 }
 
+TEST_F(CarTest, DigitalButtonsMoveTheSteeringByATenthEachFrameAtSixtyFramesPerSecond) {
+    CarMover* car = makeCar();
+    GSM::controllerMode = ControllerMode::DIGITAL;
+    car->setRightPressed(true);
+    for (int k = 1; k <= 9; ++k) {
+        engine->frame();
+        ASSERT_NEAR(car->horizontal, 0.1f * k, 1e-5f) << "frame " << k << " of the push";
+    }
+    engine->runFrames(3);
+    EXPECT_GE(car->horizontal, 1.f);
+    EXPECT_LE(car->horizontal, 1.1f + 1e-5f);
+    // Let go: back at the same rate.
+    car->horizontal = 1.f;
+    car->setRightPressed(false);
+    for (int k = 1; k <= 4; ++k) {
+        engine->frame();
+        ASSERT_NEAR(car->horizontal, 1.f - 0.1f * k, 1e-5f) << "frame " << k << " after letting go";
+    }
+}
+
 TEST_F(CarTest, TiltIsIgnoredOutsideTheTiltScheme) {
     CarMover* car = makeCar();
     GSM::controllerMode = ControllerMode::DIGITAL;

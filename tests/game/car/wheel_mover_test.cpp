@@ -4,6 +4,7 @@
 #include "game/car/shadow_mover.hpp"
 #include "game/car/wheel_mover.hpp"
 #include "../world/world_fixture.hpp"
+#include "car_fixture.hpp"
 
 namespace dravio::test {
 namespace {
@@ -94,6 +95,72 @@ TEST_F(Wheels, LightPoolSlidesUnderItsMarkerKeepingHeightAndPitch) {
     EXPECT_NEAR(pool->transform.position().z, marker->transform.position().z, 1e-4f);
     EXPECT_NEAR(pool->transform.position().y, 0.1f, 1e-5f);
     EXPECT_NEAR(pool->transform.eulerAngles().x, 90.f, 0.01f);
+}
+
+// The real car: the wheel holders and the shadow sit under the body as it is after this frame's
+// move, not where it was a frame before (up to 0.84 units in a lane change).
+class WheelsOnADrivingCar : public CarTest {
+protected:
+    // A car as its template builds it: the WheelMover on the root, the CarMover on the body.
+    CarMover* buildCar() {
+        GameObject* root = w().create("car");
+        root->setActive(false);
+        GameObject* body = w().create("body", root);
+        body->tag = "body";
+        const char* corners[] = {"front_left", "front_right", "rear_left", "rear_right"};
+        const char* models[] = {"wheel_FL", "wheel_FR", "wheel_RL", "wheel_RR"};
+        const Vec3 at[] = {{-3, 0, 5}, {3, 0, 5}, {-3, 0, -5}, {3, 0, -5}};
+        for (int i = 0; i < 4; ++i) {
+            w().create(std::string(corners[i]) + "_dummy", body)->transform.setLocalPosition(at[i]);
+            GameObject* holder = w().create(corners[i], root);
+            holder->transform.setLocalPosition(at[i]);
+            w().create(models[i], holder)->transform.setLocalPosition(Vec3(0, 0.6f, 0));
+        }
+        w().create("shadow_dummy", body);
+        w().create("shadow_car", root)->transform.setLocalPosition(Vec3(0, 0.05f, 0));
+        root->addComponent<WheelMover>();  // on the car's root, ahead of the body in the scene
+        GameStateManager::carSpeed = 115.f;
+        auto* car = body->addComponent<CarMover>();
+        root->setActive(true);
+        engine->frame();
+        return car;
+    }
+    float gapX(const char* c) {
+        return w().find(c)->transform.position().x - w().find(std::string(c) + "_dummy")->transform.position().x;
+    }
+};
+
+TEST_F(WheelsOnADrivingCar, FollowTheBodyOfTheSameFrame) {
+    CarMover* car = buildCar();
+    GameStateManager::controllerMode = ControllerMode::DIGITAL;
+    car->setRightPressed(true);
+    float widest = 0.f;
+    for (int i = 0; i < 40; ++i) {
+        const float x0 = car->getPosX();
+        engine->frame();
+        widest = std::max(widest, car->getPosX() - x0);
+        for (const char* c : {"rear_left", "rear_right"})
+            ASSERT_NEAR(w().find(c)->transform.position().x, w().find(std::string(c) + "_dummy")->transform.position().x,
+                        1e-3f)
+                << c << ", frame " << i;
+        ASSERT_NEAR(w().find("front_left")->transform.position().z, w().find("front_left_dummy")->transform.position().z,
+                    1e-3f)
+            << "frame " << i;
+        ASSERT_NEAR(w().find("shadow_car")->transform.position().x, w().find("shadow_dummy")->transform.position().x, 1e-3f)
+            << "frame " << i;
+        ASSERT_NEAR(w().find("shadow_car")->transform.position().z, w().find("shadow_dummy")->transform.position().z, 1e-3f)
+            << "frame " << i;
+    }
+    EXPECT_GT(widest, 0.8f) << "full lock moves the body 0.84 units a frame";
+}
+
+TEST_F(WheelsOnADrivingCar, FollowByThemselvesWhileTheCarIsStopped) {
+    CarMover* car = buildCar();
+    car->setEnabled(false);  // as after a crash, when something else moves the body
+    car->transform().setPositionX(7.f);
+    engine->frame();
+    EXPECT_NEAR(gapX("rear_left"), 0.f, 1e-3f);
+    EXPECT_NEAR(gapX("rear_right"), 0.f, 1e-3f);
 }
 
 }  // namespace

@@ -18,6 +18,31 @@ protected:
         for (TrafficMover* t : cars) t->intervalForTryChangeSpeed = 1e9f;  // no random speed changes here
     }
     bool stopsLit(TrafficMover* t) { return t->gameObject().findChild("stop_left")->activeSelf(); }
+    // Draws random speed changes until one goes the given way (dir +1 or -1), then follows it:
+    // the times of each unit, checking the stop lamps while it runs.
+    std::vector<double> followSpeedChange(TrafficMover* car, float speed, float dir, bool lampsWhileChanging) {
+        for (int i = 0; i < 100; ++i) {
+            car->setSpeed(speed);
+            car->tryToChangeSpeed();
+            if (car->getSpeed() == speed + dir) break;
+            car->stopAllRoutines();
+            car->isStopsOn = car->slowingDown = false;
+        }
+        std::vector<double> at{Time::time()};
+        EXPECT_EQ(car->getSpeed(), speed + dir);
+        float last = car->getSpeed();
+        for (int i = 0; i < 150; ++i) {  // 3 s
+            steps(1);
+            if (car->getSpeed() != last) {
+                EXPECT_EQ(car->getSpeed(), last + dir) << "one unit at a time";
+                at.push_back(Time::time());
+                last = car->getSpeed();
+            }
+            if (car->getSpeed() != speed + 5.f * dir) EXPECT_EQ(stopsLit(car), lampsWhileChanging) << "at " << last;
+        }
+        EXPECT_EQ(car->getSpeed(), speed + 5.f * dir) << "five units in all";
+        return at;
+    }
     std::vector<TrafficMover*> cars;
 };
 
@@ -121,6 +146,49 @@ TEST_F(TrafficMoverTest, NoRewardWhenThePlayerIsNotGoing) {
     EXPECT_TRUE(car->yakinGecti);
     EXPECT_FALSE(car->wowScored);
 }
+
+TEST_F(TrafficMoverTest, RewardComesWhenThePlayerIsMoreThan35UnitsAhead) {
+    player->setSpeed(150.f);
+    TrafficMover* car = release(cars[0], 1, 500.f, 60.f);
+    car->setEnabled(false);
+    car->setPosX(11.f);
+    float rewardedAt = -1.f;
+    for (float z = 480.f; z < 560.f && rewardedAt < 0.f; z += 1.f) {
+        placePlayer(0.f, z);
+        car->onFixedUpdate();
+        if (car->wowScored) rewardedAt = z;
+    }
+    EXPECT_EQ(rewardedAt, 536.f);
+}
+
+// The player turns up beside the car after a jump (a reset, a long frame): the pass counts only
+// while the car's front (10 long) is less than 25 units behind the player.
+struct JumpCase {
+    const char* name;
+    float ahead;  // player z - car z right after the jump
+    bool rewarded;
+};
+class PassAfterAJump : public TrafficMoverTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(PassAfterAJump, CountsOnlyWithTheFrontLessThan25Behind) {
+    player->setSpeed(150.f);
+    TrafficMover* car = release(cars[0], 1, 500.f, 60.f);
+    car->setEnabled(false);
+    car->setPosX(11.f);
+    placePlayer(0.f, 490.f);
+    car->onFixedUpdate();
+    placePlayer(0.f, 500.f + GetParam().ahead);
+    car->onFixedUpdate();
+    EXPECT_EQ(car->yakinGecti, GetParam().rewarded);
+    placePlayer(0.f, 560.f);
+    car->onFixedUpdate();
+    EXPECT_EQ(car->wowScored, GetParam().rewarded);
+}
+INSTANTIATE_TEST_SUITE_P(Jumps, PassAfterAJump,
+                         ::testing::Values(JumpCase{"FrontJustInside", 34.5f, true},
+                                           JumpCase{"FrontJustOutside", 35.5f, false},
+                                           JumpCase{"FarPast", 50.f, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 struct OffRoadCase {
     float x;
@@ -263,6 +331,133 @@ TEST_F(TrafficMoverTest, AHitCarStopsAndBlinksOut) {
     EXPECT_TRUE(poolIsSound());
 }
 
+// The random speed changes: which way a draw goes depends on the band the speed is in.
+struct SpeedBandCase {
+    const char* name;
+    float speed;
+    double up, down;  // shares of the draws
+};
+class RandomSpeedChange : public TrafficMoverTest, public ::testing::WithParamInterface<SpeedBandCase> {};
+
+TEST_P(RandomSpeedChange, GoesUpOrDownByTheBandsOdds) {
+    const SpeedBandCase& c = GetParam();
+    TrafficMover* car = release(cars[0], 1, 300.f, c.speed);
+    constexpr int kTries = 600;
+    int ups = 0, downs = 0;
+    for (int i = 0; i < kTries; ++i) {
+        car->setSpeed(c.speed);
+        car->tryToChangeSpeed();  // a change takes its first step at once
+        const float d = car->getSpeed() - c.speed;
+        if (d == 1.f) {
+            ++ups;
+        } else if (d == -1.f) {
+            ++downs;
+        } else {
+            ASSERT_EQ(d, 0.f);
+        }
+        car->stopAllRoutines();
+        car->isStopsOn = car->slowingDown = false;
+    }
+    EXPECT_NEAR(static_cast<double>(ups) / kTries, c.up, 0.07) << ups << " up";
+    EXPECT_NEAR(static_cast<double>(downs) / kTries, c.down, 0.07) << downs << " down";
+    if (c.up == 0.0) {
+        EXPECT_EQ(ups, 0);
+    }
+    if (c.down == 0.0) {
+        EXPECT_EQ(downs, 0);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Bands, RandomSpeedChange,
+                         ::testing::Values(SpeedBandCase{"Slow", 40.f, 2.0 / 3, 0.0},
+                                           SpeedBandCase{"JustBelow50", 49.5f, 2.0 / 3, 0.0},
+                                           SpeedBandCase{"At50", 50.f, 2.0 / 5, 1.0 / 5},
+                                           SpeedBandCase{"JustBelow80", 79.5f, 2.0 / 5, 1.0 / 5},
+                                           SpeedBandCase{"At80", 80.f, 1.0 / 4, 1.0 / 4},
+                                           SpeedBandCase{"JustBelow105", 104.5f, 1.0 / 4, 1.0 / 4},
+                                           SpeedBandCase{"At105", 105.f, 0.0, 1.0 / 2},
+                                           SpeedBandCase{"Fast", 130.f, 0.0, 1.0 / 2}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(TrafficMoverTest, RandomSpeedUpIsOneUnitEvery035Seconds) {
+    TrafficMover* car = release(cars[0], 1, 300.f, 40.f);
+    const std::vector<double> at = followSpeedChange(car, 40.f, 1.f, false);
+    ASSERT_EQ(at.size(), 5u);
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 0.35, 0.021) << "unit " << i;
+}
+
+TEST_F(TrafficMoverTest, RandomSlowDownIsOneUnitEvery025SecondsUnderTheStopLamps) {
+    TrafficMover* car = release(cars[0], 1, 300.f, 110.f);
+    const std::vector<double> at = followSpeedChange(car, 110.f, -1.f, true);
+    ASSERT_EQ(at.size(), 5u);
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 0.25, 0.021) << "unit " << i;
+    EXPECT_FALSE(stopsLit(car)) << "the lamps go out after the last unit";
+    EXPECT_FALSE(car->slowingDown);
+}
+
+// The lane change after the high beam: the lane number flips 4.5 units out of the old lane's
+// centre, and the car moves sideways at speed x 0.18 (0.1 without the flash's boost).
+struct TrafficLaneCase {
+    const char* name;
+    int from, to;
+    bool flashed;
+};
+class TrafficLaneChange : public TrafficMoverTest, public ::testing::WithParamInterface<TrafficLaneCase> {};
+
+TEST_P(TrafficLaneChange, SwitchesLane45OutAtTheSidewaysSpeed) {
+    const TrafficLaneCase& c = GetParam();
+    TrafficMover* car = release(cars[0], c.from, 300.f, 60.f);
+    player->setSpeed(60.f);
+    if (c.flashed) car->increaseSwitchLaneSpeed();
+    car->setCanSwitchLane(0);
+    const float L = kLanes[c.from], target = kLanes[c.to];
+    const float dir = c.to > c.from ? 1.f : -1.f;
+    const float step = 60.f * (c.flashed ? 0.18f : 0.1f) * kDt;
+    float x = car->getCurPosX();
+    int moves = 0;
+    for (int i = 0; i < 400 && (dir > 0 ? x < target : x > target); ++i) {
+        placePlayer(0.f, car->getPosZ() - 300.f);
+        steps(1);
+        const float nx = car->getCurPosX();
+        if (nx != x) {
+            ++moves;
+            ASSERT_NEAR((nx - x) * dir, step, 1e-4f) << "step " << i;
+        }
+        const bool past = dir > 0 ? nx > L + 4.5f : nx < L - 4.5f;
+        ASSERT_EQ(car->getLaneNo(), past ? c.to : c.from) << "at x " << nx;
+        x = nx;
+    }
+    EXPECT_EQ(moves, static_cast<int>(std::ceil(22.f / step - 1e-3f)));
+    EXPECT_EQ(car->getLaneNo(), c.to);
+}
+INSTANTIATE_TEST_SUITE_P(Directions, TrafficLaneChange,
+                         ::testing::Values(TrafficLaneCase{"RightAfterTheFlash", 0, 1, true},
+                                           TrafficLaneCase{"LeftAfterTheFlash", 3, 2, true},
+                                           TrafficLaneCase{"RightWithoutTheBoost", 0, 1, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(TrafficMoverTest, BlinkTogglesTheBodyAtTheFirstStepPastATenthOfASecond) {
+    TrafficMover* car = release(cars[0], 1, 300.f, 4.f);
+    Component* body = car->gameObject().findChild("body")->getComponent("MeshRenderer");
+    std::vector<int> toggles;
+    bool was = body->enabled();
+    int startedAt = -1;
+    for (int i = 0; i < 100 && car->enabled(); ++i) {
+        steps(1);
+        if (startedAt < 0 && car->blinker.blinkCarOn) startedAt = i;
+        if (car->enabled() && body->enabled() != was) toggles.push_back(i);
+        was = body->enabled();
+    }
+    ASSERT_EQ(startedAt, 0);
+    ASSERT_EQ(toggles.size(), 9u) << "the tenth toggle parks the car";
+    // 0.02 s steps: 0.12 s is the first time past 0.1 s, so every sixth step.
+    int prev = startedAt;
+    for (int t : toggles) {
+        EXPECT_EQ(t - prev, 6);
+        prev = t;
+    }
+    EXPECT_FALSE(car->enabled());
+}
+
 // The light bar: lamps alternate every half second while the siren runs.
 class SirenTest : public TrafficTest {
 protected:
@@ -315,6 +510,18 @@ TEST_F(SirenTest, OffAndOnWithinHalfASecondKeepsOneSequence) {
         was = bars();
     }
     EXPECT_EQ(changes, 4);
+}
+
+TEST_F(SirenTest, AboutOneReleaseIn22TurnsTheSirenOn) {
+    constexpr int kReleases = 2200;
+    int on = 0;
+    for (int i = 0; i < kReleases; ++i) {
+        release(amb, 1, 300.f, 60.f);
+        if (bar->sirenOn) ++on;
+        amb->reset();
+    }
+    EXPECT_GT(on, 65);  // 100 expected
+    EXPECT_LT(on, 135);
 }
 
 }  // namespace
