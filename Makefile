@@ -1,23 +1,31 @@
 # Dravio: the two set-up commands are `make play` and `make test`.
-# Both install whatever Debian packages are missing, configure and build first.
+# Every target first installs whatever Debian packages are missing (`make deps`), so any of
+# them works on a fresh machine.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+# `make tsan` runs the tests of the threaded services (rewarded videos, games service, analytics) under the thread
+# sanitizer; TSAN_TESTS narrows it to a ctest name filter.
+TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc)
 # `make test` also builds and runs the suite under address + undefined sanitizers. That second
 # build doubles the work: about 55 CPU-minutes from scratch, so on a machine with fewer than
 # four cores it would push CI past half an hour and is left out (SANITIZE=1 forces it, 0 skips).
 SANITIZE   ?= $(shell [ "$$(nproc)" -ge 4 ] && echo 1 || echo 0)
+# The asset generators run under the distribution's Python, the one python3-pil is installed for.
+PYTHON     ?= $(shell [ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)
 
 PACKAGES := cmake ninja-build g++ pkg-config ccache \
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
   libspdlog-dev libcli11-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
-  libgl1-mesa-dri libegl-mesa0 libegl1
+  libgl1-mesa-dri libegl-mesa0 libegl1 \
+  python3 python3-pil
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
-.PHONY: deps configure build play test test-only bench clean
+.PHONY: deps configure build play test tsan bench assets clean
 
 deps:
 	@missing=""; \
@@ -30,12 +38,12 @@ deps:
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
 
-$(BUILD)/build.ninja:
+$(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja
 
-configure: $(BUILD)/build.ninja
+configure: deps $(BUILD)/build.ninja
 
-build: configure
+build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: deps build
@@ -49,8 +57,18 @@ ifneq ($(SANITIZE),0)
 	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 endif
 
+tsan: deps
+	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIO_TSAN=ON -DDRAVIO_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target dravio_service_tests
+	cd $(TSAN_BUILD) && $(HEADLESS_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 bench: deps build
 	$(HEADLESS_ENV) ./$(BUILD)/dravio_bench $(ARGS)
 
+# Re-makes every generated asset (textures, scenery, scenes, cars and dials, traffic) in place;
+# `make test` fails while a committed one differs from what its generator writes.
+assets: deps
+	$(PYTHON) tools/generated_assets.py regenerate
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -119,9 +120,6 @@ BENCHMARK(BM_MainThreadAsksForTheBank)->Unit(benchmark::kMicrosecond);
 void BM_AudioFrame(benchmark::State& state) {
     fillCache();
     clipLibrary().setCacheDir(benchCache());
-    EngineConfig cfg;
-    cfg.headless = true;
-    Engine engine(cfg);
     std::unique_ptr<AudioBackend> backend;
     if (state.range(0) == 1) {
         std::string why;
@@ -131,7 +129,11 @@ void BM_AudioFrame(benchmark::State& state) {
             return;
         }
     }
-    auto audio = installAudioSystem(engine, backend ? std::move(backend) : std::make_unique<SilentAudioBackend>());
+    EngineOptions o;
+    o.audio = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
+    AudioSystem* audio = engine.system<AudioSystem>();
     std::vector<AudioSource*> sources;
     for (int i = 0; i < 17; ++i) {
         auto* s = engine.world().create("source" + std::to_string(i))->addComponent<AudioSource>();

@@ -3,6 +3,8 @@
 // renderer gets. Also the car's own frame work alone, on a bare car.
 #include <benchmark/benchmark.h>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
+#include "game/core/game_reset.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -20,19 +22,14 @@ namespace {
 
 void BM_RunSceneFrame(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
-    Engine engine(cfg);
-    Input::reset();
-    Input::setScreen(1280, 720, 0.f);
-    InputSystem input;
-    engine.addSystem(&input, 10);
-    TriggerSystem triggers;
-    engine.addSystem(&triggers, 20);
-    installTweenSystem(engine);
-    RenderSystem render(std::make_unique<HeadlessBackend>(1280, 720));
-    engine.addSystem(&render, RenderSystem::kSystemOrder);
+    resetGame();
+    EngineOptions o;
+    o.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
+    o.input = o.triggers = o.tweens = true;
+    o.render = std::make_unique<HeadlessBackend>(1280, 720);
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
+    RenderSystem& render = *engine.system<RenderSystem>();
 
     Globals::selectedCar = static_cast<int>(state.range(0));
     GameStateManager::carSpeed = 158.f;
@@ -54,17 +51,18 @@ void BM_RunSceneFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(engine.world().objectCount());
     state.counters["speed"] = car->curSpeed;
     Input::reset();
-    Globals::selectedCar = 0;
+    resetGame();
 }
 BENCHMARK(BM_RunSceneFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // The car's own work per frame: one CarMover on a body with its dashboard parts.
 void BM_CarMoverFrame(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
-    Engine engine(cfg);
+    resetGame();
+    EngineOptions o;
+    o.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
     GameStateManager::carSpeed = 158.f;
     GameObject* car = engine.world().instantiate("cars/car4");
     if (!car) {
@@ -78,8 +76,7 @@ void BM_CarMoverFrame(benchmark::State& state) {
     mover->setGasPressed(true);
     engine.runFrames(60);
     for (auto _ : state) engine.frame();
-    GameStateManager::gameState = GameState::MAIN_MENU;
-    GameStateManager::controllerMode = ControllerMode::ANALOG;
+    resetGame();
 }
 BENCHMARK(BM_CarMoverFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // One headless frame of a scene with a few hundred objects that all have behaviour.
 #include <benchmark/benchmark.h>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/registry.hpp"
@@ -30,11 +31,10 @@ private:
 };
 
 void BM_HeadlessFrame(benchmark::State& state) {
-    EngineConfig cfg;
-    cfg.headless = true;
-    Engine engine(cfg);
-    TriggerSystem triggers;
-    engine.addSystem(&triggers, 20);
+    EngineOptions o;
+    o.triggers = true;
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         GameObject* car = engine.world().create("car" + std::to_string(i));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
@@ -25,26 +26,21 @@ std::filesystem::path sceneAssets() {
 
 struct Rig {
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<RenderSystem> render;
+    RenderSystem* render = nullptr;
     bool open(std::unique_ptr<RenderBackend> backend, const char* scene, bool rain) {
         spdlog::set_level(spdlog::level::warn);
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assets = sceneAssets();
-        engine = std::make_unique<Engine>(cfg);
         if (!backend) return false;
-        render = std::make_unique<RenderSystem>(std::move(backend));
-        engine->addSystem(render.get(), RenderSystem::kSystemOrder);
+        EngineOptions o;
+        o.assets = sceneAssets();
+        o.render = std::move(backend);
+        engine = bootEngine(std::move(o));
+        render = engine->system<RenderSystem>();
         if (scene && !engine->world().loadSceneNow(scene)) return false;
         if (rain) engine->world().find("Rain")->setActive(true);
         engine->runFrames(3);  // textures, meshes and glyphs made, rain falling
         return true;
     }
-    ~Rig() {
-        if (render) engine->removeSystem(render.get());
-        engine.reset();
-        render.reset();
-    }
+    ~Rig() { engine.reset(); }
 };
 
 void BM_HeadlessRenderFrame(benchmark::State& state) {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
+#include "game/core/game_reset.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
@@ -28,44 +30,41 @@ struct BenchRun {
         previous = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
         ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
         fgStorage::Reload();
-        EngineConfig cfg;
-        cfg.headless = !renderInWindow;
-        cfg.frameDt = Time::kFixedDeltaTime;
-        cfg.assets = DRAVIO_SOURCE_ASSETS;
-        cfg.seed = 3;
-        engine = std::make_unique<Engine>(cfg);
-        Input::reset();
-        Input::setScreen(1280, 720, 0.f);
-        engine->addSystem(&input, 10);
-        engine->addSystem(&triggers, 20);
+        resetGame();
+        EngineOptions o;
+        o.headless = !renderInWindow;
+        o.frameDt = Time::kFixedDeltaTime;
+        o.assets = DRAVIO_SOURCE_ASSETS;
+        o.seed = 3;
+        o.input = o.triggers = true;
         if (renderInWindow) {
             WindowOptions opt;
             opt.width = 1280;
             opt.height = 720;
             opt.hidden = true;
             opt.vsync = false;
-            if (auto backend = makeRenderBackend(false, opt)) {
-                render = std::make_unique<RenderSystem>(std::move(backend));
-                engine->addSystem(render.get(), RenderSystem::kSystemOrder);
-            }
+            backend = makeRenderBackend(false, opt);
         }
+        engine = bootEngine(std::move(o));
         GameStateManager::selectedLevel = Level::SUBURB;
         Autopilot::requested = true;
     }
     ~BenchRun() {
-        Autopilot::requested = false;
-        if (render) engine->removeSystem(render.get());
         engine.reset();
-        render.reset();
         platform::setStore(std::move(previous));
         fgStorage::Reload();
+        resetGame();
+    }
+    bool canDraw() const { return backend || render; }
+    // From here on the frames are drawn.
+    void draw() {
+        if (backend) render = &engine->install<RenderSystem>(SystemOrder::kRender, std::move(backend));
     }
     bool startRun() { return engine->world().loadSceneNow(GameStateManager::getSelectedLevelName()); }
-    // Lets the road fill up with traffic before measuring (30 s of game time, not drawn).
+    // Lets the road fill up with traffic before measuring (30 s of game time, not drawn: call
+    // it before draw()).
     void warmUp() {
-        if (render) engine->removeSystem(render.get());
         for (int i = 0; i < 30 * 50; ++i) frame();
-        if (render) engine->addSystem(render.get(), RenderSystem::kSystemOrder);
     }
     void frame() {
         engine->frame();
@@ -77,9 +76,8 @@ struct BenchRun {
     }
     std::unique_ptr<platform::KeyValueStore> previous;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<RenderSystem> render;
-    InputSystem input;
-    TriggerSystem triggers;
+    std::unique_ptr<RenderBackend> backend;  // until draw()
+    RenderSystem* render = nullptr;
     int restarts = 0;
 };
 
@@ -113,7 +111,7 @@ BENCHMARK(BM_TrafficRunHeadless)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_RenderedFrame(benchmark::State& state) {
     const bool fullRun = state.range(0) == 1;
     BenchRun run(true);
-    if (!run.render) {
+    if (!run.canDraw()) {
         state.SkipWithError("no OpenGL 3.3 context here");
         return;
     }
@@ -128,6 +126,7 @@ void BM_RenderedFrame(benchmark::State& state) {
         eye->tag = "MainCamera";
         eye->addComponent<Camera>();
     }
+    run.draw();
     for (auto _ : state) run.frame();
     state.SetLabel(fullRun ? "run scene, full pool" : "empty scene");
     state.counters["draw_calls"] = static_cast<double>(run.render->drawCalls());

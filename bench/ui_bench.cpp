@@ -2,6 +2,7 @@
 // handing five held touches to it, with a thousand scene objects around that are not UI.
 #include <benchmark/benchmark.h>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
@@ -39,12 +40,18 @@ void buildHud(World& w, int panels) {
     for (int i = 0; i < 1000; ++i) w.create("scenery" + std::to_string(i));
 }
 
+// An engine with the input and the UI toolkit on a 1280 x 720 screen; the benchmarks call the
+// systems' phases themselves.
+EngineOptions uiOptions() {
+    EngineOptions o;
+    o.input = o.ui = true;
+    return o;
+}
+
 void BM_UiLayoutAndDraw(benchmark::State& state) {
-    EngineConfig cfg;
-    Engine engine(cfg);
-    Input::reset();
-    Input::setScreen(1280, 720, 0.f);
-    UiSystem ui;
+    const std::unique_ptr<Engine> owned = bootEngine(uiOptions());
+    Engine& engine = *owned;
+    UiSystem& ui = *engine.system<UiSystem>();
     buildHud(engine.world(), static_cast<int>(state.range(0)));
     ui.afterRoutines();
     for (auto _ : state) {
@@ -57,13 +64,10 @@ void BM_UiLayoutAndDraw(benchmark::State& state) {
 BENCHMARK(BM_UiLayoutAndDraw)->Arg(25)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_UiTouches(benchmark::State& state) {
-    EngineConfig cfg;
-    Engine engine(cfg);
-    Input::reset();
-    Input::setScreen(1280, 720, 0.f);
-    InputSystem input;
-    engine.addSystem(&input, 10);
-    UiSystem ui;
+    const std::unique_ptr<Engine> owned = bootEngine(uiOptions());
+    Engine& engine = *owned;
+    InputSystem& input = *engine.system<InputSystem>();
+    UiSystem& ui = *engine.system<UiSystem>();
     buildHud(engine.world(), 100);
     for (int f = 0; f < 5; ++f) Input::touchEvent(f, Vec2(100.f + f * 200.f, 200.f), TouchPhase::Began);
     input.frameStart();

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
+#include "game/core/game_reset.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -40,7 +42,7 @@ std::unique_ptr<RenderBackend> offscreenWindow() {
     opt.height = 720;
     opt.hidden = true;
     opt.vsync = false;
-    opt.msaaSamples = 0;  // llvmpipe's multisampling can stall on far-plane triangles
+    opt.msaaSamples = 0;  // what the game gets on a software driver anyway
     return makeRenderBackend(false, opt);
 }
 
@@ -48,9 +50,7 @@ std::unique_ptr<RenderBackend> offscreenWindow() {
 struct Run {
     std::unique_ptr<platform::KeyValueStore> previous;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<RenderSystem> render;
-    InputSystem input;
-    TriggerSystem triggers;
+    RenderSystem* render = nullptr;
 
     // Loads the look (or nothing when `look` is null), drives 8 s undrawn, then draws.
     bool open(std::unique_ptr<RenderBackend> backend, const Look* look) {
@@ -58,19 +58,14 @@ struct Run {
         previous = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
         ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
         fgStorage::Reload();
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = 1.0 / 60.0;
-        cfg.assets = DRAVIO_SOURCE_ASSETS;
-        cfg.seed = 5;
-        engine = std::make_unique<Engine>(cfg);
-        Input::reset();
-        Input::setScreen(1280, 720, 0.f);
-        engine->addSystem(&input, 10);
-        engine->addSystem(&triggers, 20);
-        installTweenSystem(*engine);
+        resetGame();
+        EngineOptions o;
+        o.frameDt = 1.0 / 60.0;
+        o.assets = DRAVIO_SOURCE_ASSETS;
+        o.seed = 5;
+        o.input = o.triggers = o.tweens = true;
+        engine = bootEngine(std::move(o));
         if (!backend) return false;
-        render = std::make_unique<RenderSystem>(std::move(backend));
         if (look) {
             LocationLook::forcedVariant = look->variant;
             GameStateManager::selectedLevel = look->level;
@@ -80,17 +75,13 @@ struct Run {
             if (!engine->world().loadSceneNow(GameStateManager::getSelectedLevelName())) return false;
             engine->runFor(8.0);
         }
-        engine->addSystem(render.get(), RenderSystem::kSystemOrder);
+        render = &engine->install<RenderSystem>(SystemOrder::kRender, std::move(backend));
         engine->runFrames(3);  // textures and meshes made
         return true;
     }
     ~Run() {
-        if (render && engine) engine->removeSystem(render.get());
         engine.reset();
-        render.reset();
-        LocationLook::forcedVariant.clear();
-        Autopilot::requested = false;
-        GameStateManager::gameState = GameState::MAIN_MENU;
+        resetGame();
         Input::reset();
         if (previous) platform::setStore(std::move(previous));
         fgStorage::Reload();

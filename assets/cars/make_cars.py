@@ -9,9 +9,14 @@ is 100 wide (x -50..50); a car about 12 wide and 30 long; the car's origin sits 
 import json
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.dirname(HERE)
+
+# Where the files go: the assets folder itself, or the assets folder given on the command line
+# (the check that the committed files are what this script writes uses a temporary one).
+OUT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ASSETS
 
 # ---------------------------------------------------------------- the five cars
 # Each car: proportions, the driver's eye, the paint and the cabin's colours, the dials'
@@ -67,27 +72,6 @@ CARS = [
 def eye_x(car):
     """The driver sits left of the car's centre line, 2.6 units in from the side."""
     return -(car["halfW"] - 2.6)
-
-# Engine-speed model of the car (the same table the driving code uses), to calibrate the dial.
-GEAR_REF = [25, 50, 82, 105, 130, 150, 175]
-RPM_SLOPE = [85, 70, 70, 70, 70, 70, 70]
-RPM_BASE = [1000, 1600, 1750, 1800, 2000, 2400, 3150]
-GEAR_UP = [50, 82, 105, 130, 150, 175]
-
-
-def peak_rpm(car):
-    pc = car["powerConstant"]
-    top = car["carSpeed"] * 1.7 + 9
-    ref = [GEAR_REF[0]] + [g * pc for g in GEAR_REF[1:]]
-    peaks = []
-    for gear in range(7):
-        hi = GEAR_UP[gear] * pc if gear < 6 else top
-        hi = min(hi, top)
-        if hi < ref[gear]:
-            continue
-        peaks.append(pc * RPM_SLOPE[gear] * (hi - ref[gear]) + RPM_BASE[gear])
-    return max(peaks)
-
 
 # ---------------------------------------------------------------- object helpers
 
@@ -203,7 +187,7 @@ def draw_dials(car):
         box_ = g.textbbox((0, 0), label, font=small)
         g.text((cx - (box_[2] - box_[0]) / 2, cy + r * 0.42), label, fill=col(d["num"]), font=small)
         path = "cars/dials/%s_%s" % (car["key"], kind)
-        full = os.path.join(ASSETS, path + ".png")
+        full = os.path.join(OUT, path + ".png")
         os.makedirs(os.path.dirname(full), exist_ok=True)
         img.save(full, optimize=True)
         out[kind] = path
@@ -439,7 +423,6 @@ def make_car(car, dials):
             "shapeSize": [1.5, 0.2, 1.5], "maxParticles": 120}]))
 
     pc = car["powerConstant"]
-    rpm_factor = round(car["rpmMax"] * 1000 * 0.8 / peak_rpm(car), 4)
     mover = {
         "type": "CarMover", "enabled": False,
         "powerConstant": pc, "hasBlowOff": car["hasBlowOff"], "carWidth": hw, "frontLength": front,
@@ -453,7 +436,7 @@ def make_car(car, dials):
         "analogSpeedIndicatorAngleAtZero": 135, "analogSpeedIndicatorAngleAtMax": -135,
         "maxAnalogSpeedIndicatorValue": car["speedMax"],
         "analogRpmIndicatorAngleAtZero": 135, "analogRpmIndicatorAngleAtMax": -135,
-        "maxAnalogRpmIndicatorValue": car["rpmMax"] * 1000, "rpmFactor": rpm_factor,
+        "maxAnalogRpmIndicatorValue": car["rpmMax"] * 1000,
         "steerWheel": "steering_wheel", "lightGround": "light_ground",
         "wheelFL": "wheel_FL", "wheelFR": "wheel_FR", "wheelRL": "wheel_RL", "wheelRR": "wheel_RR",
     }
@@ -486,53 +469,6 @@ def make_car(car, dials):
     return root
 
 
-# ---------------------------------------------------------------- the run scenes' road
-
-PIECE = 200.0
-PIECES = 18  # two sets of nine: the road manager lays the next set out while the other is driven
-LANE_X = [-33.0, -11.0, 11.0, 33.0]
-# The traffic pool: one copy of each of these templates.
-TRAFFIC = ["compact", "hatchback", "hatchback_yellow", "saloon", "saloon_red", "saloon_silver", "estate", "sports",
-           "suv", "suv_white", "pickup", "van", "minibus", "bus", "lorry", "lorry_red", "ambulance", "police"]
-
-
-def road_piece(i, look):
-    asphalt = mat(look["asphalt"])
-    paint = mat((0.92, 0.92, 0.88), lit=True, emission=(0.15, 0.15, 0.14))
-    kids = [shape("asphalt", "plane", (0, 0, 0), (100, 1, PIECE + 0.5), asphalt)]
-    for side in (-1, 1):
-        kids.append(shape("edge_line_%d" % side, "plane", (side * 47.5, 0.03, 0), (1.0, 1, PIECE + 0.5), paint))
-        kids.append(shape("shoulder_%d" % side, "plane", (side * 56, -0.05, 0), (12, 1, PIECE + 0.5), mat(look["shoulder"])))
-        kids.append(shape("ground_%d" % side, "plane", (side * 462, -0.2, 0), (800, 1, PIECE + 0.5), mat(look["ground"])))
-        kids.append(box("rail_%d" % side, (side * 61, 2.6, 0), (0.5, 1.2, PIECE + 0.5), mat(look["rail"])))
-        for k in range(4):
-            kids.append(box("rail_post_%d_%d" % (side, k), (side * 61.3, 1.2, -PIECE / 2 + 25 + 50 * k), (0.6, 2.4, 0.6),
-                            mat(look["rail"])))
-    for lx in (-22.0, 0.0, 22.0):
-        for k in range(5):
-            kids.append(shape("dash_%d_%d" % (int(lx), k), "plane", (lx, 0.03, -PIECE / 2 + 20 + 40 * k), (0.9, 1, 16),
-                              paint))
-    # Something by the road every piece, so the speed shows: posts, trees or cacti.
-    for k, side in enumerate((-1, 1)):
-        z = -PIECE / 2 + 60 + 80 * k + (i % 3) * 13
-        if look["scenery"] == "trees":
-            kids.append(shape("trunk_%d" % side, "cylinder", (side * 78, 6, z), (2.4, 12, 2.4), mat((0.36, 0.25, 0.15))))
-            kids.append(shape("crown_%d" % side, "sphere", (side * 78, 18, z), (16, 16, 16), mat((0.20, 0.45, 0.18))))
-            kids.append(shape("house_%d" % side, "box", (side * (150 + (i % 4) * 25), 14, z + 40), (46, 28, 40),
-                              mat(((0.85, 0.80, 0.70), (0.70, 0.75, 0.82), (0.90, 0.88, 0.84))[(i + k) % 3])))
-            kids.append(shape("roof_%d" % side, "wedge", (side * (150 + (i % 4) * 25), 34, z + 40), (48, 12, 42),
-                              mat((0.50, 0.22, 0.18)), rot=(0, 90 * side, 0)))
-        else:
-            kids.append(shape("cactus_%d" % side, "cylinder", (side * 82, 9, z), (3.2, 18, 3.2), mat((0.30, 0.50, 0.25))))
-            kids.append(shape("cactus_arm_%d" % side, "cylinder", (side * 85, 12, z), (2.2, 8, 2.2), mat((0.30, 0.50, 0.25)),
-                              rot=(0, 0, -side * 60)))
-            kids.append(shape("rock_%d" % side, "sphere", (side * (130 + (i % 5) * 30), 4, z + 30), (26, 12, 20),
-                              mat((0.62, 0.45, 0.32))))
-        kids.append(box("pole_%d" % side, (side * 66, 12, z - 30), (0.8, 24, 0.8), mat((0.55, 0.56, 0.58))))
-        kids.append(box("pole_arm_%d" % side, (side * 62, 23.6, z - 30), (8, 0.6, 0.6), mat((0.55, 0.56, 0.58))))
-    return obj("yol_%02d" % i, (0, 0, PIECE * i), children=kids)
-
-
 def dump(v, indent=0):
     """JSON with one object per line inside lists of objects, so the files read as parts lists."""
     pad = "  " * indent
@@ -551,11 +487,12 @@ def dump(v, indent=0):
 def main():
     for car in CARS:
         dials = draw_dials(car)
-        path = os.path.join(ASSETS, "cars", car["key"] + ".json")
+        path = os.path.join(OUT, "cars", car["key"] + ".json")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write(dump(make_car(car, dials)))
             f.write("\n")
-        print("wrote", os.path.relpath(path, ASSETS), "rpmFactor", round(car["rpmMax"] * 800 / peak_rpm(car), 4))
+        print("wrote", os.path.relpath(path, OUT))
 
 
 if __name__ == "__main__":

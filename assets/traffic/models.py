@@ -8,9 +8,13 @@ Run it from anywhere: python3 assets/traffic/models.py
 """
 import json
 import os
+import sys
 
 OUT = os.path.dirname(os.path.abspath(__file__))
-SIGNAL_BLINKER = os.path.exists(os.path.join(OUT, "..", "..", "src", "game", "car", "signal_blinker.hpp"))
+# The templates go into this folder, or into the traffic/ folder of the assets folder given on the
+# command line (the check that the committed files are what this script writes uses a temporary one).
+if len(sys.argv) > 1:
+    OUT = os.path.join(os.path.abspath(sys.argv[1]), "traffic")
 
 
 def mat(color, lit=True, emission=None, transparent=False, alpha=1.0):
@@ -94,7 +98,7 @@ def rear_lights(hw, back, y, lamp_w=2.6, lamp_h=1.0, round_lamps=False, x_in=1.4
                       rot=[90, 0, 0], active=False)
         kids.append(part(f"stop_{side}", stop_mesh, (x, y, z - 0.12), stop_size, STOP, rot=stop_rot,
                          children=[mirror], active=False))
-        blinker = [{"type": "SignalBlinker"}] if SIGNAL_BLINKER else []
+        blinker = [{"type": "SignalBlinker"}]
         kids.append(part(f"signal_{side}", "box", (sx * (hw - 0.35), y, z - 0.05), (0.7, lamp_h * 0.9, 0.25), SIGNAL,
                          enabled=False, extra=blinker))
         kids.append(part(f"{side}_flare", "quad", (x, y, z - 0.4), (2.4, 2.4, 1), FLARE, active=False))
@@ -334,6 +338,7 @@ def lorry(name, cab_paint, box_paint):
 # ---------------------------------------------------------------------------------------------
 
 def write(name, obj):
+    os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, name + ".json"), "w") as f:
         json.dump(obj, f, indent=1)
         f.write("\n")

@@ -6,12 +6,17 @@ so the pictures can be re-made on any machine; the output is deterministic.
 """
 import math
 import os
+import sys
 import random
 import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.dirname(HERE)
+
+# Where the files go: the assets folder itself, or the assets folder given on the command line
+# (the check that the committed files are what this script writes uses a temporary one).
+OUT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ASSETS
 
 
 def write_png(path, w, h, pixels):
@@ -31,7 +36,7 @@ def write_png(path, w, h, pixels):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(png)
-    print("wrote", os.path.relpath(path, ASSETS), w, "x", h)
+    print("wrote", os.path.relpath(path, OUT), w, "x", h)
 
 
 def clamp8(v):
@@ -124,7 +129,7 @@ def muzzle_flash_sheet():
                     u = (x + 0.5) / cell * 2 - 1
                     v = 1 - (y + 0.5) / cell * 2
                     px[fy * cell + y][fx * cell + x] = flame(u, v, t, frames[i])
-    write_png(os.path.join(ASSETS, "sprites", "muzzle_flash_sheet.png"), w, h, px)
+    write_png(os.path.join(OUT, "sprites", "muzzle_flash_sheet.png"), w, h, px)
 
 
 def explosion_sheet():
@@ -153,14 +158,14 @@ def explosion_sheet():
                     c = mix(smoke, fire, min(1.0, heat * 1.7 * (0.45 + edge)))
                     a = k * (1 - t ** 3)
                     px[fy * cell + y][fx * cell + x] = c + (a,)
-    write_png(os.path.join(ASSETS, "sprites", "explosion_sheet.png"), w, h, px)
+    write_png(os.path.join(OUT, "sprites", "explosion_sheet.png"), w, h, px)
 
 
 # ---------------------------------------------------------------- road and ground
 
 def tex(name, size, fn):
     px = [[fn(x / size, y / size) for x in range(size)] for y in range(size)]
-    write_png(os.path.join(HERE, "textures", name + ".png"), size, size, px)
+    write_png(os.path.join(OUT, "world", "textures", name + ".png"), size, size, px)
 
 
 def road(name, base, grain, dash_col, edge_col, seed):

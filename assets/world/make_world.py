@@ -8,10 +8,15 @@ only changes when this file does. Units: the road is 100 wide (x -50..50), a car
 import json
 import math
 import os
+import sys
 import random
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.dirname(HERE)
+
+# Where the files go: the assets folder itself, or the assets folder given on the command line
+# (the check that the committed files are what this script writes uses a temporary one).
+OUT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ASSETS
 
 PIECE_LENGTH = 300.0   # every road piece is this long along z, centred on its origin
 ROAD_HALF = 50.0       # the car's edge rule keeps it inside x -50..50
@@ -43,7 +48,7 @@ def dump(obj, indent=0):
 
 
 def write(rel, obj):
-    path = os.path.join(ASSETS, rel + ".json")
+    path = os.path.join(OUT, rel + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write(dump(obj) + "\n")
@@ -761,9 +766,11 @@ def write_run_scene(loc, name):
     rain = {"name": "AudioRain", "components": [{"type": "AudioSource", "clip": "sounds/rain", "loop": True,
                                                   "playOnAwake": False}]}
     objs = world_objects(loc) + [main_camera(loc), rain] + kept
+    path = os.path.join(OUT, "scenes", name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write(dump({"objects": objs}) + "\n")
-    print("wrote", os.path.relpath(path, ASSETS))
+    print("wrote", os.path.relpath(path, OUT))
 
 
 # ---------------------------------------------------------------- the menu's garage
@@ -823,10 +830,11 @@ def write_menu_scene():
                          "clearColor": [0.1, 0.1, 0.12]}]},
         {"template": "prefabs/sound_manager"},
     ]
-    path = os.path.join(ASSETS, "scenes", "menu.json")
+    path = os.path.join(OUT, "scenes", "menu.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write(dump({"objects": objs}) + "\n")
-    print("wrote", os.path.relpath(path, ASSETS))
+    print("wrote", os.path.relpath(path, OUT))
 
 
 def preview_scene(loc, out_dir):

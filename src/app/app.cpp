@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/bootstrap.hpp"
 #include "app/describe.hpp"
 #include "app/options.hpp"
 #include "engine/automation/script_runner.hpp"
@@ -14,17 +15,12 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
-#include "engine/physics/box_collider.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/tween/tween_system.hpp"
-#include "engine/ui/localization.hpp"
-#include "engine/ui/ui_system.hpp"
-#include "game/save/protected_store_settings.hpp"
-#include "platform/store/progress_store.hpp"
+#include "game/services/ads_install.hpp"
+#include "game/services/games_services_install.hpp"
 
 namespace dravio {
 
@@ -80,39 +76,15 @@ int runApp(int argc, char** argv) {
         return 1;
     }
 
-    EngineConfig cfg;
-    cfg.headless = opt.headless;
-    cfg.frameDt = opt.frameDt > 0 ? opt.frameDt : (opt.headless ? 1.0 / 60.0 : 0.0);
-    cfg.assets = assets;
-    cfg.dataDir = opt.dataDir;
-    cfg.seed = opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    Engine engine(cfg);
-    log::info("dravio starting: data in {}, assets in {}, {}", opt.dataDir, assets.string(),
-              opt.headless ? "headless" : "windowed");
-
-    Input::reset();
-    Input::setScreen(opt.width, opt.height, 0.f);
-    InputSystem input;
-    ScriptRunner runner(std::cout);
-    engine.addSystem(&runner, 0);
-    engine.addSystem(&input, 10);
-    TriggerSystem triggers;
-    engine.addSystem(&triggers, 20);
-
-    installTweenSystem(engine);
-
-    // Saved progress: the store file with its flushes, and the protected store's settings.
-    platform::installProgressStore(engine, opt.dataDir);
-    ProtectedStoreSettings::loadAtStartUp(opt.dataDir);
-
     // The window (or nothing, headless), with the desktop devices feeding the input.
     WindowOptions window;
     window.width = opt.width;
     window.height = opt.height;
-    window.onEvent = [&engine](const SDL_Event& e) {
+    window.onEvent = [](const SDL_Event& e) {
         sdl_input::feed(e);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setAppPaused(true);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setAppPaused(false);
+        if (!Engine::exists()) return;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::get().setAppPaused(true);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) Engine::get().setAppPaused(false);
     };
     std::unique_ptr<RenderBackend> backend = makeRenderBackend(opt.headless, window);
     if (!backend) return kNoGraphicsExitCode;
@@ -121,18 +93,33 @@ int runApp(int argc, char** argv) {
             log::warn("no game controllers: {}", SDL_GetError());
         sdl_input::init();
     }
-    RenderSystem render(std::move(backend));
-    engine.addSystem(&render, RenderSystem::kSystemOrder);
-    runner.hooks().screenshot = [&render](const std::string& path) { return render.requestScreenshot(path); };
-    UiSystem ui;
-    ui.setDrawList(&render.uiDrawList());
-    engine.addSystem(&ui, UiSystem::kSystemOrder);
-    runner.hooks().press = [&ui](const std::string& widget, bool down) { return ui.pressByName(widget, down); };
-    Localization::loadAsset();
-    AppKeys appKeys(render, opt.dataDir);
-    engine.addSystem(&appKeys, 50);
 
-    std::unique_ptr<AudioSystem> audio = installAudioSystem(engine, openAudioBackend(opt.headless));
+    GameOptions game;
+    EngineOptions& eo = game.engine;
+    eo.headless = opt.headless;
+    eo.frameDt = opt.frameDt > 0 ? opt.frameDt : (opt.headless ? 1.0 / 60.0 : 0.0);
+    eo.assets = assets;
+    eo.dataDir = opt.dataDir;
+    eo.seed = opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    eo.screenWidth = opt.width;
+    eo.screenHeight = opt.height;
+    eo.automation = &std::cout;
+    eo.input = eo.triggers = eo.tweens = eo.ui = true;
+    eo.render = std::move(backend);
+    eo.audio = openAudioBackend(opt.headless);
+    game.progressStore = true;
+    game.localization = true;
+    const double frameDt = eo.frameDt;
+    log::info("dravio starting: data in {}, assets in {}, {}", opt.dataDir, assets.string(),
+              opt.headless ? "headless" : "windowed");
+    std::unique_ptr<Engine> owned = bootGame(std::move(game));
+    Engine& engine = *owned;
+    ScriptRunner& runner = *engine.system<ScriptRunner>();
+    engine.install<AppKeys>(SystemOrder::kAppKeys, *engine.system<RenderSystem>(), opt.dataDir);
+    // Rewarded videos run in every scene the program opens, the --scene ones included.
+    const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
+    // The games service and the analytics; signs in when the start-up scene is skipped.
+    auto gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);
@@ -151,7 +138,7 @@ int runApp(int argc, char** argv) {
 
     auto last = std::chrono::steady_clock::now();
     while (!engine.quitRequested()) {
-        double dt = cfg.frameDt;
+        double dt = frameDt;
         if (dt <= 0) {
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
@@ -161,10 +148,12 @@ int runApp(int argc, char** argv) {
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
     }
     log::info("dravio stopping");
-    platform::closeProgressStore();
+    shutdownGame();
+    const int exitCode = engine.exitCode();
     if (!opt.headless) sdl_input::shutdown();
+    owned.reset();
     log::shutdown();
-    return engine.exitCode();
+    return exitCode;
 }
 
 }  // namespace dravio

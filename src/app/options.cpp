@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "game/car/autopilot.hpp"
+#include "platform/ads/ads_service.hpp"
 
 namespace dravio {
 
@@ -29,7 +30,11 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(160, 7680));
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(120, 4320));
     app.add_flag("-v,--verbose", o.verbose, "Log debug messages");
+    app.add_option("--games", o.games, "Games service: local (profile, leaderboard and achievements in the data folder) or scripted")
+        ->check(CLI::IsMember({"local", "scripted"}));
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
+    app.add_option("--ads", o.ads, "Rewarded videos: house (the game's own reel), none, or scripted (automation)")
+        ->check(CLI::IsMember(platform::adsBackendNames()));
     std::string describe;
     auto* describeOpt = app.add_option("--describe", describe,
                                        "Print the fields of COMPONENT (type, unit, meaning, range, default), "

@@ -18,6 +18,8 @@ struct AppOptions {
     double until = -1;            // quit after this many seconds of real time
     bool verbose = false;
     bool autopilot = false;       // the bot drives the run scenes (attract mode, soak runs)
+    std::string games;            // games-service backend; empty: the settings, else "local"
+    std::string ads;              // rewarded-video backend; empty: the settings' (house by default)
     int width = 1280, height = 720;
     std::optional<std::string> describe;  // --describe [COMPONENT]: print the field reference and stop
 };

@@ -25,11 +25,11 @@ public:
 class Automation : public EngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Input::reset();
-        runner = std::make_unique<ScriptRunner>(out);
-        engine->addSystem(runner.get(), 0);
-        engine->addSystem(&input, 10);
+        EngineOptions o = options();
+        o.automation = &out;
+        o.input = true;
+        boot(std::move(o));
+        runner = engine->system<ScriptRunner>();
         ASSERT_TRUE(w().loadSceneNow("alpha"));
     }
     // Input is process-wide: leave no scripted tilt or held key to the next test.
@@ -46,8 +46,7 @@ protected:
         return v;
     }
     std::ostringstream out;
-    InputSystem input;
-    std::unique_ptr<ScriptRunner> runner;
+    ScriptRunner* runner = nullptr;
 };
 
 TEST_F(Automation, CommandsRunAtTheStartOfTheirFrame) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
@@ -17,15 +18,19 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { makeEngine(1.0 / 60.0); }
     void TearDown() override { engine.reset(); }
-    void makeEngine(double frameDt) {
+    // A headless engine over the test data, without systems; fixtures add theirs.
+    static EngineOptions options(double frameDt = 1.0 / 60.0) {
+        EngineOptions o;
+        o.frameDt = frameDt;
+        o.assets = testAssets();
+        return o;
+    }
+    void boot(EngineOptions o) {
         engine.reset();
         HookLog::clear();
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = frameDt;
-        cfg.assets = testAssets();
-        engine = std::make_unique<Engine>(cfg);
+        engine = bootEngine(std::move(o));
     }
+    void makeEngine(double frameDt) { boot(options(frameDt)); }
     World& w() { return engine->world(); }
     std::unique_ptr<Engine> engine;
 };

@@ -20,8 +20,9 @@ private:
 class Triggers : public EngineTest {
 protected:
     void SetUp() override {
-        makeEngine(0.02);  // one physics step per frame
-        engine->addSystem(&triggers, 20);
+        EngineOptions o = options(0.02);  // one physics step per frame
+        o.triggers = true;
+        boot(std::move(o));
         body = w().create("body");
         body->tag = "body";
         bodyBox = body->addComponent<BoxCollider>();
@@ -35,7 +36,6 @@ protected:
         volumeBox->size = Vec3(2, 2, 2);
         volumeLog = volume->addComponent<ContactLog>();
     }
-    TriggerSystem triggers;
     GameObject *body, *traffic, *volume;
     BoxCollider *bodyBox, *volumeBox;
     ContactLog *bodyLog, *volumeLog;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/time.hpp"
 #include "platform/store/key_value_store.hpp"
 
@@ -29,16 +30,17 @@ protected:
         auto s = std::make_unique<CountingStore>();
         counting = s.get();
         previous = setStore(std::move(s));
-        installStoreFlushSystem(engine);
+        engine.install<StoreFlushSystem>(SystemOrder::kStoreFlush);
     }
     void TearDown() override { setStore(std::move(previous)); }
 
-    static EngineConfig config() {
-        EngineConfig c;
-        c.frameDt = 0.1;
-        return c;
+    static EngineOptions options() {
+        EngineOptions o;
+        o.frameDt = 0.1;
+        return o;
     }
-    Engine engine{config()};
+    const std::unique_ptr<Engine> owned = bootEngine(options());
+    Engine& engine = *owned;
     CountingStore* counting = nullptr;
     std::unique_ptr<KeyValueStore> previous;
 };

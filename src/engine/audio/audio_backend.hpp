@@ -39,6 +39,8 @@ public:
     virtual void update(const std::vector<const Voice*>& voices) = 0;
     // The app went to the background (true) or came back (false).
     virtual void setOutputPaused(bool paused) {}
+    // The master volume over every voice (the listener's gain), 0..1.
+    virtual void setMasterGain(float gain) {}
 };
 
 // No output at all: tests, the headless runner, machines without a sound device.
@@ -47,7 +49,9 @@ public:
     std::string describe() const override { return "silent (no output)"; }
     bool audible() const override { return false; }
     void update(const std::vector<const Voice*>& voices) override { lastVoiceCount = voices.size(); }
+    void setMasterGain(float gain) override { masterGain = gain; }
     size_t lastVoiceCount = 0;
+    float masterGain = 1.f;
 };
 
 }  // namespace dravio

@@ -19,23 +19,27 @@ public:
 
     AudioBackend& backend() { return *backend_; }
 
+    // The master volume over all the game's sounds, 0..1: a full-screen video fades the game
+    // behind it and back. Fades run in real time, so they also run while the game is paused.
+    float masterVolume() const { return master_; }
+    void setMasterVolume(float v);
+    void fadeMasterVolume(float target, float seconds);
+    bool masterFading() const { return fadeSeconds_ > 0.f; }
+
     void frameStart() override;
     void frameEnd() override;
     void appPaused(bool paused) override;
+    // Puts the clip cache in <dataDir>/cache/audio (memory only without a data folder).
+    void installed(Engine& engine) override;
 
 private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<const Voice*> voices_;
     bool appPaused_ = false;
+    float master_ = 1.f;
+    float fadeFrom_ = 1.f, fadeTo_ = 1.f, fadeSeconds_ = 0.f, fadeElapsed_ = 0.f;
+    float appliedMaster_ = -1.f;  // the gain last handed to the backend
 };
-
-// Among the systems: after the tweens, so that the volumes of a frame are final.
-constexpr int kAudioSystemOrder = 900;
-
-// Adds an audio system over `backend` to the engine, with the clip cache in
-// <dataDir>/cache/audio (memory only without a data folder). The system takes itself out of
-// the engine when destroyed; keep it alive as long as the engine runs.
-std::unique_ptr<AudioSystem> installAudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
 
 // The engine's audio system, null when none is installed.
 AudioSystem* audioSystem();

@@ -6,6 +6,7 @@
 
 #include "engine/automation/paths.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/handlers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -162,35 +163,6 @@ void ScriptRunner::inspect(const Json& paths) {
                  {"values", values}};
     out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
     out_.flush();
-}
-
-bool invokeAction(const std::string& name, std::string& error) {
-    const auto dot = name.find('.');
-    if (dot == std::string::npos) {
-        error = "expected Component.handler, got '" + name + "'";
-        return false;
-    }
-    const std::string type = name.substr(0, dot), handler = name.substr(dot + 1);
-    GameObject* go = world().findByComponent(type);
-    if (!go) {
-        error = "no object carries " + type;
-        return false;
-    }
-    struct Finder : ActionBinder {
-        std::string want;
-        std::function<void()> fn;
-        void operator()(const char* n, std::function<void()> f) override {
-            if (!fn && want == n) fn = std::move(f);
-        }
-    } finder;
-    finder.want = handler;
-    go->getComponent(type)->actions(finder);
-    if (!finder.fn) {
-        error = type + " has no handler '" + handler + "'";
-        return false;
-    }
-    finder.fn();
-    return true;
 }
 
 }  // namespace dravio

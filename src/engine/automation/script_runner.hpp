@@ -17,6 +17,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/fields.hpp"
+#include "engine/core/handlers.hpp"
 
 namespace dravio {
 
@@ -58,9 +59,5 @@ private:
     Hooks hooks_;
     size_t next_ = 0;  // entries before this index have all run
 };
-
-// Named handlers of components: "HUDManager.pausePressed" runs pausePressed on the first object
-// (active first) that carries a HUDManager. False when there is no such handler.
-bool invokeAction(const std::string& qualifiedName, std::string& error);
 
 }  // namespace dravio

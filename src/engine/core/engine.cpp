@@ -36,13 +36,22 @@ Engine::~Engine() {
     setWorld(nullptr);
 }
 
-void Engine::addSystem(EngineSystem* s, int order) {
-    systems_.push_back({s, order});
+void Engine::add(std::unique_ptr<EngineSystem> s, int order) {
+    EngineSystem* raw = s.get();
+    systems_.push_back({std::move(s), raw, order});
     std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    raw->installed(*this);
 }
 
-void Engine::removeSystem(EngineSystem* s) {
-    std::erase_if(systems_, [s](auto& e) { return e.sys == s; });
+void Engine::uninstall(EngineSystem* s) {
+    // Out of the list first, then freed: a system's destructor may still ask the engine.
+    std::unique_ptr<EngineSystem> gone;
+    for (auto it = systems_.begin(); it != systems_.end(); ++it)
+        if (it->sys == s) {
+            gone = std::move(it->owned);
+            systems_.erase(it);
+            break;
+        }
 }
 
 void Engine::frame(double realDt) {

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/system_order.hpp"
 #include "engine/core/world.hpp"
 
 namespace dravio {
+
+class Engine;
 
 // A piece of the engine that takes part in the frame (input, triggers, tweens, renderer, audio).
 class EngineSystem {
@@ -28,6 +31,8 @@ public:
     virtual void objectFreed(GameObject* go) {}
     // The app went to the background (true) or came back (false), after the components heard it.
     virtual void appPaused(bool paused) {}
+    // Called once the engine has taken the system in (it may read the engine's configuration).
+    virtual void installed(Engine& engine) {}
 };
 
 struct EngineConfig {
@@ -54,9 +59,20 @@ public:
     const std::string& dataDir() const { return cfg_.dataDir; }
     bool headless() const { return cfg_.headless; }
 
-    // Systems run in the order of `order` (lower first); the engine does not own them.
-    void addSystem(EngineSystem* s, int order);
-    void removeSystem(EngineSystem* s);
+    // Creates a system of class T, owned by the engine, at `order` (a SystemOrder entry; lower
+    // runs first), replacing any system of that class already installed.
+    template <class T, class... Args> T& install(int order, Args&&... args) {
+        uninstall<T>();
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& sys = *owned;
+        add(std::move(owned), order);
+        return sys;
+    }
+    // Removes and frees the installed system of class T, if any.
+    template <class T> void uninstall() {
+        if (T* old = system<T>()) uninstall(old);
+    }
+    void uninstall(EngineSystem* s);
     template <class T> T* system() const {
         for (auto& e : systems_)
             if (auto* t = dynamic_cast<T*>(e.sys)) return t;
@@ -78,12 +94,16 @@ public:
 
 private:
     struct Entry {
+        std::unique_ptr<EngineSystem> owned;
         EngineSystem* sys;
         int order;
     };
+    void add(std::unique_ptr<EngineSystem> s, int order);
+
     EngineConfig cfg_;
-    World world_;
+    // Declared before the world, so the systems outlive the objects' destruction.
     std::vector<Entry> systems_;
+    World world_;
     bool quit_ = false;
     int exitCode_ = 0;
 };

@@ -36,12 +36,6 @@ bool numberInRange(double v, const FieldMeta& m, FieldContext& ctx) {
     return true;
 }
 
-bool jsonToFloat(const Json& j, float& out) {
-    if (!j.is_number()) return false;
-    out = j.get<float>();
-    return true;
-}
-
 bool FieldCodec<Quat>::fromJson(const Json& j, Quat& q, FieldContext& ctx) {
     if (j.is_array() && j.size() == 3) {
         Vec3 e;

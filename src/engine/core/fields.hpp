@@ -266,8 +266,6 @@ public:
 
 // ---- codecs of the basic types ----
 
-bool jsonToFloat(const Json& j, float& out);
-
 template <>
 struct FieldCodec<bool> {
     static Json toJson(bool v) { return v; }

@@ -9,8 +9,6 @@ namespace dravio {
 class GameObject;
 class Component;
 
-using LifeToken = std::shared_ptr<int>;
-
 // Reference to a scene object; set in data by the object's name.
 class ObjRef {
 public:

@@ -41,34 +41,29 @@ void World::callDisable(Component* c) {
     c->onDisable();
 }
 
+// The created hook (once) and then the enable hook of one component of a live, active object.
+// False when a hook took the object out of play (destroyed or deactivated): stop there.
+bool World::bringUp(Component* c) {
+    GameObject* go = &c->gameObject();
+    if (!c->created_) {
+        c->created_ = true;
+        c->onCreate();
+    }
+    if (go->destroyed_ || !go->activeInHierarchy()) return false;
+    if (c->enabled_) callEnable(c);
+    return true;
+}
+
 void World::runCreated(GameObject* go) {
     go->created_ = true;
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (!c->created_) {
-            c->created_ = true;
-            c->onCreate();
-        }
-        if (go->destroyed_ || !go->activeInHierarchy()) return;
-        if (c->enabled_) callEnable(c);
-    }
+    for (size_t i = 0; i < go->components_.size(); ++i)
+        if (!bringUp(go->components_[i].get())) return;
 }
 
 // Created and enable hooks for a subtree that has just become active, parents first.
 void World::createAndEnable(GameObject* go) {
     if (go->destroyed_ || !go->activeInHierarchy()) return;
-    if (!go->created_) {
-        runCreated(go);
-    } else {
-        for (size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            if (!c->created_) {
-                c->created_ = true;
-                c->onCreate();
-            }
-            if (c->enabled_) callEnable(c);
-        }
-    }
+    runCreated(go);
     for (auto* ch : go->children()) createAndEnable(ch);
 }
 
@@ -96,9 +91,7 @@ void World::activationChanged(GameObject* root, bool wasActive) {
 void World::componentAttached(Component* c) {
     GameObject* go = &c->gameObject();
     if (!go->created_ || go->destroyed_ || !go->activeInHierarchy()) return;
-    c->created_ = true;
-    c->onCreate();
-    if (c->enabled_ && go->activeInHierarchy()) callEnable(c);
+    bringUp(c);
 }
 
 void World::componentEnabledChanged(Component* c) {
@@ -155,24 +148,23 @@ GameObject* World::instantiate(const std::string& path, const Vec3& pos, const Q
         return nullptr;
     }
     SceneLoader loader(*this, Assets::displayName(path));
-    GameObject* root = loader.buildTree(*j, nullptr);
-    if (!root || !loader.resolve(false)) {
-        log::error("cannot copy template '{}': {}", path, loader.error());
-        return nullptr;  // the loader frees what it built
-    }
-    root->transform.setPosition(pos);
-    root->transform.setRotation(rot);
-    if (parent) root->transform.setParent(&parent->transform, true);
-    adopt(loader.takeObjects());
-    return root;
+    return place(loader, loader.buildTree(*j, nullptr), "template '" + path + "'", pos, rot, parent);
 }
 
 GameObject* World::clone(const GameObject* original, const Vec3& pos, const Quat& rot, GameObject* parent) {
     if (!original) return nullptr;
     SceneLoader loader(*this, "copy of '" + original->name + "'");
-    GameObject* root = loader.buildTree(SceneLoader::toJson(*original), nullptr);
+    return place(loader, loader.buildTree(SceneLoader::toJson(*original), nullptr), "'" + original->name + "'", pos,
+                 rot, parent);
+}
+
+// The shared end of instantiate and clone: resolve the copy's references, put it in place and
+// bring it to life. Null (and the error logged) when the copy cannot be resolved; the loader
+// then frees what it built.
+GameObject* World::place(SceneLoader& loader, GameObject* root, const std::string& what, const Vec3& pos,
+                         const Quat& rot, GameObject* parent) {
     if (!root || !loader.resolve(false)) {
-        log::error("cannot copy '{}': {}", original->name, loader.error());
+        log::error("cannot copy {}: {}", what, loader.error());
         return nullptr;
     }
     root->transform.setPosition(pos);
@@ -239,26 +231,13 @@ void World::runStarts() {
     }
 }
 
-void World::runFixedUpdate() {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
-        if (go->destroyed_ || !go->created_ || !go->activeInHierarchy()) continue;
-        for (size_t k = 0; k < go->components_.size(); ++k) {
-            Component* c = go->components_[k].get();
-            if (!c->enabled_) continue;
-            if (!c->started_) {
-                c->started_ = true;
-                c->onStart();
-                if (!c->enabled_ || !go->activeInHierarchy()) continue;
-            }
-            c->onFixedUpdate();
-            if (!go->activeInHierarchy()) break;
-        }
-    }
-}
+void World::runFixedUpdate() { runEveryFrameHook(&Component::onFixedUpdate); }
 
-void World::runUpdate() {
+void World::runUpdate() { runEveryFrameHook(&Component::onUpdate); }
+
+// One pass of a physics-step or frame hook over the objects that exist at its start; a
+// component that has not started yet starts first.
+void World::runEveryFrameHook(void (Component::*hook)()) {
     const size_t n = objects_.size();
     for (size_t i = 0; i < n && i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();
@@ -271,7 +250,7 @@ void World::runUpdate() {
                 c->onStart();
                 if (!c->enabled_ || !go->activeInHierarchy()) continue;
             }
-            c->onUpdate();
+            (c->*hook)();
             if (!go->activeInHierarchy()) break;
         }
     }
@@ -361,7 +340,5 @@ bool World::loadSceneNow(const std::string& name) {
     for (auto& f : onSceneLoaded) f(name);
     return true;
 }
-
-void World::clearDataCache() { Assets::clearCache(); }
 
 }  // namespace dravio

@@ -16,6 +16,7 @@
 namespace dravio {
 
 class Component;
+class SceneLoader;
 
 class World {
 public:
@@ -94,15 +95,16 @@ public:
     void componentAttached(Component* c);
     void componentEnabledChanged(Component* c);
 
-    // The loader keeps its cache of parsed data files here.
-    void clearDataCache();
-
 private:
     friend class SceneLoader;
     void adopt(std::vector<std::unique_ptr<GameObject>>&& objs);
     void createAndEnable(GameObject* go);
     void disableSubtree(GameObject* go);
     void runCreated(GameObject* go);
+    bool bringUp(Component* c);
+    void runEveryFrameHook(void (Component::*hook)());
+    GameObject* place(SceneLoader& loader, GameObject* root, const std::string& what, const Vec3& pos,
+                      const Quat& rot, GameObject* parent);
     void callEnable(Component* c);
     void callDisable(Component* c);
     void unloadCurrentScene();

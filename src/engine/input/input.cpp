@@ -47,6 +47,9 @@ float Input::screenDpi() { return s.dpi; }
 bool Input::getKey(std::string_view k) { return s.held.count(k) != 0; }
 bool Input::getKeyDown(std::string_view k) { return s.down.count(k) != 0; }
 bool Input::getKeyUp(std::string_view k) { return s.up.count(k) != 0; }
+void Input::takeKeyDown(std::string_view k) {
+    if (auto it = s.down.find(k); it != s.down.end()) s.down.erase(it);
+}
 
 bool Input::controllerConnected() { return s.controller; }
 float Input::controllerAxis(std::string_view a) {

@@ -39,6 +39,9 @@ public:
     static bool getKeyDown(std::string_view key);  // went down in this frame
     static bool getKeyUp(std::string_view key);    // went up in this frame
     static bool backKeyDown() { return getKeyDown("escape"); }
+    // A full-screen overlay in front of the game takes a key press of this frame for itself:
+    // from then on nothing else sees the key go down in this frame.
+    static void takeKeyDown(std::string_view key);
 
     // Game controller state (the first one connected).
     static bool controllerConnected();

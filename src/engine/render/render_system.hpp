@@ -23,8 +23,6 @@ class MeshRenderer;
 
 class RenderSystem final : public EngineSystem {
 public:
-    // Before the InputSystem (10), so the window's events reach this frame's input.
-    static constexpr int kSystemOrder = 5;
     static constexpr int kMaxSuns = 2;   // directional lights used per camera
     static constexpr int kMaxLamps = 16;  // point and spot lights used per camera, nearest first
                                           // (each object takes the kLampsPerObject nearest of them)

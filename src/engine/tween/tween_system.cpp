@@ -5,6 +5,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/handlers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -160,14 +161,6 @@ void TweenSystem::afterRoutines() {
 
 void TweenSystem::objectFreed(GameObject* go) { stopAll(go); }
 
-TweenSystem& installTweenSystem(Engine& engine) {
-    static std::unique_ptr<TweenSystem> owned;
-    if (auto* old = engine.system<TweenSystem>()) engine.removeSystem(old);
-    owned = std::make_unique<TweenSystem>();
-    engine.addSystem(owned.get(), kTweenSystemOrder);
-    return *owned;
-}
-
 TweenSystem* tweenSystem() { return Engine::exists() ? Engine::get().system<TweenSystem>() : nullptr; }
 
 // ---------------------------------------------------------------- free functions
@@ -226,21 +219,13 @@ std::function<void()> handler(Component& c, std::string name) {
     Component* target = &c;
     return [life, target, name = std::move(name)] {
         if (life.expired()) return;
-        struct Finder final : ActionBinder {
-            const std::string& wanted;
-            std::function<void()> found;
-            explicit Finder(const std::string& w) : wanted(w) {}
-            void operator()(const char* n, std::function<void()> fn) override {
-                if (!found && wanted == n) found = std::move(fn);
-            }
-        } finder(name);
-        target->actions(finder);
-        if (!finder.found) {
+        std::function<void()> fn = findHandler(*target, name);
+        if (!fn) {
             log::error("tween completion: {} on '{}' has no handler '{}'", target->typeName(),
                        target->gameObject().name, name);
             return;
         }
-        finder.found();
+        fn();
     };
 }
 

@@ -68,11 +68,6 @@ private:
     TweenId lastId_ = 0;
 };
 
-// Where tweens run among the systems of the afterRoutines phase.
-constexpr int kTweenSystemOrder = 500;
-
-// Installs the one tween system into the engine (replacing an earlier one) and returns it.
-TweenSystem& installTweenSystem(Engine& engine);
 // The tween system of the running engine, null when none is installed.
 TweenSystem* tweenSystem();
 

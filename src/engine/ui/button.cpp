@@ -1,6 +1,6 @@
 #include "engine/ui/button.hpp"
 
-#include "engine/automation/script_runner.hpp"
+#include "engine/core/handlers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/automation/script_runner.hpp"
+#include "engine/core/handlers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/ui/widget.hpp"

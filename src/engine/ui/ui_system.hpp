@@ -15,10 +15,6 @@ namespace dravio {
 
 class UiSystem : public EngineSystem {
 public:
-    // After the input (10), so touches are this frame's, and after the tweens (500), so the UI
-    // is drawn where this frame's slides put it.
-    static constexpr int kSystemOrder = 600;
-
     UiSystem();
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;

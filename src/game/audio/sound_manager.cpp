@@ -12,6 +12,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/save/save_game_manager.hpp"
 
 namespace dravio {
@@ -125,6 +126,7 @@ void SoundManager::actions(ActionBinder& a) {
 // ---------------------------------------------------------------- set-up
 
 void SoundManager::onCreate() {
+    serviceAppeared();
     if (!SaveGameManager::getPlayedOnce()) {
         SaveGameManager::saveMusicVolume(FIRST_LAUNCH_VOLUME);
         SaveGameManager::saveSoundVolume(FIRST_LAUNCH_VOLUME);
@@ -281,6 +283,7 @@ void SoundManager::fadeInMusic(float time) {
 
 void SoundManager::oneShot(CompRef<AudioSource>& source, const char* field, const std::vector<std::string>& clips,
                            const char* listName, size_t firstN, const char* operation) {
+    if (onEffectAsked) onEffectAsked(operation);
     AudioSource* s = need(source, field, operation);
     if (!s) return;
     const size_t n = std::min(firstN, clips.size());

@@ -16,6 +16,7 @@
 //                                         "loop": true, "playOnAwake": false}]}
 // The scripted fades are routines of this manager; start them on it, so that they end with it:
 //   sm->startRoutine(sm->fadeoutAndDestroy(1, menuMusicSource));
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ public:
     void fields(FieldVisitor& v) override;
     void actions(ActionBinder& a) override;
     void onCreate() override;
+
+    // Told the operation's name whenever an effect is asked for, whether or not the scene has
+    // the clips and sources to play it (the tests listen here).
+    std::function<void(std::string_view operation)> onEffectAsked;
 
     // ---- volumes and music ----
     void setSoundVolume(float volume);

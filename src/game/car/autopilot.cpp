@@ -11,6 +11,8 @@
 #include "engine/physics/box_collider.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
+#include "game/core/units.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
@@ -41,13 +43,9 @@ void Autopilot::fields(FieldVisitor& v) {
 
 bool Autopilot::findParts() {
     if (!car_) {
-        if (GameObject* body = world().findWithTag("body")) {
-            car_ = body->getComponent<CarMover>();
-            box_ = body->getComponent<BoxCollider>();
-        }
+        if ((car_ = services().car())) box_ = car_->gameObject().getComponent<BoxCollider>();
     }
-    if (!spawner_)
-        if (GameObject* s = world().find("RandomCarSpawner")) spawner_ = s->getComponent<RandomCarSpawner>();
+    if (!spawner_) spawner_ = services().spawner();
     if (car_ && box_) {
         Vec3 lo, hi;
         box_->worldBounds(lo, hi);
@@ -88,10 +86,10 @@ void Autopilot::readLane(int lane, LaneView& out) const {
     if (const TrafficMover* t = spawner_->getTrafficAhead(lane, z, frontExt_, backExt_, 1.f, kLookAhead)) {
         out.gap = t->getPosZ() - t->getBackLength() - (z + frontExt_);
         out.closing = v - t->getSpeed();
-        out.time = out.closing > 0.f ? out.gap / (out.closing * kSpeedFactor) : 1e9f;
+        out.time = out.closing > 0.f ? out.gap / (out.closing * kSpeedUnit) : 1e9f;
     }
     // Beside us, and what we would run into while moving across.
-    const float reach = std::max(8.f, out.closing * kSpeedFactor * kLaneChangeTime);
+    const float reach = std::max(8.f, out.closing * kSpeedUnit * kLaneChangeTime);
     if (spawner_->getTrafficAhead(lane, z, frontExt_, backExt_, -kSideBehind, reach)) out.free = false;
 }
 
@@ -156,8 +154,8 @@ bool Autopilot::mustBrake(const LaneView* lanes, bool& liftOff) const {
         if (std::fabs(x - xs[i]) > halfW_ + 8.f + 1.5f) continue;
         const LaneView& l = lanes[i];
         if (l.closing <= 0.f) continue;
-        const float stopping = l.closing * l.closing / (2.f * kBraking) * kSpeedFactor;
-        const float need = stopping + l.closing * kSpeedFactor * kReaction + kBrakeMargin;
+        const float stopping = l.closing * l.closing / (2.f * kBraking) * kSpeedUnit;
+        const float need = stopping + l.closing * kSpeedUnit * kReaction + kBrakeMargin;
         // Changing lanes beats braking when the move is still possible.
         const bool escaping = targetLane != i && lanes[targetLane].free && l.time > kLaneChangeTime;
         if (l.gap < need && !escaping) brake = true;

@@ -20,7 +20,6 @@ public:
     // autopilot in a run scene drives, whatever its own `drive` says.
     static inline bool requested = false;
 
-    static constexpr float kSpeedFactor = 3.23f;    // world units per second per unit of speed
     static constexpr float kBraking = 107.5f;       // the car's braking, speed units per second
     static constexpr float kSteerGain = 0.22f;      // full lock per this many units of x error (1/units)
     static constexpr float kTiltForFullLock = 1.f / 6.f;  // g of sideways tilt that give full lock

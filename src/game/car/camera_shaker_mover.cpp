@@ -8,6 +8,7 @@
 #include "engine/render/camera.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
 
 namespace dravio {
 
@@ -34,6 +35,7 @@ void CameraShakerMover::fields(FieldVisitor& v) {
 }
 
 void CameraShakerMover::onCreate() {
+    serviceAppeared();
     // The eye takes no pointer events; the HUD's camera does.
     if (auto* cam = gameObject().getComponent<Camera>()) cam->eventMask = 0;
 }
@@ -41,8 +43,7 @@ void CameraShakerMover::onCreate() {
 void CameraShakerMover::onStart() {
     initCameraPos = transform().position();
     restX_ = initCameraPos.x;
-    GameObject* body = world().findWithTag("body");
-    carMover.reset(body ? body->getComponent<CarMover>() : nullptr);
+    carMover.reset(services().car());
     if (CarMover* car = carMover.get()) {
         minCameraDistance = car->cameraZMin;
         maxCameraDistance = car->cameraZMax;

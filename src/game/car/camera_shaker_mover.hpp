@@ -4,6 +4,7 @@
 // car's driver offset to the side, and can shake sideways for a moment. After a crash it stops
 // following and flies straight on at the crash speed.
 #include "engine/core/component.hpp"
+#include "game/core/units.hpp"
 
 namespace dravio {
 
@@ -32,7 +33,7 @@ private:
     Routine follow();
     void step(float dt);
 
-    float speed = 3.23f;            // world units per second per unit of car speed
+    float speed = kSpeedUnit;       // world units per second per unit of car speed
     float distanceSmooth = 10.f;    // per second: how fast a distance error is taken out
     float minCameraDistance = 0.f;  // the car's cameraZMin, world units
     float maxCameraDistance = 0.f;  // the car's cameraZMax

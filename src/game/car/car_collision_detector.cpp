@@ -1,7 +1,6 @@
 #include "game/car/car_collision_detector.hpp"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "engine/core/assets.hpp"
 #include "engine/core/log.hpp"
@@ -9,11 +8,13 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/car_crashed_mover.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/traffic/ambulance_controller.hpp"
-#include "game/traffic/peer_calls.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
@@ -25,15 +26,6 @@ namespace {
 
 constexpr float kBackTapGap = 1.f;      // a car pushing a traffic car's back is held this far below it
 constexpr float kBackTapSideways = 5.f; // more than this off-centre, the tapped car swerves away
-
-// The car's back-tap operation is a timed routine; when it hands the routine back, run it on the car.
-template <class Car>
-void tapFront(Car* car) {
-    if constexpr (std::is_same_v<decltype(car->tinyHitFront()), Routine>)
-        car->startRoutine(car->tinyHitFront());
-    else
-        car->tinyHitFront();
-}
 
 // Lamps and light pools keep their own switching while the body blinks.
 bool keepsLitWhileBlinking(const GameObject& go) {
@@ -58,11 +50,11 @@ GameObject* findTagged(GameObject* root, std::string_view tag) {
 
 void CarCollisionDetector::fields(FieldVisitor& v) {
     v("explosion", explosion).unit("template").about("template of the crash effect");
-    v("singleBlinkLength", singleBlinkLength)
+    v("singleBlinkLength", blinker.singleBlinkLength)
         .unit("seconds (scaled)").range(0.001, 60).about("time between two visibility toggles of a blink");
-    v("blinkCarOn", blinkCarOn).about("the car is blinking after a recovery");
-    v("curBlinkNo", curBlinkNo).unit("count").about("toggles done in the current blink");
-    v("curBlinkTimer", curBlinkTimer).unit("seconds (scaled)").about("time since the last toggle");
+    v("blinkCarOn", blinker.blinkCarOn).about("the car is blinking after a recovery");
+    v("curBlinkNo", blinker.curBlinkNo).unit("count").about("toggles done in the current blink");
+    v("curBlinkTimer", blinker.curBlinkTimer).unit("seconds (scaled)").about("time since the last toggle");
 }
 
 void CarCollisionDetector::findParts() {
@@ -80,9 +72,11 @@ void CarCollisionDetector::findParts() {
     if (!carBoxCollider_) log::warn("CarCollisionDetector: the body has no BoxCollider, so it never touches traffic");
     GameObject* fullBody = findTagged(rootOf(body), "full_body");
     if (!fullBody) fullBody = world().findWithTag("full_body");
-    fullBodyComponents_.clear();
-    for (Component* r : peers::renderersIn(fullBody))
-        if (!keepsLitWhileBlinking(r->gameObject())) fullBodyComponents_.push_back(r);
+    std::vector<MeshRenderer*> blinking;
+    if (fullBody)
+        for (MeshRenderer* r : fullBody->getComponentsInChildren<MeshRenderer>(true))
+            if (!keepsLitWhileBlinking(r->gameObject())) blinking.push_back(r);
+    blinker.setRenderers(std::move(blinking));
 }
 
 void CarCollisionDetector::onStart() { findParts(); }
@@ -121,14 +115,15 @@ void CarCollisionDetector::crash(TrafficMover* tm, TrafficCrashedMover* tcm, flo
         explosionMissingReported_ = true;
         log::warn("CarCollisionDetector: explosion template '{}' not found; crashes show no explosion", explosion);
     }
-    peers::playCrashAudio(mySpeed - trafficSpeed);
+    SoundManager* sm = services().sound();
+    if (sm) sm->playCrashAudio(mySpeed - trafficSpeed);
     carMover_->resetEnginePitch();
     carMover_->setEnabled(false);
     if (carCrashedMover_) {
         carCrashedMover_->setCrashSpeed(trafficSpeed, mySpeed);
         carCrashedMover_->setEnabled(true);
     }
-    peers::fadeOutCarSounds(0.8f);
+    if (sm) sm->fadeOutCarSounds(0.8f);
     startRoutine(resetGame());
     tcm->setEnabled(true);
     tcm->turnSignalsOn(true);
@@ -142,8 +137,10 @@ void CarCollisionDetector::sideHit(TrafficMover* tm, TrafficCrashedMover* tcm, i
         tcm->setRotateRight(rotate);
         tcm->turnSignalsOn(true);
         tcm->turnStopsOn(true);
-        peers::playRandomHornType(tm->getHornType());
-        peers::playRandomHit();
+        if (SoundManager* sm = services().sound()) {
+            sm->playRandomHornType(tm->getHornType());
+            sm->playRandomHit();
+        }
     }
     carMover_->resetRotation();
     if (left)
@@ -154,10 +151,12 @@ void CarCollisionDetector::sideHit(TrafficMover* tm, TrafficCrashedMover* tcm, i
 }
 
 void CarCollisionDetector::backHit(TrafficMover* tm, TrafficCrashedMover* tcm) {
-    tapFront(carMover_);
+    carMover_->tinyHitFront();
     if (tcm->enabled()) return;
-    peers::playRandomHornType(tm->getHornType());
-    peers::playRandomHit();
+    if (SoundManager* sm = services().sound()) {
+        sm->playRandomHornType(tm->getHornType());
+        sm->playRandomHit();
+    }
     tcm->setEnabled(true);
     tcm->turnSignalsOn(true);
     tcm->turnStopsOn(true);
@@ -188,30 +187,16 @@ void CarCollisionDetector::onTriggerExit(const TriggerContact& c) {
         GameStateManager::carHitState = CarHitState::NONE;
 }
 
-void CarCollisionDetector::startBlinking() {
-    // The counters are only cleared when a blink ends: restarting them halfway would leave the
-    // body hidden after an odd number of toggles.
-    blinkCarOn = true;
-}
+void CarCollisionDetector::startBlinking() { blinker.start(); }
 
 void CarCollisionDetector::onFixedUpdate() {
     if (!carMover_) return;
     const float dt = Time::deltaTime();
-    if (blinkCarOn) {
-        if (curBlinkTimer > singleBlinkLength) {
-            for (Component* r : fullBodyComponents_) r->setEnabled(!r->enabled());
-            ++curBlinkNo;
-            curBlinkTimer = 0.f;
-        }
-        curBlinkTimer += dt;
-        if (curBlinkNo >= kBlinkToggles) {
-            blinkCarOn = false;
-            if (carBoxCollider_) carBoxCollider_->setEnabled(true);
-            curBlinkNo = 0;
-            curBlinkTimer = 0.f;
-            GameStateManager::carState = CarState::GOING;
-            if (ambulanceController_) ambulanceController_->blinkFinished();
-        }
+    if (blinker.step(dt)) {
+        blinker.clear();
+        if (carBoxCollider_) carBoxCollider_->setEnabled(true);
+        GameStateManager::carState = CarState::GOING;
+        if (ambulanceController_) ambulanceController_->blinkFinished();
     }
     if (carMover_->getSpeed() < kMinSpeed) {
         carMover_->resetCar();

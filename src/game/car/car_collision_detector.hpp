@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/car/body_blinker.hpp"
 
 namespace dravio {
 
@@ -29,10 +30,7 @@ public:
     static constexpr float kExplosionBack = 1.5f;    // the explosion sits this far behind the front bumper
 
     std::string explosion = "sprites/explosion";  // template of the crash effect
-    float singleBlinkLength = 0.1f;               // seconds between two toggles of a blink
-    bool blinkCarOn = false;
-    int curBlinkNo = 0;
-    float curBlinkTimer = 0.f;
+    BodyBlinker blinker{kBlinkToggles};           // the body blinking back onto the road
 
     void fields(FieldVisitor& v) override;
     void onStart() override;
@@ -56,7 +54,6 @@ private:
     CarCrashedMover* carCrashedMover_ = nullptr;
     AmbulanceController* ambulanceController_ = nullptr;
     BoxCollider* carBoxCollider_ = nullptr;
-    std::vector<Component*> fullBodyComponents_;
     bool explosionMissingReported_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
 
 namespace dravio::carcontrols {
 
@@ -32,8 +33,7 @@ void send(std::function<void(bool)> PressRoute::*which, void (*apply)(bool), boo
 }  // namespace
 
 CarMover* playerCar() {
-    GameObject* body = world().findWithTag("body");
-    return body ? body->getComponent<CarMover>() : nullptr;
+    return services().car();
 }
 
 void applyGas(bool pressed) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
+#include "game/core/units.hpp"
 
 namespace dravio {
 
@@ -12,7 +13,7 @@ void CarCrashedMover::onStart() { body_ = &transform(); }
 void CarCrashedMover::onUpdate() {
     if (!body_) body_ = &transform();
     Vec3 p = body_->position();
-    p.z += crashedTrafficSpeed / kDrag * Time::deltaTime() * kSpeedFactor;
+    p.z += crashedTrafficSpeed / kDrag * Time::deltaTime() * kSpeedUnit;
     body_->setPosition(p);
 }
 

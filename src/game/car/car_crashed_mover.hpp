@@ -8,7 +8,6 @@ namespace dravio {
 class CarCrashedMover : public Component {
     DRAVIO_COMPONENT(CarCrashedMover)
 public:
-    static constexpr float kSpeedFactor = 3.23f;  // world units per second per unit of speed
     static constexpr float kDrag = 2.1f;          // the wreck moves at 1/kDrag of the traffic car's pace
 
     float crashedTrafficSpeed = 0.f;

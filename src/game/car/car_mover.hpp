@@ -1,18 +1,21 @@
 #pragma once
 // CarMover: drives the player's car. Sits on the car's body (the object tagged "body"). Turns
-// the steering value and the pedals into speed, seven gears and an engine speed; moves the car
-// down the road (+z) and across it (x), leans and yaws the body, keeps it between the road
-// edges, and animates the dashboard needles and the steering wheel. It also owns the high
-// beam, the backfire flash on some gear changes and the resets that crash recovery uses.
+// the steering value and the pedals into speed; moves the car down the road (+z) and across
+// it (x), leans and yaws the body, keeps it between the road edges, and holds the resets that
+// crash recovery uses. Its parts do the rest: the gearbox, the dashboard (needles and steering
+// wheel), the high beam and horn, the backfire and the lane change.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/car/backfire.hpp"
+#include "game/car/dashboard.hpp"
+#include "game/car/gearbox.hpp"
+#include "game/car/high_beam.hpp"
+#include "game/car/lane_change.hpp"
 #include "game/core/game_types.hpp"
 
 namespace dravio {
-
-class SteeringController;
 
 class CarMover : public Component {
     DRAVIO_COMPONENT(CarMover)
@@ -35,24 +38,12 @@ public:
     float cameraZMin = 0.f;              // eye distance behind the origin at rest, world units
     float cameraZMax = 0.f;              // ... and at the most, at speed
     float extraCameraDistance = 0.f;
-    std::string needleAxle;              // "Y": needles turn about their local y axis, else z
-    int needleAxleDir = 0;               // +1 or -1: which way the needles turn
-    float analogSpeedIndicatorAngleAtZero = 0.f;  // speed needle angle at 0, degrees
-    float analogSpeedIndicatorAngleAtMax = 0.f;   // ... at full scale
-    float maxAnalogSpeedIndicatorValue = 0.f;     // full-scale speed of the dial
-    float analogRpmIndicatorAngleAtZero = 0.f;    // engine-speed needle, the same three
-    float analogRpmIndicatorAngleAtMax = 0.f;
-    float maxAnalogRpmIndicatorValue = 0.f;
-    float rpmFactor = 0.f;                        // applied to the engine speed before the dial
-    ObjRef steerWheel;                   // the steering-wheel model
-    ObjRef lightGround;                  // the high beam's light pool on the road
     ObjRef wheelFL, wheelFR, wheelRL, wheelRR;
     ObjRef chaseEffect;                  // object whose particle system the chase effect plays
     bool isAI = false;                   // false for the player's car
 
     // ---------------- fixed tuning ----------------
     static constexpr float baseSpeed = 25.f;        // never braked or dragged below; speed at start
-    static constexpr float speedFactor = 3.23f;     // world units per second per unit of speed
     static constexpr float maxRpm = 3000.f;         // engine speed that adds +1 to the engine pitch
     static constexpr float yanaYatmaSmooth = 10.f;  // how fast the body turns to its target, per second
     static constexpr float DONME_SABITI = 0.025f;   // yaw per unit of speed and of `horizontal`, degrees
@@ -68,37 +59,26 @@ public:
 
     // ---------------- running state ----------------
     float sensH = 6.f;                   // tilt sensitivity: full lock at 1/6 g
-    float speedAtGear1 = 25.f, speedAtGear2 = 50.f, speedAtGear3 = 82.f, speedAtGear4 = 105.f,
-          speedAtGear5 = 130.f, speedAtGear6 = 150.f, speedAtGear7 = 175.f;  // gear reference speeds
     float maxSpeed = 0.f;                // top speed of the picked car
     float baseStrafeSpeed = 0.f;         // sideways speed factor
     float braking = 0.f;                 // speed lost per second under the brake
     bool canBurnOut = false;
     float maxAcceleration = 0.f;         // maxSpeed² / 700, speed per second in gear 1
-    float changeGearSpeed = 0.f;         // engine speed dropped per second during an upshift
 
     float curSpeed = 0.f;
-    float curRpm = 0.f;
-    int curGear = 1;
     float curStrafeSpeed = 0.f;
     float horizontal = 0.f;              // steering, -1 full left .. +1 full right
     float vertical = 0.f;                // -1 braking, +1 accelerating, decays to 0 when coasting
     bool gasPressed = false, brakePressed = false;
     bool leftPressed = false, rightPressed = false;
-    bool changingGear = false;
     float timeGasPressed = 0.f;          // seconds of the current push on the gas
     bool brakeToSkid = false, leftToSkid = false, rightToSkid = false, atLaunchToSkid = false;
     bool canPlayHit = false;             // the next road-edge contact counts as a hit
     Vec3 initPos{0.f};
-    bool strafing = false;               // a lane change is running
     float YOL_KENARINA_MESAFE = 0.f;     // farthest x from the road centre: 50 - carWidth
 
     float oneArkayaTilt = 0.f, yanaTilt = 0.f, donmeAcisi = 0.f, donmeTilt = 0.f;
     Quat targetRotation{1.f, 0.f, 0.f, 0.f};
-
-    float steerWheelAngle = 0.f, oldAngle = 0.f, newAngle = 0.f, timer = 0.f;
-    float steerwheelOffset = 0.f, angleChangeTimer = 0.f;
-    Quat rot{1.f, 0.f, 0.f, 0.f};        // the steering wheel's rotation on the first frame
 
     // Touch zones of the tilt scheme, pixels, fixed when the car is created.
     int halfScreenWidth = 0;
@@ -106,8 +86,14 @@ public:
     float halfScreenHeightForGas = 0.f;
 
     // What happened so far (read by the automation contract and the tests).
-    int backfiresFired = 0;              // gear changes that fired the backfire
     int boundaryHits = 0;                // road-edge hits
+
+    // ---------------- parts ----------------
+    Gearbox gearbox;
+    Dashboard dashboard;
+    HighBeam highBeam;
+    Backfire backfire;
+    LaneChange laneChange;
 
     void fields(FieldVisitor& v) override;
     void actions(ActionBinder& a) override;
@@ -148,7 +134,7 @@ public:
     void graduallyReset();
     void playChaseEffect();
     void stopChaseEffect();
-    float getRpm() const { return curRpm; }
+    float getRpm() const { return gearbox.curRpm; }
     float getRotX() const;
     float getRotZ() const;
     float getExtraCameraDistance() const { return extraCameraDistance; }
@@ -171,29 +157,17 @@ private:
     void readTouchPedals();
     void pedals(float dt);
     void gears();
-    void needles();
     void leanAndTurn(float dt);
     void move(float dt);
     void checkBoundary();
-    void steerWheelControl(float dt);
-    void playMuzzle();
     void startGearChange(Routine r);
-    float gearDivisor() const;
     GameObject* findNear(const char* name) const;
 
-    Routine changeGear(float toRpm);
-    Routine changeGearDown(float toRpm);
     Routine startToSkidBoth();
-    Routine playStrafeCar(float amount, int direction);
-    Routine selektorRoutine(bool isOn);
     Routine tinyHitFrontRoutine();
 
     bool startedUp_ = false;
     RoutineId gearRoutine_ = 0;
-    ObjRef needleSpeed_, needleRpm_, farLights_, spotLight_;
-    CompRef<Component> soundManager_;
-    CompRef<SteeringController> steeringController_;
-    std::vector<ObjRef> muzzleFlashes_;  // the backfire flash copies, first and second
 };
 
 }  // namespace dravio

@@ -11,6 +11,7 @@
 #include "game/car/car_controls.hpp"
 #include "game/car/steering_controller.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
 
 namespace dravio {
 
@@ -75,8 +76,7 @@ void DesktopControls::pedal(Pedal& p, bool held, bool asTouch, int finger, Vec2 
 }
 
 void DesktopControls::wheelThumb(float target, float dt) {
-    GameObject* go = world().find("SteeringController");
-    SteeringController* sc = go ? go->getComponent<SteeringController>() : nullptr;
+    SteeringController* sc = services().steering();
     const float step = wheelThumbSpeed * dt;
     wheelOffset_ = std::fabs(target - wheelOffset_) <= step ? target : wheelOffset_ + (target > wheelOffset_ ? step : -step);
     const bool wanted = sc && (target != 0.f || wheelOffset_ != 0.f);

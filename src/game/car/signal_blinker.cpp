@@ -41,6 +41,14 @@ void SignalBlinker::setSignalOn(bool so) {
     if (so && gameObject().activeInHierarchy()) blinkRoutine_ = startRoutine(blink());
 }
 
+void SignalBlinker::switchLamp(GameObject* signal, bool on) {
+    if (!signal) return;
+    if (auto* b = signal->getComponent<SignalBlinker>())
+        b->setSignalOn(on);
+    else if (auto* r = signal->getComponent<MeshRenderer>())
+        r->setEnabled(on);
+}
+
 Routine SignalBlinker::blink() {
     while (signalOn) {
         if (curSignalTimer > signalLength) {

@@ -21,6 +21,9 @@ public:
     // the lamp never flips twice per period.
     void setSignalOn(bool so);
 
+    // Switches the lamp `signal`: through its blinker, or, on a lamp without one, its renderer.
+    static void switchLamp(GameObject* signal, bool on);
+
 private:
     Routine blink();
     void setLamp(bool on);

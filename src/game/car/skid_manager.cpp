@@ -5,9 +5,10 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/world/named_call.hpp"
+#include "game/core/scene_services.hpp"
 
 namespace dravio {
 
@@ -34,8 +35,7 @@ void SkidManager::onStart() {
     GameObject& root = transform().root()->gameObject();
     CarMover* mover = gameObject().getComponent<CarMover>();
     if (!mover) mover = root.getComponentInChildren<CarMover>(true);
-    if (!mover)
-        if (GameObject* body = world().findWithTag("body")) mover = body->getComponent<CarMover>();
+    if (!mover) mover = services().car();
     car.reset(mover);
     skidLeft = findInCar("skid_left");
     skidRight = findInCar("skid_right");
@@ -57,7 +57,6 @@ void SkidManager::onStart() {
     };
     smokeLeft.reset(smokeOf("particle_skid_smoke_left"));
     smokeRight.reset(smokeOf("particle_skid_smoke_right"));
-    soundManager = world().find("SoundManager");
     ready_ = true;
 }
 
@@ -141,7 +140,12 @@ void SkidManager::onFixedUpdate() {
             } else if (rightShouldSkid && smokeRight) {
                 smokeRight->play();
             }
-            callNamedAction(soundManager.get(), atLaunchToSkid ? "playLaunchSkidAudio" : "playSkidAudio");
+            if (SoundManager* sm = services().sound()) {
+                if (atLaunchToSkid)
+                    sm->playLaunchSkidAudio();
+                else
+                    sm->playSkidAudio();
+            }
             startRoutine(soundTimer());
         }
     }

@@ -49,7 +49,6 @@ private:
     Quat initRotLeft{1.f, 0.f, 0.f, 0.f}, initRotRight{1.f, 0.f, 0.f, 0.f};
     CompRef<ParticleSystem> smokeLeft, smokeRight;
     CompRef<CarMover> car;
-    ObjRef soundManager;
 
     float carSpeed = 0.f;
     bool brakeToSkid = false, leftToSkid = false, rightToSkid = false, atLaunchToSkid = false;

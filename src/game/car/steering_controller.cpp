@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
 
 namespace dravio {
 
@@ -32,6 +33,7 @@ void SteeringController::fields(FieldVisitor& v) {
 }
 
 void SteeringController::onCreate() {
+    serviceAppeared();
     screenWidth = static_cast<float>(Input::screenWidth());
     screenHeight = static_cast<float>(Input::screenHeight());
     halfScreenWidth = screenWidth * 0.5f;

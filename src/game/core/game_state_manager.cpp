@@ -3,7 +3,9 @@
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
-#include "game/car/car_links.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/car/car_collision_detector.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/selected_car.hpp"
 
@@ -82,8 +84,7 @@ void GameStateManager::initCar() {
 void GameStateManager::onStart() {
     if (GameObject* body = carBody.get()) {
         if (CarMover* m = carMover.get()) m->setEnabled(true);
-        // The collision component belongs to the car's collision code; switch it on when present.
-        if (Component* c = body->getComponent("CarCollisionDetector")) c->setEnabled(true);
+        if (auto* c = body->getComponent<CarCollisionDetector>()) c->setEnabled(true);
     }
 
     gameState = GameState::STARTING;
@@ -91,9 +92,11 @@ void GameStateManager::onStart() {
     carHitState = CarHitState::NONE;
 
     // The high beam starts off; the high-beam button switches the rig on and off again.
-    carlinks::setLightEnabled(spotLightObj.get(), false);
+    if (GameObject* s = spotLightObj.get())
+        if (auto* l = s->getComponent<Light>()) l->setEnabled(false);
     if (GameObject* g = lightGroundObj.get()) g->setActive(false);
-    carlinks::setRendererEnabled(farLightsObj.get(), false);
+    if (GameObject* f = farLightsObj.get())
+        if (auto* r = f->getComponent<MeshRenderer>()) r->setEnabled(false);
 }
 
 }  // namespace dravio

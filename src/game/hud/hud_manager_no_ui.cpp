@@ -1,14 +1,16 @@
 #include "game/hud/hud_manager_no_ui.hpp"
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/save/save_game_manager.hpp"
-#include "game/traffic/peer_calls.hpp"
 
 namespace dravio {
 
@@ -26,11 +28,19 @@ ControllerMode HUDManagerNoUI::steeringFromStore(const std::string& stored) {
     return stored.empty() || stored == "TILT" ? ControllerMode::ANALOG : ControllerMode::DIGITAL;
 }
 
+void HUDManagerNoUI::playWow(float, float) {}
+
 void HUDManagerNoUI::onStart() {
     setupSleepTimeout();
-    if (GameObject* body = world().findWithTag("body")) carMover_ = body->getComponent<CarMover>();
+    carMover_ = services().car();
     if (!carMover_) log::warn("HUDManagerNoUI: no player car (object tagged \"body\" with a CarMover)");
-    if (GameObject* music = world().find("MenuMusic")) peers::fadeoutAndDestroy(kMenuMusicFadeOut, music);
+    if (GameObject* music = world().find("MenuMusic")) {
+        SoundManager* sm = services().sound();
+        if (auto* src = sm ? music->getComponent<AudioSource>() : nullptr)
+            sm->startRoutine(sm->fadeoutAndDestroy(kMenuMusicFadeOut, src));
+        else  // nothing to fade it: the old music still has to go
+            world().destroy(music, kMenuMusicFadeOut);
+    }
     CountDown();
     SwitchSteeringPanelTo(steeringFromStore(SaveGameManager::getSteeringMode()),
                           accelerationFromStore(SaveGameManager::getAccelerationMode()));
@@ -81,7 +91,7 @@ Routine HUDManagerNoUI::waitAndOver() {
 
 void HUDManagerNoUI::playGameOverScreen() {
     SaveGameManager::incrementTimesPlayed();
-    peers::fadeOutAllSounds(kSoundsFadeOut);
+    if (SoundManager* sm = services().sound()) sm->fadeOutAllSounds(kSoundsFadeOut);
     log::info("run over after {} crash(es)", GameStateManager::timesCrashed);
 }
 

@@ -2,14 +2,14 @@
 // HUDManagerNoUI: runs a level without any on-screen interface. The run starts at once with the
 // stored control scheme, the pedals go straight to the car, the first crash ends the run quietly
 // and the back key quits the game.
-#include "engine/core/component.hpp"
 #include "game/core/game_types.hpp"
+#include "game/core/run_hud.hpp"
 
 namespace dravio {
 
 class CarMover;
 
-class HUDManagerNoUI : public Component {
+class HUDManagerNoUI : public RunHud {
     DRAVIO_COMPONENT(HUDManagerNoUI)
 public:
     static constexpr float kGameOverDelay = 0.9f;     // scaled seconds from the crash to game over
@@ -22,6 +22,9 @@ public:
 
     void fields(FieldVisitor& v) override;
     void onStart() override;
+
+    // Without an interface a close pass shows nothing and scores nothing.
+    void playWow(float posX, float playerSpeed) override;
     void onUpdate() override;
 
     void SwitchSteeringPanelTo(ControllerMode controllerMode, AccelerationMode accelerationMode);

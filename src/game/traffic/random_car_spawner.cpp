@@ -7,10 +7,11 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/save/globals.hpp"
-#include "game/traffic/peer_calls.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
 namespace dravio {
@@ -41,6 +42,7 @@ void RandomCarSpawner::fields(FieldVisitor& v) {
 }
 
 void RandomCarSpawner::onCreate() {
+    serviceAppeared();
     activeTrafficList.clear();
     passiveTrafficList.clear();
     nextSpawnTime = Time::time() + spawnInterval;
@@ -48,7 +50,7 @@ void RandomCarSpawner::onCreate() {
 }
 
 void RandomCarSpawner::onStart() {
-    if (GameObject* body = world().findWithTag("body")) carMover_ = body->getComponent<CarMover>();
+    carMover_ = services().car();
     if (!carMover_) log::warn("RandomCarSpawner: no player car (object tagged \"body\" with a CarMover)");
     carMaxSpeed = carMover_ ? carMover_->getMaxSpeed() : 0.f;
     // The car works its top speed out on its own first frame, which may come after ours.
@@ -74,7 +76,8 @@ void RandomCarSpawner::initTraffic() {
             continue;
         }
         tm->setPosZ(TrafficMover::kParkedZ);
-        peers::setRendererEnabled(car->findChild("tr_light_ground"), false);
+        if (GameObject* pool = car->findChild("tr_light_ground"))
+            if (auto* r = pool->getComponent<MeshRenderer>()) r->setEnabled(false);
         passiveTrafficList.push_back(tm);
         pool_.push_back(tm);
     }

@@ -5,7 +5,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
-#include "game/traffic/peer_calls.hpp"
+#include "game/car/signal_blinker.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
 namespace dravio {
@@ -55,8 +55,8 @@ void TrafficCrashedMover::onUpdate() {
 void TrafficCrashedMover::turnSignalsOn(bool so) {
     findParts();
     if (!signalLeft_ || !signalRight_) return;
-    peers::setSignalOn(signalLeft_, so);
-    peers::setSignalOn(signalRight_, so);
+    SignalBlinker::switchLamp(signalLeft_, so);
+    SignalBlinker::switchLamp(signalRight_, so);
 }
 
 void TrafficCrashedMover::turnFlareMirrorsOff() {

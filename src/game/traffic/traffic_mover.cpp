@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/car_mover.hpp"
+#include "game/car/signal_blinker.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/run_hud.hpp"
+#include "game/core/scene_services.hpp"
+#include "game/core/units.hpp"
 #include "game/traffic/ambulance_controller.hpp"
-#include "game/traffic/peer_calls.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
 
@@ -31,7 +37,6 @@ constexpr float kDropInside = 6.f;       // a car overlapping the one ahead drop
 constexpr float kPushAhead = 5.f;        // the car ahead is nudged up by this much
 constexpr float kStandstill = 5.f;       // at or below this speed a car blinks out
 constexpr float kOffRoadX = 40.f;        // beyond this |x| a car blinks out
-constexpr int kBlinkToggles = 9;         // blinking ends once more toggles than this are done
 constexpr float kSwitchPoint = 4.5f;     // the car counts in the new lane this far from the old centre
 constexpr float kLaneFreeBehind = -55.f, kLaneFreeAhead = 110.f;  // target lane must be free here
 constexpr float kAheadFrom = 1.f, kAheadTo = 140.f;  // window in which the car ahead is looked for
@@ -63,27 +68,27 @@ void TrafficMover::fields(FieldVisitor& v) {
     v("gectiGitti", gectiGitti).about("the player has passed this car");
     v("yakinGecti", yakinGecti).about("the player passed it closely");
     v("wowScored", wowScored).about("the close-pass reward for it has been given");
-    v("blinkCarOn", blinkCarOn).about("the car is blinking out");
-    v("curBlinkNo", curBlinkNo).unit("count").about("toggles done in the current blink-out");
+    v("blinkCarOn", blinker.blinkCarOn).about("the car is blinking out");
+    v("curBlinkNo", blinker.curBlinkNo).unit("count").about("toggles done in the current blink-out");
 }
 
 void TrafficMover::findPlayer() {
     if (carMover_) return;
-    if (GameObject* body = world().findWithTag("body")) carMover_ = body->getComponent<CarMover>();
+    carMover_ = services().car();
     if (carMover_) carHalfWidth = carMover_->getHalfWidth();
 }
 
 void TrafficMover::onCreate() {
     initRot = transform().rotation();
-    blinkCarOn = false;
+    blinker.blinkCarOn = false;
     gectiGitti = false;
     GameObject& me = gameObject();
     signalLeft_ = me.findChild("signal_left");
     signalRight_ = me.findChild("signal_right");
     lightGround_ = me.findChild("tr_light_ground");
     crashedMover_ = me.getComponent<TrafficCrashedMover>();
-    if (GameObject* s = world().find("RandomCarSpawner")) spawner_ = s->getComponent<RandomCarSpawner>();
-    renderers_ = peers::renderersIn(&me);
+    spawner_ = services().spawner();
+    blinker.setRenderers(me.getComponentsInChildren<MeshRenderer>(true));
     for (const char* n : {"left_flare", "right_flare", "left_flare_mirror", "right_flare_mirror"})
         if (GameObject* f = me.findChild(n)) flares_.push_back(f);
     turnOnBackFlares(false);
@@ -92,7 +97,8 @@ void TrafficMover::onCreate() {
         ambulance_ = me.getComponentInChildren<AmbulanceController>(true);
         siren_ = me.findChild("siren");
         if (!ambulance_) log::warn("{}: an emergency car without an AmbulanceController", me.name);
-        peers::setAudioAmbulanceSiren(siren_);
+        SoundManager* sm = services().sound();
+        if (auto* src = sm && siren_ ? siren_->getComponent<AudioSource>() : nullptr) sm->setAudioAmbulanceSiren(src);
     }
 }
 
@@ -106,7 +112,7 @@ void TrafficMover::onStart() {
 void TrafficMover::onUpdate() {
     const float dt = Time::deltaTime();
     Vec3 p = transform().position();
-    p.z += dt * curSpeed * kSpeedFactor;
+    p.z += dt * curSpeed * kSpeedUnit;
     transform().setPosition(p);
     timerForChangeSpeed += dt;
     if (timerForChangeSpeed > intervalForTryChangeSpeed) {
@@ -189,8 +195,8 @@ void TrafficMover::onFixedUpdate() {
     // 3. the reward, once per release
     if (!wowScored && distanceToCar < kRewardBehind && !(crashedMover_ && crashedMover_->enabled()) &&
         GameStateManager::carState == CarState::GOING && yakinGecti) {
-        if (peers::hudPresent()) peers::playWow(getCurPosX(), playerSpeed);
-        peers::playTrafficPass();
+        if (RunHud* hud = services().hud()) hud->playWow(getCurPosX(), playerSpeed);
+        if (SoundManager* sm = services().sound()) sm->playTrafficPass();
         wowScored = true;
     }
 
@@ -229,23 +235,15 @@ void TrafficMover::onFixedUpdate() {
 
     // 6. stopped or off the road: blink out
     const float x = getCurPosX();
-    if ((!blinkCarOn && curSpeed <= kStandstill) || x > kOffRoadX || x < -kOffRoadX) {
-        blinkCarOn = true;
+    if ((!blinker.blinkCarOn && curSpeed <= kStandstill) || x > kOffRoadX || x < -kOffRoadX) {
+        blinker.start();
         if (crashedMover_) crashedMover_->turnSignalsOn(false);
     }
 
     // 7. blinking
-    if (blinkCarOn) {
-        if (curBlinkTimer > singleBlinkLength) {
-            for (Component* r : renderers_) r->setEnabled(!r->enabled());
-            ++curBlinkNo;
-            curBlinkTimer = 0.f;
-        }
-        curBlinkTimer += dt;
-        if (curBlinkNo > kBlinkToggles) {
-            reset();
-            return;
-        }
+    if (blinker.step(dt)) {
+        reset();
+        return;
     }
 
     // 8. left behind or run away
@@ -266,7 +264,7 @@ Routine TrafficMover::switchLane(int laneToSwitch) {
     const float target = lanes[laneToSwitch];
     const bool toLeft = laneToSwitch < laneNo;
     GameObject* signal = toLeft ? signalLeft_ : signalRight_;
-    peers::setSignalOn(signal, true);
+    SignalBlinker::switchLamp(signal, true);
     for (;;) {
         const float x = getCurPosX();
         if (getPosZ() <= -50.f || (toLeft ? x <= target : x >= target)) break;
@@ -276,7 +274,7 @@ Routine TrafficMover::switchLane(int laneToSwitch) {
         if (toLeft ? nx < L - kSwitchPoint : nx > L + kSwitchPoint) laneNo = laneToSwitch;
         co_await NextFrame{};
     }
-    peers::setSignalOn(signal, false);
+    SignalBlinker::switchLamp(signal, false);
     laneSwitched = false;
     canSwitchLane = false;
 }
@@ -284,10 +282,16 @@ Routine TrafficMover::switchLane(int laneToSwitch) {
 void TrafficMover::setSiren(bool turnOn) {
     if (ambulance_) ambulance_->setSirenOn(turnOn);
     if (turnOn) {
-        peers::playSource(siren_);
+        if (auto* src = siren_ ? siren_->getComponent<AudioSource>() : nullptr) {
+            src->setEnabled(true);
+            src->play();
+        }
         if (ambulance_) ambulance_->startRoutine(ambulance_->runSiren());
     } else {
-        peers::stopSource(siren_);
+        if (auto* src = siren_ ? siren_->getComponent<AudioSource>() : nullptr) {
+            src->stop();
+            src->setEnabled(false);
+        }
     }
 }
 
@@ -296,15 +300,13 @@ void TrafficMover::turnOnBackFlares(bool turn) {
 }
 
 void TrafficMover::reset() {
-    for (Component* r : renderers_) r->setEnabled(true);
-    peers::setRendererEnabled(lightGround_, false);
+    blinker.showAll();
+    if (auto* r = lightGround_ ? lightGround_->getComponent<MeshRenderer>() : nullptr) r->setEnabled(false);
     isStopsOn = false;
     gectiGitti = false;
     yakinGecti = false;
     wowScored = false;
-    blinkCarOn = false;
-    curBlinkNo = 0;
-    curBlinkTimer = 0.f;
+    blinker.clear();
     transform().setRotation(initRot);
     setPosZ(kParkedZ);
     if (crashedMover_) {

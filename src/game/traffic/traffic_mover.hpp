@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/car/body_blinker.hpp"
 
 namespace dravio {
 
@@ -18,10 +19,10 @@ class AmbulanceController;
 class TrafficMover : public Component {
     DRAVIO_COMPONENT(TrafficMover)
 public:
-    static constexpr float kSpeedFactor = 3.23f;      // world units per second per unit of speed
     static constexpr float kParkedZ = -2000.f;        // where a parked car waits, world z
     static constexpr float kFarAhead = 2400.f;        // farther ahead of the player than this: parked
     static constexpr float kLaneChangeReach = 480.f;  // only cars closer than this ahead may pull out
+    static constexpr int kBlinkToggles = 10;          // toggles of the blink before parking
 
     // ---- per template ----
     float halfWidth = 6.f;      // half the car's width, world units
@@ -50,10 +51,7 @@ public:
     float carHalfWidth = 0.f;
     bool gectiGitti = false, yakinGecti = false, wowScored = false;
     TrafficMover* aheadTraffic = nullptr;
-    bool blinkCarOn = false;
-    int curBlinkNo = 0;
-    float curBlinkTimer = 0.f;
-    float singleBlinkLength = 0.1f;  // seconds per blink toggle
+    BodyBlinker blinker{kBlinkToggles};  // blinking out before parking
     Quat initRot{1.f, 0.f, 0.f, 0.f};
 
     void fields(FieldVisitor& v) override;
@@ -102,7 +100,6 @@ public:
 private:
     void findPlayer();
     void setStops(bool on);
-    void blinkStep(float dt);
 
     CarMover* carMover_ = nullptr;
     RandomCarSpawner* spawner_ = nullptr;
@@ -112,7 +109,6 @@ private:
     GameObject* signalRight_ = nullptr;
     GameObject* lightGround_ = nullptr;
     GameObject* siren_ = nullptr;
-    std::vector<Component*> renderers_;
     std::vector<GameObject*> flares_;
     bool released_ = false;
 };

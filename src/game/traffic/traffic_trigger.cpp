@@ -4,9 +4,10 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/traffic/peer_calls.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
@@ -15,7 +16,7 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(TrafficTrigger);
 
 void TrafficTrigger::onStart() {
-    if (GameObject* body = world().findWithTag("body")) carMover_ = body->getComponent<CarMover>();
+    carMover_ = services().car();
     mover_ = gameObject().getComponent<TrafficMover>();
     crashed_ = gameObject().getComponent<TrafficCrashedMover>();
 }
@@ -31,9 +32,9 @@ void TrafficTrigger::onTriggerEnter(const TriggerContact& contact) {
         if (mover_) {
             mover_->tinyHitFront();
             mover_->setSpeed(std::max(playerSpeed - 2.f, 0.f));
-            peers::playRandomHornType(mover_->getHornType());
+            if (SoundManager* sm = services().sound()) sm->playRandomHornType(mover_->getHornType());
         }
-        peers::playRandomHit();
+        if (SoundManager* sm = services().sound()) sm->playRandomHit();
     }
     if (GameObject* parent = gameObject().parent()) {
         Vec3 p = parent->transform.position();

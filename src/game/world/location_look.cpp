@@ -7,6 +7,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/world/look_variant.hpp"
 #include "game/world/yol_manager2.hpp"
 
@@ -53,8 +54,7 @@ void LocationLook::onCreate() {
 
 void LocationLook::onStart() {
     if (!applied_ || !applied_->rainOn) return;
-    if (GameObject* smObj = world().find("SoundManager"))
-        if (auto* sm = smObj->getComponent<SoundManager>()) sm->startRain();
+    if (SoundManager* sm = services().sound()) sm->startRain();
 }
 
 void LocationLook::apply(const LookVariant& look) {
@@ -90,8 +90,7 @@ void LocationLook::apply(const LookVariant& look) {
     }
     // The rain loop belongs to the rainy looks only; without rain the sound manager has none to
     // fade in after a pause.
-    if (GameObject* smObj = world().find("SoundManager"))
-        if (auto* sm = smObj->getComponent<SoundManager>(); sm && !look.rainOn) sm->audioRain.reset(nullptr);
+    if (SoundManager* sm = services().sound(); sm && !look.rainOn) sm->audioRain.reset(nullptr);
     for (GameObject* go : world().findAllWithTag(NIGHT_ONLY_TAG)) go->setActive(look.isNight);
     for (GameObject* go : world().findAllWithTag(DAY_ONLY_TAG)) go->setActive(!look.isNight);
 }

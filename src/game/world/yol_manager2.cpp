@@ -11,7 +11,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/render_settings.hpp"
-#include "game/world/named_call.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/core/scene_services.hpp"
 #include "game/world/yol_set.hpp"
 
 namespace dravio {
@@ -129,8 +130,6 @@ void YolManager2::onCreate() {
     if (rainOn) initRain();
     if (isNight) initNightCars();
 }
-
-void YolManager2::onStart() { soundManager = world().find("SoundManager"); }
 
 void YolManager2::initalizeYolParcalari() { initYol(activeYolSet); }
 
@@ -250,9 +249,11 @@ Routine YolManager2::lightningFlash() {
 Routine YolManager2::waitAndPlayThunderSound() {
     startRoutine(lightningFlash());
     co_await WaitSeconds(THUNDER_DELAY);
-    if (!callNamedAction(soundManager.get(), "playRandomThunder") && !warnedNoThunder_) {
+    if (SoundManager* sm = services().sound()) {
+        sm->playRandomThunder();
+    } else if (!warnedNoThunder_) {
         warnedNoThunder_ = true;
-        log::warn("YolManager2: no \"SoundManager\" with playRandomThunder in the scene; thunder stays silent");
+        log::warn("YolManager2: no \"SoundManager\" in the scene; thunder stays silent");
     }
 }
 

@@ -46,7 +46,6 @@ public:
     void fields(FieldVisitor& v) override;
 
     void onCreate() override;
-    void onStart() override;
     void onFixedUpdate() override;
 
     // ---- the road's operations ----
@@ -80,7 +79,6 @@ private:
     std::vector<ObjRef> nextActiveYolSet;
     std::vector<ObjRef> fxParticles;  // the two weather emitters, when snow or rain is on
     ObjRef cameraTransform;
-    ObjRef soundManager;
     bool ready_ = false;            // the data held up at creation; the road is live
     bool warnedNoCamera_ = false;
     bool warnedNoThunder_ = false;

@@ -8,12 +8,12 @@ namespace dravio::platform {
 
 void installProgressStore(Engine& engine, const std::filesystem::path& dataDir) {
     setStore(openProgressStore(dataDir));
-    installStoreFlushSystem(engine);
+    engine.install<StoreFlushSystem>(SystemOrder::kStoreFlush);
 }
 
 void closeProgressStore() {
     if (Engine::exists())
-        if (auto* flush = Engine::get().system<StoreFlushSystem>()) Engine::get().removeSystem(flush);
+        Engine::get().uninstall<StoreFlushSystem>();
     setStore(nullptr);  // the old store saves and closes as it goes
 }
 

@@ -36,15 +36,4 @@ bool StoreFlushSystem::flushNow() {
     return ok;
 }
 
-namespace {
-std::unique_ptr<StoreFlushSystem> g_flush;
-}
-
-StoreFlushSystem& installStoreFlushSystem(Engine& engine) {
-    if (auto* old = engine.system<StoreFlushSystem>()) engine.removeSystem(old);
-    g_flush = std::make_unique<StoreFlushSystem>();
-    engine.addSystem(g_flush.get(), kStoreFlushSystemOrder);
-    return *g_flush;
-}
-
 }  // namespace dravio::platform

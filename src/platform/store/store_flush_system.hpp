@@ -25,10 +25,4 @@ private:
     double unsavedSince_ = -1;  // real time the pending changes were first seen, -1 for none
 };
 
-// Where the flush runs among the engine's systems: after everything else of the frame.
-constexpr int kStoreFlushSystemOrder = 1000;
-
-// Installs the one flush system into the engine (replacing an earlier one) and returns it.
-StoreFlushSystem& installStoreFlushSystem(Engine& engine);
-
 }  // namespace dravio::platform

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -76,17 +77,17 @@ protected:
         gate = std::make_shared<Gate>();
         clipLibrary().setCacheDir({});
         clipLibrary().setProviders({{toneProvider(calls, gate), 1}});
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = kDt;
-        cfg.assets = assets.path();
-        engine = std::make_unique<Engine>(cfg);
-        audio = installAudioSystem(*engine, makeBackend());
+        EngineOptions o;
+        o.frameDt = kDt;
+        o.assets = assets.path();
+        o.audio = makeBackend();
+        engine = bootEngine(std::move(o));
+        audio = engine->system<AudioSystem>();
     }
     void TearDown() override {
         gate->release();
         clipLibrary().waitIdle(10);
-        audio.reset();
+        audio = nullptr;
         engine.reset();
         clipLibrary().useRegisteredProviders();
     }
@@ -115,7 +116,7 @@ protected:
     std::shared_ptr<std::atomic<int>> calls;
     std::shared_ptr<Gate> gate;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<AudioSystem> audio;
+    AudioSystem* audio = nullptr;
 };
 
 }  // namespace dravio::test

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/log_capture.hpp"
 #include "audio_fixture.hpp"
 #include "engine/audio/wav_file.hpp"
@@ -20,12 +21,13 @@ using ::testing::HasSubstr;
 
 // What the game can see of a few sources, frame by frame, through a scripted minute of play.
 std::vector<std::string> playScript(std::unique_ptr<AudioBackend> backend, const std::filesystem::path& assets) {
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.frameDt = 1.0 / 64.0;
-    cfg.assets = assets;
-    Engine engine(cfg);
-    auto audio = installAudioSystem(engine, std::move(backend));
+    EngineOptions o;
+    o.frameDt = 1.0 / 64.0;
+    o.assets = assets;
+    o.audio = std::move(backend);
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
+    AudioSystem* audio = engine.system<AudioSystem>();
     auto make = [&](const char* name, const char* clip, bool loop) {
         auto* s = engine.world().create(name)->addComponent<AudioSource>();
         s->playOnAwake = false;
@@ -90,7 +92,7 @@ TEST_F(AudioTest, DISABLED_WaveChildRendersTheTone) {
     auto al = OpenAlBackend::open(why);
     ASSERT_NE(al, nullptr) << why;
     ASSERT_THAT(al->describe(), HasSubstr("Wave File Writer"));
-    audio = installAudioSystem(*engine, std::move(al));
+    audio = &engine->install<AudioSystem>(SystemOrder::kAudio, std::move(al));
 
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
@@ -105,7 +107,8 @@ TEST_F(AudioTest, DISABLED_WaveChildRendersTheTone) {
         engine->frame();
         std::this_thread::sleep_until(start + std::chrono::duration<double>((frame + 1) * kDt));
     }
-    audio.reset();  // closing the device finishes the file
+    engine->uninstall<AudioSystem>();  // closing the device finishes the file
+    audio = nullptr;
 }
 
 TEST_F(AudioTest, WaveWriterRecordsTheMixAtItsLevelAndPitch) {

@@ -45,7 +45,6 @@ struct Image {
 class GlRender : public EngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         WindowOptions opt;
         opt.width = kW;
         opt.height = kH;
@@ -54,13 +53,10 @@ protected:
         opt.msaaSamples = 0;  // exact colours at the sample points
         auto backend = makeRenderBackend(false, opt);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the GL picture is not checked";
-        renderer = std::make_unique<RenderSystem>(std::move(backend));
-        engine->addSystem(renderer.get(), RenderSystem::kSystemOrder);
-    }
-    void TearDown() override {
-        if (renderer) engine->removeSystem(renderer.get());
-        EngineTest::TearDown();
-        renderer.reset();
+        EngineOptions o = options();
+        o.render = std::move(backend);
+        boot(std::move(o));
+        renderer = engine->system<RenderSystem>();
     }
     // Renders one frame and reads its screenshot back.
     Image shoot(const std::string& name) {
@@ -92,7 +88,7 @@ protected:
         eye->tag = "MainCamera";
         eye->addComponent<Camera>()->clearColor = Color(0, 0.5f, 0);
     }
-    std::unique_ptr<RenderSystem> renderer;
+    RenderSystem* renderer = nullptr;
     std::string lastShot;
 };
 
@@ -114,12 +110,12 @@ TEST_F(GlRender, ProbeSceneShowsEachObjectInItsColour) {
         RenderSystem* r;
         std::vector<UiDrawCmd> cmds;
         void afterRoutines() override { r->uiDrawList().cmds = cmds; }
-    } filler;
-    filler.r = renderer.get();
+    };
+    UiFiller& filler = engine->install<UiFiller>(SystemOrder::kUi);
+    filler.r = renderer;
     filler.cmds = {box, label};
-    engine->addSystem(&filler, 50);
     const Image img = shoot("probe");
-    engine->removeSystem(&filler);
+    engine->uninstall<UiFiller>();
     ASSERT_EQ(img.w, kW);
     ASSERT_EQ(img.h, kH);
 
@@ -221,6 +217,75 @@ TEST_F(GlRender, WindowEventsResizeThePictureAndTheInputAndF11TogglesFullscreen)
     SDL_PushEvent(&f11);
     engine->frame();
     EXPECT_EQ(gl->fullscreen(), before);
+}
+
+// A buffer refilled while draws still read from it makes the driver wait for them; each
+// stream (instances, particles, UI vertices) goes up once a frame, and a full-screen camera
+// clears the screen once. Two cameras, two particle systems and several UI batches here, so
+// that a per-view, per-system or per-batch upload shows.
+TEST_F(GlRender, AFrameFillsEachBufferOnceAndClearsOncePerCamera) {
+    ASSERT_TRUE(w().loadSceneNow("render_probe")) << w().lastLoadError();
+    GameObject* inset = w().create("Inset");
+    inset->transform.setPosition(w().find("Eye")->transform.position());
+    auto* small = inset->addComponent<Camera>();
+    small->rect = Vec4(0.75f, 0.75f, 0.25f, 0.25f);
+    small->depth = 1;
+    small->farClip = 0.5f;  // sees nothing but the sky
+    for (float x : {-2.f, 2.f}) {
+        GameObject* go = w().create("Smoke");
+        go->transform.setPosition(w().find("Eye")->transform.position() + Vec3(x, 0, 8));
+        auto* ps = go->addComponent<ParticleSystem>();
+        ps->speed = 0;
+        ps->size = 1;
+        ps->startColor = ps->endColor = Color(1, 0, 0, 1);
+        ps->emit(3);
+    }
+    struct UiFiller : EngineSystem {
+        RenderSystem* r;
+        std::vector<UiDrawCmd> cmds;
+        void afterRoutines() override { r->uiDrawList().cmds = cmds; }
+    };
+    UiFiller& filler = engine->install<UiFiller>(SystemOrder::kUi);
+    filler.r = renderer;
+    UiDrawCmd box;
+    box.center = Vec2(30, 30);
+    box.size = Vec2(30, 30);
+    box.color = Vec4(1, 1, 0, 1);
+    UiDrawCmd label;
+    label.kind = UiDrawCmd::Kind::Text;
+    label.text = "42";
+    label.center = Vec2(100, 30);
+    label.size = Vec2(60, 30);
+    label.fontPx = 24;
+    UiDrawCmd box2 = box;
+    box2.center = Vec2(170, 30);
+    box2.texture = "textures/updown";
+    filler.cmds = {box, label, box2};
+    const Image img = shoot("streams");
+    engine->uninstall<UiFiller>();
+    auto* gl = dynamic_cast<GlBackend*>(&renderer->backend());
+    ASSERT_NE(gl, nullptr);
+
+    ASSERT_EQ(renderer->lastFrame().views.size(), 2u);
+    ASSERT_GE(renderer->lastFrame().uiBatches.size(), 3u);
+    EXPECT_EQ(gl->instanceUploads(), 1);
+    EXPECT_EQ(gl->particleUploads(), 1);
+    EXPECT_EQ(gl->uiUploads(), 1);
+    EXPECT_EQ(gl->clears(), 2) << "one per camera, none before them";
+    EXPECT_EQ(renderer->drawCalls(), renderer->lastFrame().plannedDrawCalls());
+    // Drawn from the shared buffers, each part still lands where it belongs.
+    EXPECT_TRUE(near(img.at(onScreen("GreenBlock")), {0, 255, 0}));
+    EXPECT_TRUE(near(img.at(onScreen("Glass")), {128, 0, 128}, 16));
+    EXPECT_TRUE(near(img.at(30, 30), {255, 255, 0}));
+    EXPECT_TRUE(near(img.at(onScreen("Smoke")), {255, 0, 0}, 20));
+}
+
+// Anisotropic filtering stalls a software rasteriser for seconds per frame; it is left to GPUs.
+TEST_F(GlRender, SoftwareDriversFilterTexturesWithoutAnisotropy) {
+    auto* gl = dynamic_cast<GlBackend*>(&renderer->backend());
+    ASSERT_NE(gl, nullptr);
+    if (!gl->softwareRenderer()) GTEST_SKIP() << "a hardware driver: " << gl->driverInfo();
+    EXPECT_EQ(gl->textureAnisotropy(), 1.f) << gl->driverInfo();
 }
 
 // Brightness of a pixel, 0..765.

@@ -13,14 +13,10 @@ namespace dravio::test {
 class RenderTest : public EngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        renderer = std::make_unique<RenderSystem>(std::make_unique<HeadlessBackend>(640, 360));
-        engine->addSystem(renderer.get(), RenderSystem::kSystemOrder);
-    }
-    void TearDown() override {
-        engine->removeSystem(renderer.get());
-        EngineTest::TearDown();  // objects go first, while the renderer's lists still exist
-        renderer.reset();
+        EngineOptions o = options();
+        o.render = std::make_unique<HeadlessBackend>(640, 360);
+        boot(std::move(o));
+        renderer = engine->system<RenderSystem>();
     }
     // A camera at `pos` looking down +z.
     Camera* addCamera(Vec3 pos = Vec3(0.f), float farClip = 100.f) {
@@ -39,7 +35,7 @@ protected:
         r->material().color = color;
         return r;
     }
-    std::unique_ptr<RenderSystem> renderer;
+    RenderSystem* renderer = nullptr;
 };
 
 }  // namespace dravio::test

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/log_capture.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/time.hpp"
@@ -51,16 +52,17 @@ public:
 
 class Tweens : public ::testing::Test {
 protected:
-    static EngineConfig config() {
-        EngineConfig c;
-        c.frameDt = 0.1;  // real seconds per frame
-        return c;
+    static EngineOptions options() {
+        EngineOptions o;
+        o.frameDt = 0.1;  // real seconds per frame
+        o.tweens = true;
+        return o;
     }
-    void SetUp() override { system = &installTweenSystem(engine); }
     World& w() { return engine.world(); }
 
-    Engine engine{config()};
-    TweenSystem* system = nullptr;
+    const std::unique_ptr<Engine> owned = bootEngine(options());
+    Engine& engine = *owned;
+    TweenSystem* system = engine.system<TweenSystem>();
 };
 
 TEST_F(Tweens, SlideEasesInAndLandsExactlyOnItsTarget) {
@@ -229,8 +231,8 @@ TEST_F(Tweens, ACompletionMayStartTheNextTween) {
 }
 
 TEST(TweensWithoutSystem, JumpToTheirEndWithAnError) {
-    EngineConfig c;
-    Engine engine(c);
+    const std::unique_ptr<Engine> owned = bootEngine({});
+    Engine& engine = *owned;
     testing::LogCapture log;
     GameObject* go = engine.world().create("g");
     bool done = false;

@@ -93,14 +93,14 @@ TEST_F(LocalizationTest, LabelsWithAKeyFollowTheLanguage) {
     GameObject* go = w().create("Countdown", root);
     auto* label = go->addComponent<Label>();
     label->setKey("label_go");
-    ui.afterRoutines();
-    EXPECT_EQ(ui.drawList().cmds.at(0).text, "GO!");
+    ui->afterRoutines();
+    EXPECT_EQ(ui->drawList().cmds.at(0).text, "GO!");
     Localization::setLanguage("Turkish");
-    ui.afterRoutines();
-    EXPECT_EQ(ui.drawList().cmds.at(0).text, "BAŞLA!");
+    ui->afterRoutines();
+    EXPECT_EQ(ui->drawList().cmds.at(0).text, "BAŞLA!");
     label->setText("3");  // code may still write the text
-    ui.afterRoutines();
-    EXPECT_EQ(ui.drawList().cmds.at(0).text, "3");
+    ui->afterRoutines();
+    EXPECT_EQ(ui->drawList().cmds.at(0).text, "3");
     Localization::setLanguage("German");
     EXPECT_EQ(label->text(), "LOS!");
 }

@@ -41,13 +41,13 @@ protected:
 };
 
 TEST_F(TextureWidgetTest, ShowsADecodedFileInsteadOfItsAssetTexture) {
-    ui.afterRoutines();
-    ASSERT_EQ(ui.drawList().cmds.size(), 1u);
-    EXPECT_EQ(ui.drawList().cmds[0].texture, "ui/promo_placeholder");
+    ui->afterRoutines();
+    ASSERT_EQ(ui->drawList().cmds.size(), 1u);
+    EXPECT_EQ(ui->drawList().cmds[0].texture, "ui/promo_placeholder");
 
     ASSERT_TRUE(tile->loadFile(writePng("tile.png", 8, 4)));
-    ui.afterRoutines();
-    const auto& cmd = ui.drawList().cmds.at(0);
+    ui->afterRoutines();
+    const auto& cmd = ui->drawList().cmds.at(0);
     ASSERT_TRUE(cmd.image);
     EXPECT_TRUE(cmd.texture.empty());
     EXPECT_EQ(cmd.image->width, 8);
@@ -60,8 +60,8 @@ TEST_F(TextureWidgetTest, ShowsADecodedFileInsteadOfItsAssetTexture) {
     EXPECT_EQ(cmd.image->rgba[cmd.image->rgba.size() - 2], 255);
 
     tile->setImage(nullptr);
-    ui.afterRoutines();
-    EXPECT_EQ(ui.drawList().cmds.at(0).texture, "ui/promo_placeholder");
+    ui->afterRoutines();
+    EXPECT_EQ(ui->drawList().cmds.at(0).texture, "ui/promo_placeholder");
 }
 
 TEST_F(TextureWidgetTest, BadFilesAreRefusedAndTheOldPictureStays) {

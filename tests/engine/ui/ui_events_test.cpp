@@ -81,7 +81,7 @@ TEST_F(UiEvents, PressDragReleaseOnTheSameWidgetClicks) {
     const float u = 720.f / 768.f;
     const std::string dx = std::to_string(static_cast<int>(10 * u)), dy = std::to_string(static_cast<int>(20 * u));
     EXPECT_EQ(events(), (Lines{"A:press@A", "A:drag(" + dx + ",0)@A", "A:drag(0," + dy + ")@A", "A:release@A", "A:click@A"}));
-    EXPECT_EQ(ui.pressedBy(0), nullptr);
+    EXPECT_EQ(ui->pressedBy(0), nullptr);
 }
 
 TEST_F(UiEvents, ReleasingElsewhereOrCancellingDoesNotClick) {
@@ -132,11 +132,11 @@ TEST_F(UiEvents, EachFingerPressesAndReleasesOnItsOwn) {
     touch(0, {200, -200}, TouchPhase::Began);
     touch(1, {-200, -200}, TouchPhase::Began);
     engine->frame();
-    EXPECT_EQ(ui.pressedBy(0), gas);
-    EXPECT_EQ(ui.pressedBy(1), brake);
+    EXPECT_EQ(ui->pressedBy(0), gas);
+    EXPECT_EQ(ui->pressedBy(1), brake);
     touch(1, {-200, -200}, TouchPhase::Ended);
     engine->frame();
-    EXPECT_EQ(ui.pressedBy(0), gas);
+    EXPECT_EQ(ui->pressedBy(0), gas);
     EXPECT_EQ(events(), (Lines{"Gas:press@Gas", "Brake:press@Brake", "Brake:release@Brake", "Brake:click@Brake"}));
     Input::reset();  // the finger vanishes without an end: what it held is released
     engine->frame();
@@ -184,16 +184,16 @@ TEST_F(UiEvents, PressByNameDeliversPressAndReleaseWithoutAPosition) {
     GameObject* gas = button("Button_GAS", {0, 0}, {100, 100});
     std::ostringstream out;
     ScriptRunner runner(out);
-    runner.hooks().press = [this](const std::string& n, bool down) { return ui.pressByName(n, down); };
+    runner.hooks().press = [this](const std::string& n, bool down) { return ui->pressByName(n, down); };
     runner.run(Json::parse(R"({"press": "Button_GAS", "down": true})"));
     EXPECT_EQ(events(), Lines{"Button_GAS:press@Button_GAS"});
     runner.run(Json::parse(R"({"press": "Button_GAS", "down": false})"));
     EXPECT_EQ(events(), (Lines{"Button_GAS:press@Button_GAS", "Button_GAS:release@Button_GAS", "Button_GAS:click@Button_GAS"}));
 
-    EXPECT_FALSE(ui.pressByName("Button_NONE", true));
+    EXPECT_FALSE(ui->pressByName("Button_NONE", true));
     gas->setActive(false);
-    EXPECT_FALSE(ui.pressByName("Button_GAS", true));  // not on screen
-    EXPECT_TRUE(ui.pressByName("Button_GAS", false));  // a release is always delivered
+    EXPECT_FALSE(ui->pressByName("Button_GAS", true));  // not on screen
+    EXPECT_TRUE(ui->pressByName("Button_GAS", false));  // a release is always delivered
     EXPECT_EQ(events().back(), "Button_GAS:release@Button_GAS");
 }
 

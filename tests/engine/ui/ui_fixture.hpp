@@ -34,13 +34,14 @@ private:
 
 class UiTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
+    void SetUp() override { bootUi(options()); }
+    // The engine of `o` with input and the UI toolkit (a 1280 x 720 screen unless `o` says
+    // otherwise) and the root of the UI.
+    void bootUi(EngineOptions o) {
         UiEventProbe::log().clear();
-        Input::reset();
-        Input::setScreen(1280, 720, 0.f);
-        engine->addSystem(&input, 10);
-        engine->addSystem(&ui, UiSystem::kSystemOrder);
+        o.input = o.ui = true;
+        boot(std::move(o));
+        ui = engine->system<UiSystem>();
         root = w().create("UiRoot");
         root->addComponent<UiRoot>();
     }
@@ -72,8 +73,7 @@ protected:
     void touch(int id, Vec2 uiPos, TouchPhase phase) { Input::touchEvent(id, px(uiPos), phase); }
     std::vector<std::string> events() { return UiEventProbe::log(); }
 
-    InputSystem input;
-    UiSystem ui;
+    UiSystem* ui = nullptr;
     GameObject* root = nullptr;
 };
 

@@ -34,7 +34,7 @@ void expectRect(const Widget* wdg, float x0, float y0, float x1, float y1) {
 
 TEST_P(UiLayoutOnScreen, UiUnitsScaleWithTheScreenHeightAroundItsCentre) {
     Sprite* s = sprite("s", {100, -50}, {200, 80});
-    ui.afterRoutines();
+    ui->afterRoutines();
     const float cx = GetParam().w * 0.5f, cy = GetParam().h * 0.5f, u = unit();
     expectRect(s, cx + 0 * u, cy - 90 * u, cx + 200 * u, cy - 10 * u);
 }
@@ -46,7 +46,7 @@ TEST_P(UiLayoutOnScreen, ParentsMoveScaleAndTurnTheirChildren) {
     GameObject* turned = w().create("turned", root);
     turned->transform.setLocalEulerAngles({0, 0, 90});
     Sprite* onTurned = sprite("onTurned", {50, 0}, {10, 30}, 0, turned);
-    ui.afterRoutines();
+    ui->afterRoutines();
     const float cx = GetParam().w * 0.5f, cy = GetParam().h * 0.5f, u = unit();
     // Child centre at -300 + 2 * 10 = -280, half size 2 * 10.
     expectRect(child, cx - 300 * u, cy + 0 * u, cx - 260 * u, cy + 40 * u);
@@ -62,7 +62,7 @@ TEST_P(UiLayoutOnScreen, AnchorsHoldWidgetsToTheScreenEdgesOnAnyAspectRatio) {
     Sprite* br = sprite("br", {-20, 10}, {100, 50});
     br->anchor = UiAnchor::BottomRight;
     br->pivot = {1, 0};
-    ui.afterRoutines();
+    ui->afterRoutines();
     const float W = GetParam().w, H = GetParam().h, u = unit();
     expectRect(tl, 20 * u, H - 60 * u, 120 * u, H - 10 * u);
     expectRect(br, W - 120 * u, 10 * u, W - 20 * u, 60 * u);
@@ -83,14 +83,14 @@ TEST_F(UiDrawing, AlphaMultipliesDownTheHierarchy) {
     GameObject* hidden = w().create("hidden", root);
     hidden->addComponent<Panel>()->alpha = 0.f;
     sprite("underHidden", {0, 0}, {10, 10}, 0, hidden);
-    ui.afterRoutines();
-    ASSERT_EQ(ui.drawList().cmds.size(), 1u);
-    EXPECT_NEAR(ui.drawList().cmds[0].color.w, 0.5f * 0.8f * 0.5f, 1e-6f);
-    EXPECT_EQ(ui.drawList().cmds[0].color.x, 1.f);
+    ui->afterRoutines();
+    ASSERT_EQ(ui->drawList().cmds.size(), 1u);
+    EXPECT_NEAR(ui->drawList().cmds[0].color.w, 0.5f * 0.8f * 0.5f, 1e-6f);
+    EXPECT_EQ(ui->drawList().cmds[0].color.x, 1.f);
 
     panel->alpha = 1.f;  // a fade in progress shows at the next frame
-    ui.afterRoutines();
-    EXPECT_NEAR(ui.drawList().cmds[0].color.w, 0.4f, 1e-6f);
+    ui->afterRoutines();
+    EXPECT_NEAR(ui->drawList().cmds[0].color.w, 0.4f, 1e-6f);
 }
 
 TEST_F(UiDrawing, HigherDepthDrawsLaterAndAPanelsDepthLiftsItsChildren) {
@@ -100,8 +100,8 @@ TEST_F(UiDrawing, HigherDepthDrawsLaterAndAPanelsDepthLiftsItsChildren) {
     sprite("onDialog", {0, 0}, {10, 10}, 0, dialog)->color = {0, 0, 1, 1};
     GameObject* hiddenGo = &sprite("inactive", {0, 0}, {10, 10}, 100)->gameObject();
     hiddenGo->setActive(false);
-    ui.afterRoutines();
-    const auto& cmds = ui.drawList().cmds;
+    ui->afterRoutines();
+    const auto& cmds = ui->drawList().cmds;
     ASSERT_EQ(cmds.size(), 4u);
     EXPECT_EQ(cmds[0].color, Vec4(0, 1, 0, 1));  // depth 0
     EXPECT_EQ(cmds[1].color, Vec4(1, 0, 0, 1));  // depth 5
@@ -114,8 +114,8 @@ TEST_F(UiDrawing, ShapesAreDrawnCleanFromGeneratedImages) {
     Sprite* rounded = sprite("rounded", {0, 0}, {200, 100});
     rounded->shape = SpriteShape::Rounded;
     rounded->cornerRadius = 20;
-    ui.afterRoutines();
-    const auto& cmds = ui.drawList().cmds;
+    ui->afterRoutines();
+    const auto& cmds = ui->drawList().cmds;
     ASSERT_EQ(cmds.size(), 9u);
     float area = 0.f;
     Vec4 box{1e9f, 1e9f, -1e9f, -1e9f};
@@ -133,7 +133,7 @@ TEST_F(UiDrawing, ShapesAreDrawnCleanFromGeneratedImages) {
     rounded->shape = SpriteShape::Ring;
     rounded->setSize({300, 300});
     rounded->thickness = 50;  // a third of the radius
-    ui.afterRoutines();
+    ui->afterRoutines();
     ASSERT_EQ(cmds.size(), 1u);
     const auto& img = *cmds[0].image;
     ASSERT_GE(img.width, 300);
@@ -150,7 +150,7 @@ TEST_F(UiDrawing, RoundSpritesTakeTouchesOnTheirDiscOnly) {
     Sprite* s = sprite("pedal", {0, 0}, {100, 100});
     s->setColliderEnabled(true);
     s->shape = SpriteShape::Circle;
-    ui.afterRoutines();
+    ui->afterRoutines();
     EXPECT_EQ(ui::objectUnder({384 + 45, 384}), &s->gameObject());
     EXPECT_EQ(ui::objectUnder({384 + 45, 384 + 45}), nullptr);  // the square's corner
 }
@@ -166,8 +166,8 @@ TEST_F(UiDrawing, LabelsBecomeTextRunsWithTheirOutlineUnderneath) {
     label->outline = true;
     label->color = {1, 0.8f, 0, 1};
     label->alpha = 0.5f;
-    ui.afterRoutines();
-    const auto& cmds = ui.drawList().cmds;
+    ui->afterRoutines();
+    const auto& cmds = ui->drawList().cmds;
     ASSERT_EQ(cmds.size(), 9u);
     const auto& text = cmds.back();
     EXPECT_EQ(text.kind, UiDrawCmd::Kind::Text);

@@ -21,8 +21,6 @@ constexpr int kW = 1280, kH = 720;
 class UiPicture : public UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Input::setScreen(kW, kH, 0.f);
         WindowOptions opt;
         opt.width = kW;
         opt.height = kH;
@@ -31,19 +29,19 @@ protected:
         opt.msaaSamples = 0;
         auto backend = makeRenderBackend(false, opt);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the UI picture is not checked";
-        renderer = std::make_unique<RenderSystem>(std::move(backend));
-        engine->addSystem(renderer.get(), RenderSystem::kSystemOrder);
-        ui.setDrawList(&renderer->uiDrawList());
+        EngineOptions o = options();
+        o.screenWidth = kW;
+        o.screenHeight = kH;
+        o.render = std::move(backend);
+        bootUi(std::move(o));
+        renderer = engine->system<RenderSystem>();
         std::ifstream in(std::filesystem::path(DRAVIO_SOURCE_ASSETS) / "localization.json");
         ASSERT_TRUE(Localization::loadJson(Json::parse(in), "localization.json"));
         ASSERT_TRUE(w().loadSceneNow("ui_demo")) << w().lastLoadError();
     }
     void TearDown() override {
-        if (renderer) engine->removeSystem(renderer.get());
-        ui.setDrawList(nullptr);
         Localization::reset();
         UiTest::TearDown();
-        renderer.reset();
     }
     void shoot(const std::string& name) {
         const std::string path = (std::filesystem::path(::testing::TempDir()) / ("dravio_" + name + ".png")).string();
@@ -69,7 +67,7 @@ protected:
     }
     Vec4 rect(const std::string& object) { return w().find(object)->getComponent<Widget>()->screenRect(); }
 
-    std::unique_ptr<RenderSystem> renderer;
+    RenderSystem* renderer = nullptr;
     std::vector<unsigned char> px_;
     int w_ = 0, h_ = 0;
 };

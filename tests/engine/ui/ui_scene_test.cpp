@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(UiScene, DemoHudLoadsAndDrawsLocalizedTexts) {
-    const auto& cmds = ui.drawList().cmds;
+    const auto& cmds = ui->drawList().cmds;
     ASSERT_GT(cmds.size(), 50u);
     int texts = 0;
     for (const auto& c : cmds) {
@@ -64,9 +64,9 @@ TEST_F(UiScene, TouchesReachThePedalsThroughTheirCaptions) {
     engine->frame();
     EXPECT_FALSE(gas->pressed());
 
-    EXPECT_TRUE(ui.pressByName("Button_BRAKE", true));
+    EXPECT_TRUE(ui->pressByName("Button_BRAKE", true));
     EXPECT_TRUE(w().find("Button_BRAKE")->getComponent<Button>()->pressed());
-    EXPECT_TRUE(ui.pressByName("Button_BRAKE", false));
+    EXPECT_TRUE(ui->pressByName("Button_BRAKE", false));
     EXPECT_FALSE(w().find("Button_BRAKE")->getComponent<Button>()->pressed());
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../engine/audio/audio_fixture.hpp"
 #include "../save/save_fixture.hpp"
 #include "engine/core/random.hpp"
@@ -23,10 +24,7 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
 
     void SetUp() override {
-        FreshInstall::SetUp();
-        SoundManager::soundVolume = 1.f;
-        SoundManager::musicVolume = 1.f;
-        GameStateManager::lastPlayedMusicNo = 0;
+        FreshInstall::SetUp();  // the game's statics as at start-up, a fresh store
         namespace fs = std::filesystem;
         fs::create_directories(assets.path() / "scenes");
         fs::create_directories(assets.path() / "prefabs");
@@ -52,22 +50,22 @@ protected:
     }
     void TearDown() override {
         clipLibrary().waitIdle(10);
-        audio.reset();
+        audio = nullptr;
         engine.reset();
         Time::setTimeScale(1.f);
         clipLibrary().useRegisteredProviders();
         FreshInstall::TearDown();
     }
     void makeEngine() {
-        audio.reset();
+        audio = nullptr;
         engine.reset();
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = kDt;
-        cfg.assets = assets.path();
-        engine = std::make_unique<Engine>(cfg);
-        installTweenSystem(*engine);
-        audio = installAudioSystem(*engine, std::make_unique<SilentAudioBackend>());
+        EngineOptions o;
+        o.frameDt = kDt;
+        o.assets = assets.path();
+        o.tweens = true;
+        o.audio = std::make_unique<SilentAudioBackend>();
+        engine = bootEngine(std::move(o));
+        audio = engine->system<AudioSystem>();
     }
     void writeScene(const std::string& name, const std::string& json) {
         std::ofstream(assets.path() / "scenes" / (name + ".json")) << json;
@@ -93,7 +91,7 @@ protected:
 
     testing::TempDir assets;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<AudioSystem> audio;
+    AudioSystem* audio = nullptr;
 };
 
 }  // namespace dravio::test

@@ -34,7 +34,7 @@ TEST_F(SoundTest, DISABLED_WaveChildPlaysARun) {
     auto al = OpenAlBackend::open(why);
     ASSERT_NE(al, nullptr) << why;
     ASSERT_THAT(al->describe(), ::testing::HasSubstr("Wave File Writer"));
-    audio = installAudioSystem(*engine, std::move(al));
+    audio = &engine->install<AudioSystem>(SystemOrder::kAudio, std::move(al));
     sm->playCarEngine(false);
 
     using clock = std::chrono::steady_clock;
@@ -60,7 +60,8 @@ TEST_F(SoundTest, DISABLED_WaveChildPlaysARun) {
         engine->frame();
         std::this_thread::sleep_until(start + std::chrono::duration<double>((frame + 1) * kDt));
     }
-    audio.reset();  // closing the device finishes the file
+    engine->uninstall<AudioSystem>();  // closing the device finishes the file
+    audio = nullptr;
 }
 
 TEST_F(SoundTest, ARunMixIsAudibleAllAlongAndNeverClips) {

@@ -148,7 +148,7 @@ TEST_F(CollisionTest, BackTapHoldsTheCarJustBelowThenResetsItBelowTen) {
     steps(1);
     EXPECT_GE(player->getSpeed(), 25.f);
     EXPECT_EQ(player->getPosX(), 0.f);
-    EXPECT_TRUE(detector->blinkCarOn);
+    EXPECT_TRUE(detector->blinker.blinkCarOn);
     EXPECT_FALSE(player->gameObject().getComponent<BoxCollider>()->enabled());
 }
 
@@ -158,7 +158,7 @@ TEST_F(CollisionTest, TheBlinkFlipsTwentyTimesAndLeavesTheBodyAsItWas) {
     GameStateManager::carState = CarState::BLINKING;
     int flips = 0;
     bool was = roof()->enabled();
-    for (int i = 0; i < 200 && detector->blinkCarOn; ++i) {
+    for (int i = 0; i < 200 && detector->blinker.blinkCarOn; ++i) {
         steps(1);
         if (roof()->enabled() != was) ++flips;
         was = roof()->enabled();
@@ -193,7 +193,7 @@ TEST_P(Recovery, BringsTheCarBackUnlessTheRunIsOver) {
         EXPECT_EQ(GameStateManager::carState, CarState::BLINKING);
         EXPECT_TRUE(player->enabled());
         EXPECT_FALSE(crashed->enabled());
-        EXPECT_TRUE(detector->blinkCarOn);
+        EXPECT_TRUE(detector->blinker.blinkCarOn);
     } else {
         EXPECT_EQ(GameStateManager::gameState, GameState::FINISHED);
         EXPECT_EQ(GameStateManager::carState, CarState::CRASHED);

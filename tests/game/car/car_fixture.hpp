@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
@@ -12,31 +13,10 @@
 #include "engine/input/input.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/traffic/random_car_spawner.hpp"
+#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
 
 namespace dravio::test {
-
-// Every static of the global game state back to the value it has when the game starts.
-inline void resetGameState() {
-    using G = GameStateManager;
-    G::selectedLevel = Level::SUBURB;
-    G::carSpeed = 95.f;
-    G::carHandling = 100.f;
-    G::carBraking = 50.f;
-    G::scoreMultiplier = 10;
-    G::menuToLoad.clear();
-    G::controllerMode = ControllerMode::ANALOG;
-    G::accelerationMode = AccelerationMode::MANUAL;
-    G::selektorEnabled = false;
-    G::hornEnabled = false;
-    G::gameState = GameState::MAIN_MENU;
-    G::carState = CarState::BLINKING;
-    G::carHitState = CarHitState::NONE;
-    G::timesBrakePressed = 0;
-    G::BRAKE_REMINDER_FREQUENCY = 2;
-    G::timesCrashed = 0;
-    G::lastPlayedMusicNo = 0;
-}
 
 class CarTest : public ::testing::Test {
 protected:
@@ -44,20 +24,23 @@ protected:
     void TearDown() override {
         engine.reset();
         Input::reset();
-        resetGameState();
+        resetGame();
     }
 
-    void makeEngine(double frameDt, int screenW = 1280, int screenH = 720, float dpi = 0.f) {
+    // A headless engine over the game's assets, with input; `render` draws it when given.
+    void makeEngine(double frameDt, int screenW = 1280, int screenH = 720, float dpi = 0.f,
+                    std::unique_ptr<RenderBackend> render = nullptr) {
         engine.reset();
-        resetGameState();
-        Input::reset();
-        Input::setScreen(screenW, screenH, dpi);
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = frameDt;
-        cfg.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
-        engine = std::make_unique<Engine>(cfg);
-        engine->addSystem(&input, 10);
+        resetGame();
+        EngineOptions o;
+        o.frameDt = frameDt;
+        o.assets = std::filesystem::path(DRAVIO_SOURCE_ASSETS);
+        o.screenWidth = screenW;
+        o.screenHeight = screenH;
+        o.screenDpi = dpi;
+        o.input = true;
+        o.render = std::move(render);
+        engine = bootEngine(std::move(o));
     }
 
     World& w() { return engine->world(); }
@@ -86,7 +69,6 @@ protected:
     // Steering by tilt, in g.
     void tilt(float g) { Input::setAcceleration(Vec3(g, 0.f, -1.f)); }
 
-    InputSystem input;
     std::unique_ptr<Engine> engine;
 };
 

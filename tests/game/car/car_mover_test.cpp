@@ -22,8 +22,8 @@ TEST_F(CarMoverTest, StartUpTakesTheFiguresOfThePickedCar) {
     EXPECT_FLOAT_EQ(car->baseStrafeSpeed, 1005.f);
     EXPECT_FLOAT_EQ(car->braking, 107.5f);
     EXPECT_NEAR(car->maxAcceleration, 59.74f, 0.01f);
-    EXPECT_NEAR(car->changeGearSpeed, 10455.1f, 0.1f);
-    EXPECT_EQ(car->curGear, 1);
+    EXPECT_NEAR(car->gearbox.changeGearSpeed, 10455.1f, 0.1f);
+    EXPECT_EQ(car->gearbox.curGear, 1);
     EXPECT_FLOAT_EQ(car->YOL_KENARINA_MESAFE, 43.8f);
     EXPECT_TRUE(car->canBurnOut);
     // Touch zones of a 1280 x 720 screen.
@@ -34,9 +34,9 @@ TEST_F(CarMoverTest, StartUpTakesTheFiguresOfThePickedCar) {
 
 TEST_F(CarMoverTest, GearSpeedsScaleWithPowerConstantExceptFirst) {
     CarMover* car = makeCar(115.f, 1.2f);
-    EXPECT_FLOAT_EQ(car->speedAtGear1, 25.f);
-    EXPECT_FLOAT_EQ(car->speedAtGear2, 60.f);
-    EXPECT_FLOAT_EQ(car->speedAtGear7, 210.f);
+    EXPECT_FLOAT_EQ(car->gearbox.speedAtGear[0], 25.f);
+    EXPECT_FLOAT_EQ(car->gearbox.speedAtGear[1], 60.f);
+    EXPECT_FLOAT_EQ(car->gearbox.speedAtGear[6], 210.f);
 }
 
 TEST_F(CarMoverTest, BurnOutNeedsASpeedRatingAbove84) {
@@ -61,7 +61,7 @@ TEST_P(Brake, NeverBelowBaseSpeed) {
     GSM::gameState = GameState::RUNNING;
     GSM::controllerMode = ControllerMode::DIGITAL;  // pedals from the buttons, not the touch zones
     car->curSpeed = GetParam().speed;
-    car->curGear = GetParam().gear;
+    car->gearbox.curGear = GetParam().gear;
     car->setBrakePressed(true);
     engine->frame();
     EXPECT_NEAR(car->curSpeed, GetParam().expected, 1e-4f);
@@ -108,13 +108,13 @@ TEST_P(TopSpeed, HeldGasReachesTopSpeedAndNeverPassesIt) {
     for (int i = 0; i < 45 * 60; ++i) {
         engine->frame();
         highest = std::max(highest, car->curSpeed);
-        EXPECT_GE(car->curGear, lastGear) << "a held gas never shifts down, frame " << i;
-        lastGear = car->curGear;
-        if (car->curSpeed > 175.f) ASSERT_EQ(car->curGear, 7) << "above 175 the car is in gear 7";
+        EXPECT_GE(car->gearbox.curGear, lastGear) << "a held gas never shifts down, frame " << i;
+        lastGear = car->gearbox.curGear;
+        if (car->curSpeed > 175.f) ASSERT_EQ(car->gearbox.curGear, 7) << "above 175 the car is in gear 7";
     }
     EXPECT_LE(highest, GetParam().maxSpeed);
     EXPECT_NEAR(car->curSpeed, GetParam().maxSpeed, 1.5 * dt + 1e-4);  // the drag of the last frame
-    EXPECT_EQ(car->curGear, GetParam().topGear);
+    EXPECT_EQ(car->gearbox.curGear, GetParam().topGear);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, TopSpeed,
@@ -136,13 +136,13 @@ TEST_P(GearChange, ShiftsAtTheThresholdsAndFiresTheBackfireWhereDue) {
     const GearCase& c = GetParam();
     CarMover* car = makeCar(158.f, c.powerConstant);
     GSM::gameState = GameState::STARTING;  // no pedals: only drag, which stays far from the thresholds
-    car->curGear = c.gear;
+    car->gearbox.curGear = c.gear;
     car->curSpeed = c.speed;
-    car->curRpm = c.newGear > c.gear ? 5000.f : 0.f;  // far from the gear change's target engine speed
+    car->gearbox.curRpm = c.newGear > c.gear ? 5000.f : 0.f;  // far from the gear change's target engine speed
     engine->frame();
-    EXPECT_EQ(car->curGear, c.newGear);
-    EXPECT_EQ(car->backfiresFired, c.backfires);
-    EXPECT_EQ(car->changingGear, c.newGear != c.gear);
+    EXPECT_EQ(car->gearbox.curGear, c.newGear);
+    EXPECT_EQ(car->backfire.backfiresFired, c.backfires);
+    EXPECT_EQ(car->gearbox.changingGear, c.newGear != c.gear);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,26 +158,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CarMoverTest, DownshiftRaisesTheEngineToTheNewGearsSpeed) {
     CarMover* car = makeCar(115.f);
     GSM::gameState = GameState::STARTING;
-    car->curGear = 2;
+    car->gearbox.curGear = 2;
     car->curSpeed = 49.f;
-    car->curRpm = 1200.f;
+    car->gearbox.curRpm = 1200.f;
     engine->frame();
-    ASSERT_EQ(car->curGear, 1);
+    ASSERT_EQ(car->gearbox.curGear, 1);
     const float target = 85.f * (car->curSpeed - 25.f) + 1000.f;  // gear 1's engine speed now
     int frames = 0;
-    float last = car->curRpm;
-    while (car->changingGear && frames < 600) {
+    float last = car->gearbox.curRpm;
+    while (car->gearbox.changingGear && frames < 600) {
         engine->frame();
-        EXPECT_GE(car->curRpm, last);
-        last = car->curRpm;
+        EXPECT_GE(car->gearbox.curRpm, last);
+        last = car->gearbox.curRpm;
         ++frames;
     }
-    EXPECT_FALSE(car->changingGear);
-    EXPECT_GE(car->curRpm, target - 1.f);
+    EXPECT_FALSE(car->gearbox.changingGear);
+    EXPECT_GE(car->gearbox.curRpm, target - 1.f);
     engine->frame();
-    EXPECT_NEAR(car->curRpm, car->getRpmForSpeed(), 1e-3f);
+    EXPECT_NEAR(car->gearbox.curRpm, car->getRpmForSpeed(), 1e-3f);
     // 0.8 x changeGearSpeed per second from 1200 up to about 3040
-    EXPECT_NEAR(frames, std::ceil((target - 1200.f) / (0.8f * car->changeGearSpeed / 60.f)), 2);
+    EXPECT_NEAR(frames, std::ceil((target - 1200.f) / (0.8f * car->gearbox.changeGearSpeed / 60.f)), 2);
 }
 
 TEST_F(CarMoverTest, UpshiftHoldsTheSpeedWhileTheEngineDrops) {
@@ -185,20 +185,20 @@ TEST_F(CarMoverTest, UpshiftHoldsTheSpeedWhileTheEngineDrops) {
     GSM::gameState = GameState::RUNNING;
     GSM::controllerMode = ControllerMode::DIGITAL;
     car->setGasPressed(true);
-    while (car->curGear == 1) engine->frame();
-    ASSERT_TRUE(car->changingGear);
+    while (car->gearbox.curGear == 1) engine->frame();
+    ASSERT_TRUE(car->gearbox.changingGear);
     const float held = car->curSpeed;
     int frames = 0;
-    while (car->changingGear) {
+    while (car->gearbox.changingGear) {
         EXPECT_FLOAT_EQ(car->curSpeed, held) << "no gas and no drag during a gear change";
-        EXPECT_GE(car->curRpm, 1500.f - car->changeGearSpeed / 60.f);
+        EXPECT_GE(car->gearbox.curRpm, 1500.f - car->gearbox.changeGearSpeed / 60.f);
         engine->frame();
         ++frames;
     }
     EXPECT_GT(frames, 3);
     engine->frame();
     EXPECT_GT(car->curSpeed, held);
-    EXPECT_NEAR(car->curRpm, car->getRpmForSpeed(), 1e-3f);
+    EXPECT_NEAR(car->gearbox.curRpm, car->getRpmForSpeed(), 1e-3f);
 }
 
 TEST_F(CarMoverTest, EngineSpeedFollowsTheGearTable) {
@@ -214,7 +214,7 @@ TEST_F(CarMoverTest, EngineSpeedFollowsTheGearTable) {
                         {0, 100.f, 0.f},
                         {8, 100.f, 0.f}};
     for (const Row& r : rows) {
-        car->curGear = r.gear;
+        car->gearbox.curGear = r.gear;
         car->curSpeed = r.speed;
         EXPECT_NEAR(car->getRpmForSpeed(), r.rpm, 0.01f) << "gear " << r.gear;
     }
@@ -243,7 +243,7 @@ TEST_F(CarMoverTest, LongGasInFirstGearStartsOneBurnOutAtATime) {
     EXPECT_NEAR(firstAt, 0.68, 0.05);
     EXPECT_GE(skidFrames, 13);  // 0.22 s
     EXPECT_LE(skidFrames, 28);  // 0.45 s
-    EXPECT_EQ(car->curGear, 1);
+    EXPECT_EQ(car->gearbox.curGear, 1);
 }
 
 TEST_F(CarMoverTest, QuickPushToSecondGearNeverBurnsOut) {
@@ -255,7 +255,7 @@ TEST_F(CarMoverTest, QuickPushToSecondGearNeverBurnsOut) {
         engine->frame();
         ASSERT_FALSE(car->atLaunchToSkid) << "frame " << i;
     }
-    EXPECT_GE(car->curGear, 2);
+    EXPECT_GE(car->gearbox.curGear, 2);
 }
 
 // ---------------------------------------------------------------- road edges
@@ -267,7 +267,7 @@ TEST_P(RoadEdge, ClampsAtTheEdgeAndHitsOnceUntilBackInside) {
     CarMover* car = makeCar(115.f, 1.f, width);
     const float m = 50.f - width;
     car->curSpeed = 60.f;
-    car->curGear = 2;
+    car->gearbox.curGear = 2;
     engine->frame();  // arms the hit: the car starts in the middle of the road
     ASSERT_TRUE(car->canPlayHit);
 
@@ -335,7 +335,7 @@ TEST_F(CarMoverTest, SideScrapeFreezesTheBody) {
     CarMover* car = makeCar(115.f);
     GSM::controllerMode = ControllerMode::DIGITAL;
     car->curSpeed = 100.f;
-    car->curGear = 3;
+    car->gearbox.curGear = 3;
     car->setRightPressed(true);
     engine->runFrames(20);
     GSM::carHitState = CarHitState::TINY_HIT_SIDE;
@@ -366,24 +366,24 @@ TEST_P(Needles, PointAtTheCurrentSpeedAndEngineSpeed) {
     GameObject* ns = w().create("needle_speed", body);
     GameObject* nr = w().create("needle_rpm", body);
     auto* car = body->addComponent<CarMover>();
-    car->needleAxle = c.axle;
-    car->needleAxleDir = c.dir;
-    car->analogSpeedIndicatorAngleAtZero = 135.f;
-    car->analogSpeedIndicatorAngleAtMax = -135.f;
-    car->maxAnalogSpeedIndicatorValue = 300.f;
-    car->analogRpmIndicatorAngleAtZero = 120.f;
-    car->analogRpmIndicatorAngleAtMax = -120.f;
-    car->maxAnalogRpmIndicatorValue = 8.f;
-    car->rpmFactor = 0.002f;  // the dial reads thousands; the engine model's 3000 shows as 6
+    car->dashboard.needleAxle = c.axle;
+    car->dashboard.needleAxleDir = c.dir;
+    car->dashboard.analogSpeedIndicatorAngleAtZero = 135.f;
+    car->dashboard.analogSpeedIndicatorAngleAtMax = -135.f;
+    car->dashboard.maxAnalogSpeedIndicatorValue = 300.f;
+    car->dashboard.analogRpmIndicatorAngleAtZero = 120.f;
+    car->dashboard.analogRpmIndicatorAngleAtMax = -120.f;
+    car->dashboard.maxAnalogRpmIndicatorValue = 8.f;
+    car->dashboard.rpmFactor = 0.002f;  // the dial reads thousands; the engine model's 3000 shows as 6
     engine->frame();
     GSM::gameState = GameState::STARTING;
     car->curSpeed = c.speed;
-    car->curGear = 7;
+    car->gearbox.curGear = 7;
     engine->frame();
-    car->curRpm = c.rpm;
-    car->changingGear = true;  // keep the engine speed as set
+    car->gearbox.curRpm = c.rpm;
+    car->gearbox.changingGear = true;  // keep the engine speed as set
     engine->frame();
-    car->changingGear = false;
+    car->gearbox.changingGear = false;
     const Vec3 axis = c.axle == "Y" ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
     const float shown = car->curSpeed;  // the needle reads the speed after this frame's drag
     const float speedAngle = 135.f + shown * c.dir * -270.f / 300.f;
@@ -416,20 +416,20 @@ TEST_F(CarMoverTest, SteeringWheelFollowsTheSteeringFromItsRestingAngle) {
     wheel->transform.setLocalEulerAngles(Vec3(-65, 0, 0));
     const Quat rest = wheel->transform.localRotation();
     auto* car = body->addComponent<CarMover>();
-    car->steerWheel = wheel;
+    car->dashboard.steerWheel = wheel;
     GSM::controllerMode = ControllerMode::DIGITAL;
     engine->frame();
     car->setRightPressed(true);
     engine->runFrames(60);
-    EXPECT_NEAR(car->steerWheelAngle, 50.f, 1.f);  // full lock, with the hands' restless play
-    const Quat expected = rest * angleAxis(car->steerWheelAngle, Vec3(0, 1, 0));
+    EXPECT_NEAR(car->dashboard.steerWheelAngle, 50.f, 1.f);  // full lock, with the hands' restless play
+    const Quat expected = rest * angleAxis(car->dashboard.steerWheelAngle, Vec3(0, 1, 0));
     EXPECT_NEAR(std::fabs(glm::dot(wheel->transform.localRotation(), expected)), 1.f, 1e-5f);
     // Each frame the wheel closes 7 x dt of the gap.
-    const float before = car->steerWheelAngle;
+    const float before = car->dashboard.steerWheelAngle;
     car->setRightPressed(false);
     car->horizontal = 0.f;
     engine->frame();
-    EXPECT_NEAR(car->steerWheelAngle, before * (1.f - 7.f / 60.f), 0.5f);
+    EXPECT_NEAR(car->dashboard.steerWheelAngle, before * (1.f - 7.f / 60.f), 0.5f);
 }
 
 // ---------------------------------------------------------------- lanes
@@ -463,17 +463,17 @@ TEST_F(CarMoverTest, GoToLaneSteersIntoTheLaneAndEnds) {
     CarMover* car = makeCar();
     car->isAI = true;  // nothing else steers this car
     car->curSpeed = 60.f;
-    car->curGear = 2;
+    car->gearbox.curGear = 2;
     car->transform().setPositionX(-11.f);
     car->goToLane(2);
-    EXPECT_TRUE(car->strafing);
+    EXPECT_TRUE(car->laneChange.strafing);
     car->goToLane(0);  // one lane change at a time
     float most = 0.f;
-    for (int i = 0; i < 300 && car->strafing; ++i) {
+    for (int i = 0; i < 300 && car->laneChange.strafing; ++i) {
         engine->frame();
         most = std::max(most, car->horizontal);
     }
-    EXPECT_FALSE(car->strafing);
+    EXPECT_FALSE(car->laneChange.strafing);
     EXPECT_FLOAT_EQ(car->horizontal, 0.f);
     EXPECT_GT(most, 0.5f);
     EXPECT_NEAR(car->getPosX(), 11.f, 8.f);
@@ -485,10 +485,10 @@ TEST_F(CarMoverTest, GoToLaneIgnoresNearbyAndUnknownLanes) {
     CarMover* car = makeCar();
     car->transform().setPositionX(-14.f);
     car->goToLane(1);  // 3 units away
-    EXPECT_FALSE(car->strafing);
+    EXPECT_FALSE(car->laneChange.strafing);
     car->goToLane(4);
     car->goToLane(-1);
-    EXPECT_FALSE(car->strafing);
+    EXPECT_FALSE(car->laneChange.strafing);
 }
 
 // ---------------------------------------------------------------- high beam and resets
@@ -500,7 +500,7 @@ TEST_F(CarMoverTest, HighBeamSwitchesTheLightPoolOnlyWhenEnabled) {
     GameObject* pool = w().create("light_ground", body);
     auto* car = body->addComponent<CarMover>();
     engine->frame();
-    EXPECT_EQ(car->lightGround.get(), pool);
+    EXPECT_EQ(car->highBeam.lightGround.get(), pool);
     pool->setActive(false);
 
     car->turnSelektorOn(true);
@@ -544,15 +544,15 @@ TEST_F(CarMoverTest, ResetPutsTheCarAheadOfTheCameraInFirstGear) {
     CarMover* car = makeCar();
     car->transform().setPosition(Vec3(30.f, 1.f, 900.f));
     car->curSpeed = 150.f;
-    car->curGear = 5;
-    car->curRpm = 2500.f;
+    car->gearbox.curGear = 5;
+    car->gearbox.curRpm = 2500.f;
     car->curStrafeSpeed = 10.f;
     GSM::carHitState = CarHitState::TINY_HIT;
     car->resetCar();
     EXPECT_EQ(car->transform().position(), Vec3(0.f, 1.f, 578.f));
     EXPECT_FLOAT_EQ(car->curSpeed, 25.f);
-    EXPECT_EQ(car->curGear, 1);
-    EXPECT_FLOAT_EQ(car->curRpm, 0.f);
+    EXPECT_EQ(car->gearbox.curGear, 1);
+    EXPECT_FLOAT_EQ(car->gearbox.curRpm, 0.f);
     EXPECT_FLOAT_EQ(car->curStrafeSpeed, 1005.f);
     EXPECT_EQ(GSM::carHitState, CarHitState::NONE);
 }

@@ -26,8 +26,8 @@ TEST_P(CarTemplate, HasEveryPartTheGameLooksFor) {
     auto* mover = body->getComponent<CarMover>();
     ASSERT_TRUE(mover);
     EXPECT_FALSE(mover->enabled()) << "the run's set-up switches the car on";
-    EXPECT_TRUE(mover->steerWheel);
-    EXPECT_TRUE(mover->lightGround);
+    EXPECT_TRUE(mover->dashboard.steerWheel);
+    EXPECT_TRUE(mover->highBeam.lightGround);
     EXPECT_TRUE(mover->wheelFL && mover->wheelFR && mover->wheelRL && mover->wheelRR);
 
     const char* parts[] = {"needle_speed", "needle_rpm", "steering_wheel", "muzzle_flash_dummy", "Spotlight",
@@ -59,13 +59,13 @@ TEST_P(CarTemplate, NeedlesStayOnTheirDialsAtTopSpeed) {
     float topRpm = 0.f, topSpeed = 0.f;
     for (int i = 0; i < 45 * 60; ++i) {
         engine->frame();
-        topRpm = std::max(topRpm, mover->curRpm);
+        topRpm = std::max(topRpm, mover->gearbox.curRpm);
         topSpeed = std::max(topSpeed, mover->curSpeed);
     }
     EXPECT_NEAR(topSpeed, mover->maxSpeed, 0.03f);  // less the last frame's drag
-    EXPECT_LE(topSpeed, mover->maxAnalogSpeedIndicatorValue);
-    EXPECT_LE(topRpm * mover->rpmFactor, mover->maxAnalogRpmIndicatorValue);
-    EXPECT_GT(topRpm * mover->rpmFactor, 0.6f * mover->maxAnalogRpmIndicatorValue) << "the engine dial is used";
+    EXPECT_LE(topSpeed, mover->dashboard.maxAnalogSpeedIndicatorValue);
+    EXPECT_LE(topRpm * mover->dashboard.rpmFactor, mover->dashboard.maxAnalogRpmIndicatorValue);
+    EXPECT_GT(topRpm * mover->dashboard.rpmFactor, 0.6f * mover->dashboard.maxAnalogRpmIndicatorValue) << "the engine dial is used";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, CarTemplate, ::testing::Range(0, 5));

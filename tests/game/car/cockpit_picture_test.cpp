@@ -33,7 +33,6 @@ struct Image {
 class Cockpit : public CarTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        makeEngine(1.0 / 60.0, kW, kH);
         WindowOptions opt;
         opt.width = kW;
         opt.height = kH;
@@ -42,14 +41,8 @@ protected:
         opt.msaaSamples = 0;
         auto backend = makeRenderBackend(false, opt);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here; the driver's view is not drawn";
-        renderer = std::make_unique<RenderSystem>(std::move(backend));
-        engine->addSystem(renderer.get(), RenderSystem::kSystemOrder);
-    }
-    void TearDown() override {
-        if (renderer) engine->removeSystem(renderer.get());
-        Globals::selectedCar = 0;
-        CarTest::TearDown();
-        renderer.reset();
+        makeEngine(1.0 / 60.0, kW, kH, 0.f, std::move(backend));
+        renderer = engine->system<RenderSystem>();
     }
     Image shoot(const std::string& path) {
         bool written = false;
@@ -80,7 +73,7 @@ protected:
             }
         return false;
     }
-    std::unique_ptr<RenderSystem> renderer;
+    RenderSystem* renderer = nullptr;
 };
 
 TEST_P(Cockpit, NeedlesPointAtTheSpeedWithTheRoadAhead) {
@@ -91,7 +84,7 @@ TEST_P(Cockpit, NeedlesPointAtTheSpeedWithTheRoadAhead) {
     engine->frame();
     if (GameObject* sp = w().find("RandomCarSpawner")) sp->setActive(false);  // an empty road
     CarMover* car = w().findWithTag("body")->getComponent<CarMover>();
-    car->curGear = 5;
+    car->gearbox.curGear = 5;
     car->curSpeed = 140.f;
     engine->runFrames(20);
 

@@ -130,7 +130,7 @@ TEST_F(CarTest, BothPedalsTouchedTheCarBrakes) {
     CarMover* car = makeCar();
     GSM::gameState = GameState::RUNNING;
     car->curSpeed = 100.f;
-    car->curGear = 3;
+    car->gearbox.curGear = 3;
     Input::touchEvent(0, Vec2(200.f, 100.f), TouchPhase::Began);
     Input::touchEvent(1, Vec2(1000.f, 100.f), TouchPhase::Began);
     engine->runFrames(6);
@@ -446,7 +446,7 @@ TEST_F(Desktop, ArrowKeysSlideAThumbAcrossTheWheel) {
 TEST_F(Desktop, ControllerTriggersAndButtonDriveTheCar) {
     GSM::selektorEnabled = true;
     GameObject* pool = w().create("light_ground", &car->gameObject());
-    car->lightGround = pool;
+    car->highBeam.lightGround = pool;
     pool->setActive(false);
     Input::controllerConnectedEvent(true);
     Input::controllerAxisEvent("righttrigger", 0.8f);

@@ -4,19 +4,20 @@
 #include "car_fixture.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/car/skid_manager.hpp"
 
 namespace dravio::test {
 namespace {
 
-// Stands in for the scene's sound manager and notes each squeal.
-class SkidSoundProbe : public Component {
-    DRAVIO_COMPONENT(SkidSoundProbe)
-public:
+// The scene's sound manager, without sources to play through: notes each squeal asked for.
+struct SkidSoundProbe {
     std::vector<double> skids, launches;
-    void actions(ActionBinder& a) override {
-        a("playSkidAudio", [this] { skids.push_back(Time::time()); });
-        a("playLaunchSkidAudio", [this] { launches.push_back(Time::time()); });
+    void attachTo(GameObject* soundManagerObject) {
+        soundManagerObject->addComponent<SoundManager>()->onEffectAsked = [this](std::string_view op) {
+            if (op == "playSkidAudio") skids.push_back(Time::time());
+            if (op == "playLaunchSkidAudio") launches.push_back(Time::time());
+        };
     }
 };
 
@@ -25,7 +26,8 @@ protected:
     void SetUp() override {
         CarTest::SetUp();
         makeEngine(Time::kFixedDeltaTime);  // one physics step per frame
-        sound = w().create("SoundManager")->addComponent<SkidSoundProbe>();
+        sound = &probe;
+        probe.attachTo(w().create("SoundManager"));
         car = makeCar();
         GameObject* body = &car->gameObject();
         GameObject* root = body->parent();
@@ -61,6 +63,7 @@ protected:
     }
     float length(const char* side) { return mark(side)->transform.localScale().x; }
 
+    SkidSoundProbe probe;
     SkidSoundProbe* sound = nullptr;
     CarMover* car = nullptr;
     SkidManager* skid = nullptr;

@@ -20,7 +20,7 @@ struct FigureCase {
 
 class Figures : public ::testing::TestWithParam<FigureCase> {
 protected:
-    void TearDown() override { resetGameState(); }
+    void TearDown() override { resetGame(); }
 };
 
 TEST_P(Figures, OfEachCar) {
@@ -83,10 +83,6 @@ TEST_F(GameStateNames, ScriptsReadAndWriteTheStatesByNameOrNumber) {
 
 class RunSetUp : public CarTest {
 protected:
-    void TearDown() override {
-        Globals::selectedCar = 0;
-        CarTest::TearDown();
-    }
     // A run scene's manager on its own: the car comes from the game's templates.
     GameStateManager* setUp() { return w().create("GameStateManager")->addComponent<GameStateManager>(); }
 };

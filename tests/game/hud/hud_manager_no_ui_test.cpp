@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "game/car/car_mover.hpp"
+#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/hud/hud_manager_no_ui.hpp"
 #include "game/save/fg_storage.hpp"
@@ -24,12 +26,11 @@ protected:
         previous_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
         ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
         fgStorage::Reload();
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = Time::kFixedDeltaTime;
-        engine = std::make_unique<Engine>(cfg);
-        Input::reset();
-        engine->addSystem(&input, 10);
+        resetGame();
+        EngineOptions o;
+        o.frameDt = Time::kFixedDeltaTime;
+        o.input = true;
+        engine = bootEngine(std::move(o));
         GameStateManager::gameState = GameState::STARTING;
         GameStateManager::carState = CarState::GOING;
         GameStateManager::controllerMode = ControllerMode::ANALOG;
@@ -44,7 +45,7 @@ protected:
         Input::reset();
         platform::setStore(std::move(previous_));
         fgStorage::Reload();
-        GameStateManager::gameState = GameState::MAIN_MENU;
+        resetGame();
     }
     HUDManagerNoUI* startRun() {
         auto* hud = engine->world().create("HUDManagerNoUI")->addComponent<HUDManagerNoUI>();
@@ -53,7 +54,6 @@ protected:
     }
 
     std::unique_ptr<Engine> engine;
-    InputSystem input;
     CarMover* car = nullptr;
 
 private:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../../platform/temp_dir.hpp"
+#include "app/bootstrap.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "game/save/save_game_manager.hpp"
@@ -24,12 +25,12 @@ protected:
         fgStorage::Reload();
     }
     void launch() {
-        EngineConfig c;
-        c.frameDt = 0.1;
-        c.dataDir = dir.path().string();
+        GameOptions o;
+        o.engine.frameDt = 0.1;
+        o.engine.dataDir = dir.path().string();
+        o.progressStore = true;  // as the program opens it
         engine.reset();
-        engine = std::make_unique<Engine>(c);
-        platform::installProgressStore(*engine, dir.path());
+        engine = bootGame(std::move(o));
         fgStorage::Reload();
     }
     // What another reader of the file sees right now.

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/core/game_reset.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "platform/store/key_value_store.hpp"
@@ -23,6 +24,7 @@ public:
 class FreshInstall : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetGame();
         auto s = std::make_unique<CountingStore>();
         store = s.get();
         previous_ = platform::setStore(std::move(s));
@@ -30,6 +32,7 @@ protected:
         fgStorage::Reload();
     }
     void TearDown() override {
+        resetGame();
         platform::setStore(std::move(previous_));
         fgStorage::Reload();
     }

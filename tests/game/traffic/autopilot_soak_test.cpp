@@ -20,7 +20,7 @@ TEST_P(AutopilotSoak, TenMinutesOfTrafficKeepThePoolSound) {
     std::vector<double> lengths;
     while (Time::time() < kSoakSeconds) {
         run.engine->frame();
-        if (!run.watcher.problem.empty()) break;
+        if (!run.watcher->problem.empty()) break;
         if (GameStateManager::gameState == GameState::FINISHED && GameStateManager::carState == CarState::CRASHED) {
             // The run is over: 0.9 s later the HUD-less controller counts it; then restart.
             run.engine->runFor(1.0);
@@ -37,11 +37,11 @@ TEST_P(AutopilotSoak, TenMinutesOfTrafficKeepThePoolSound) {
     std::printf("[ soak ] %s: %.0f s of game time, %d run(s), longest %.0f s, %d close passes, at most %zu cars on "
                 "the road, %ld physics steps checked\n",
                 GameStateManager::getSelectedLevelName().c_str(), Time::time(), runs, longest, passes,
-                run.watcher.maxActive, run.watcher.checkedSteps);
-    EXPECT_EQ(run.watcher.problem, "");
+                run.watcher->maxActive, run.watcher->checkedSteps);
+    EXPECT_EQ(run.watcher->problem, "");
     EXPECT_GE(Time::time(), kSoakSeconds);
-    EXPECT_GT(run.watcher.checkedSteps, static_cast<long>(kSoakSeconds / Time::kFixedDeltaTime) - 200);
-    EXPECT_GE(run.watcher.maxActive, 8u) << "the road filled up to the cap";
+    EXPECT_GT(run.watcher->checkedSteps, static_cast<long>(kSoakSeconds / Time::kFixedDeltaTime) - 200);
+    EXPECT_GE(run.watcher->maxActive, 8u) << "the road filled up to the cap";
     EXPECT_GT(passes, 0) << "the autopilot seeks close passes";
 }
 INSTANTIATE_TEST_SUITE_P(Locations, AutopilotSoak, ::testing::Values(Level::SUBURB, Level::DESERT),

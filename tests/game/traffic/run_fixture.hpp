@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
+#include "game/core/game_reset.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -63,35 +65,29 @@ public:
         previousStore_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
         ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
         fgStorage::Reload();
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = Time::kFixedDeltaTime;  // one physics step per frame
-        cfg.assets = DRAVIO_SOURCE_ASSETS;
-        cfg.seed = seed;
-        engine = std::make_unique<Engine>(cfg);
-        Input::reset();
-        Input::setScreen(1280, 720, 0.f);
-        engine->addSystem(&input, 10);
-        engine->addSystem(&triggers, 20);
-        engine->addSystem(&watcher, 30);
+        resetGame();
+        EngineOptions o;
+        o.frameDt = Time::kFixedDeltaTime;  // one physics step per frame
+        o.assets = DRAVIO_SOURCE_ASSETS;
+        o.seed = seed;
+        o.input = o.triggers = true;
+        engine = bootEngine(std::move(o));
+        watcher = &engine->install<PoolWatcher>(SystemOrder::kWatchers);
         GameStateManager::selectedLevel = level;
         Autopilot::requested = true;
     }
     ~HeadlessRun() {
-        Autopilot::requested = false;
         engine.reset();
         Input::reset();
         platform::setStore(std::move(previousStore_));
         fgStorage::Reload();
-        GameStateManager::gameState = GameState::MAIN_MENU;
+        resetGame();
     }
     bool start() { return engine->world().loadSceneNow(GameStateManager::getSelectedLevelName()); }
     Autopilot* autopilot() const { return engine->world().findComponent<Autopilot>(); }
 
     std::unique_ptr<Engine> engine;
-    InputSystem input;
-    TriggerSystem triggers;
-    PoolWatcher watcher;
+    PoolWatcher* watcher = nullptr;
 
 private:
     std::unique_ptr<platform::KeyValueStore> previousStore_;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
+#include "game/core/game_reset.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -33,22 +35,19 @@ protected:
     inline static const std::vector<float> kLanes{-33.f, -11.f, 11.f, 33.f};
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = Time::kFixedDeltaTime;
-        cfg.assets = trafficTestAssets();
-        engine = std::make_unique<Engine>(cfg);
-        engine->addSystem(&triggers, 20);
-        Random::seed(11);
+        resetGame();
+        EngineOptions o;
+        o.frameDt = Time::kFixedDeltaTime;
+        o.assets = trafficTestAssets();
+        o.seed = 11;
+        o.triggers = true;
+        engine = bootEngine(std::move(o));
         GameStateManager::gameState = GameState::RUNNING;
         GameStateManager::carState = CarState::GOING;
-        GameStateManager::carHitState = CarHitState::NONE;
-        GameStateManager::carSpeed = 95.f;
-        Globals::trafficWarmedUp = false;
     }
     void TearDown() override {
         engine.reset();
-        GameStateManager::gameState = GameState::MAIN_MENU;
+        resetGame();
     }
 
     World& w() { return engine->world(); }

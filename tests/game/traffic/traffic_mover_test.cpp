@@ -1,5 +1,6 @@
 // How a traffic car drives: braking behind slower cars, close passes, lane changes after the
 // high beam, blinking out and parking.
+#include "game/core/run_hud.hpp"
 #include "game/traffic/ambulance_controller.hpp"
 #include "traffic_fixture.hpp"
 
@@ -75,7 +76,16 @@ struct PassCase {
 };
 class ClosePass : public TrafficMoverTest, public ::testing::WithParamInterface<PassCase> {};
 
+// The scene's HUD, as the traffic reaches it: notes each close pass.
+class WowProbe : public RunHud {
+    DRAVIO_COMPONENT(WowProbe)
+public:
+    std::vector<float> speeds;
+    void playWow(float, float playerSpeed) override { speeds.push_back(playerSpeed); }
+};
+
 TEST_P(ClosePass, RewardsFastNearPassesOnce) {
+    auto* hud = w().create("HUDManager")->addComponent<WowProbe>();
     player->setSpeed(GetParam().playerSpeed);
     TrafficMover* car = release(cars[0], 1, 500.f, 60.f);
     car->setEnabled(false);  // stands still; only its physics step runs below
@@ -88,6 +98,8 @@ TEST_P(ClosePass, RewardsFastNearPassesOnce) {
     }
     EXPECT_EQ(car->wowScored, GetParam().rewarded);
     EXPECT_EQ(car->yakinGecti, GetParam().rewarded);
+    EXPECT_EQ(hud->speeds, GetParam().rewarded ? std::vector<float>{GetParam().playerSpeed} : std::vector<float>{})
+        << "the HUD hears of a rewarded pass once";
 }
 INSTANTIATE_TEST_SUITE_P(Passes, ClosePass,
                          ::testing::Values(PassCase{"At100", 100.f, 11.f, false},
@@ -145,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Xs, OffRoad,
 TEST_F(TrafficMoverTest, AStoppedCarBlinksForASecondThenParks) {
     TrafficMover* car = release(cars[0], 1, 300.f, 4.f);
     steps(1);
-    EXPECT_TRUE(car->blinkCarOn);
+    EXPECT_TRUE(car->blinker.blinkCarOn);
     engine->runFor(0.9);
     EXPECT_TRUE(car->enabled());
     engine->runFor(0.3);

@@ -47,8 +47,7 @@ protected:
         opt.vsync = false;
         auto backend = makeRenderBackend(false, opt);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context here; the traffic pictures are not drawn";
-        renderer = std::make_unique<RenderSystem>(std::move(backend));
-        engine->addSystem(renderer.get(), RenderSystem::kSystemOrder);
+        renderer = &engine->install<RenderSystem>(SystemOrder::kRender, std::move(backend));
         buildRoad();
         makePlayer(0.f, 120.f);
         placePlayer(11.f, 0.f);
@@ -65,11 +64,7 @@ protected:
         cam->fogStart = 300.f;
         cam->fogEnd = 2200.f;
     }
-    void TearDown() override {
-        if (renderer) engine->removeSystem(renderer.get());
-        TrafficTest::TearDown();
-        renderer.reset();
-    }
+    void TearDown() override { TrafficTest::TearDown(); }
     void buildRoad() {
         auto box = [&](const char* name, Vec3 pos, Vec3 size, Color c, bool lit = true) {
             GameObject* g = w().create(name);
@@ -126,7 +121,7 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    std::unique_ptr<RenderSystem> renderer;
+    RenderSystem* renderer = nullptr;
 };
 
 TEST_F(TrafficPictures, DenseTrafficWithStopLampsLit) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "game/traffic/ambulance_controller.hpp"
@@ -25,10 +26,9 @@ std::vector<std::string> trafficTemplates() {
 class TrafficTemplate : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assets = DRAVIO_SOURCE_ASSETS;
-        engine = std::make_unique<Engine>(cfg);
+        EngineOptions o;
+        o.assets = DRAVIO_SOURCE_ASSETS;
+        engine = bootEngine(std::move(o));
     }
     std::unique_ptr<Engine> engine;
 };
@@ -82,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Game, TrafficTemplate, ::testing::ValuesIn(trafficTempl
                          [](const auto& i) { return i.param.substr(i.param.find('/') + 1); });
 
 TEST(TrafficTemplates, ThePoolHasEveryKindOfVehicle) {
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.assets = DRAVIO_SOURCE_ASSETS;
-    Engine engine(cfg);
+    EngineOptions o;
+    o.assets = DRAVIO_SOURCE_ASSETS;
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
     const auto all = trafficTemplates();
     EXPECT_GE(all.size(), 15u) << "the cap climbs to 14 only with more templates than that";
     int big = 0, speedy = 0, emergency = 0;

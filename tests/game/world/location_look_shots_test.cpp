@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -20,6 +21,7 @@
 #include "engine/tween/tween_system.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/car/car_mover.hpp"
+#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/globals.hpp"
@@ -61,20 +63,16 @@ struct Picture {
 class LocationShots : public ::testing::TestWithParam<ShotCase> {
 protected:
     void SetUp() override {
+        resetGame();
         previousStore_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
         ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
         fgStorage::Reload();
     }
     void TearDown() override {
-        LocationLook::forcedVariant.clear();
-        Autopilot::requested = false;
         Input::reset();
         platform::setStore(std::move(previousStore_));
         fgStorage::Reload();
-        GameStateManager::gameState = GameState::MAIN_MENU;
-        GameStateManager::selektorEnabled = false;
-        Globals::selectedCar = 0;
-        GameStateManager::carSpeed = 95.f;
+        resetGame();
     }
 
 private:
@@ -90,29 +88,25 @@ float offGradient(Vec3 c, Vec3 a, Vec3 b) {
 
 TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     const ShotCase c = GetParam();
-    EngineConfig cfg;
-    cfg.headless = false;
-    cfg.frameDt = 0.05;  // the drive up to speed runs undrawn, in big steps
-    cfg.assets = DRAVIO_SOURCE_ASSETS;
-    cfg.seed = 3;
-    Engine engine(cfg);
-    InputSystem input;
-    TriggerSystem triggers;
-    Input::reset();
-    Input::setScreen(960, 540, 0.f);
-    engine.addSystem(&input, 10);
-    engine.addSystem(&triggers, 20);
-    installTweenSystem(engine);
     WindowOptions opt;
     opt.width = 960;
     opt.height = 540;
     opt.hidden = true;
     opt.vsync = false;
-    // Mesa's software rasteriser can stall on multisampled triangles that cross the far plane.
+    // The game draws without multisampling on a software driver; the pictures compare alike.
     opt.msaaSamples = 0;
     auto backend = makeRenderBackend(false, opt);
     if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here; the locations are not drawn";
-    RenderSystem render(std::move(backend));
+    EngineOptions eo;
+    eo.headless = false;
+    eo.frameDt = 0.05;  // the drive up to speed runs undrawn, in big steps
+    eo.assets = DRAVIO_SOURCE_ASSETS;
+    eo.seed = 3;
+    eo.screenWidth = 960;
+    eo.screenHeight = 540;
+    eo.input = eo.triggers = eo.tweens = true;
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(eo));
+    Engine& engine = *owned;
 
     LocationLook::forcedVariant = c.look;
     GameStateManager::selectedLevel = c.level;
@@ -126,7 +120,7 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
         engine.world().findWithTag("body")->getComponent<CarMover>()->turnSelektorOn(true);
     }
 
-    engine.addSystem(&render, RenderSystem::kSystemOrder);
+    RenderSystem& render = engine.install<RenderSystem>(SystemOrder::kRender, std::move(backend));
     engine.runFrames(3);  // textures up, the eye settled at the frame rate drawn
     const char* dir = std::getenv("DRAVIO_SHOT_DIR");
     const fs::path out = fs::path(dir ? dir : ::testing::TempDir()) /
@@ -136,7 +130,7 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     ASSERT_TRUE(render.requestScreenshot(out.string(), [&](bool ok) { written = ok; }));
     engine.frame();
     ASSERT_TRUE(written) << out;
-    engine.removeSystem(&render);
+    engine.uninstall<RenderSystem>();
 
     Picture pic;
     int n = 0;
@@ -198,11 +192,6 @@ INSTANTIATE_TEST_SUITE_P(Looks, LocationShots,
                          });
 
 TEST(GaragePicture, TheShowroomCarStandsInTheMiddleOfTheGarage) {
-    EngineConfig cfg;
-    cfg.headless = false;
-    cfg.assets = DRAVIO_SOURCE_ASSETS;
-    Engine engine(cfg);
-    installTweenSystem(engine);
     WindowOptions opt;
     opt.width = 960;
     opt.height = 540;
@@ -211,8 +200,14 @@ TEST(GaragePicture, TheShowroomCarStandsInTheMiddleOfTheGarage) {
     opt.msaaSamples = 0;
     auto backend = makeRenderBackend(false, opt);
     if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here; the garage is not drawn";
-    RenderSystem render(std::move(backend));
-    engine.addSystem(&render, RenderSystem::kSystemOrder);
+    EngineOptions eo;
+    eo.headless = false;
+    eo.assets = DRAVIO_SOURCE_ASSETS;
+    eo.tweens = true;
+    eo.render = std::move(backend);
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(eo));
+    Engine& engine = *owned;
+    RenderSystem& render = *engine.system<RenderSystem>();
     ASSERT_TRUE(engine.world().loadSceneNow("menu")) << engine.world().lastLoadError();
     engine.runFrames(3);
     const char* dir = std::getenv("DRAVIO_SHOT_DIR");
@@ -221,7 +216,7 @@ TEST(GaragePicture, TheShowroomCarStandsInTheMiddleOfTheGarage) {
     ASSERT_TRUE(render.requestScreenshot(out.string(), [&](bool ok) { written = ok; }));
     engine.frame();
     ASSERT_TRUE(written) << out;
-    engine.removeSystem(&render);
+    engine.uninstall<RenderSystem>();
 
     Picture pic;
     int n = 0;

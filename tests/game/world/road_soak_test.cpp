@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
+#include "game/core/game_reset.hpp"
 #include "../../platform/log_capture.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
@@ -44,35 +46,27 @@ public:
 class RoadSoak : public ::testing::TestWithParam<Level> {
 protected:
     void SetUp() override {
+        resetGame();
         previousStore_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
         ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
         fgStorage::Reload();
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = 0.1;  // five physics steps per frame: ten minutes go by quickly
-        cfg.assets = DRAVIO_SOURCE_ASSETS;
-        engine = std::make_unique<Engine>(cfg);
-        Input::reset();
-        Input::setScreen(1280, 720, 0.f);
-        engine->addSystem(&input, 10);
-        engine->addSystem(&triggers, 20);
-        engine->addSystem(&watcher, 30);
-        installTweenSystem(*engine);  // the rain loop fades in
+        EngineOptions o;
+        o.frameDt = 0.1;  // five physics steps per frame: ten minutes go by quickly
+        o.assets = DRAVIO_SOURCE_ASSETS;
+        o.input = o.triggers = true;
+        o.tweens = true;  // the rain loop fades in
+        engine = bootEngine(std::move(o));
+        watcher = &engine->install<RoadWatcher>(SystemOrder::kWatchers);
     }
     void TearDown() override {
         engine.reset();
         Input::reset();
         platform::setStore(std::move(previousStore_));
         fgStorage::Reload();
-        GameStateManager::gameState = GameState::MAIN_MENU;
-        GameStateManager::accelerationMode = AccelerationMode::MANUAL;
-        GameStateManager::carSpeed = 95.f;
-        Globals::selectedCar = 0;
+        resetGame();
     }
     std::unique_ptr<Engine> engine;
-    InputSystem input;
-    TriggerSystem triggers;
-    RoadWatcher watcher;
+    RoadWatcher* watcher = nullptr;
 
 private:
     std::unique_ptr<platform::KeyValueStore> previousStore_;
@@ -93,14 +87,14 @@ TEST_P(RoadSoak, TenMinutesAtTopSpeedNeverLeaveAGapOrAnOverlapUnderTheEye) {
     while (Time::time() < 600.0) {
         GameStateManager::accelerationMode = AccelerationMode::AUTO;
         engine->frame();
-        ASSERT_EQ(watcher.problem, "");
+        ASSERT_EQ(watcher->problem, "");
         if (topSpeedSince < 0 && GameStateManager::gameState == GameState::RUNNING) {
             GameObject* body = engine->world().findWithTag("body");
             if (body && body->getComponent<CarMover>()->getSpeed() >= GameStateManager::getMaxSpeed() - 1.f)  // less the rolling drag of a frame
                 topSpeedSince = Time::time();
         }
     }
-    EXPECT_GT(watcher.checked, 29000);
+    EXPECT_GT(watcher->checked, 29000);
     ASSERT_GE(topSpeedSince, 0) << "the car reached its top speed";
     EXPECT_LT(topSpeedSince, 120);
     const float camZ = Camera::main()->transform().position().z;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/log_capture.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
@@ -31,10 +32,10 @@ std::vector<std::string> ownTemplates() {
 class GameTemplate : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GameTemplate, LoadsWithoutErrorsAndItsTexturesExist) {
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.assets = DRAVIO_SOURCE_ASSETS;
-    Engine engine(cfg);
+    EngineOptions o;
+    o.assets = DRAVIO_SOURCE_ASSETS;
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
     dravio::testing::LogCapture logs;
     GameObject* go = engine.world().instantiate(GetParam());
     ASSERT_NE(go, nullptr);

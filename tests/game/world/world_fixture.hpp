@@ -8,22 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/world/yol_manager2.hpp"
 #include "game/world/yol_set.hpp"
 
 namespace dravio::test {
 
-// Stands in for the scene's sound manager: remembers when thunder was asked for.
-class ThunderProbe : public Component {
-    DRAVIO_COMPONENT(ThunderProbe)
-public:
+// The scene's sound manager, without sources to play through: remembers when thunder was asked for.
+struct ThunderProbe {
     std::vector<double> thunderTimes;
-    void actions(ActionBinder& a) override {
-        a("playRandomThunder", [this] { thunderTimes.push_back(Time::time()); });
+    void attachTo(GameObject* soundManagerObject) {
+        soundManagerObject->addComponent<SoundManager>()->onEffectAsked = [this](std::string_view op) {
+            if (op == "playRandomThunder") thunderTimes.push_back(Time::time());
+        };
     }
 };
 
@@ -42,12 +44,11 @@ protected:
     static constexpr float kPass = 60.f;   // camera beyond a piece's centre before it counts as passed
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.frameDt = Time::kFixedDeltaTime;  // exactly one physics step per frame
-        cfg.assets = std::filesystem::path(DRAVIO_TEST_DATA).parent_path() / "game/world/data/assets";
-        engine = std::make_unique<Engine>(cfg);
-        Random::seed(7);
+        EngineOptions o;
+        o.frameDt = Time::kFixedDeltaTime;  // exactly one physics step per frame
+        o.assets = std::filesystem::path(DRAVIO_TEST_DATA).parent_path() / "game/world/data/assets";
+        o.seed = 7;
+        engine = bootEngine(std::move(o));
         camera = w().create("Main Camera");
         camera->tag = "MainCamera";
     }

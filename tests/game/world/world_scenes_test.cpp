@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/log_capture.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
@@ -30,11 +31,10 @@ protected:
         previous_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
         ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
         fgStorage::Reload();
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assets = DRAVIO_SOURCE_ASSETS;
-        engine = std::make_unique<Engine>(cfg);
-        installTweenSystem(*engine);  // the rain loop fades in
+        EngineOptions o;
+        o.assets = DRAVIO_SOURCE_ASSETS;
+        o.tweens = true;  // the rain loop fades in
+        engine = bootEngine(std::move(o));
     }
     void TearDown() override {
         engine.reset();

@@ -102,8 +102,9 @@ TEST_F(WorldTest, RoadCatchesUpOnePiecePerStepAfterALongStep) {
 }
 
 TEST_F(WorldTest, RainThunderComesAfterTenSecondsThenEveryFourToNineteen) {
-    GameObject* sm = w().create("SoundManager");
-    auto* probe = sm->addComponent<ThunderProbe>();
+    ThunderProbe thunder;
+    thunder.attachTo(w().create("SoundManager"));
+    ThunderProbe* probe = &thunder;
     auto* sky = w().create("sky")->addComponent<RenderSettings>();
     buildRoad({{3, 3}, {1, 1}}, [](YolManager2& m) { m.rainOn = true; });
     std::vector<double> strikes;  // when the sky lit up
@@ -134,8 +135,9 @@ TEST_F(WorldTest, RainThunderComesAfterTenSecondsThenEveryFourToNineteen) {
 }
 
 TEST_F(WorldTest, NoThunderWithoutRain) {
-    GameObject* sm = w().create("SoundManager");
-    auto* probe = sm->addComponent<ThunderProbe>();
+    ThunderProbe thunder;
+    thunder.attachTo(w().create("SoundManager"));
+    ThunderProbe* probe = &thunder;
     buildRoad({{3, 3}, {1, 1}}, [](YolManager2& m) { m.snowOn = true; });
     engine->runFor(30.0);
     EXPECT_TRUE(probe->thunderTimes.empty());

@@ -21,6 +21,7 @@ namespace {
 constexpr int kInstanceFloats = 36;  // model (16), normal matrix (3 x 4), texture offset (4), lamps (4)
 constexpr int kParticleFloats = 12;  // centre + size, colour, velocity + pad
 constexpr int kUiFloats = 8;         // position, uv, colour
+constexpr float kHardwareAnisotropy = 8.f;  // road markings stay sharp down the road on a GPU
 
 void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
@@ -37,7 +38,7 @@ std::unique_ptr<GlBackend> GlBackend::create(const WindowOptions& opt) {
 }
 
 // Whether the context just made draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
-static bool softwareRenderer() {
+static bool isSoftwareRenderer() {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!r) return false;
     const std::string name(r);
@@ -68,9 +69,10 @@ bool GlBackend::init(std::string& error) {
         window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
                                    opt_.height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_ && samples > 0 && softwareRenderer()) {
-            // A software rasteriser pays for every sample on the CPU: four samples made the
-            // dressed run scenes four times slower there. Edges stay hard instead.
+        if (context_ && samples > 0 && isSoftwareRenderer()) {
+            // A software rasteriser pays for every sample on the CPU, so edges stay hard there.
+            // (This is a cost, not the cause of the long stalls once seen on llvmpipe: those
+            // came from anisotropic filtering, which software drivers now never get.)
             log::info("software OpenGL: drawing without multisampling");
             SDL_GL_DeleteContext(context_);
             context_ = nullptr;
@@ -128,7 +130,7 @@ bool GlBackend::init(std::string& error) {
            L(particleProg_, "uFog"),    L(particleProg_, "uFogColor"), L(particleProg_, "uFogRange")};
     uu_ = {L(uiProg_, "uScreen"), L(uiProg_, "uTex"), L(uiProg_, "uText")};
 
-    glGenBuffers(1, &instanceVbo_);
+    for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glGenBuffers(StreamRing::kSize, r->buffers);
     glGenVertexArrays(1, &skyVao_);
 
     // Particles: one corner quad, the particles as instances.
@@ -140,27 +142,17 @@ bool GlBackend::init(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(kCorner);
     glVertexAttribPointer(kCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &particleVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    const GLsizei ps = kParticleFloats * sizeof(float);
+    // The particle attributes point into the frame's particle buffer, set per draw.
     for (GLuint a : {kCentreSize, kColor, kVelocity}) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(static_cast<uintptr_t>((a - 1) * 16)));
         glVertexAttribDivisor(a, 1);
     }
 
     // UI: plain triangles in pixels.
     glGenVertexArrays(1, &uiVao_);
     glBindVertexArray(uiVao_);
-    glGenBuffers(1, &uiVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    const GLsizei us = kUiFloats * sizeof(float);
-    glEnableVertexAttribArray(kUiPos);
-    glVertexAttribPointer(kUiPos, 2, GL_FLOAT, GL_FALSE, us, nullptr);
-    glEnableVertexAttribArray(kUiUv);
-    glVertexAttribPointer(kUiUv, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(8));
-    glEnableVertexAttribArray(kUiColor);
-    glVertexAttribPointer(kUiColor, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(16));
+    // Their buffer is the one the frame's UI vertices went into, set when they are drawn.
+    for (GLuint a : {kUiPos, kUiUv, kUiColor}) glEnableVertexAttribArray(a);
     glBindVertexArray(0);
 
     // UI images do not wrap at their edges.
@@ -170,7 +162,10 @@ bool GlBackend::init(std::string& error) {
     glSamplerParameteri(uiSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(uiSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-    textures_ = std::make_unique<TextureCache>();
+    // Anisotropic filtering costs a GPU next to nothing, but on llvmpipe a single textured
+    // cylinder took 1.4 s with it against 0.4 ms without: software drivers filter plainly.
+    software_ = isSoftwareRenderer();
+    textures_ = std::make_unique<TextureCache>(software_ ? 1.f : kHardwareAnisotropy);
     text_ = std::make_unique<TextAtlas>();
     updateSize();
     checkErrors("start-up");
@@ -188,8 +183,8 @@ GlBackend::~GlBackend() {
             glDeleteBuffers(1, &m.vbo);
             glDeleteBuffers(1, &m.ebo);
         }
-        GLuint bufs[] = {instanceVbo_, particleQuadVbo_, particleVbo_, uiVbo_};
-        glDeleteBuffers(4, bufs);
+        glDeleteBuffers(1, &particleQuadVbo_);
+        for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glDeleteBuffers(StreamRing::kSize, r->buffers);
         GLuint vaos[] = {skyVao_, particleVao_, uiVao_};
         glDeleteVertexArrays(3, vaos);
         glDeleteSamplers(1, &uiSampler_);
@@ -206,6 +201,8 @@ std::string GlBackend::driverInfo() const {
     const auto* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return std::string(ver ? ver : "?") + " / " + (ren ? ren : "?");
 }
+
+float GlBackend::textureAnisotropy() const { return textures_ ? textures_->anisotropy() : 1.f; }
 
 bool GlBackend::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
@@ -281,26 +278,110 @@ const GlBackend::MeshBuffers& GlBackend::mesh(PrimitiveShape s, int segments) {
     return meshes_.emplace(key, m).first->second;
 }
 
+GLuint GlBackend::StreamRing::upload(const void* data, size_t bytes) {
+    const GLuint b = buffers[next];
+    next = (next + 1) % kSize;
+    ++uploads;
+    glBindBuffer(GL_ARRAY_BUFFER, b);
+    // New storage each time: whatever an earlier frame still draws from keeps its own.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    return b;
+}
+
 void GlBackend::drawFrame(const RenderFrame& f) {
     SDL_GL_MakeCurrent(window_, context_);
     drawCalls_ = 0;
+    clears_ = 0;
+    for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) r->uploads = 0;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const CameraView& v : f.views) drawView(v);
+    // The first camera clears the screen when it covers all of it; otherwise the bare parts
+    // are black.
+    const bool firstCoversAll = !f.views.empty() && f.views[0].viewport[0] <= 0 && f.views[0].viewport[1] <= 0 &&
+                                f.views[0].viewport[0] + f.views[0].viewport[2] >= width_ &&
+                                f.views[0].viewport[1] + f.views[0].viewport[3] >= height_;
+    if (!firstCoversAll) {
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++clears_;
+    }
+    // Every instance and particle of the frame goes up in one upload each.
+    uploadInstances(f);
+    uploadParticles(f);
+    for (size_t i = 0; i < f.views.size(); ++i)
+        drawView(f.views[i], viewFirst_[i * 3], viewFirst_[i * 3 + 1], viewFirst_[i * 3 + 2]);
     drawUi(f);
     checkErrors("frame");
 }
 
-void GlBackend::drawView(const CameraView& v) {
+void GlBackend::uploadInstances(const RenderFrame& f) {
+    viewFirst_.assign(f.views.size() * 3, 0);
+    size_t total = 0;
+    for (size_t i = 0; i < f.views.size(); ++i) {
+        viewFirst_[i * 3] = total;
+        for (const auto& b : f.views[i].opaque) total += b.instances.size();
+        viewFirst_[i * 3 + 1] = total;
+        for (const auto& b : f.views[i].transparent) total += b.instances.size();
+    }
+    instanceVbo_ = 0;
+    if (total == 0) return;
+    scratch_.resize(total * kInstanceFloats);
+    float* out = scratch_.data();
+    auto put = [&out](const MeshInstance& in) {
+        std::memcpy(out, &in.model[0][0], 16 * sizeof(float));
+        const Mat3 nm = glm::transpose(glm::inverse(Mat3(in.model)));
+        for (int c = 0; c < 3; ++c) {
+            out[16 + c * 4 + 0] = nm[c][0];
+            out[16 + c * 4 + 1] = nm[c][1];
+            out[16 + c * 4 + 2] = nm[c][2];
+            out[16 + c * 4 + 3] = 0.f;
+        }
+        out[28] = in.textureOffset.x;
+        out[29] = in.textureOffset.y;
+        out[30] = out[31] = 0.f;
+        std::memcpy(out + 32, &in.lamps[0], 4 * sizeof(float));
+        out += kInstanceFloats;
+    };
+    for (const CameraView& v : f.views) {
+        for (const auto& b : v.opaque)
+            for (const MeshInstance& in : b.instances) put(in);
+        for (const auto& b : v.transparent)
+            for (const MeshInstance& in : b.instances) put(in);
+    }
+    instanceVbo_ = instanceRing_.upload(scratch_.data(), scratch_.size() * sizeof(float));
+}
+
+void GlBackend::uploadParticles(const RenderFrame& f) {
+    size_t total = 0;
+    for (size_t i = 0; i < f.views.size(); ++i) {
+        viewFirst_[i * 3 + 2] = total;
+        for (const ParticleBatch& b : f.views[i].particles) total += b.particles.size();
+    }
+    particleVbo_ = 0;
+    if (total == 0) return;
+    scratch_.resize(total * kParticleFloats);
+    float* o = scratch_.data();
+    for (const CameraView& v : f.views)
+        for (const ParticleBatch& b : v.particles)
+            for (const ParticleInstance& p : b.particles) {
+                const float vals[kParticleFloats] = {p.position.x, p.position.y, p.position.z, p.size,
+                                                     p.color.x,    p.color.y,    p.color.z,    p.color.w,
+                                                     p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
+                std::memcpy(o, vals, sizeof(vals));
+                o += kParticleFloats;
+            }
+    particleVbo_ = particleRing_.upload(scratch_.data(), scratch_.size() * sizeof(float));
+}
+
+void GlBackend::drawView(const CameraView& v, size_t opaqueFirst, size_t transparentFirst, size_t particleFirst) {
     glViewport(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
     glScissor(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(v.clearColor.x, v.clearColor.y, v.clearColor.z, 1.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++clears_;
     glDisable(GL_SCISSOR_TEST);
 
     glEnable(GL_DEPTH_TEST);
@@ -334,47 +415,22 @@ void GlBackend::drawView(const CameraView& v) {
         glUniform4fv(mu_.lightColor, n, &lc[0][0]);
     }
 
-    drawBatches(v, v.opaque, false);
+    drawBatches(v.opaque, false, opaqueFirst);
     if (v.sky.enabled) drawSky(v);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glUseProgram(meshProg_);
-    drawBatches(v, v.transparent, true);
-    drawParticles(v);
+    drawBatches(v.transparent, true, transparentFirst);
+    drawParticles(v, particleFirst);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 }
 
-void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent) {
-    if (batches.empty()) return;
-    // All instances of all batches in one upload; each draw points at its own part.
-    size_t total = 0;
-    for (const auto& b : batches) total += b.instances.size();
-    scratch_.resize(total * kInstanceFloats);
-    float* out = scratch_.data();
-    for (const auto& b : batches) {
-        for (const MeshInstance& in : b.instances) {
-            std::memcpy(out, &in.model[0][0], 16 * sizeof(float));
-            const Mat3 nm = glm::transpose(glm::inverse(Mat3(in.model)));
-            for (int c = 0; c < 3; ++c) {
-                out[16 + c * 4 + 0] = nm[c][0];
-                out[16 + c * 4 + 1] = nm[c][1];
-                out[16 + c * 4 + 2] = nm[c][2];
-                out[16 + c * 4 + 3] = 0.f;
-            }
-            out[28] = in.textureOffset.x;
-            out[29] = in.textureOffset.y;
-            out[30] = out[31] = 0.f;
-            std::memcpy(out + 32, &in.lamps[0], 4 * sizeof(float));
-            out += kInstanceFloats;
-        }
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-
-    size_t first = 0;
+void GlBackend::drawBatches(const std::vector<MeshBatch>& batches, bool transparent, size_t first) {
+    if (batches.empty() || !instanceVbo_) return;
+    // The frame's instances are all in one buffer; each draw points at its own part.
     const GLsizei stride = kInstanceFloats * sizeof(float);
     glActiveTexture(GL_TEXTURE0);
     for (const auto& b : batches) {
@@ -415,7 +471,6 @@ void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& b
         first += b.instances.size();
     }
     glBindVertexArray(0);
-    (void)v;
 }
 
 void GlBackend::drawSky(const CameraView& v) {
@@ -442,8 +497,8 @@ void GlBackend::drawSky(const CameraView& v) {
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::drawParticles(const CameraView& v) {
-    if (v.particles.empty()) return;
+void GlBackend::drawParticles(const CameraView& v, size_t first) {
+    if (v.particles.empty() || !particleVbo_) return;
     glUseProgram(particleProg_);
     glDisable(GL_CULL_FACE);
     glUniformMatrix4fv(pu_.view, 1, GL_FALSE, &v.view[0][0]);
@@ -454,18 +509,13 @@ void GlBackend::drawParticles(const CameraView& v) {
     glUniform2f(pu_.fogRange, v.fog.start, v.fog.end);
     glBindVertexArray(particleVao_);
     glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = kParticleFloats * sizeof(float);
     for (const ParticleBatch& b : v.particles) {
-        scratch_.resize(b.particles.size() * kParticleFloats);
-        float* o = scratch_.data();
-        for (const ParticleInstance& p : b.particles) {
-            const float vals[kParticleFloats] = {p.position.x, p.position.y, p.position.z, p.size,
-                                                 p.color.x,    p.color.y,    p.color.z,    p.color.w,
-                                                 p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
-            std::memcpy(o, vals, sizeof(vals));
-            o += kParticleFloats;
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+        const size_t base = first * stride;
+        for (GLuint a : {kCentreSize, kColor, kVelocity})
+            glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + (a - 1) * 16));
+        first += b.particles.size();
         glUniform1i(pu_.stretch, b.stretch);
         glUniform1f(pu_.stretchFactor, b.stretchFactor);
         const bool hasTex = !b.texture.empty();
@@ -477,17 +527,27 @@ void GlBackend::drawParticles(const CameraView& v) {
     glBindVertexArray(0);
 }
 
-void GlBackend::flushUi(std::vector<float>& verts, GLuint tex, bool text) {
-    if (verts.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
-    glUniform1i(uu_.text, text);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    // Images clamp at their edges; the glyph atlas has its own filtering and no mip levels.
-    glBindSampler(0, text ? 0 : uiSampler_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / kUiFloats));
-    ++drawCalls_;
+void GlBackend::submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws) {
+    if (verts.empty() || draws.empty()) {
+        verts.clear();
+        draws.clear();
+        return;
+    }
+    uiRing_.upload(verts.data(), verts.size() * sizeof(float));
+    const GLsizei us = kUiFloats * sizeof(float);
+    glVertexAttribPointer(kUiPos, 2, GL_FLOAT, GL_FALSE, us, nullptr);
+    glVertexAttribPointer(kUiUv, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(8));
+    glVertexAttribPointer(kUiColor, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(16));
+    for (const UiDraw& d : draws) {
+        glUniform1i(uu_.text, d.text);
+        glBindTexture(GL_TEXTURE_2D, d.tex);
+        // Images clamp at their edges; the glyph atlas has its own filtering and no mip levels.
+        glBindSampler(0, d.text ? 0 : uiSampler_);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
+        ++drawCalls_;
+    }
     verts.clear();
+    draws.clear();
 }
 
 void GlBackend::drawUi(const RenderFrame& f) {
@@ -503,7 +563,15 @@ void GlBackend::drawUi(const RenderFrame& f) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
 
+    // The whole UI goes up in one upload and is drawn batch by batch from it.
     std::vector<float> verts;
+    std::vector<UiDraw> draws;
+    size_t batchStart = 0;  // first vertex of the batch being filled
+    auto endBatch = [&](GLuint tex, bool text) {
+        const size_t n = verts.size() / kUiFloats;
+        if (n > batchStart) draws.push_back({tex, text, batchStart, n - batchStart});
+        batchStart = n;
+    };
     std::vector<GlyphQuad> glyphs;
     // One corner of a quad, rotated about the command's centre.
     auto corner = [&verts](Vec2 p, Vec2 uv, const Vec4& c, Vec2 centre, float cs, float sn) {
@@ -539,7 +607,9 @@ void GlBackend::drawUi(const RenderFrame& f) {
             glyphs.clear();
             if (!text_->layout(c.text, c.fontPx, c.bold, c.center, c.size, c.alignH, glyphs)) {
                 // The atlas is full: draw what uses it now, start it over, lay the run out again.
-                flushUi(verts, tex, true);
+                endBatch(tex, true);
+                submitUi(verts, draws);
+                batchStart = 0;
                 text_->restart();
                 glyphs.clear();
                 if (!text_->layout(c.text, c.fontPx, c.bold, c.center, c.size, c.alignH, glyphs))
@@ -547,8 +617,9 @@ void GlBackend::drawUi(const RenderFrame& f) {
             }
             for (const GlyphQuad& g : glyphs) quad(g.min, g.max, g.uvMin, g.uvMax, c.color, c.center, cs, sn);
         }
-        flushUi(verts, tex, b.text);
+        endBatch(tex, b.text);
     }
+    submitUi(verts, draws);
     glBindSampler(0, 0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -39,6 +39,12 @@ public:
     int height() const override { return height_; }
     void drawFrame(const RenderFrame& frame) override;
     int drawCalls() const override { return drawCalls_; }
+    // Buffer uploads of the last frame drawn: instances, particles, UI vertices.
+    int instanceUploads() const { return instanceRing_.uploads; }
+    int particleUploads() const { return particleRing_.uploads; }
+    int uiUploads() const { return uiRing_.uploads; }
+    // Clears of the last frame drawn.
+    int clears() const { return clears_; }
     bool writeScreenshot(const std::string& path) override;
     void present() override;
 
@@ -48,6 +54,10 @@ public:
     void setFullscreen(bool on);
     // The GL driver in use ("4.5 (Core Profile) Mesa ... llvmpipe").
     std::string driverInfo() const;
+    // Whether the driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+    bool softwareRenderer() const { return software_; }
+    // Anisotropy set on the world textures (1: none).
+    float textureAnisotropy() const;
 
 private:
     struct MeshBuffers {
@@ -58,12 +68,30 @@ private:
     bool init(std::string& error);
     void updateSize();
     const MeshBuffers& mesh(PrimitiveShape s, int segments);
-    void drawView(const CameraView& v);
-    void drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent);
-    void drawParticles(const CameraView& v);
+    // Buffers a frame streams into: each is filled once and then only drawn from, and the
+    // next upload goes to the next buffer of the ring, so the driver never has to wait for
+    // draws still reading one (a software driver would finish the whole frame first).
+    struct StreamRing {
+        static constexpr int kSize = 4;
+        GLuint buffers[kSize] = {};
+        int next = 0;
+        int uploads = 0;  // in the current frame
+        // Uploads `bytes` into the next buffer, binds it to GL_ARRAY_BUFFER and returns it.
+        GLuint upload(const void* data, size_t bytes);
+    };
+    struct UiDraw {
+        GLuint tex;
+        bool text;
+        size_t first, count;  // vertices
+    };
+    void uploadInstances(const RenderFrame& f);
+    void uploadParticles(const RenderFrame& f);
+    void drawView(const CameraView& v, size_t opaqueFirst, size_t transparentFirst, size_t particleFirst);
+    void drawBatches(const std::vector<MeshBatch>& batches, bool transparent, size_t first);
+    void drawParticles(const CameraView& v, size_t first);
     void drawSky(const CameraView& v);
     void drawUi(const RenderFrame& f);
-    void flushUi(std::vector<float>& verts, GLuint tex, bool text);
+    void submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws);
     void checkErrors(const char* where);
 
     WindowOptions opt_;
@@ -72,19 +100,24 @@ private:
     bool ownsVideo_ = false;
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
+    int clears_ = 0;
     bool doubleBuffered_ = true;
+    bool software_ = false;
     bool reportedGlError_ = false;
 
     GLuint meshProg_ = 0, skyProg_ = 0, particleProg_ = 0, uiProg_ = 0;
-    GLuint instanceVbo_ = 0;
+    StreamRing instanceRing_, particleRing_, uiRing_;
+    GLuint instanceVbo_ = 0;  // this frame's instance buffer
+    GLuint particleVbo_ = 0;  // this frame's particle buffer
     GLuint skyVao_ = 0;
-    GLuint particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;
-    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint particleVao_ = 0, particleQuadVbo_ = 0;
+    GLuint uiVao_ = 0;
     GLuint uiSampler_ = 0;
     std::map<std::pair<int, int>, MeshBuffers> meshes_;
     std::unique_ptr<gl::TextureCache> textures_;
     std::unique_ptr<gl::TextAtlas> text_;
-    std::vector<float> scratch_;  // instance data of one batch
+    std::vector<float> scratch_;  // instance or particle data of the frame
+    std::vector<size_t> viewFirst_;  // per view: first opaque, transparent and particle instance
     // Uniform locations, looked up once.
     struct MeshUniforms {
         GLint viewProj, uvScale, color, emission, lit, transparent, hasTex, twoSided, tex, camPos, ambient, flash,

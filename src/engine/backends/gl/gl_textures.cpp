@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,16 +12,27 @@
 
 namespace dravio::gl {
 
-TextureCache::TextureCache() {
+TextureCache::TextureCache(float maxAnisotropy) {
     const unsigned char px[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy_);
-        if (anisotropy_ > 8.f) anisotropy_ = 8.f;  // road markings stay sharp down the road; more costs fill
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &driverAnisotropy_);
+    setMaxAnisotropy(maxAnisotropy);
+}
+
+void TextureCache::setMaxAnisotropy(float maxAnisotropy) {
+    const float a = std::clamp(maxAnisotropy, 1.f, std::max(driverAnisotropy_, 1.f));
+    if (a == anisotropy_) return;
+    anisotropy_ = a;
+    if (driverAnisotropy_ <= 1.f) return;
+    for (auto& [path, t] : cache_) {
+        if (t == white_) continue;
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
     }
 }
 
@@ -69,7 +81,7 @@ GLuint TextureCache::load(const std::string& assetPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (anisotropy_ > 1.f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+    if (driverAnisotropy_ > 1.f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
     log::debug("texture '{}' loaded, {}x{}", assetPath, w, h);
     return t;
 }

@@ -13,7 +13,9 @@ namespace dravio::gl {
 
 class TextureCache {
 public:
-    TextureCache();
+    // `maxAnisotropy` caps the anisotropic filtering of world textures (1: none; the driver's
+    // own limit applies too).
+    explicit TextureCache(float maxAnisotropy = 1.f);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -25,6 +27,10 @@ public:
     GLuint get(const std::shared_ptr<const UiImage>& image);
     GLuint white() const { return white_; }
     size_t size() const { return cache_.size(); }
+    // The anisotropy set on world textures (1: plain trilinear filtering).
+    float anisotropy() const { return anisotropy_; }
+    // Changes it for the textures loaded so far and those still to come.
+    void setMaxAnisotropy(float maxAnisotropy);
 
 private:
     GLuint load(const std::string& assetPath);
@@ -38,6 +44,7 @@ private:
     std::unordered_map<uint64_t, Uploaded> images_;
     size_t uploadsSinceSweep_ = 0;
     GLuint white_ = 0;
+    float driverAnisotropy_ = 1.f;  // the most the driver offers
     float anisotropy_ = 1.f;
 };
 

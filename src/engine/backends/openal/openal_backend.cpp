@@ -59,6 +59,11 @@ OpenAlBackend::OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(d
     alGetError();
 }
 
+void OpenAlBackend::setMasterGain(float gain) {
+    alListenerf(AL_GAIN, kMixHeadroom * gain);
+    alGetError();
+}
+
 OpenAlBackend::~OpenAlBackend() {
     for (auto& [id, p] : voices_) {
         alSourceStop(p.source);

@@ -25,6 +25,7 @@ public:
     bool audible() const override { return audible_; }
     void update(const std::vector<const Voice*>& voices) override;
     void setOutputPaused(bool paused) override;
+    void setMasterGain(float gain) override;
 
     // Most AL sources the game takes; OpenAL Soft mixes up to 256 by default.
     static constexpr size_t kMaxSources = 64;

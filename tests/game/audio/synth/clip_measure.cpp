@@ -173,29 +173,4 @@ double fundamentalHz(const std::vector<float>& x, int sampleRate, double loHz, d
     return 0.0;
 }
 
-bool writeWav(const std::filesystem::path& file, const PcmClip& c) {
-    std::ofstream f(file, std::ios::binary);
-    if (!f) return false;
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto dataBytes = uint32_t(c.samples.size() * 2);
-    f.write("RIFF", 4);
-    u32(36 + dataBytes);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(uint16_t(c.channels));
-    u32(uint32_t(c.sampleRate));
-    u32(uint32_t(c.sampleRate * c.channels * 2));
-    u16(uint16_t(c.channels * 2));
-    u16(16);
-    f.write("data", 4);
-    u32(dataBytes);
-    for (float s : c.samples) {
-        auto v = int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        f.write(reinterpret_cast<const char*>(&v), 2);
-    }
-    return bool(f);
-}
-
 }  // namespace dravio::test

@@ -46,7 +46,4 @@ double beatPeriod(const std::vector<float>& x, int sampleRate);
 // within 10 % of the best one (so a multiple of the period is not taken for it).
 double fundamentalHz(const std::vector<float>& x, int sampleRate, double loHz, double hiHz);
 
-// 16-bit PCM WAV.
-bool writeWav(const std::filesystem::path& file, const PcmClip& c);
-
 }  // namespace dravio::test

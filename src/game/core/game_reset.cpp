@@ -1,0 +1,55 @@
+#include "game/core/game_reset.hpp"
+
+#include <functional>
+#include <vector>
+
+#include "game/audio/sound_manager.hpp"
+#include "game/car/autopilot.hpp"
+#include "game/core/game_state_manager.hpp"
+#include "game/save/globals.hpp"
+#include "game/services/my_admob_manager.hpp"
+#include "game/services/my_video_ad_manager.hpp"
+#include "game/world/location_look.hpp"
+
+namespace dravio {
+namespace {
+
+std::vector<std::function<void()>>& restorers() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+
+// Remembers the value `var` has now and how to put it back.
+template <class... T>
+void remember(T&... vars) {
+    (restorers().push_back([&var = vars, start = vars] { var = start; }), ...);
+}
+
+// Taken during start-up: the statics above are initialised before this (those defined in the
+// headers come first in this file; LocationLook's is constant-initialised), and nothing runs
+// the game before main().
+[[maybe_unused]] const bool kRemembered = [] {
+    using G = GameStateManager;
+    remember(G::selectedLevel, G::carSpeed, G::carHandling, G::carBraking, G::scoreMultiplier, G::menuToLoad,
+             G::controllerMode, G::accelerationMode, G::selektorEnabled, G::hornEnabled, G::gameState, G::carState,
+             G::carHitState, G::timesBrakePressed, G::BRAKE_REMINDER_FREQUENCY, G::timesCrashed, G::lastPlayedMusicNo);
+    remember(Globals::totalCoins, Globals::hasCar2, Globals::hasCar3, Globals::hasCar4, Globals::hasCar5,
+             Globals::selectedCar, Globals::trafficWarmedUp);
+    remember(SoundManager::soundVolume, SoundManager::musicVolume);
+    remember(Autopilot::requested);
+    remember(LocationLook::forcedVariant);
+    // What the video services' own resets leave alone.
+    remember(MyAdmobManager::enableTestAds, MyAdmobManager::productionRewardedId, MyAdmobManager::testRewardedId,
+             MyAdmobManager::testDeviceId);
+    return true;
+}();
+
+}  // namespace
+
+void resetGame() {
+    for (auto& restore : restorers()) restore();
+    MyAdmobManager::reset();
+    MyVideoAdManager::reset();
+}
+
+}  // namespace dravio

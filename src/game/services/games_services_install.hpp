@@ -1,0 +1,38 @@
+#pragma once
+// Start-up of the games service and the analytics, for the app:
+//
+//     auto services = installGamesServices(engine, dataDir, opt.games, opt.scene);
+//
+// Reads the "games" and "analytics" sections of settings.json, installs the chosen backends
+// as the process-wide services and, when the game does not begin with the start-up scene
+// (a run opened straight with --scene), starts the sign-in itself if the stored flag allows
+// it, as the start-up scene would. The returned object ends the services (and waits for
+// their threads) when it goes.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace dravio {
+
+class Engine;
+
+class GamesServicesInstall {
+public:
+    GamesServicesInstall() = default;
+    ~GamesServicesInstall();
+    GamesServicesInstall(const GamesServicesInstall&) = delete;
+    GamesServicesInstall& operator=(const GamesServicesInstall&) = delete;
+    std::string backend;           // the games-service backend that runs
+    bool signInStarted = false;    // whether the install started the sign-in
+};
+
+// The scene that starts the services when the game begins with it.
+constexpr const char* kStartUpScene = "primes";
+
+// `backendOption`: the --games value (empty: the settings, else "local"); `firstScene`: the
+// --scene value (empty: the game's own launch chain).
+std::unique_ptr<GamesServicesInstall> installGamesServices(Engine& engine, const std::filesystem::path& dataDir,
+                                                           const std::string& backendOption,
+                                                           const std::string& firstScene);
+
+}  // namespace dravio

@@ -1,0 +1,71 @@
+#include "game/services/gpgs_ids.hpp"
+
+#include <utility>
+
+#include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
+
+namespace dravio {
+
+DRAVIO_STATIC_FIELDS(GPGSIds) {
+    v("leaderboard_scores", GPGSIds::leaderboard_scores);
+    v("achievement_score_250_points", GPGSIds::achievement_score_250_points);
+    v("achievement_score_500_points", GPGSIds::achievement_score_500_points);
+    v("achievement_score_1000_points", GPGSIds::achievement_score_1000_points);
+    v("achievement_score_2000_points", GPGSIds::achievement_score_2000_points);
+    v("achievement_score_5000_points", GPGSIds::achievement_score_5000_points);
+}
+
+namespace {
+
+std::pair<const char*, std::string*> entries[] = {
+    {"leaderboard_scores", &GPGSIds::leaderboard_scores},
+    {"achievement_score_250_points", &GPGSIds::achievement_score_250_points},
+    {"achievement_score_500_points", &GPGSIds::achievement_score_500_points},
+    {"achievement_score_1000_points", &GPGSIds::achievement_score_1000_points},
+    {"achievement_score_2000_points", &GPGSIds::achievement_score_2000_points},
+    {"achievement_score_5000_points", &GPGSIds::achievement_score_5000_points},
+};
+
+bool usableId(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (unsigned char c : s)
+        if (c <= 0x20 || c >= 0x7f) return false;
+    return true;
+}
+
+}  // namespace
+
+void GPGSIds::configure(const nlohmann::json& games) {
+    if (!games.is_object() || !games.contains("ids")) return;
+    const auto& ids = games["ids"];
+    if (!ids.is_object()) {
+        log::error("settings: games.ids must be an object of ids; keeping the games-service ids");
+        return;
+    }
+    for (auto& [name, target] : entries) {
+        if (!ids.contains(name)) continue;
+        const auto& v = ids[name];
+        if (!v.is_string() || !usableId(v.get<std::string>())) {
+            log::error("settings: games.ids.{} is not a usable id ({}); keeping \"{}\"", name, v.dump(), *target);
+            continue;
+        }
+        *target = v.get<std::string>();
+    }
+    for (auto it = ids.begin(); it != ids.end(); ++it) {
+        bool known = false;
+        for (auto& [name, target] : entries) known = known || it.key() == name;
+        if (!known) log::warn("settings: games.ids has an unknown entry '{}'; ignored", it.key());
+    }
+}
+
+void GPGSIds::resetToBuiltIn() {
+    leaderboard_scores = "DRVLB0000000000001";
+    achievement_score_250_points = "DRVAC0000000000250";
+    achievement_score_500_points = "DRVAC0000000000500";
+    achievement_score_1000_points = "DRVAC0000000001000";
+    achievement_score_2000_points = "DRVAC0000000002000";
+    achievement_score_5000_points = "DRVAC0000000005000";
+}
+
+}  // namespace dravio

@@ -1,0 +1,290 @@
+#include "platform/games/local_games_service.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "platform/games/achievement_toast.hpp"
+#include "platform/games/games_service_screen.hpp"
+
+namespace dravio::platform {
+
+namespace {
+
+constexpr size_t kMaxNameLength = 32;
+
+// Printable, one line, not too long: the name goes on screen and into the records.
+std::string cleanName(const std::string& raw) {
+    std::string out;
+    for (unsigned char c : raw) {
+        if (c == ',') break;  // the rest of a full-name entry is office and phone numbers
+        if (c < 0x20 || c == 0x7f) continue;
+        out.push_back(static_cast<char>(c));
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+    if (out.size() > kMaxNameLength) out.resize(kMaxNameLength);
+    return out;
+}
+
+// "2026-12-24T06:40:00Z" as the local calendar date.
+std::string localDate(const std::string& utc) {
+    std::tm tm{};
+    if (!strptime(utc.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm)) return utc.substr(0, 10);
+    const std::time_t t = timegm(&tm);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+    return buf;
+}
+
+}  // namespace
+
+LocalProfile localProfile(const std::string& nameOverride) {
+    std::string login, fullName;
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buf(16384);
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found) {
+        if (found->pw_name) login = found->pw_name;
+        if (found->pw_gecos) fullName = cleanName(found->pw_gecos);
+    }
+    if (login.empty())
+        if (const char* u = std::getenv("USER"); u && *u) login = u;
+    if (login.empty()) login = "player";
+    LocalProfile p;
+    p.id = "local:" + cleanName(login);
+    p.name = cleanName(nameOverride);
+    if (p.name.empty()) p.name = fullName;
+    if (p.name.empty()) p.name = cleanName(login);
+    return p;
+}
+
+namespace {
+// Shows the notes of the unlocks the writer made, on the main thread.
+class UnlockNotes final : public EngineSystem {
+public:
+    explicit UnlockNotes(LocalGamesService& s) : s_(s) {}
+    void frameStart() override { s_.showNewUnlocks(); }
+
+private:
+    LocalGamesService& s_;
+};
+}  // namespace
+
+LocalGamesService::LocalGamesService(LocalGamesConfig cfg, Engine* engine)
+    : cfg_(std::move(cfg)), db_(cfg_.dataDir / "games.db"), engine_(engine) {
+    writer_ = std::thread([this] { writerLoop(); });
+    if (engine_) {
+        engine_->install<GamesScreenBackKey>(SystemOrder::kGamesScreenKeys);
+        engine_->install<UnlockNotes>(SystemOrder::kUnlockNotes, *this);
+    }
+}
+
+LocalGamesService::~LocalGamesService() {
+    {
+        std::lock_guard lock(m_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    // The reports still queued are written before the game goes: a score posted just before
+    // quitting is kept.
+    {
+        std::lock_guard lock(writeM_);
+        writerStop_ = true;
+    }
+    writeWake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    if (engine_ && Engine::exists() && &Engine::get() == engine_) {
+        engine_->uninstall<GamesScreenBackKey>();
+        engine_->uninstall<UnlockNotes>();
+    }
+}
+
+void LocalGamesService::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(writeM_);
+        writes_.push_back(std::move(task));
+    }
+    writeWake_.notify_one();
+}
+
+void LocalGamesService::writerLoop() {
+    std::unique_lock lock(writeM_);
+    for (;;) {
+        writeWake_.wait(lock, [this] { return writerStop_ || !writes_.empty(); });
+        if (writes_.empty()) return;  // stopping, and nothing left to write
+        auto task = std::move(writes_.front());
+        writes_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        task();
+        lock.lock();
+        writing_ = false;
+        if (writes_.empty()) writeIdle_.notify_all();
+    }
+}
+
+void LocalGamesService::waitForWrites() {
+    std::unique_lock lock(writeM_);
+    writeIdle_.wait(lock, [this] { return writes_.empty() && !writing_; });
+}
+
+void LocalGamesService::showNewUnlocks() {
+    std::vector<std::string> titles;
+    {
+        std::lock_guard lock(unlockedM_);
+        titles.swap(newUnlocks_);
+    }
+    for (auto& t : titles) AchievementToast::show(t);
+}
+
+void LocalGamesService::setDefaultLeaderboard(const std::string& id) {
+    std::lock_guard lock(m_);
+    defaultLeaderboard_ = id;
+}
+
+void LocalGamesService::authenticate(SignInCallback done) {
+    std::lock_guard lock(m_);
+    waiting_.push_back(std::move(done));
+    if (waiting_.size() > 1) return;  // the running sign-in answers this one too
+    if (worker_.joinable()) worker_.join();  // the last one has finished: it emptied the list
+    worker_ = std::thread([this] { signInWorker(); });
+}
+
+void LocalGamesService::signInWorker() {
+    LocalProfile p = localProfile(cfg_.playerName);
+    {
+        std::unique_lock lock(m_);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(cfg_.signInSeconds);
+        if (wake_.wait_until(lock, until, [this] { return stopping_; })) return;  // the game is closing
+    }
+    db_.putPlayer(p.id, p.name);
+    std::vector<SignInCallback> answer;
+    {
+        std::lock_guard lock(m_);
+        profile_ = p;
+        signedIn_ = true;
+        answer.swap(waiting_);
+    }
+    for (auto& cb : answer)
+        if (cb) cb(SignInStatus::Success);
+}
+
+std::string LocalGamesService::userName() const {
+    std::lock_guard lock(m_);
+    return signedIn_ ? profile_.name : std::string();
+}
+
+std::string LocalGamesService::userId() const {
+    std::lock_guard lock(m_);
+    return signedIn_ ? profile_.id : std::string();
+}
+
+void LocalGamesService::reportScore(int64_t score, const std::string& leaderboardId, ReportCallback done) {
+    if (!signedIn_) {
+        log::warn("local games service: score {} not posted, nobody is signed in", score);
+        post([done = std::move(done)] {
+            if (done) done(false);
+        });
+        return;
+    }
+    post([this, player = userId(), leaderboardId, score, at = GamesDatabase::nowUtc(), done = std::move(done)] {
+        const bool ok = db_.addScore(player, leaderboardId, score, at);
+        if (done) done(ok);
+    });
+}
+
+void LocalGamesService::reportProgress(const std::string& achievementId, double progress, ReportCallback done) {
+    const AchievementInfo* info = cfg_.catalog.achievement(achievementId);
+    bool answer = false;
+    if (!signedIn_) {
+        log::warn("local games service: achievement '{}' not reported, nobody is signed in", achievementId);
+    } else if (!info) {
+        log::warn("local games service: no achievement '{}' is registered", achievementId);
+    } else if (progress < 100.0) {
+        answer = true;  // the local achievements are all-or-nothing: nothing to keep before 100
+    } else {
+        post([this, player = userId(), achievementId, title = info->title, at = GamesDatabase::nowUtc(),
+              done = std::move(done)] {
+            const auto fresh = db_.unlock(player, achievementId, at);
+            if (fresh && *fresh) {
+                log::info("local games service: achievement unlocked: {}", title);
+                std::lock_guard lock(unlockedM_);
+                newUnlocks_.push_back(title);
+            }
+            if (done) done(fresh.has_value());
+        });
+        return;
+    }
+    post([done = std::move(done), answer] {
+        if (done) done(answer);
+    });
+}
+
+void LocalGamesService::showLeaderboardUI() {
+    if (!signedIn_) return;
+    waitForWrites();
+    std::string board;
+    {
+        std::lock_guard lock(m_);
+        board = defaultLeaderboard_.empty() ? cfg_.catalog.leaderboardId : defaultLeaderboard_;
+    }
+    const std::string me = userId();
+    GamesScreenPage page;
+    page.kind = "leaderboard";
+    page.title = cfg_.catalog.leaderboardTitle;
+    page.columns = {{-440.f, TextAlignment::Left}, {-360.f, TextAlignment::Left}, {200.f, TextAlignment::Right},
+                    {440.f, TextAlignment::Right}};
+    const auto best = db_.bestScore(me, board);
+    if (best)
+        page.subtitle = userName() + "  ·  best " + std::to_string(*best) + "  ·  rank " +
+                        std::to_string(db_.rank(me, board)) + " of " + std::to_string(db_.playersWithScores(board));
+    else
+        page.subtitle = userName() + "  ·  no score posted yet";
+    page.emptyText = "No scores yet: finish a run to post one.";
+    bool markedBest = false;
+    int place = 0;
+    for (const auto& r : db_.topScores(board, kLeaderboardRows)) {
+        GamesScreenRow row;
+        row.cells = {std::to_string(++place), r.playerName, std::to_string(r.score), localDate(r.postedAt)};
+        // The player's best run stands out (its first post when scored more than once).
+        if (!markedBest && best && r.playerId == me && r.score == *best) row.highlight = markedBest = true;
+        page.rows.push_back(std::move(row));
+    }
+    GamesServiceScreen::open(page);
+}
+
+void LocalGamesService::showAchievementsUI() {
+    if (!signedIn_) return;
+    waitForWrites();
+    const auto unlocked = db_.unlocks(userId());
+    GamesScreenPage page;
+    page.kind = "achievements";
+    page.title = "Achievements";
+    page.columns = {{-440.f, TextAlignment::Left}, {-230.f, TextAlignment::Left}, {440.f, TextAlignment::Right}};
+    int count = 0;
+    for (const auto& a : cfg_.catalog.achievements) {
+        GamesScreenRow row;
+        auto it = unlocked.find(a.id);
+        const bool have = it != unlocked.end();
+        count += have ? 1 : 0;
+        row.cells = {a.title, "Score " + std::to_string(a.threshold) + " in one run",
+                     have ? "Unlocked " + localDate(it->second) : "Locked"};
+        row.highlight = have;
+        row.dim = !have;
+        page.rows.push_back(std::move(row));
+    }
+    page.subtitle = userName() + "  ·  " + std::to_string(count) + " of " +
+                    std::to_string(cfg_.catalog.achievements.size()) + " unlocked";
+    page.emptyText = "No achievements are registered.";
+    GamesServiceScreen::open(page);
+}
+
+}  // namespace dravio::platform

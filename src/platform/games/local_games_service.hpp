@@ -1,0 +1,103 @@
+#pragma once
+// The desktop's games service. The player is a local profile: the name of the operating
+// system's user (or the one the settings give); the leaderboard and the achievements are kept
+// in <dataDir>/games.db and shown on the game's own screens. Sign-in takes a moment on a
+// worker thread and calls back from there, as a phone's service would. Reports are written by
+// a writer thread, in the order they were made, and answered from it once on disk: the
+// synchronous commit then never holds up a frame (the game-over screen posts the score as it
+// slides in). The screens wait for the reports made before them, so they show them.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/games/games_database.hpp"
+#include "platform/games/games_service.hpp"
+
+#include "engine/core/engine.hpp"
+
+namespace dravio::platform {
+
+class GamesScreenBackKey;
+
+struct LocalGamesConfig {
+    std::filesystem::path dataDir;
+    std::string playerName;       // empty: the operating system's user
+    double signInSeconds = 0.4;   // how long the sign-in takes, real seconds
+    GamesCatalog catalog;
+};
+
+// The local player: who the operating system says is logged in.
+struct LocalProfile {
+    std::string id;    // "local:" + the login name
+    std::string name;  // shown on the leaderboard
+};
+LocalProfile localProfile(const std::string& nameOverride);
+
+class LocalGamesService final : public GamesService {
+public:
+    // Rows on the leaderboard screen.
+    static constexpr int kLeaderboardRows = 10;
+
+    // With an engine, the screens' back key is wired into its frame.
+    explicit LocalGamesService(LocalGamesConfig cfg, Engine* engine = nullptr);
+    // Stops a sign-in still running (without calling back) and closes the records.
+    ~LocalGamesService() override;
+
+    const char* backendName() const override { return "local"; }
+    void setDebugLog(bool on) override { debug_ = on; }
+    void setDefaultLeaderboard(const std::string& id) override;
+    void authenticate(SignInCallback done) override;
+    bool isSignedIn() const override { return signedIn_.load(); }
+    std::string userName() const override;
+    std::string userId() const override;
+    void reportScore(int64_t score, const std::string& leaderboardId, ReportCallback done) override;
+    void reportProgress(const std::string& achievementId, double progress, ReportCallback done) override;
+    void showLeaderboardUI() override;
+    void showAchievementsUI() override;
+
+    // Waits until every report made so far is written and answered (the screens, tests).
+    void waitForWrites();
+    // Main thread, every frame (when made with an engine): the notes of new unlocks.
+    void showNewUnlocks();
+
+    GamesDatabase& database() { return db_; }
+    const GamesCatalog& catalog() const { return cfg_.catalog; }
+
+private:
+    void signInWorker();
+    void post(std::function<void()> task);
+    void writerLoop();
+
+    LocalGamesConfig cfg_;
+    GamesDatabase db_;
+    Engine* engine_ = nullptr;
+    std::atomic<bool> debug_{false};
+
+    mutable std::mutex m_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::vector<SignInCallback> waiting_;  // sign-ins answered by the running worker
+    std::thread worker_;
+    LocalProfile profile_;
+    std::string defaultLeaderboard_;
+    std::atomic<bool> signedIn_{false};
+
+    // The writer: reports in order, answered from its thread.
+    std::mutex writeM_;
+    std::condition_variable writeWake_, writeIdle_;
+    std::deque<std::function<void()>> writes_;
+    bool writing_ = false;
+    bool writerStop_ = false;
+    std::thread writer_;
+    // Titles of achievements newly unlocked by the writer, for the main thread's notes.
+    std::mutex unlockedM_;
+    std::vector<std::string> newUnlocks_;
+};
+
+}  // namespace dravio::platform
