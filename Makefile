@@ -63,7 +63,7 @@ tsan: deps
 	cd $(TSAN_BUILD) && $(HEADLESS_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 bench: deps build
-	$(HEADLESS_ENV) ./$(BUILD)/dravio_bench $(ARGS)
+	$(HEADLESS_ENV) DRAVIO_BENCH_OUT=$${DRAVIO_BENCH_OUT:-$(BUILD)/bench_out} ./$(BUILD)/dravio_bench $(ARGS)
 
 # Re-makes every generated asset (textures, scenery, scenes, cars and dials, traffic) in place;
 # `make test` fails while a committed one differs from what its generator writes.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/render/graphics_quality.hpp"
 #include "game/car/autopilot.hpp"
 #include "platform/ads/ads_service.hpp"
 
@@ -40,6 +41,9 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
                                        "Print the fields of COMPONENT (type, unit, meaning, range, default), "
                                        "or of every component and class without a name, and stop")
                             ->expected(0, 1);
+    std::string quality;
+    app.add_option("--quality", quality, "Graphics quality: low (0) or high (1, the default)")
+        ->check([](const std::string& s) { return GraphicsQuality::parse(s) ? std::string() : "expected low, high, 0 or 1"; });
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -53,6 +57,7 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     if (describeOpt->count() > 0) o.describe = describe;
     // The run scenes carry an autopilot that drives when asked to from here.
     Autopilot::requested = o.autopilot;
+    if (!quality.empty()) GraphicsQuality::setLevel(*GraphicsQuality::parse(quality));
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return std::nullopt;
 }

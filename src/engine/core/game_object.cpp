@@ -11,16 +11,28 @@ GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return true;
+void GameObject::updateActiveInHierarchy() const {
+    // The parent's flag first, even when this one is off, so that a kept flag always has a
+    // kept parent flag above it.
+    const bool parentOn = transform.parent() ? transform.parent()->gameObject().activeInHierarchy() : true;
+    activeInHierarchy_ = active_ && parentOn ? 1 : 0;
+}
+
+void GameObject::hierarchyChanged() {
+    if (activeInHierarchy_ < 0) return;
+    activeInHierarchy_ = -1;
+    for (Transform* c : transform.children()) c->gameObject().hierarchyChanged();
+}
+
+void GameObject::setActiveFlag(bool on) {
+    active_ = on;
+    hierarchyChanged();
 }
 
 void GameObject::setActive(bool on) {
     if (on == active_) return;
     const bool was = activeInHierarchy();
-    active_ = on;
+    setActiveFlag(on);
     world_->activationChanged(this, was);
 }
 

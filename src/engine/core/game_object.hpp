@@ -29,7 +29,12 @@ public:
     World& world() const { return *world_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and under active parents only; kept, and worked out again after this
+    // object's or a parent's flag or its place in the tree changed.
+    bool activeInHierarchy() const {
+        if (activeInHierarchy_ < 0) updateActiveInHierarchy();
+        return activeInHierarchy_ != 0;
+    }
     // Activation calls the enable and disable hooks of the whole subtree.
     void setActive(bool on);
 
@@ -78,7 +83,13 @@ private:
     friend class World;
     friend class Component;
     friend class SceneLoader;
+    friend class Transform;
     Component* attach(std::unique_ptr<Component> c);
+    void setActiveFlag(bool on);
+    void updateActiveInHierarchy() const;
+    // This object's place in the tree or its flag changed: the kept active-in-hierarchy flags
+    // of the subtree are out of date.
+    void hierarchyChanged();
     void collect(std::vector<const GameObject*>& out, bool includeInactive) const;
 
     World* world_;
@@ -87,6 +98,9 @@ private:
     bool persistent_ = false;
     bool destroyed_ = false;
     bool created_ = false;  // the created hooks ran (the object has been active once)
+    // -1: to be worked out. Out of date here means out of date below too (a child's flag is
+    // only ever worked out after its parent's), so marking stops at an object already marked.
+    mutable int8_t activeInHierarchy_ = -1;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<int> life_ = std::make_shared<int>(1);
 };

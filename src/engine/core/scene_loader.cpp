@@ -165,7 +165,7 @@ GameObject* SceneLoader::build(const Json& desc, GameObject* parent, Scope* scop
     }
     if (desc.contains("active")) {
         if (!desc["active"].is_boolean()) return fail(label + ": \"active\" must be true or false"), nullptr;
-        go->active_ = desc["active"].get<bool>();
+        go->setActiveFlag(desc["active"].get<bool>());
     }
     if (desc.value("persistent", false)) go->persistent_ = true;
     {

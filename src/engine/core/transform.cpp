@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.hpp"
+
 namespace dravio {
 
 Mat4 Transform::localMatrix() const {
@@ -10,10 +12,16 @@ Mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::localToWorld() const {
-    Mat4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+void Transform::updateWorld() const {
+    world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    worldDirty_ = false;
+    ++worldVersion_;
+}
+
+void Transform::markSubtree() {
+    worldDirty_ = true;
+    for (Transform* c : children_)
+        if (!c->worldDirty_) c->markSubtree();
 }
 
 Vec3 Transform::position() const {
@@ -24,9 +32,10 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& p) {
     if (!parent_) {
         localPos_ = p;
-        return;
+    } else {
+        localPos_ = Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.f));
     }
-    localPos_ = Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.f));
+    changed();
 }
 
 Quat Transform::rotation() const {
@@ -38,9 +47,10 @@ Quat Transform::rotation() const {
 void Transform::setRotation(const Quat& q) {
     if (!parent_) {
         localRot_ = glm::normalize(q);
-        return;
+    } else {
+        localRot_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
     }
-    localRot_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -57,11 +67,14 @@ void Transform::setParent(Transform* np, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = np;
     if (parent_) parent_->children_.push_back(this);
+    changed();
+    owner_->hierarchyChanged();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.f);
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        changed();
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// Position, rotation and scale of a scene object, local to its parent.
+// Position, rotation and scale of a scene object, local to its parent. The world matrix is
+// kept and worked out again only after the object or one of its parents has changed: a change
+// marks the object and everything below it, so scenery that never moves costs nothing.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +22,25 @@ public:
 
     // Local values, relative to the parent.
     const Vec3& localPosition() const { return localPos_; }
-    void setLocalPosition(const Vec3& p) { localPos_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPos_ = p;
+        changed();
+    }
     const Quat& localRotation() const { return localRot_; }
-    void setLocalRotation(const Quat& q) { localRot_ = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) {
+        localRot_ = glm::normalize(q);
+        changed();
+    }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        changed();
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRot_); }
-    void setLocalEulerAngles(const Vec3& d) { localRot_ = quatFromEuler(d); }
+    void setLocalEulerAngles(const Vec3& d) {
+        localRot_ = quatFromEuler(d);
+        changed();
+    }
 
     // World values.
     Vec3 position() const;
@@ -47,8 +62,18 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
     Mat4 localMatrix() const;
-    Mat4 localToWorld() const;
+    // The kept world matrix, worked out first when the object or a parent has changed.
+    const Mat4& localToWorld() const {
+        if (worldDirty_) updateWorld();
+        return world_;
+    }
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    // Counts the times the world matrix was worked out: equal counts, equal matrix. Lets the
+    // renderer keep what it derives from the matrix (bounds) as long as it holds.
+    uint32_t worldVersion() const {
+        if (worldDirty_) updateWorld();
+        return worldVersion_;
+    }
     Vec3 transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
 
     Transform* parent() const { return parent_; }
@@ -59,12 +84,24 @@ public:
     bool isChildOf(const Transform* other) const;
 
 private:
+    // Marks the world matrix of this object and of everything below it out of date.
+    void changed() {
+        if (!worldDirty_) markSubtree();
+    }
+    void markSubtree();
+    void updateWorld() const;
+
     GameObject* owner_;
     Vec3 localPos_{0.f};
     Quat localRot_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Out of date here means out of date in every child too (a child's matrix is only ever
+    // worked out after its parent's), so marking stops at an object already marked.
+    mutable bool worldDirty_ = true;
+    mutable uint32_t worldVersion_ = 0;
+    mutable Mat4 world_{1.f};
 };
 
 }  // namespace dravio

@@ -1,5 +1,7 @@
 #include "engine/render/camera.hpp"
 
+#include <cmath>
+
 #include "engine/core/registry.hpp"
 #include "engine/render/live_list.hpp"
 
@@ -45,8 +47,16 @@ Mat4 Camera::viewMatrix() const {
 Mat4 Camera::projectionMatrix(float aspect) const {
     const float n = nearClip > 1e-4f ? nearClip : 1e-4f;
     const float f = farClip > n + 1e-3f ? farClip : n + 1e-3f;
+    const float a = aspect > 0.f ? aspect : 1.f;
+    return glm::perspective(glm::radians(verticalFieldOfView(a)), a, n, f);
+}
+
+float Camera::verticalFieldOfView(float aspect) const {
     const float fov = glm::clamp(fieldOfView, 1.f, 179.f);
-    return glm::perspective(glm::radians(fov), aspect > 0.f ? aspect : 1.f, n, f);
+    if (!(aspect > 0.f) || aspect >= kDesignAspect) return fov;
+    // The same half-width at unit distance as the design screen has.
+    const float halfWidth = std::tan(glm::radians(fov) * 0.5f) * kDesignAspect;
+    return glm::clamp(glm::degrees(2.f * std::atan(halfWidth / aspect)), 1.f, 179.f);
 }
 
 Vec3 Camera::worldToScreenPoint(const Vec3& world, Vec2 screen) const {

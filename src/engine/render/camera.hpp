@@ -31,7 +31,13 @@ public:
 
     // World to eye space, OpenGL style (the eye looks down its -z).
     Mat4 viewMatrix() const;
+    // Screens narrower than the scenes were made for (portrait, narrow windows) keep the
+    // horizontal view of a kDesignAspect screen, seeing more above and below instead of
+    // losing the sides; wider ones keep the vertical field of view.
     Mat4 projectionMatrix(float aspect) const;
+    // The vertical field of view, degrees, used at this width-to-height ratio.
+    float verticalFieldOfView(float aspect) const;
+    static constexpr float kDesignAspect = 16.f / 9.f;
     // Screen pixel (origin bottom-left) and distance in front of the camera of a world point;
     // z below 0 means behind the camera.
     Vec3 worldToScreenPoint(const Vec3& world, Vec2 screenSize) const;

@@ -39,6 +39,32 @@ Material& MeshRenderer::material() {
     return materials.front();
 }
 
+const MeshRenderer::Placement* MeshRenderer::placement() {
+    const Transform& t = transform();
+    const uint32_t version = t.worldVersion();
+    const bool meshSame = placedVersion_ != 0 && placedMesh_ == mesh && placedSegments_ == segments;
+    if (meshSame && placedVersion_ == version) return meshKnown_ ? &placement_ : nullptr;
+    if (!meshSame) {
+        placedMesh_ = mesh;
+        placedSegments_ = segments;
+        const auto shape = primitiveFromName(mesh);
+        meshKnown_ = shape.has_value();
+        if (shape) {
+            placement_.shape = *shape;
+            placement_.segments = effectiveSegments(*shape, segments);
+        }
+    }
+    placedVersion_ = version;
+    if (!meshKnown_) {
+        reportBadMesh();
+        return nullptr;
+    }
+    const Mat4& model = t.localToWorld();
+    placement_.mirrored = glm::determinant(Mat3(model)) < 0.f;
+    placement_.bounds = transformBounds(primitiveBounds(placement_.shape), model);
+    return &placement_;
+}
+
 void MeshRenderer::reportBadMesh() {
     if (reportedMesh_ == mesh) return;
     reportedMesh_ = mesh;

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/primitive_mesh.hpp"
 
 namespace dravio {
 
@@ -31,12 +32,26 @@ public:
 
     // ---- used by the renderer ----
     void setVisible(bool v) { visible_ = v; }
+    // What culling and batching need, kept until the mesh, the segments or the object's world
+    // matrix change; null (the bad name reported once) for an unknown mesh.
+    struct Placement {
+        PrimitiveShape shape = PrimitiveShape::Box;
+        int segments = 0;       // brought into range for the shape
+        bool mirrored = false;  // negative scale
+        Bounds bounds;          // world box
+    };
+    const Placement* placement();
     // Logs an unknown mesh name once per name, so broken data shows up without flooding the log.
     void reportBadMesh();
 
 private:
     bool visible_ = false;
     std::string reportedMesh_;
+    Placement placement_;
+    std::string placedMesh_;
+    int placedSegments_ = 0;
+    bool meshKnown_ = false;
+    uint32_t placedVersion_ = 0;  // of the world matrix; 0: never placed
 };
 
 }  // namespace dravio

@@ -1,6 +1,7 @@
 #pragma once
 // What draws a frame. The GL backend owns the window; the headless one draws nothing but
 // follows the same frame description, so tests and automation see the same rules.
+#include <functional>
 #include <string>
 
 #include "engine/render/render_frame.hpp"
@@ -24,6 +25,13 @@ public:
     // Writes the frame just drawn as a PNG; false (with the reason logged) when it cannot.
     // Called between drawFrame and present.
     virtual bool writeScreenshot(const std::string& path) = 0;
+    // Takes the frame just drawn (between drawFrame and present, like writeScreenshot) and
+    // returns the rest of the work, turning it into the PNG file: that part may run on another
+    // thread. The default does everything at once.
+    virtual std::function<bool()> captureScreenshot(const std::string& path) {
+        const bool ok = writeScreenshot(path);
+        return [ok] { return ok; };
+    }
     // Shows the drawn frame (swaps the window's buffers).
     virtual void present() {}
 };

@@ -97,6 +97,7 @@ struct UiBatch {
 
 struct RenderFrame {
     int width = 0, height = 0;  // pixels
+    int quality = 1;                // GraphicsQuality level to draw at
     std::vector<CameraView> views;  // in drawing order
     const UiDrawList* ui = nullptr;
     std::vector<UiBatch> uiBatches;

@@ -1,12 +1,15 @@
 #include "engine/render/render_system.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/frustum.hpp"
+#include "engine/render/graphics_quality.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/live_list.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -33,8 +36,17 @@ struct BatchKey {
 struct BatchKeyHash {
     size_t operator()(const BatchKey& k) const {
         const Material& m = *k.material;
-        size_t h = m.texture.empty() ? 0 : std::hash<std::string>()(m.texture);
+        // Every visible renderer's materials are hashed every frame: the texture path counts by
+        // its length and its last characters only (paths share their folders); equal hashes are
+        // told apart by the full comparison.
+        size_t h = m.texture.size();
         auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        if (!m.texture.empty()) {
+            size_t tail = 0;
+            const size_t n = std::min<size_t>(m.texture.size(), sizeof(tail));
+            std::memcpy(&tail, m.texture.data() + m.texture.size() - n, n);
+            mix(tail);
+        }
         auto f = [](float x) { return std::hash<float>()(x); };
         mix(static_cast<size_t>(k.shape));
         mix(static_cast<size_t>(k.segments));
@@ -55,14 +67,17 @@ float boxDistance2(const Bounds& b, const Vec3& p) {
 
 }  // namespace
 
-// A renderer ready to be culled: its shape, world matrix and world box, worked out once a frame.
+// A renderer ready to be culled: its shape, world matrix and world box, kept by the renderer and
+// its transform between frames.
 struct RenderSystem::Drawable {
     MeshRenderer* renderer;
     PrimitiveShape shape;
     int segments;
     bool mirrored;
-    Mat4 model;
-    Bounds bounds;
+    const Mat4* modelPtr;
+    const Bounds* boundsPtr;
+    const Mat4& model() const { return *modelPtr; }
+    const Bounds& bounds() const { return *boundsPtr; }
 };
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
@@ -70,12 +85,34 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
 }
 
 RenderSystem::~RenderSystem() {
+    finishScreenshots();
     if (g_instance == this) g_instance = nullptr;
 }
+
+void RenderSystem::reportShot(Shot& s, bool ok) {
+    if (ok) log::info("screenshot written to {}", s.path);
+    if (s.done) s.done(ok);
+}
+
+void RenderSystem::collectShots(bool wait) {
+    for (size_t i = 0; i < writing_.size();) {
+        Writing& w = writing_[i];
+        if (!wait && w.ok.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        Writing done = std::move(w);
+        writing_.erase(writing_.begin() + static_cast<long>(i));
+        reportShot(done.shot, done.ok.get());
+    }
+}
+
+void RenderSystem::finishScreenshots() { collectShots(true); }
 
 RenderSystem* RenderSystem::instance() { return g_instance; }
 
 void RenderSystem::frameStart() {
+    if (!writing_.empty()) collectShots(false);
     backend_->pollEvents();
     ui_.clear();
 }
@@ -179,6 +216,8 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     view.transparent.clear();
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batchOf;
     std::vector<float> nearest;  // per solid batch: distance of its nearest instance
+    std::vector<std::vector<float>> distances;  // per solid batch: of each instance (squared)
+    const bool drawn = backend_->drawsPixels();
     struct Clear {
         float distance;
         const Drawable* d;
@@ -187,12 +226,12 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     };
     std::vector<Clear> clear;
     for (const Drawable& d : drawables) {
-        if (!frustum.intersects(d.bounds)) continue;
+        if (!frustum.intersects(d.bounds())) continue;
         d.renderer->setVisible(true);
-        const MeshInstance inst{d.model, d.renderer->mainTextureOffset, lampsFor(d.bounds)};
+        const MeshInstance inst{d.model(), d.renderer->mainTextureOffset, lampsFor(d.bounds())};
         for (const Material& m : d.renderer->materials) {
             if (m.transparent) {
-                const Vec3 centre = (d.bounds.min + d.bounds.max) * 0.5f;
+                const Vec3 centre = (d.bounds().min + d.bounds().max) * 0.5f;
                 clear.push_back({glm::distance(centre, view.position), &d, &m, inst.lamps});
                 continue;
             }
@@ -201,13 +240,31 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
             if (added) {
                 view.opaque.push_back(MeshBatch{d.shape, d.segments, m, d.mirrored, {}});
                 nearest.push_back(1e30f);
+                distances.emplace_back();
             }
             view.opaque[it->second].instances.push_back(inst);
-            nearest[it->second] = std::min(nearest[it->second], boxDistance2(d.bounds, view.position));
+            const float dist = boxDistance2(d.bounds(), view.position);
+            nearest[it->second] = std::min(nearest[it->second], dist);
+            if (drawn) distances[it->second].push_back(dist);
         }
     }
-    // Solid batches near to far, so the cockpit and the cars in front hide what lies behind
-    // them before it is shaded.
+    // Solid batches near to far, so the cockpit (the nearest of all) and the cars in front hide
+    // what lies behind them before it is shaded; inside a batch too, its instances near to far.
+    if (drawn) {
+        std::vector<size_t> idx;
+        std::vector<MeshInstance> byDistance;
+        for (size_t b = 0; b < view.opaque.size(); ++b) {
+            auto& inst = view.opaque[b].instances;
+            if (inst.size() < 2) continue;
+            const std::vector<float>& dist = distances[b];
+            idx.resize(inst.size());
+            for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+            std::stable_sort(idx.begin(), idx.end(), [&dist](size_t x, size_t y) { return dist[x] < dist[y]; });
+            byDistance.clear();
+            for (size_t i : idx) byDistance.push_back(inst[i]);
+            inst.swap(byDistance);
+        }
+    }
     std::vector<size_t> order(view.opaque.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&nearest](size_t a, size_t b) { return nearest[a] < nearest[b]; });
@@ -217,7 +274,7 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     view.opaque = std::move(sorted);
     std::stable_sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
     for (const Clear& c : clear) {
-        const MeshInstance inst{c.d->model, c.d->renderer->mainTextureOffset, c.lamps};
+        const MeshInstance inst{c.d->model(), c.d->renderer->mainTextureOffset, c.lamps};
         if (!view.transparent.empty()) {
             MeshBatch& last = view.transparent.back();
             // Neighbours in the far-to-near order that look the same share one draw.
@@ -269,14 +326,9 @@ void RenderSystem::render() {
     for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
         r->setVisible(false);
         if (!r->isActiveAndEnabled() || r->materials.empty()) continue;
-        const auto shape = primitiveFromName(r->mesh);
-        if (!shape) {
-            r->reportBadMesh();
-            continue;
-        }
-        const Mat4 model = r->transform().localToWorld();
-        drawables.push_back({r, *shape, effectiveSegments(*shape, r->segments), glm::determinant(Mat3(model)) < 0.f,
-                             model, transformBounds(primitiveBounds(*shape), model)});
+        const MeshRenderer::Placement* p = r->placement();
+        if (!p) continue;
+        drawables.push_back({r, p->shape, p->segments, p->mirrored, &r->transform().localToWorld(), &p->bounds});
     }
 
     std::vector<Camera*> cams;
@@ -289,6 +341,7 @@ void RenderSystem::render() {
         return a == mainCam && b != mainCam;
     });
 
+    frame_.quality = GraphicsQuality::level();
     frame_.width = backend_->width();
     frame_.height = backend_->height();
     frame_.views.resize(cams.size());
@@ -303,9 +356,12 @@ void RenderSystem::render() {
     auto shots = std::move(shots_);
     shots_.clear();
     for (auto& s : shots) {
-        const bool ok = backend_->writeScreenshot(s.path);
-        if (ok) log::info("screenshot written to {}", s.path);
-        if (s.done) s.done(ok);
+        std::function<bool()> write = backend_->captureScreenshot(s.path);
+        if (backgroundShots_) {
+            writing_.push_back({std::move(s), std::async(std::launch::async, std::move(write))});
+        } else {
+            reportShot(s, write());
+        }
     }
     backend_->present();
 }

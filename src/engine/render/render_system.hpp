@@ -7,6 +7,7 @@
 // The UI toolkit fills uiDrawList() every frame before the render phase; the list is emptied
 // at the start of each frame.
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,14 @@ public:
     // phase, as scripts and game code do). False when the backend draws no pixels; `done` is
     // called with the outcome once the file is written or has failed.
     bool requestScreenshot(const std::string& path, std::function<void(bool)> done = {});
+    // Off (the default): the file is written before the frame that took it ends. On: only the
+    // pixels are read then, and the PNG is encoded and written on a worker thread, so a frame
+    // with a screenshot costs hardly more than one without; `done` is then called at the start
+    // of a later frame (or in finishScreenshots).
+    void setBackgroundScreenshots(bool on) { backgroundShots_ = on; }
+    bool backgroundScreenshots() const { return backgroundShots_; }
+    // Waits for the screenshots still being written and reports them.
+    void finishScreenshots();
 
 private:
     struct Drawable;
@@ -65,6 +74,14 @@ private:
         std::function<void(bool)> done;
     };
     std::vector<Shot> shots_;
+    struct Writing {
+        Shot shot;
+        std::future<bool> ok;
+    };
+    std::vector<Writing> writing_;
+    bool backgroundShots_ = false;
+    void reportShot(Shot& s, bool ok);
+    void collectShots(bool wait);
 };
 
 }  // namespace dravio

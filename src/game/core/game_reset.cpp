@@ -7,6 +7,8 @@
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/globals.hpp"
+#include "game/services/gpgs_ids.hpp"
+#include "game/services/gpgs_manager.hpp"
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
 #include "game/world/location_look.hpp"
@@ -41,6 +43,9 @@ void remember(T&... vars) {
     // What the video services' own resets leave alone.
     remember(MyAdmobManager::enableTestAds, MyAdmobManager::productionRewardedId, MyAdmobManager::testRewardedId,
              MyAdmobManager::testDeviceId);
+    remember(GPGSIds::leaderboard_scores, GPGSIds::achievement_score_250_points, GPGSIds::achievement_score_500_points,
+             GPGSIds::achievement_score_1000_points, GPGSIds::achievement_score_2000_points,
+             GPGSIds::achievement_score_5000_points);
     return true;
 }();
 
@@ -50,6 +55,7 @@ void resetGame() {
     for (auto& restore : restorers()) restore();
     MyAdmobManager::reset();
     MyVideoAdManager::reset();
+    GPGSManager::ResetForNewRun();  // a new games-service manager: not signing in, no leaderboard yet
 }
 
 }  // namespace dravio

@@ -8,12 +8,18 @@
 namespace dravio {
 
 DRAVIO_STATIC_FIELDS(GPGSIds) {
-    v("leaderboard_scores", GPGSIds::leaderboard_scores);
-    v("achievement_score_250_points", GPGSIds::achievement_score_250_points);
-    v("achievement_score_500_points", GPGSIds::achievement_score_500_points);
-    v("achievement_score_1000_points", GPGSIds::achievement_score_1000_points);
-    v("achievement_score_2000_points", GPGSIds::achievement_score_2000_points);
-    v("achievement_score_5000_points", GPGSIds::achievement_score_5000_points);
+    v("leaderboard_scores", GPGSIds::leaderboard_scores)
+        .unit("leaderboard id").about("the games service's id of the leaderboard of run scores");
+    v("achievement_score_250_points", GPGSIds::achievement_score_250_points)
+        .unit("achievement id").about("the games service's id of the achievement for 250 points in a run");
+    v("achievement_score_500_points", GPGSIds::achievement_score_500_points)
+        .unit("achievement id").about("the games service's id of the achievement for 500 points in a run");
+    v("achievement_score_1000_points", GPGSIds::achievement_score_1000_points)
+        .unit("achievement id").about("the games service's id of the achievement for 1000 points in a run");
+    v("achievement_score_2000_points", GPGSIds::achievement_score_2000_points)
+        .unit("achievement id").about("the games service's id of the achievement for 2000 points in a run");
+    v("achievement_score_5000_points", GPGSIds::achievement_score_5000_points)
+        .unit("achievement id").about("the games service's id of the achievement for 5000 points in a run");
 }
 
 namespace {
@@ -57,15 +63,6 @@ void GPGSIds::configure(const nlohmann::json& games) {
         for (auto& [name, target] : entries) known = known || it.key() == name;
         if (!known) log::warn("settings: games.ids has an unknown entry '{}'; ignored", it.key());
     }
-}
-
-void GPGSIds::resetToBuiltIn() {
-    leaderboard_scores = "DRVLB0000000000001";
-    achievement_score_250_points = "DRVAC0000000000250";
-    achievement_score_500_points = "DRVAC0000000000500";
-    achievement_score_1000_points = "DRVAC0000000001000";
-    achievement_score_2000_points = "DRVAC0000000002000";
-    achievement_score_5000_points = "DRVAC0000000005000";
 }
 
 }  // namespace dravio

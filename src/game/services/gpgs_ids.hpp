@@ -20,8 +20,6 @@ struct GPGSIds {
     // a usable id (a non-empty line of printable ASCII, at most 64 long) keeps its value, with
     // an error.
     static void configure(const nlohmann::json& gamesSection);
-    // Back to the built-in values (tests).
-    static void resetToBuiltIn();
 };
 
 }  // namespace dravio

@@ -11,13 +11,15 @@ std::unique_ptr<GPGSManager> GPGSManager::sInstance;
 // The instance's fields are reached as GPGSManager.<field>. Reading them does not make the
 // instance (a fresh one reads as it would start); writing one does, as any use of the class.
 DRAVIO_STATIC_FIELDS(GPGSManager) {
-    v.property("sInstance", PropertyField("bool", [] { return Json(GPGSManager::HasInstance()); }, nullptr));
+    v.property("sInstance", PropertyField("bool", [] { return Json(GPGSManager::HasInstance()); }, nullptr))
+        .about("the one GPGSManager has been made in this app run");
     v.property("mAuthenticating",
                PropertyField(
                    "bool", [] { return Json(GPGSManager::HasInstance() && GPGSManager::Instance().mAuthenticating); },
                    [](const Json& j, FieldContext& ctx) {
                        return FieldCodec<bool>::fromJson(j, GPGSManager::Instance().mAuthenticating, ctx);
-                   }));
+                   }))
+        .about("a sign-in has started in this app run; never cleared, so a later one is ignored");
     v.property("defaultLeaderBoardID",
                PropertyField(
                    "string",
@@ -27,13 +29,16 @@ DRAVIO_STATIC_FIELDS(GPGSManager) {
                    },
                    [](const Json& j, FieldContext& ctx) {
                        return FieldCodec<std::string>::fromJson(j, GPGSManager::Instance().defaultLeaderBoardID, ctx);
-                   }));
+                   }))
+        .unit("leaderboard id").about("the leaderboard that run scores are posted to (GPGSIds.leaderboard_scores)");
     v.property("authenticateSuccess",
                PropertyField("event", [] { return Json{{"subscribed", GPGSManager::authenticateSuccess.hasSubscribers()}}; },
-                             nullptr));
+                             nullptr))
+        .unit("event").about("raised when a sign-in succeeds; reads whether anyone listens");
     v.property("authenticateFailed",
                PropertyField("event", [] { return Json{{"subscribed", GPGSManager::authenticateFailed.hasSubscribers()}}; },
-                             nullptr));
+                             nullptr))
+        .unit("event").about("raised when a sign-in fails or is cancelled; reads whether anyone listens");
 }
 
 GPGSManager::GPGSManager() : defaultLeaderBoardID(GPGSIds::leaderboard_scores) {}

@@ -170,26 +170,38 @@ PropertyField flagField(std::atomic<bool>& flag) {
 }  // namespace
 
 DRAVIO_STATIC_FIELDS(MyAdmobManager) {
-    v("REWARDED_ID", MyAdmobManager::REWARDED_ID);
-    v("enableTestAds", MyAdmobManager::enableTestAds);
-    v("productionRewardedId", MyAdmobManager::productionRewardedId);
-    v("testRewardedId", MyAdmobManager::testRewardedId);
-    v("testDeviceId", MyAdmobManager::testDeviceId);
+    v("REWARDED_ID", MyAdmobManager::REWARDED_ID)
+        .unit("ad-unit id").about("rewarded unit id in use, chosen at start-up (empty before)");
+    v("enableTestAds", MyAdmobManager::enableTestAds)
+        .about("start-up takes the test unit id and registers the test device instead of the production unit");
+    v("productionRewardedId", MyAdmobManager::productionRewardedId)
+        .unit("ad-unit id").about("rewarded unit id issued by the ads service (the \"ads\" settings)");
+    v("testRewardedId", MyAdmobManager::testRewardedId)
+        .unit("ad-unit id").about("the ads service's test unit id, used with enableTestAds");
+    v("testDeviceId", MyAdmobManager::testDeviceId)
+        .unit("device id").about("test device registered with enableTestAds (32 hexadecimal digits)");
     v.property("rewardedAd", PropertyField("string", [] {
         auto ad = MyAdmobManager::rewardedAd();
         return Json(!ad ? "none" : ad->canShowAd() ? "loaded" : "used");
-    }, nullptr));
-    v.property("videoCompleted", PropertyField("int", [] { return Json(MyAdmobManager::videoCompletedCount()); }, nullptr));
+    }, nullptr)).about("the stored rewarded video: none, loaded (can be shown) or used");
+    v.property("videoCompleted", PropertyField("int", [] { return Json(MyAdmobManager::videoCompletedCount()); }, nullptr))
+        .unit("count").about("earned rewards the relay has raised as completions, heard or not");
     v.property("host", PropertyField("object", [] {
         Component* h = MyAdmobManager::host();
         return h ? Json(h->gameObject().name) : Json();
-    }, nullptr));
-    v.property("execHandleInitCompleteAction", flagField(MyAdmobManager::execHandleInitCompleteAction));
-    v.property("execHandleRewardBasedVideoRewarded", flagField(MyAdmobManager::execHandleRewardBasedVideoRewarded));
-    v.property("execHandleRewardBasedVideoFailedToLoad", flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToLoad));
-    v.property("execHandleRewardBasedVideoClosed", flagField(MyAdmobManager::execHandleRewardBasedVideoClosed));
-    v.property("execHandleRewardBasedVideoFailedToShow", flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToShow));
-    v.property("isVideoAvailable", PropertyField("bool", [] { return Json(MyAdmobManager::isVideoAvailable()); }, nullptr));
+    }, nullptr)).unit("object").about("object of the component given at start-up; it runs the reload timer");
+    v.property("execHandleInitCompleteAction", flagField(MyAdmobManager::execHandleInitCompleteAction))
+        .about("the service's start has completed; the relay asks for the first video");
+    v.property("execHandleRewardBasedVideoRewarded", flagField(MyAdmobManager::execHandleRewardBasedVideoRewarded))
+        .about("the player has earned a reward; the relay raises the completion");
+    v.property("execHandleRewardBasedVideoFailedToLoad", flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToLoad))
+        .about("a load brought neither a video nor an error; the relay asks again 2.5 s of game time later");
+    v.property("execHandleRewardBasedVideoClosed", flagField(MyAdmobManager::execHandleRewardBasedVideoClosed))
+        .about("a video has closed; the relay asks for a new one 2.5 s of game time later");
+    v.property("execHandleRewardBasedVideoFailedToShow", flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToShow))
+        .about("a loaded video could not be shown; the relay asks for a new one 2.5 s of game time later");
+    v.property("isVideoAvailable", PropertyField("bool", [] { return Json(MyAdmobManager::isVideoAvailable()); }, nullptr))
+        .about("a rewarded video is loaded and the service says it can be shown");
 }
 
 }  // namespace dravio

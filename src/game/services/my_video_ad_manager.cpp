@@ -32,10 +32,14 @@ void MyVideoAdManager::reset() {
 }
 
 DRAVIO_STATIC_FIELDS(MyVideoAdManager) {
-    v.property("videoCompleted", PropertyField("int", [] { return Json(MyVideoAdManager::completedCount); }, nullptr));
-    v("videoCompletedOffMainThread", MyVideoAdManager::completedOffMainThread);
-    v("lastCompletedTime", MyVideoAdManager::lastCompletedTime);
-    v.property("isVideoAvailable", PropertyField("bool", [] { return Json(MyVideoAdManager::IsVideoAvailable()); }, nullptr));
+    v.property("videoCompleted", PropertyField("int", [] { return Json(MyVideoAdManager::completedCount); }, nullptr))
+        .unit("count").about("completions raised to the menu and the run's HUD so far");
+    v("videoCompletedOffMainThread", MyVideoAdManager::completedOffMainThread)
+        .unit("count").range(0, 2147483647).about("of those, raised off the main thread (never, while the relay works)");
+    v("lastCompletedTime", MyVideoAdManager::lastCompletedTime)
+        .unit("seconds (scaled)").about("game time of the last completion, -1 before the first");
+    v.property("isVideoAvailable", PropertyField("bool", [] { return Json(MyVideoAdManager::IsVideoAvailable()); }, nullptr))
+        .about("a rewarded video is ready to show (as MyAdmobManager.isVideoAvailable)");
 }
 
 }  // namespace dravio

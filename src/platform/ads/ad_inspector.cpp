@@ -42,14 +42,16 @@ bool AdInspector::open(AdsService&) {
 }
 
 void AdInspector::fields(FieldVisitor& v) {
-    v.property("service", PropertyField("string", [] { return Json(adsService().name()); }, nullptr));
-    v.property("slot", PropertyField("string", [] { return Json(slotStateName(adsService().slotState())); }, nullptr));
+    v.property("service", PropertyField("string", [] { return Json(adsService().name()); }, nullptr))
+        .about("the ads service that runs: none, house or scripted");
+    v.property("slot", PropertyField("string", [] { return Json(slotStateName(adsService().slotState())); }, nullptr))
+        .about("where the rewarded slot stands: none, loading, loaded, showing, closed or failed");
     v.property("lines", PropertyField("list", [this] {
         Json a = Json::array();
         for (Label* l : lines_)
             if (!l->text().empty()) a.push_back(l->text());
         return a;
-    }, nullptr));
+    }, nullptr)).unit("text lines").about("the service's latest log lines on the overlay, oldest first");
 }
 
 void AdInspector::actions(ActionBinder& a) { a("closePressed", [this] { closePressed(); }); }

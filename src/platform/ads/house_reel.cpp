@@ -89,11 +89,13 @@ bool HouseReel::open(double seconds, Finished onFinished) {
 }
 
 void HouseReel::fields(FieldVisitor& v) {
-    v("seconds", seconds);
-    v("elapsed", elapsed);
-    v("earned", earned);
-    v("closed", closed);
-    v.property("remaining", PropertyField("int", [this] { return Json(remainingSeconds()); }, nullptr));
+    v("seconds", seconds)
+        .unit("seconds (real)").range(0, 600).about("length of the reel: the reward is earned once it has run this long");
+    v("elapsed", elapsed).unit("seconds (real)").about("how long the reel has run so far");
+    v("earned", earned).about("the countdown has run out: the close button shows and closing pays the reward");
+    v("closed", closed).about("the reel has closed, by its close button or the back key");
+    v.property("remaining", PropertyField("int", [this] { return Json(remainingSeconds()); }, nullptr))
+        .unit("seconds (real)").about("whole seconds left on the countdown, 0 once the reward is earned");
 }
 
 void HouseReel::actions(ActionBinder& a) {

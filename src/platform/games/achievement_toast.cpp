@@ -15,8 +15,8 @@ namespace dravio::platform {
 DRAVIO_REGISTER_COMPONENT(AchievementToast);
 
 void AchievementToast::fields(FieldVisitor& v) {
-    v("showing", showing);
-    v("queued", queued);
+    v("showing", showing).about("title of the achievement note on screen, empty when none shows");
+    v("queued", queued).unit("notes").range(0, 2147483647).about("notes waiting behind the one on screen");
 }
 
 bool AchievementToast::show(const std::string& title) {

@@ -57,8 +57,9 @@ Label* text(GameObject* parent, const std::string& name, Vec2 pos, const std::st
 }  // namespace
 
 void GamesServiceScreen::fields(FieldVisitor& v) {
-    v("page", page);
-    v("rowCount", rowCount);
+    v("page", page).about("kind of the open page: \"leaderboard\" or \"achievements\"");
+    v("rowCount", rowCount)
+        .unit("rows").range(0, 2147483647).about("rows on the open page: players' scores or achievements");
 }
 
 void GamesServiceScreen::actions(ActionBinder& a) { a("close", [this] { close(); }); }

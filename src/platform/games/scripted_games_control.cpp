@@ -9,9 +9,10 @@ namespace dravio::platform {
 DRAVIO_REGISTER_COMPONENT(ScriptedGamesControl);
 
 void ScriptedGamesControl::fields(FieldVisitor& v) {
-    v("failure", failure);
+    v("failure", failure)
+        .about("sign-in status that signInFail answers with: NetworkError, Canceled, InternalError, NotAuthorized or Failed");
     auto readOnly = [&v](const char* name, const char* kind, std::function<Json()> get) {
-        v.property(name, PropertyField(kind, std::move(get), nullptr));
+        return v.property(name, PropertyField(kind, std::move(get), nullptr));
     };
     v.property("answer", PropertyField(
                              "string", [this] { return service_ ? Json(service_->answer()) : Json(); },
@@ -21,7 +22,8 @@ void ScriptedGamesControl::fields(FieldVisitor& v) {
                                  service_->setAnswer(j.get<std::string>());
                                  return service_->answer() == j.get<std::string>() ||
                                         ctx.fail("not a sign-in answer: " + j.dump());
-                             }));
+                             }))
+        .about("how sign-ins are answered: \"hold\" (they wait for an action) or a status name to answer each at once");
     v.property("reportsSucceed", PropertyField(
                                      "bool", [this] { return service_ ? Json(service_->reportsSucceed()) : Json(); },
                                      [this](const Json& j, FieldContext& ctx) {
@@ -29,18 +31,28 @@ void ScriptedGamesControl::fields(FieldVisitor& v) {
                                          if (!service_) return ctx.fail("no scripted games service is running");
                                          service_->setReportsSucceed(j.get<bool>());
                                          return true;
-                                     }));
-    readOnly("signedIn", "bool", [this] { return service_ ? Json(service_->isSignedIn()) : Json(); });
-    readOnly("signInRequests", "int", [this] { return service_ ? Json(service_->signInRequests()) : Json(); });
-    readOnly("signInWaiting", "bool", [this] { return service_ ? Json(service_->signInWaiting()) : Json(); });
-    readOnly("postedScores", "list", [this] { return service_ ? Json(service_->postedScores()) : Json(); });
+                                     }))
+        .about("score and achievement reports are answered as succeeded");
+    readOnly("signedIn", "bool", [this] { return service_ ? Json(service_->isSignedIn()) : Json(); })
+        .about("the service has a signed-in player (null without the scripted service)");
+    readOnly("signInRequests", "int", [this] { return service_ ? Json(service_->signInRequests()) : Json(); })
+        .unit("count").about("sign-ins the game has started");
+    readOnly("signInWaiting", "bool", [this] { return service_ ? Json(service_->signInWaiting()) : Json(); })
+        .about("a held sign-in waits for signInSucceed, signInCancel or signInFail");
+    readOnly("postedScores", "list", [this] { return service_ ? Json(service_->postedScores()) : Json(); })
+        .unit("points").about("scores posted to the leaderboard, oldest first");
     readOnly("reportedAchievements", "list",
-             [this] { return service_ ? Json(service_->reportedAchievements()) : Json(); });
+             [this] { return service_ ? Json(service_->reportedAchievements()) : Json(); })
+        .unit("achievement ids").about("achievements reported as complete, oldest first");
     readOnly("defaultLeaderboard", "string",
-             [this] { return service_ ? Json(service_->defaultLeaderboard()) : Json(); });
-    readOnly("leaderboardShown", "int", [this] { return service_ ? Json(service_->leaderboardShown()) : Json(); });
-    readOnly("achievementsShown", "int", [this] { return service_ ? Json(service_->achievementsShown()) : Json(); });
-    readOnly("reportsAnswered", "int", [this] { return service_ ? Json(service_->reportsAnswered()) : Json(); });
+             [this] { return service_ ? Json(service_->defaultLeaderboard()) : Json(); })
+        .unit("leaderboard id").about("leaderboard that the service's screen shows, set at sign-in");
+    readOnly("leaderboardShown", "int", [this] { return service_ ? Json(service_->leaderboardShown()) : Json(); })
+        .unit("count").about("times the leaderboard screen was opened");
+    readOnly("achievementsShown", "int", [this] { return service_ ? Json(service_->achievementsShown()) : Json(); })
+        .unit("count").about("times the achievements screen was opened");
+    readOnly("reportsAnswered", "int", [this] { return service_ ? Json(service_->reportsAnswered()) : Json(); })
+        .unit("count").about("score and achievement reports answered so far");
 }
 
 void ScriptedGamesControl::actions(ActionBinder& a) {

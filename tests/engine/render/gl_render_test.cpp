@@ -10,6 +10,7 @@
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/graphics_quality.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -278,6 +279,81 @@ TEST_F(GlRender, AFrameFillsEachBufferOnceAndClearsOncePerCamera) {
     EXPECT_TRUE(near(img.at(onScreen("Glass")), {128, 0, 128}, 16));
     EXPECT_TRUE(near(img.at(30, 30), {255, 255, 0}));
     EXPECT_TRUE(near(img.at(onScreen("Smoke")), {255, 0, 0}, 20));
+}
+
+// Screenshots written in the background: the frame only reads the pixels, the file follows,
+// whole and in order, and each is reported once.
+TEST_F(GlRender, BackgroundScreenshotsArriveWholeAfterTheFrame) {
+    addEye();
+    renderer->setBackgroundScreenshots(true);
+    std::vector<std::string> paths;
+    int reported = 0, ok = 0;
+    for (int i = 0; i < 3; ++i) {
+        paths.push_back((std::filesystem::path(::testing::TempDir()) / ("dravio_bg_" + std::to_string(i) + ".png")).string());
+        std::filesystem::remove(paths.back());
+        ASSERT_TRUE(renderer->requestScreenshot(paths.back(), [&](bool good) {
+            ++reported;
+            ok += good ? 1 : 0;
+        }));
+        engine->frame();
+    }
+    renderer->finishScreenshots();
+    EXPECT_EQ(reported, 3);
+    EXPECT_EQ(ok, 3);
+    for (const std::string& p : paths) {
+        int iw = 0, ih = 0, n = 0;
+        unsigned char* data = stbi_load(p.c_str(), &iw, &ih, &n, 3);
+        ASSERT_NE(data, nullptr) << p;
+        EXPECT_EQ(iw, kW);
+        EXPECT_EQ(ih, kH);
+        EXPECT_TRUE(near({data[0], data[1], data[2]}, {0, 128, 0})) << "the camera's clear colour";
+        stbi_image_free(data);
+    }
+    renderer->finishScreenshots();
+    EXPECT_EQ(reported, 3) << "reported once each";
+}
+
+// A software rasteriser pays for every shaded pixel: solid things go near to far, batch by
+// batch and inside each batch, so that the nearest hide the rest from the shading.
+TEST_F(GlRender, SolidInstancesAreDrawnNearToFar) {
+    addEye();
+    for (float z : {40.f, 10.f, 25.f, 5.f}) {
+        GameObject* go = w().create("Block");
+        go->transform.setPosition(Vec3(0, 0, z));
+        go->addComponent<MeshRenderer>()->material().color = Color(0.5f, 0.5f, 0.5f);
+    }
+    shoot("near_to_far");
+    const auto& opaque = renderer->lastFrame().views.at(0).opaque;
+    ASSERT_EQ(opaque.size(), 1u) << "one batch of four";
+    std::vector<float> zs;
+    for (const MeshInstance& in : opaque[0].instances) zs.push_back(in.model[3].z);
+    EXPECT_EQ(zs, (std::vector<float>{5.f, 10.f, 25.f, 40.f}));
+}
+
+// The low quality level lights the shapes per corner: cheaper, and the picture reads the same.
+TEST_F(GlRender, TheLowQualityLevelDrawsTheSamePicture) {
+    ASSERT_TRUE(w().loadSceneNow("render_probe")) << w().lastLoadError();
+    struct Restore {
+        int level = GraphicsQuality::level();
+        ~Restore() { GraphicsQuality::setLevel(level); }
+    } restore;
+    GraphicsQuality::setLevel(GraphicsQuality::kHighest);
+    const Image high = shoot("quality_high");
+    GraphicsQuality::setLevel(GraphicsQuality::kLowest);
+    const Image low = shoot("quality_low");
+    EXPECT_EQ(renderer->lastFrame().quality, GraphicsQuality::kLowest);
+    for (const char* o : {"GreenBlock", "Checker"}) EXPECT_TRUE(near(low.at(onScreen(o)), high.at(onScreen(o)), 8)) << o;
+    EXPECT_TRUE(near(low.at(onScreen("Glass")), {128, 0, 128}, 16)) << "see-through surfaces blend as before";
+    const glm::ivec3 left = low.at(onScreen("LitBall", Vec3(-0.6f, 0.2f, -0.5f)));
+    const glm::ivec3 right = low.at(onScreen("LitBall", Vec3(0.6f, -0.2f, -0.5f)));
+    EXPECT_GT(left.x, right.x + 40) << "lit side " << left.x << ", shaded side " << right.x;
+    EXPECT_TRUE(near(left, high.at(onScreen("LitBall", Vec3(-0.6f, 0.2f, -0.5f))), 24));
+    // Scripts set it too, within its range.
+    EXPECT_EQ(GraphicsQuality::parse("high"), GraphicsQuality::kHighest);
+    EXPECT_EQ(GraphicsQuality::parse("0"), GraphicsQuality::kLowest);
+    EXPECT_FALSE(GraphicsQuality::parse("ultra"));
+    GraphicsQuality::setLevel(7);
+    EXPECT_EQ(GraphicsQuality::level(), GraphicsQuality::kHighest);
 }
 
 // Anisotropic filtering stalls a software rasteriser for seconds per frame; it is left to GPUs.

@@ -9,6 +9,7 @@
 #include "../../platform/log_capture.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "game/save/secure_save_game_manager.hpp"
+#include "game/core/game_reset.hpp"
 #include "game/services/games_services_install.hpp"
 #include "game/services/gpgs_ids.hpp"
 #include "game/services/gpgs_manager.hpp"
@@ -27,8 +28,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         oldStore = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        GPGSIds::resetToBuiltIn();
-        GPGSManager::ResetForNewRun();
+        resetGame();
         auto s = std::make_unique<ScriptedGamesService>();
         service = s.get();
         platform::setGamesService(std::move(s));

@@ -109,19 +109,28 @@ bool GlBackend::init(std::string& error) {
         const char* fs;
         const char* label;
     };
-    for (const Prog& p : {Prog{&meshProg_, kMeshVs, kMeshFs, "mesh"}, Prog{&skyProg_, kSkyVs, kSkyFs, "sky"},
+    for (int vl = 0; vl < 2; ++vl)
+        for (int solid = 0; solid < 2; ++solid) {
+            const std::string vs = meshProgramSource(true, solid, vl), fs = meshProgramSource(false, solid, vl);
+            const std::string label = std::string("mesh") + (solid ? " solid" : " see-through") + (vl ? " lit per corner" : "");
+            GLuint& prog = meshProgs_[vl][solid].prog;
+            prog = buildProgram(vs.c_str(), fs.c_str(), label.c_str(), error);
+            if (!prog) return false;
+        }
+    for (const Prog& p : {Prog{&skyProg_, kSkyVs, kSkyFs, "sky"},
                           Prog{&particleProg_, kParticleVs, kParticleFs, "particle"}, Prog{&uiProg_, kUiVs, kUiFs, "ui"}}) {
         *p.out = buildProgram(p.vs, p.fs, p.label, error);
         if (!*p.out) return false;
     }
     auto L = [](GLuint prog, const char* n) { return glGetUniformLocation(prog, n); };
-    mu_ = {L(meshProg_, "uViewProj"),   L(meshProg_, "uUvScale"),     L(meshProg_, "uColor"),
-           L(meshProg_, "uEmission"),   L(meshProg_, "uLit"),         L(meshProg_, "uTransparent"),
-           L(meshProg_, "uHasTex"),     L(meshProg_, "uTwoSided"),    L(meshProg_, "uTex"),
-           L(meshProg_, "uCamPos"),     L(meshProg_, "uAmbient"),     L(meshProg_, "uFlash"),
-           L(meshProg_, "uSunCount"), L(meshProg_, "uLightPos"),    L(meshProg_, "uLightDir"),
-           L(meshProg_, "uLightColor"), L(meshProg_, "uFog"),         L(meshProg_, "uFogColor"),
-           L(meshProg_, "uFogRange")};
+    for (auto& row : meshProgs_)
+        for (MeshProgram& m : row) {
+            const GLuint p = m.prog;
+            m.u = {L(p, "uViewProj"), L(p, "uUvScale"),  L(p, "uColor"),    L(p, "uEmission"), L(p, "uLit"),
+                   L(p, "uTransparent"), L(p, "uHasTex"), L(p, "uTwoSided"), L(p, "uTex"),     L(p, "uCamPos"),
+                   L(p, "uAmbient"),  L(p, "uFlash"),    L(p, "uSunCount"), L(p, "uLightPos"), L(p, "uLightDir"),
+                   L(p, "uLightColor"), L(p, "uFog"),    L(p, "uFogColor"), L(p, "uFogRange")};
+        }
     su_ = {L(skyProg_, "uInvViewProj"), L(skyProg_, "uCamPos"),   L(skyProg_, "uTop"),    L(skyProg_, "uHorizon"),
            L(skyProg_, "uBottom"),      L(skyProg_, "uSunColor"), L(skyProg_, "uSunDir"), L(skyProg_, "uSunCos"),
            L(skyProg_, "uHasSun"),      L(skyProg_, "uFog"),      L(skyProg_, "uFogColor"), L(skyProg_, "uFlash")};
@@ -188,7 +197,10 @@ GlBackend::~GlBackend() {
         GLuint vaos[] = {skyVao_, particleVao_, uiVao_};
         glDeleteVertexArrays(3, vaos);
         glDeleteSamplers(1, &uiSampler_);
-        for (GLuint p : {meshProg_, skyProg_, particleProg_, uiProg_})
+        for (auto& row : meshProgs_)
+            for (MeshProgram& m : row)
+                if (m.prog) glDeleteProgram(m.prog);
+        for (GLuint p : {skyProg_, particleProg_, uiProg_})
             if (p) glDeleteProgram(p);
         SDL_GL_DeleteContext(context_);
     }
@@ -293,6 +305,8 @@ void GlBackend::drawFrame(const RenderFrame& f) {
     drawCalls_ = 0;
     clears_ = 0;
     for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) r->uploads = 0;
+    vertexLit_ = f.quality <= 0;
+    textures_->setMaxAnisotropy(!software_ && f.quality >= 1 ? kHardwareAnisotropy : 1.f);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
@@ -388,17 +402,34 @@ void GlBackend::drawView(const CameraView& v, size_t opaqueFirst, size_t transpa
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
-    // Per-view lighting, fog and camera for the mesh program.
-    glUseProgram(meshProg_);
+    // Per-view lighting, fog and camera for the mesh programs of this frame.
+    setViewUniforms(meshProgram(vertexLit_, true), v);
+    setViewUniforms(meshProgram(vertexLit_, false), v);
+
+    drawBatches(v.opaque, false, opaqueFirst);
+    if (v.sky.enabled) drawSky(v);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(v.transparent, true, transparentFirst);
+    drawParticles(v, particleFirst);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlBackend::setViewUniforms(const MeshProgram& p, const CameraView& v) {
+    const MeshUniforms& mu = p.u;
+    glUseProgram(p.prog);
     const Mat4 vp = v.projection * v.view;
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &vp[0][0]);
-    setVec3(mu_.camPos, v.position);
-    setVec3(mu_.ambient, v.ambient);
-    glUniform1f(mu_.flash, v.flash);
-    glUniform1i(mu_.fog, v.fog.enabled);
-    setVec3(mu_.fogColor, v.fog.color);
-    glUniform2f(mu_.fogRange, v.fog.start, v.fog.end);
-    glUniform1i(mu_.tex, 0);
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &vp[0][0]);
+    setVec3(mu.camPos, v.position);
+    setVec3(mu.ambient, v.ambient);
+    glUniform1f(mu.flash, v.flash);
+    glUniform1i(mu.fog, v.fog.enabled);
+    setVec3(mu.fogColor, v.fog.color);
+    glUniform2f(mu.fogRange, v.fog.start, v.fog.end);
+    glUniform1i(mu.tex, 0);
     Vec4 lp[kMaxLights], ld[kMaxLights], lc[kMaxLights];
     const int n = std::min<int>(static_cast<int>(v.lights.size()), kMaxLights);
     for (int i = 0; i < n; ++i) {
@@ -408,28 +439,19 @@ void GlBackend::drawView(const CameraView& v, size_t opaqueFirst, size_t transpa
         ld[i] = Vec4(glm::normalize(l.direction), l.cosHalfAngle);
         lc[i] = Vec4(l.color, l.range);
     }
-    glUniform1i(mu_.sunCount, std::min(v.sunCount, n));
+    glUniform1i(mu.sunCount, std::min(v.sunCount, n));
     if (n > 0) {
-        glUniform4fv(mu_.lightPos, n, &lp[0][0]);
-        glUniform4fv(mu_.lightDir, n, &ld[0][0]);
-        glUniform4fv(mu_.lightColor, n, &lc[0][0]);
+        glUniform4fv(mu.lightPos, n, &lp[0][0]);
+        glUniform4fv(mu.lightDir, n, &ld[0][0]);
+        glUniform4fv(mu.lightColor, n, &lc[0][0]);
     }
-
-    drawBatches(v.opaque, false, opaqueFirst);
-    if (v.sky.enabled) drawSky(v);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glUseProgram(meshProg_);
-    drawBatches(v.transparent, true, transparentFirst);
-    drawParticles(v, particleFirst);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
 }
 
 void GlBackend::drawBatches(const std::vector<MeshBatch>& batches, bool transparent, size_t first) {
     if (batches.empty() || !instanceVbo_) return;
+    const MeshProgram& prog = meshProgram(vertexLit_, !transparent);
+    const MeshUniforms& mu_ = prog.u;
+    glUseProgram(prog.prog);
     // The frame's instances are all in one buffer; each draw points at its own part.
     const GLsizei stride = kInstanceFloats * sizeof(float);
     glActiveTexture(GL_TEXTURE0);
@@ -625,27 +647,32 @@ void GlBackend::drawUi(const RenderFrame& f) {
     glDisable(GL_BLEND);
 }
 
-bool GlBackend::writeScreenshot(const std::string& path) {
+bool GlBackend::writeScreenshot(const std::string& path) { return captureScreenshot(path)(); }
+
+std::function<bool()> GlBackend::captureScreenshot(const std::string& path) {
     SDL_GL_MakeCurrent(window_, context_);
-    std::vector<unsigned char> px(static_cast<size_t>(width_) * height_ * 4);
+    auto px = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(doubleBuffered_ ? GL_BACK : GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    // GL reads bottom row first; images store the top row first.
-    const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<unsigned char> flipped(px.size());
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&flipped[row * static_cast<size_t>(height_ - 1 - y)], &px[row * static_cast<size_t>(y)], row);
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window has no see-through parts
-    std::error_code ec;
-    const std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, flipped.data(), static_cast<int>(row))) {
-        log::error("screenshot: cannot write '{}'", path);
-        return false;
-    }
-    return true;
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px->data());
+    // The rest touches no GL state: flipping, encoding and writing may run on any thread.
+    return [px, path, w = width_, h = height_] {
+        // GL reads bottom row first; images store the top row first.
+        const size_t row = static_cast<size_t>(w) * 4;
+        std::vector<unsigned char> flipped(px->size());
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&flipped[row * static_cast<size_t>(h - 1 - y)], &(*px)[row * static_cast<size_t>(y)], row);
+        for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window has no see-through parts
+        std::error_code ec;
+        const std::filesystem::path p(path);
+        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+        if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
+            log::error("screenshot: cannot write '{}'", path);
+            return false;
+        }
+        return true;
+    };
 }
 
 void GlBackend::present() { SDL_GL_SwapWindow(window_); }

@@ -46,6 +46,7 @@ public:
     // Clears of the last frame drawn.
     int clears() const { return clears_; }
     bool writeScreenshot(const std::string& path) override;
+    std::function<bool()> captureScreenshot(const std::string& path) override;
     void present() override;
 
     void setEventHook(std::function<void(const SDL_Event&)> hook) { opt_.onEvent = std::move(hook); }
@@ -87,6 +88,17 @@ private:
     void uploadInstances(const RenderFrame& f);
     void uploadParticles(const RenderFrame& f);
     void drawView(const CameraView& v, size_t opaqueFirst, size_t transparentFirst, size_t particleFirst);
+    struct MeshUniforms {
+        GLint viewProj, uvScale, color, emission, lit, transparent, hasTex, twoSided, tex, camPos, ambient, flash,
+            sunCount, lightPos, lightDir, lightColor, fog, fogColor, fogRange;
+    };
+    struct MeshProgram {
+        GLuint prog = 0;
+        MeshUniforms u{};
+    };
+    // [lit per corner][solid]
+    MeshProgram& meshProgram(bool vertexLit, bool solid) { return meshProgs_[vertexLit ? 1 : 0][solid ? 1 : 0]; }
+    void setViewUniforms(const MeshProgram& p, const CameraView& v);
     void drawBatches(const std::vector<MeshBatch>& batches, bool transparent, size_t first);
     void drawParticles(const CameraView& v, size_t first);
     void drawSky(const CameraView& v);
@@ -105,7 +117,9 @@ private:
     bool software_ = false;
     bool reportedGlError_ = false;
 
-    GLuint meshProg_ = 0, skyProg_ = 0, particleProg_ = 0, uiProg_ = 0;
+    MeshProgram meshProgs_[2][2];
+    bool vertexLit_ = false;  // this frame's meshes are lit per corner (the low quality level)
+    GLuint skyProg_ = 0, particleProg_ = 0, uiProg_ = 0;
     StreamRing instanceRing_, particleRing_, uiRing_;
     GLuint instanceVbo_ = 0;  // this frame's instance buffer
     GLuint particleVbo_ = 0;  // this frame's particle buffer
@@ -119,10 +133,6 @@ private:
     std::vector<float> scratch_;  // instance or particle data of the frame
     std::vector<size_t> viewFirst_;  // per view: first opaque, transparent and particle instance
     // Uniform locations, looked up once.
-    struct MeshUniforms {
-        GLint viewProj, uvScale, color, emission, lit, transparent, hasTex, twoSided, tex, camPos, ambient, flash,
-            sunCount, lightPos, lightDir, lightColor, fog, fogColor, fogRange;
-    } mu_{};
     struct SkyUniforms {
         GLint invViewProj, camPos, top, horizon, bottom, sunColor, sunDir, sunCos, hasSun, fog, fogColor, flash;
     } su_{};

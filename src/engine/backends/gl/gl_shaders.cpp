@@ -15,48 +15,9 @@ namespace dravio::gl {
     "    return mix(uFogColor, c, f);\n"                                         \
     "}\n"
 
-const char* const kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iNormal0;
-layout(location = 8) in vec4 iNormal1;
-layout(location = 9) in vec4 iNormal2;
-layout(location = 10) in vec2 iTexOffset;
-layout(location = 11) in vec4 iLamps;
-uniform mat4 uViewProj;
-uniform vec2 uUvScale;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-flat out vec4 vLamps;
-void main() {
-    vLamps = iLamps;
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 w = model * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vUv = aUv * uUvScale + iTexOffset;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* const kMeshFs = "#version 330 core\n" DRAVIO_FOG_GLSL R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-flat in vec4 vLamps;          // this object's lamps: indices into the light arrays, -1 for none
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform bool uLit;
-uniform bool uTransparent;
-uniform bool uHasTex;
-uniform bool uTwoSided;
-uniform sampler2D uTex;
+// The lights of a view and how one surface point takes them: suns, then the object's lamps,
+// the sky's ambient light and the lightning flash.
+static const char* const kLightGlsl = R"(
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
 uniform float uFlash;
@@ -64,15 +25,13 @@ uniform int uSunCount;
 uniform vec4 uLightPos[18];    // xyz position, w type: 0 sun, 1 point, 2 spot
 uniform vec4 uLightDir[18];    // xyz where it shines, w cosine of the spot's half angle
 uniform vec4 uLightColor[18];  // rgb colour x intensity, a range
-out vec4 fragColor;
-
-void addLight(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) {
+void addLight(int i, vec3 P, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) {
     vec3 L;
     float att = 1.0;
     if (uLightPos[i].w < 0.5) {
         L = -uLightDir[i].xyz;
     } else {
-        vec3 d = uLightPos[i].xyz - vWorld;
+        vec3 d = uLightPos[i].xyz - P;
         float dist2 = dot(d, d);
         float range = uLightColor[i].a;
         if (dist2 >= range * range) return;  // out of the lamp's reach
@@ -91,32 +50,147 @@ void addLight(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) 
     if (ndl > 0.0) specular += uLightColor[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 40.0) * 0.25 * att;
 }
 
+// Light falling on the point (to multiply the surface colour with) and its highlight.
+void shade(vec3 P, vec3 n, vec4 lamps, out vec3 light, out vec3 specular) {
+    vec3 toEye = normalize(uCamPos - P);
+    // Sky above, ground bounce below.
+    light = uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
+    specular = vec3(0.0);
+    for (int i = 0; i < uSunCount; ++i) addLight(i, P, n, toEye, light, specular);
+    for (int k = 0; k < 4; ++k) {
+        int i = int(lamps[k]);
+        if (i < 0) break;
+        addLight(i, P, n, toEye, light, specular);
+    }
+    light += uFlash * vec3(0.75, 0.8, 1.0) * (0.55 + 0.45 * max(n.y, 0.0));
+}
+)";
+
+// The mesh programs come in variants (see meshProgramSource): see-through or solid, and lit
+// per pixel or, cheaper, per corner.
+static const char* const kMeshVsBody = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec2 iTexOffset;
+layout(location = 11) in vec4 iLamps;
+uniform mat4 uViewProj;
+uniform vec2 uUvScale;
+out vec2 vUv;
+#ifdef DRAVIO_VERTEX_LIT
+uniform bool uLit;
+uniform bool uTwoSided;
+out vec3 vLight;       // front face
+out vec3 vSpecular;
+out vec3 vLightBack;   // back face of a two-sided shape
+out vec3 vSpecularBack;
+out float vDist;
+#else
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vLamps;
+#endif
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+    vec3 n = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vUv = aUv * uUvScale + iTexOffset;
+    gl_Position = uViewProj * w;
+#ifdef DRAVIO_VERTEX_LIT
+    vDist = distance(w.xyz, uCamPos);
+    vLight = vLightBack = vec3(1.0);
+    vSpecular = vSpecularBack = vec3(0.0);
+    if (uLit) {
+        n = normalize(n);
+        shade(w.xyz, n, iLamps, vLight, vSpecular);
+        if (uTwoSided) shade(w.xyz, -n, iLamps, vLightBack, vSpecularBack);
+    }
+#else
+    vLamps = iLamps;
+    vWorld = w.xyz;
+    vNormal = n;
+#endif
+}
+)";
+
+static const char* const kMeshFsBody = R"(
+in vec2 vUv;
+#ifdef DRAVIO_VERTEX_LIT
+in vec3 vLight;
+in vec3 vSpecular;
+in vec3 vLightBack;
+in vec3 vSpecularBack;
+in float vDist;
+#else
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vLamps;          // this object's lamps: indices into the light arrays, -1 for none
+#endif
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform bool uLit;
+uniform bool uTransparent;
+uniform bool uHasTex;
+uniform bool uTwoSided;
+uniform sampler2D uTex;
+out vec4 fragColor;
+
 void main() {
     vec4 base = uColor;
     if (uHasTex) base *= texture(uTex, vUv);
+#ifndef DRAVIO_SOLID
+    // Only see-through surfaces may drop fragments: a program that can discard keeps a
+    // software rasteriser from rejecting hidden fragments before shading them.
     if (uTransparent && base.a < 0.003) discard;
+#endif
     vec3 c = base.rgb;
     if (uLit) {
+#ifdef DRAVIO_VERTEX_LIT
+        bool back = uTwoSided && !gl_FrontFacing;
+        c = base.rgb * (back ? vLightBack : vLight) + (back ? vSpecularBack : vSpecular);
+#else
         vec3 n = normalize(vNormal);
         if (uTwoSided && !gl_FrontFacing) n = -n;
-        vec3 toEye = normalize(uCamPos - vWorld);
-        // Sky above, ground bounce below.
-        vec3 light = uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
-        vec3 specular = vec3(0.0);
-        for (int i = 0; i < uSunCount; ++i) addLight(i, n, toEye, light, specular);
-        for (int k = 0; k < 4; ++k) {
-            int i = int(vLamps[k]);
-            if (i < 0) break;
-            addLight(i, n, toEye, light, specular);
-        }
-        light += uFlash * vec3(0.75, 0.8, 1.0) * (0.55 + 0.45 * max(n.y, 0.0));
+        vec3 light, specular;
+        shade(vWorld, n, vLamps, light, specular);
         c = base.rgb * light + specular;
+#endif
     }
     c += uEmission;
+#ifdef DRAVIO_VERTEX_LIT
+    c = applyFog(c, vDist);
+#else
     c = applyFog(c, distance(vWorld, uCamPos));
+#endif
+#ifdef DRAVIO_SOLID
+    fragColor = vec4(c, 1.0);
+#else
     fragColor = vec4(c, uTransparent ? base.a : 1.0);
+#endif
 }
 )";
+
+std::string meshProgramSource(bool vertexShader, bool solid, bool vertexLit) {
+    std::string src = "#version 330 core\n";
+    if (solid) src += "#define DRAVIO_SOLID 1\n";
+    if (vertexLit) src += "#define DRAVIO_VERTEX_LIT 1\n";
+    if (vertexShader) {
+        if (vertexLit) src += std::string(DRAVIO_FOG_GLSL) + kLightGlsl;
+        src += kMeshVsBody;
+    } else {
+        src += DRAVIO_FOG_GLSL;
+        if (!vertexLit) src += kLightGlsl;
+        src += kMeshFsBody;
+    }
+    return src;
+}
 
 const char* const kSkyVs = R"(#version 330 core
 out vec2 vNdc;

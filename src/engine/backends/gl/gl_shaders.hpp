@@ -21,8 +21,10 @@ enum Attr : GLuint {
 
 constexpr int kMaxLights = 18;  // 2 suns + 16 lamps
 
-extern const char* const kMeshVs;
-extern const char* const kMeshFs;
+// Source of a mesh program's vertex or fragment shader. `solid`: for opaque surfaces only (it
+// never drops a fragment, so hidden ones are rejected before shading); `vertexLit`: light
+// and fog worked out at the corners and blended across, cheaper for a software rasteriser.
+std::string meshProgramSource(bool vertexShader, bool solid, bool vertexLit);
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
 extern const char* const kParticleVs;
