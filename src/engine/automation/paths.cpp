@@ -232,7 +232,7 @@ namespace dravio {
 // The engine's own statics.
 DRAVIO_STATIC_FIELDS(Time) {
     v("timeScale", Time::timeScaleRef())
-        .unit("0..100").range(0, 100).about("speed of game time: 1 normal, 0.00000001 paused");
+        .unit("0..100").range(0, Time::kMaxTimeScale).about("speed of game time: 1 normal, 0.00000001 paused");
     v.property("time", PropertyField("float", [] { return Json(Time::time()); }, nullptr))
         .unit("seconds (scaled)").about("game time of this frame or physics step, since start");
     v.property("realtimeSinceStartup", PropertyField("float", [] { return Json(Time::realtimeSinceStartup()); }, nullptr))

@@ -25,7 +25,9 @@ double Time::realtimeSinceStartup() { return c.realTime; }
 float Time::deltaTime() { return c.inFixed ? static_cast<float>(kFixedDeltaTime) : c.deltaTime; }
 float Time::unscaledDeltaTime() { return c.unscaledDelta; }
 float Time::timeScale() { return c.timeScale; }
-void Time::setTimeScale(float s) { c.timeScale = std::max(0.f, s); }
+// The scale saturates: past kMaxTimeScale a frame would run more physics steps than it can.
+static float saturatedScale(float s) { return s >= 0.f ? std::min(s, Time::kMaxTimeScale) : 0.f; }
+void Time::setTimeScale(float s) { c.timeScale = saturatedScale(s); }
 float& Time::timeScaleRef() { return c.timeScale; }
 float Time::maximumDeltaTime() { return c.maxDelta; }
 void Time::setMaximumDeltaTime(float s) { c.maxDelta = std::max(0.001f, s); }
@@ -40,6 +42,7 @@ void Time::beginFrame(double realDt) {
     c.realTime += realDt;
     c.unscaledDelta = static_cast<float>(realDt);
     const double capped = std::min(realDt, static_cast<double>(c.maxDelta));
+    c.timeScale = saturatedScale(c.timeScale);  // also when written through timeScaleRef()
     const double scaled = capped * c.timeScale;
     c.deltaTime = static_cast<float>(scaled);
     c.time += scaled;

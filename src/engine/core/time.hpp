@@ -9,6 +9,8 @@ class Time {
 public:
     // Fixed physics step, seconds of scaled time.
     static constexpr double kFixedDeltaTime = 0.02;
+    // Fastest the game clock runs; a larger time scale saturates here.
+    static constexpr float kMaxTimeScale = 100.f;
 
     // Scaled seconds since start-up (inside a physics step: the time of that step).
     static double time();

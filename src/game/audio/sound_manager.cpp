@@ -1,6 +1,7 @@
 #include "game/audio/sound_manager.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -34,6 +35,14 @@ constexpr float RAIN_FADE_IN = 1.5f;
 
 constexpr const char* MENU_MUSIC_OBJECT = "MenuMusic";
 constexpr const char* MENU_MUSIC_CLIP = "music/menu1";
+
+// A volume read back from the store, as the game can use it: a stored value that is not a
+// number in 0..1 (nan, inf, 1e30, -1) gives the first-launch level, with one warning.
+float storedVolume(float v, const char* key) {
+    if (std::isfinite(v) && v >= 0.f && v <= 1.f) return v;
+    log::warn("SoundManager: the stored {} ({}) is not a volume in 0..1; using {}", key, v, FIRST_LAUNCH_VOLUME);
+    return FIRST_LAUNCH_VOLUME;
+}
 
 void setVolume(CompRef<AudioSource>& s, float v) {
     if (AudioSource* src = s.get()) src->volume = v;
@@ -123,8 +132,8 @@ void SoundManager::onCreate() {
         SaveGameManager::saveSoundVolume(FIRST_LAUNCH_VOLUME);
         SaveGameManager::savePlayedOnce(true);
     }
-    musicVolume = SaveGameManager::getMusicVolume();
-    soundVolume = SaveGameManager::getSoundVolume();
+    musicVolume = storedVolume(SaveGameManager::getMusicVolume(), "music volume");
+    soundVolume = storedVolume(SaveGameManager::getSoundVolume(), "sound volume");
     setSoundVolume(soundVolume);
     setMusicVolume(musicVolume);
 

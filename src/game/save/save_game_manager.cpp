@@ -54,7 +54,11 @@ bool SaveGameManager::getPlayedSpeedTutorial() { return unit().GetBool("playedSp
 bool SaveGameManager::getPlayedOnceMainMenu() { return unit().GetBool("playedOnceMainMenu"); }
 bool SaveGameManager::getWhatsNewShownOnce() { return unit().GetBool("whatsNewShownOnce"); }
 
-void SaveGameManager::incrementTimesPlayed() { unit().Set("mdf64lx20dg", getTimesPlayed() + 1, true); }
+void SaveGameManager::incrementTimesPlayed() {
+    // A stored counter stays in its range: it stops at the top instead of wrapping negative.
+    const int played = std::max(0, getTimesPlayed());
+    unit().Set("mdf64lx20dg", played == INT_MAX ? INT_MAX : played + 1, true);
+}
 int SaveGameManager::getTimesPlayed() { return unit().GetInt("mdf64lx20dg"); }
 
 }  // namespace dravio

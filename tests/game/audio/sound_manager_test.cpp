@@ -3,6 +3,7 @@
 // one-shot lists, pause fades, and scenes that leave sources out.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -51,6 +52,35 @@ TEST_F(SoundTest, ReturningPlayerKeepsStoredVolumes) {
     EXPECT_FLOAT_EQ(SoundManager::musicVolume, 0.2f);
     EXPECT_FLOAT_EQ(menuMusic()->volume, 0.75f * 0.2f);
 }
+
+// A stored volume is used only when it is a number in 0..1; anything else gives the
+// first-launch level (with inf the in-run music's fade-in would never end).
+struct StoredVolumeCase {
+    float stored, used;
+};
+void PrintTo(const StoredVolumeCase& c, std::ostream* os) { *os << "stored " << c.stored; }
+
+class StoredVolumes : public SoundTest, public ::testing::WithParamInterface<StoredVolumeCase> {};
+
+TEST_P(StoredVolumes, OnlyVolumesIn0To1AreUsed) {
+    dravio::testing::LogCapture log;
+    storedVolumes(GetParam().stored, GetParam().stored);
+    load("menu");
+    EXPECT_FLOAT_EQ(SoundManager::soundVolume, GetParam().used);
+    EXPECT_FLOAT_EQ(SoundManager::musicVolume, GetParam().used);
+    EXPECT_FLOAT_EQ(menuMusic()->volume, 0.75f * GetParam().used);
+    const bool refused = GetParam().used != GetParam().stored;
+    size_t warnings = 0;
+    for (auto& l : log.lines())
+        if (l.find("is not a volume in 0..1") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, refused ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredVolumes,
+                         ::testing::Values(StoredVolumeCase{0.f, 0.f}, StoredVolumeCase{1.f, 1.f},
+                                           StoredVolumeCase{0.4f, 0.4f}, StoredVolumeCase{NAN, 0.75f},
+                                           StoredVolumeCase{INFINITY, 0.75f}, StoredVolumeCase{1e30f, 0.75f},
+                                           StoredVolumeCase{-1.f, 0.75f}, StoredVolumeCase{1.01f, 0.75f}));
 
 struct Volumes {
     float sv, mv;

@@ -2,6 +2,7 @@
 // scripted, with the keys and touches a player would use.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,57 @@ TEST(RunScene, HardBrakingAtSpeedLaysMarksThatRunBackFromTheTyres) {
     EXPECT_GT(value(lines[0], "skid_left.localScale")[0].get<double>(), 10.0) << "the mark grew";
     // The mark's mesh lies behind the point where it starts, along the road.
     EXPECT_LT(value(lines[0], "skid_left_mark.position")[2].get<double>(), value(lines[0], "skid_left.position")[2].get<double>());
+}
+
+// Values a careless script writes into a running game: each out-of-range or non-finite one is
+// refused and the field keeps what it had, so the car drives on with finite positions.
+struct ScriptedValue {
+    const char* path;
+    const char* value;   // JSON text
+    bool accepted;
+    const char* result;  // JSON text read back a frame later; null: whatever the game made of it
+};
+
+TEST(RunScene, ScriptedValuesOutOfRangeAreRefusedAndTheRunGoesOn) {
+    const ScriptedValue cases[] = {
+        {"#body/CarMover.curSpeed", "1e39", false, nullptr},
+        {"#body/CarMover.curSpeed", "-5", false, nullptr},
+        {"#body/CarMover.curSpeed", "80", true, nullptr},
+        {"GameStateManager.carSpeed", "1e38", false, "95.0"},
+        {"GameStateManager.carSpeed", "150", true, "150.0"},
+        {"Time.timeScale", "1e30", false, "1.0"},
+        {"Time.timeScale", "2", true, "2.0"},
+        {"Time.timeScale", "1", true, "1.0"},
+        {"#body/CarMover.curGear", "8", false, nullptr},
+        {"#body/CarMover.curGear", "2147483648", false, nullptr},
+        {"RandomCarSpawner/RandomCarSpawner.spawnInterval", "0", false, "0.699999988079071"},
+        {"SoundManager.musicVolume", "1e30", false, nullptr},
+    };
+    std::ostringstream s;
+    int frame = 200;
+    for (const auto& c : cases) {
+        s << R"({"frame": )" << frame << R"(, "inspect": [")" << c.path << R"("]})" "\n"
+          << R"({"frame": )" << frame << R"(, "set": {"path": ")" << c.path << R"(", "value": )" << c.value << "}}\n"
+          << R"({"frame": )" << frame << R"(, "inspect": [")" << c.path << R"(", "#body.position"]})" "\n";
+        frame += 2;
+    }
+    s << R"({"frame": )" << frame + 120 << R"(, "inspect": ["#body.position", "#body/CarMover.curSpeed"]})" "\n";
+    const auto lines = runGame(s.str(), 1.0 / 60.0, (frame + 130) / 60.0);
+    ASSERT_EQ(lines.size(), std::size(cases) * 2 + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const Json before = value(lines[2 * i], c.path), after = value(lines[2 * i + 1], c.path);
+        if (c.accepted) {
+            EXPECT_EQ(after.get<double>(), Json::parse(c.value).get<double>()) << c.path << " = " << c.value;
+        } else {
+            EXPECT_EQ(after, before) << c.path << " = " << c.value << " was taken";
+        }
+        if (c.result) EXPECT_EQ(after, Json::parse(c.result)) << c.path;
+        for (const auto& x : value(lines[2 * i + 1], "#body.position")) EXPECT_TRUE(std::isfinite(x.get<double>())) << c.path;
+    }
+    const Json& last = lines.back();
+    for (const auto& x : value(last, "#body.position")) EXPECT_TRUE(std::isfinite(x.get<double>()));
+    EXPECT_GT(value(last, "#body/CarMover.curSpeed").get<double>(), 0.0);
 }
 
 }  // namespace

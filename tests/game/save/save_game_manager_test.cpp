@@ -76,6 +76,30 @@ INSTANTIATE_TEST_SUITE_P(
                 "2", [] { return SaveGameManager::getTimesPlayed() == 2; }}),
     [](const auto& info) { return std::string(info.param.key); });
 
+// The runs-played counter saturates: a stored count at the top of the int range stays there.
+struct CounterCase {
+    const char* stored;
+    int after;
+};
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << "stored " << c.stored; }
+
+class TimesPlayed : public FreshInstall, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(TimesPlayed, OneMoreRunSaturatesAtTheTop) {
+    store->setString("_tessik_allkeys_persistent", "mdf64lx20dg%");
+    store->setString("_tessik_persistent_mdf64lx20dg", GetParam().stored);
+    relaunch();
+    SaveGameManager::incrementTimesPlayed();
+    EXPECT_EQ(SaveGameManager::getTimesPlayed(), GetParam().after);
+    relaunch();
+    EXPECT_EQ(SaveGameManager::getTimesPlayed(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TimesPlayed,
+                         ::testing::Values(CounterCase{"0", 1}, CounterCase{"41", 42},
+                                           CounterCase{"2147483646", INT_MAX}, CounterCase{"2147483647", INT_MAX},
+                                           CounterCase{"-3", 1}));
+
 // Where the money total lives for each kind of player.
 struct LayoutCase {
     const char* name;
