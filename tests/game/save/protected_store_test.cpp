@@ -100,6 +100,8 @@ TEST_F(Scrambling, HelperDigits) {
     EXPECT_EQ(X::DecToBinary(76, 8), "01001100");
     EXPECT_EQ(X::DecToBinary(5, 2), "101");
     EXPECT_EQ(X::BinToDec("01001100"), 76);
+    EXPECT_EQ(X::BinToDec(std::string(31, '1')), 2147483647);
+    EXPECT_EQ(X::BinToDec(std::string(200, '1')), 2147483647) << "saturates, no overflow";
     EXPECT_EQ(X::GetB64FromN(0), std::string(1, ProtectedStoreSettings::builtIn().alphabet[0]));
     EXPECT_EQ(X::GetB64FromN(65), "=");
     EXPECT_EQ(X::GetNFromB64("="), -1);
