@@ -23,6 +23,7 @@
 #include "engine/ui/localization.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/save/protected_store_settings.hpp"
+#include "platform/os/quit_signals.hpp"
 #include "platform/store/progress_store.hpp"
 
 namespace dravio {
@@ -72,6 +73,7 @@ int runApp(int argc, char** argv) {
     if (auto code = parseOptions(argc, argv, opt)) return *code;
 
     log::init(opt.dataDir, opt.verbose);
+    platform::installQuitSignals();
     std::filesystem::path assets = opt.assetsDir.empty() ? Assets::locateDefault(argv[0]) : std::filesystem::path(opt.assetsDir);
     if (!std::filesystem::exists(assets / "scenes")) {
         log::error("no game data in '{}' (expected a scenes/ folder); use --assets DIR", assets.string());
@@ -156,6 +158,7 @@ int runApp(int argc, char** argv) {
             last = now;
         }
         engine.frame(dt);
+        platform::pollQuitSignal(engine);
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
     }
     log::info("dravio stopping");

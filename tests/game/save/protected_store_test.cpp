@@ -274,6 +274,33 @@ TEST_F(SettingsFile, ValuesFromTheFileAreUsedByTheScrambling) {
     EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), 500) << "other keys cannot read these copies";
 }
 
+// Keys that read none of the protected values already stored are a misconfiguration the player
+// would only see as lost cash: the log says so.
+TEST_F(SettingsFile, KeysThatReadNoneOfTheStoredValuesAreReported) {
+    SecureSaveGameManager::saveTotalCoins(2500, false);
+    SecureSaveGameManager::saveHasCar3(true, false);
+    auto warnings = [](const dravio::testing::LogCapture& log) {
+        size_t n = 0;
+        for (auto& l : log.lines()) n += l.rfind("warning ", 0) == 0 && l.find("read none") != std::string::npos;
+        return n;
+    };
+    {
+        dravio::testing::LogCapture log;
+        ProtectedStoreSettings::loadAtStartUp(dir.path());  // no file: the built-in keys that wrote them
+        EXPECT_EQ(warnings(log), 0u);
+    }
+    write(R"({"protectedStore": {"keyA": "qwertyuio", "keyB": "asdfghjkl"}})");
+    dravio::testing::LogCapture log;
+    ProtectedStoreSettings::loadAtStartUp(dir.path());
+    EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), 500);
+    EXPECT_EQ(warnings(log), 1u);
+    // A fresh install has nothing to read: no warning whatever the keys.
+    store->deleteAll();
+    dravio::testing::LogCapture fresh;
+    ProtectedStoreSettings::loadAtStartUp(dir.path());
+    EXPECT_EQ(warnings(fresh), 0u);
+}
+
 struct BadSetting {
     const char* name;
     std::string json;
