@@ -54,3 +54,45 @@ bench: deps build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Fuzzing: clang's libFuzzer over the readers of outside input (scripts, scenes and templates,
+# settings.json, stored protected values), each target FUZZ_SECONDS long, all at once and
+# niced. A crashing input is copied into tests/data/fuzz/<target>/, where `make test` replays
+# it, and the run fails. The readers run with a 1 MiB stack so that deep nesting shows early.
+FUZZ_BUILD    ?= build-fuzz
+FUZZ_SECONDS  ?= 60
+FUZZ_TARGETS  := script scene settings protected_value
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+FUZZ_SEEDS_scene := assets/scenes assets/cars assets/traffic
+
+.PHONY: fuzz fuzz-deps
+fuzz-deps:
+	@missing=""; \
+	for p in $(FUZZ_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi; \
+	  echo "Installing:$$missing"; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+
+fuzz: deps fuzz-deps
+	@test -f $(FUZZ_BUILD)/build.ninja || CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIO_FUZZ=ON -DDRAVIO_TESTS=OFF -DDRAVIO_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  w=$(FUZZ_BUILD)/runs/$$t; mkdir -p $$w/corpus $$w/crashes tests/data/fuzz/$$t; \
+	  extra=; [ $$t = scene ] && extra="$(FUZZ_SEEDS_scene)"; \
+	  ( ulimit -s 1024; nice -n 10 ./$(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	      -timeout=10 -rss_limit_mb=2048 -dict=fuzz/json.dict -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
+	      -ignore_ooms=1 -artifact_prefix=$$w/crashes/ $$w/corpus $$(ls -d fuzz/seeds/$$t 2>/dev/null) \
+	      tests/data/fuzz/$$t $$extra > $$w/log.txt 2>&1 ) & \
+	done; wait
+	@found=0; for t in $(FUZZ_TARGETS); do \
+	  w=$(FUZZ_BUILD)/runs/$$t; n=$$(ls $$w/crashes | wc -l); \
+	  runs=$$(grep -E '^#[0-9]+' $$w/log.txt | tail -1 | sed -E 's/^#([0-9]+).*/\1/'); \
+	  echo "fuzz_$$t: $${runs:-0} runs in $(FUZZ_SECONDS) s ($$(( $${runs:-0} / $(FUZZ_SECONDS) )) per second), $$n crashing inputs"; \
+	  if [ $$n -gt 0 ]; then cp $$w/crashes/* tests/data/fuzz/$$t/; found=1; fi; \
+	done; \
+	if [ $$found -ne 0 ]; then echo "crashing inputs copied to tests/data/fuzz/ (see $(FUZZ_BUILD)/runs/*/log.txt)"; exit 1; fi
