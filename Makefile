@@ -82,7 +82,7 @@ fuzz: deps fuzz-deps
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIO_FUZZ=ON -DDRAVIO_TESTS=OFF -DDRAVIO_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@for t in $(FUZZ_TARGETS); do \
-	  w=$(FUZZ_BUILD)/runs/$$t; mkdir -p $$w/corpus $$w/crashes tests/data/fuzz/$$t; \
+	  w=$(FUZZ_BUILD)/runs/$$t; rm -rf $$w/crashes; mkdir -p $$w/corpus $$w/crashes tests/data/fuzz/$$t; \
 	  extra=; [ $$t = scene ] && extra="$(FUZZ_SEEDS_scene)"; \
 	  ( ulimit -s 1024; nice -n 10 ./$(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	      -timeout=10 -rss_limit_mb=2048 -dict=fuzz/json.dict -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
