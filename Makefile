@@ -16,6 +16,9 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
   libgl1-mesa-dri libegl-mesa0 libegl1
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+# Tests with a real GL context: the system's GL driver leaks past its own unloading, so the
+# sanitizer pass runs them without leak detection (see tests/lsan.supp); all others with it.
+GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
 
 .PHONY: deps configure build play test test-only bench clean
 
@@ -46,7 +49,8 @@ test: deps build
 ifneq ($(SANITIZE),0)
 	@test -f $(ASAN_BUILD)/build.ninja || cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIO_SANITIZE=ON -DDRAVIO_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '$(GL_CONTEXT_TESTS)'
+	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -R '$(GL_CONTEXT_TESTS)'
 endif
 
 bench: deps build
