@@ -24,6 +24,9 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
   python3 python3-pil
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+# Tests with a real GL context: the system's GL driver leaks past its own unloading, so the
+# sanitizer pass runs them without leak detection (see tests/lsan.supp); all others with it.
+GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
 
 .PHONY: deps configure build play test tsan bench assets clean
 
@@ -54,7 +57,8 @@ test: deps build
 ifneq ($(SANITIZE),0)
 	@test -f $(ASAN_BUILD)/build.ninja || cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIO_SANITIZE=ON -DDRAVIO_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '$(GL_CONTEXT_TESTS)'
+	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -R '$(GL_CONTEXT_TESTS)'
 endif
 
 tsan: deps
@@ -71,4 +75,38 @@ assets: deps
 	$(PYTHON) tools/generated_assets.py regenerate
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+
+# Fuzzing: clang's libFuzzer over the readers of outside input (scripts, scenes and templates,
+# settings.json, stored protected values), each target FUZZ_SECONDS long, all at once and
+# niced. A crashing input is copied into tests/data/fuzz/<target>/, where `make test` replays
+# it, and the run fails. The readers run with a 1 MiB stack so that deep nesting shows early.
+FUZZ_BUILD    ?= build-fuzz
+FUZZ_SECONDS  ?= 60
+FUZZ_TARGETS  := script scene settings protected_value
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+FUZZ_SEEDS_scene := assets/scenes assets/cars assets/traffic
+
+.PHONY: fuzz fuzz-deps
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+
+fuzz: deps fuzz-deps
+	@test -f $(FUZZ_BUILD)/build.ninja || CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIO_FUZZ=ON -DDRAVIO_TESTS=OFF -DDRAVIO_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  w=$(FUZZ_BUILD)/runs/$$t; rm -rf $$w/crashes; mkdir -p $$w/corpus $$w/crashes tests/data/fuzz/$$t; \
+	  extra=; [ $$t = scene ] && extra="$(FUZZ_SEEDS_scene)"; \
+	  ( ulimit -s 1024; nice -n 10 ./$(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	      -timeout=10 -rss_limit_mb=2048 -dict=fuzz/json.dict -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
+	      -ignore_ooms=1 -artifact_prefix=$$w/crashes/ $$w/corpus $$(ls -d fuzz/seeds/$$t 2>/dev/null) \
+	      tests/data/fuzz/$$t $$extra > $$w/log.txt 2>&1 ) & \
+	done; wait
+	@found=0; for t in $(FUZZ_TARGETS); do \
+	  w=$(FUZZ_BUILD)/runs/$$t; n=$$(ls $$w/crashes | wc -l); \
+	  runs=$$(grep -E '^#[0-9]+' $$w/log.txt | tail -1 | sed -E 's/^#([0-9]+).*/\1/'); \
+	  echo "fuzz_$$t: $${runs:-0} runs in $(FUZZ_SECONDS) s ($$(( $${runs:-0} / $(FUZZ_SECONDS) )) per second), $$n crashing inputs"; \
+	  if [ $$n -gt 0 ]; then cp $$w/crashes/* tests/data/fuzz/$$t/; found=1; fi; \
+	done; \
+	if [ $$found -ne 0 ]; then echo "crashing inputs copied to tests/data/fuzz/ (see $(FUZZ_BUILD)/runs/*/log.txt)"; exit 1; fi

@@ -21,6 +21,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
+#include "platform/os/quit_signals.hpp"
 
 namespace dravio {
 
@@ -70,6 +71,7 @@ int runApp(int argc, char** argv) {
     if (opt.describe) return describeFields(*opt.describe, std::cout, std::cerr);
 
     log::init(opt.dataDir, opt.verbose);
+    platform::installQuitSignals();
     std::filesystem::path assets = opt.assetsDir.empty() ? Assets::locateDefault(argv[0]) : std::filesystem::path(opt.assetsDir);
     if (!std::filesystem::exists(assets / "scenes")) {
         log::error("no game data in '{}' (expected a scenes/ folder); use --assets DIR", assets.string());
@@ -145,6 +147,7 @@ int runApp(int argc, char** argv) {
             last = now;
         }
         engine.frame(dt);
+        platform::pollQuitSignal(engine);
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
     }
     log::info("dravio stopping");

@@ -7,9 +7,12 @@
 #include "engine/automation/script_runner.hpp"
 #include "engine/input/input.hpp"
 #include "engine_fixture.hpp"
+#include "../platform/log_capture.hpp"
 
 namespace dravio::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 // Records what the game sees of the left key during each frame.
 class KeyWatcher : public Component {
@@ -200,6 +203,42 @@ TEST_F(Automation, MalformedLinesAreSkipped) {
 # a comment
 {"frame": 2, "quit": true})");
     EXPECT_EQ(n, 1u);
+}
+
+// Hostile lines: each gives one short error naming its line, the rest of the script still runs.
+TEST_F(Automation, HostileLinesAreSkippedWithOneShortMessageEach) {
+    dravio::testing::LogCapture log;
+    const std::string deep = "{\"frame\": 1, \"key\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string longKey = "{\"frame\": 1, \"" + std::string(5000, 'k') + "\": true}";
+    const size_t n = runner->load("{\"at\": 1e400, \"quit\": true}\n" + deep + "\n" + longKey +
+                                      "\n{\"frame\": 2, \"quit\": true}",
+                                  "hostile.jsonl");
+    EXPECT_EQ(n, 1u);
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_THAT(errors[0], HasSubstr("hostile.jsonl:1: not a JSON line (1:8: number overflow parsing '1e400')"));
+    EXPECT_THAT(errors[1], HasSubstr("hostile.jsonl:2: not a JSON line (1:"));
+    EXPECT_THAT(errors[1], HasSubstr("nested deeper than 64 levels"));
+    EXPECT_THAT(errors[2], HasSubstr("hostile.jsonl:3: unknown key 'kkkk"));
+    for (auto& e : errors) EXPECT_LT(e.size(), 250u) << e;
+    for (int i = 0; i < 3 && !engine->quitRequested(); ++i) engine->frame(1.0 / 60.0);
+    EXPECT_TRUE(engine->quitRequested()) << "the good line still runs";
+}
+
+// A command whose values have the wrong type is refused when it runs, quoting it briefly.
+TEST_F(Automation, CommandsWithWrongTypesWarnAndDoNotStopTheGame) {
+    dravio::testing::LogCapture log;
+    Json bad = Json::parse(R"({"frame": 1, "key": [1, 2]})");
+    bad["key"].push_back(std::string(3000, 'z'));
+    EXPECT_NO_THROW(runner->run(bad));
+    EXPECT_NO_THROW(runner->run(Json::parse(R"({"frame": 1, "touch": {"phase": 3}})")));
+    EXPECT_NO_THROW(runner->run(Json::parse(R"({"frame": 1, "set": {"path": ["x"], "value": 1}})")));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (auto& l : lines) {
+        EXPECT_THAT(l, HasSubstr("script: malformed command"));
+        EXPECT_LT(l.size(), 350u) << l;
+    }
 }
 
 }  // namespace

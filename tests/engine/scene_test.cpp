@@ -121,6 +121,7 @@ TEST_P(BrokenScene, StopsTheLoadWithOneClearMessageAndKeepsTheCurrentScene) {
     const std::string& msg = w().lastLoadError();
     EXPECT_THAT(msg, HasSubstr(std::string("assets/scenes/") + GetParam().scene + ".json"));
     EXPECT_THAT(msg, HasSubstr(GetParam().mustMention));
+    EXPECT_LT(msg.size(), 300u) << "a message quotes a short excerpt, not the data";
     EXPECT_EQ(w().sceneName(), "beta");
     EXPECT_EQ(w().objectCount(), before);
     EXPECT_NE(w().find("Other"), nullptr);
@@ -134,8 +135,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"broken_ref", "no object named 'Nowhere'"},
                       BrokenCase{"broken_type", "ProbeComponent.speed: expected a number"},
                       BrokenCase{"broken_template", "template 'templates/missing'"},
-                      BrokenCase{"no_such_scene", "file not found"}),
+                      BrokenCase{"no_such_scene", "file not found"},
+                      BrokenCase{"broken_name_array", "\"name\" must be a text"},
+                      BrokenCase{"broken_number", "3:55: number overflow parsing '1e400'"},
+                      BrokenCase{"broken_persistent", "\"persistent\" must be true or false"},
+                      BrokenCase{"broken_deep_value", "1:101: nested deeper than 64 levels"},
+                      BrokenCase{"broken_deep_children", "nested deeper than 64 levels"},
+                      BrokenCase{"broken_many_components", "600 components, at most 512"}),
     [](const auto& info) { return std::string(info.param.scene); });
+
+// Objects built inside each other (children, templates) stop at a fixed depth before the
+// stack runs out, also for data that never passed through the file reader.
+TEST_F(EngineTest, ObjectNestingIsLimitedBeforeItRecurses) {
+    auto nested = [](int levels) {
+        Json leaf = {{"name", "leaf"}};
+        for (int i = 0; i < levels; ++i) leaf = Json{{"name", "n" + std::to_string(i)}, {"children", Json::array({leaf})}};
+        return Json{{"objects", Json::array({leaf})}};
+    };
+    {
+        SceneLoader ok(w(), "assets/scenes/shallow.json");
+        EXPECT_TRUE(ok.buildScene(nested(40))) << ok.error();
+    }
+    SceneLoader loader(w(), "assets/scenes/deep.json");
+    EXPECT_FALSE(loader.buildScene(nested(70)));
+    EXPECT_THAT(loader.error(), HasSubstr("objects nest deeper than 64 levels"));
+    EXPECT_THAT(loader.error(), HasSubstr("assets/scenes/deep.json"));
+    EXPECT_LT(loader.error().size(), 300u);
+}
 
 TEST_F(EngineTest, MessagesNameTheObject) {
     EXPECT_FALSE(w().loadSceneNow("broken_field"));

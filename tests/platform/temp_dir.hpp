@@ -29,4 +29,11 @@ private:
     std::filesystem::path path_;
 };
 
+// A folder of this test process, removed when the process ends: for files a test writes and
+// reads back (screenshots) that must not collide with another run's.
+inline const std::filesystem::path& processTempDir() {
+    static TempDir dir;
+    return dir.path();
+}
+
 }  // namespace dravio::testing

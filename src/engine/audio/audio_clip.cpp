@@ -324,8 +324,22 @@ void ClipLibrary::load(Job& job) {
         if (!note.empty()) log::warn("audio: '{}': {}", path, note);
         if (!job.cacheFile.empty()) {
             std::string err;
-            if (!wav::writeAtomically(job.cacheFile, wav::encode(pcm), err))
+            const auto bytes = wav::encode(pcm);
+            std::error_code ec;
+            const auto dir = job.cacheFile.parent_path();
+            const uint64_t available = freeSpace_ ? freeSpace_(dir) : fs::space(dir, ec).available;
+            if (!freeSpace_ && ec) {
+                // No answer about the disk: write and let the write say what is wrong.
+                if (!wav::writeAtomically(job.cacheFile, bytes, err)) log::warn("audio: cannot cache '{}': {}", path, err);
+            } else if (available < bytes.size() + kDiskReserveBytes) {
+                if (!warnedDiskFull_.exchange(true))
+                    log::warn("audio: the disk of {} has {} MiB free; sounds are not cached so that the saved progress "
+                              "keeps its room (they are made again at the next launch)",
+                              dir.string(), available >> 20);
+                count(&Stats::notCached);
+            } else if (!wav::writeAtomically(job.cacheFile, bytes, err)) {
                 log::warn("audio: cannot cache '{}': {}", path, err);
+            }
         }
         count(job.keep ? &Stats::synthesized : &Stats::warmed);
         clip.finish(std::move(pcm), "provider");
@@ -337,6 +351,8 @@ void ClipLibrary::load(Job& job) {
     count(&Stats::missing);
     clip.fail();
 }
+
+void ClipLibrary::setFreeSpaceProbe(FreeSpaceProbe probe) { freeSpace_ = std::move(probe); }
 
 ClipLibrary& clipLibrary() {
     static ClipLibrary library;

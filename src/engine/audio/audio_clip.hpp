@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,7 +75,15 @@ public:
         int missing = 0;
         int corruptCache = 0;  // cache files discarded and made again
         int warmed = 0;        // made for the disk cache only
+        int notCached = 0;     // made but not written: the disk was nearly full
     };
+
+    // Free space a cache file must leave on its disk, bytes: the room the saved progress needs
+    // for its next saves. Below it the cache yields (clips are made again next time).
+    static constexpr uint64_t kDiskReserveBytes = 64ull << 20;
+    // Free bytes on the disk holding a folder; replaceable for tests.
+    using FreeSpaceProbe = std::function<uint64_t(const std::filesystem::path&)>;
+    void setFreeSpaceProbe(FreeSpaceProbe probe);
 
     explicit ClipLibrary(int workers = 0);  // 0: a few, by the machine's cores
     ~ClipLibrary();
@@ -144,6 +153,8 @@ private:
     bool stop_ = false;
     std::vector<std::thread> workers_;
     Stats stats_;
+    FreeSpaceProbe freeSpace_;
+    std::atomic<bool> warnedDiskFull_{false};
 };
 
 // The game's one library; the audio system points its cache at the data folder.

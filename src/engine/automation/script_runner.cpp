@@ -7,6 +7,7 @@
 #include "engine/automation/paths.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handlers.hpp"
+#include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -25,12 +26,22 @@ bool isOneOf(const std::string& k, const char* const* list, size_t n) {
     return false;
 }
 
+// A script line is one command; the longest real ones are a few hundred bytes.
+const JsonLimits kLineLimits{1u << 20, 64};
+constexpr size_t kMaxScriptBytes = 64u << 20;
+
 double round6(double v) { return std::round(v * 1e6) / 1e6; }
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) {}
 
-size_t ScriptRunner::load(const std::string& text, const std::string& source) {
+size_t ScriptRunner::load(const std::string& text, const std::string& sourceName) {
+    if (text.size() > kMaxScriptBytes) {
+        log::error("{}: too large ({} bytes, at most {} are read); nothing of it runs", sourceName, text.size(),
+                   kMaxScriptBytes);
+        return 0;
+    }
+    source_ = sourceName;
     std::istringstream in(text);
     std::string line;
     int no = 0;
@@ -39,18 +50,20 @@ size_t ScriptRunner::load(const std::string& text, const std::string& source) {
         ++no;
         const auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#' || line.compare(first, 2, "//") == 0) continue;
-        try {
-            add(Json::parse(line), no);
-        } catch (const Json::parse_error& e) {
-            log::error("{}:{}: not a JSON line ({}); skipped", source, no, e.what());
+        std::string why;
+        auto j = parseJsonLimited(line, why, kLineLimits);
+        if (!j) {
+            log::error("{}:{}: not a JSON line ({}); skipped", sourceName, no, why);
+            continue;
         }
+        add(*j, no);
     }
     return entries_.size() - before;
 }
 
 void ScriptRunner::add(const Json& j, int no) {
     if (!j.is_object()) {
-        log::error("script line {}: expected an object; skipped", no);
+        log::error("{}:{}: expected an object; skipped", source_, no);
         return;
     }
     std::string command;
@@ -60,17 +73,17 @@ void ScriptRunner::add(const Json& j, int no) {
             command = it.key();
             ++commands;
         } else if (!isOneOf(it.key(), kModifiers, std::size(kModifiers))) {
-            log::error("script line {}: unknown key '{}'; skipped", no, it.key());
+            log::error("{}:{}: unknown key '{}'; skipped", source_, no, excerpt(it.key()));
             return;
         }
     }
     if (commands != 1) {
-        log::error("script line {}: needs exactly one command; skipped", no);
+        log::error("{}:{}: needs exactly one command; skipped", source_, no);
         return;
     }
     const bool hasAt = j.contains("at"), hasFrame = j.contains("frame");
     if (hasAt == hasFrame || (hasAt && !j["at"].is_number()) || (hasFrame && !j["frame"].is_number_integer())) {
-        log::error("script line {}: needs either \"at\" (seconds) or \"frame\" (a whole number); skipped", no);
+        log::error("{}:{}: needs either \"at\" (seconds) or \"frame\" (a whole number); skipped", source_, no);
         return;
     }
     Entry e{hasFrame, hasAt ? j["at"].get<double>() : 0.0, hasFrame ? j["frame"].get<int64_t>() : 0, j, no};
@@ -113,7 +126,7 @@ void ScriptRunner::run(const Json& c) {
             bool ok;
             const TouchPhase ph = parsePhase(t.value("phase", std::string("began")), ok);
             if (!ok) {
-                log::warn("script: unknown touch phase '{}'", t.value("phase", std::string()));
+                log::warn("script: unknown touch phase '{}'", excerpt(t.value("phase", std::string())));
                 return;
             }
             Input::touchEvent(t.value("id", 0), Vec2(t.value("x", 0.f), t.value("y", 0.f)), ph);
@@ -121,16 +134,17 @@ void ScriptRunner::run(const Json& c) {
             Input::setAcceleration(Vec3(c["tilt"].get<float>(), c.value("tiltY", 0.f), c.value("tiltZ", -1.f)));
         } else if (c.contains("action")) {
             std::string err;
-            if (!invokeAction(c["action"].get<std::string>(), err)) log::warn("script: action: {}", err);
+            if (!invokeAction(c["action"].get<std::string>(), err)) log::warn("script: action: {}", excerpt(err, 160));
         } else if (c.contains("press")) {
             const std::string w = c["press"].get<std::string>();
-            if (!hooks_.press || !hooks_.press(w, c.value("down", true))) log::warn("script: no button '{}' to press", w);
+            if (!hooks_.press || !hooks_.press(w, c.value("down", true))) log::warn("script: no button '{}' to press", excerpt(w));
         } else if (c.contains("set")) {
             const Json& s = c["set"];
             std::string err;
             if (!s.contains("path") || !s.contains("value") ||
                 !automation::writePath(s["path"].get<std::string>(), s["value"], err))
-                log::warn("script: set {}: {}", s.value("path", std::string("?")), err.empty() ? "needs path and value" : err);
+                log::warn("script: set {}: {}", excerpt(s.value("path", std::string("?"))),
+                          err.empty() ? "needs path and value" : excerpt(err, 160));
         } else if (c.contains("inspect")) {
             inspect(c["inspect"]);
         } else if (c.contains("load")) {
@@ -141,8 +155,8 @@ void ScriptRunner::run(const Json& c) {
         } else if (c.contains("quit")) {
             Engine::get().requestQuit(0);
         }
-    } catch (const Json::exception& e) {
-        log::warn("script: malformed command {}: {}", c.dump(), e.what());
+    } catch (const std::exception& e) {
+        log::warn("script: malformed command {}: {}", jsonExcerpt(c), excerpt(std::string_view(e.what()), 160));
     }
 }
 
@@ -154,7 +168,7 @@ void ScriptRunner::inspect(const Json& paths) {
         const std::string path = p.get<std::string>();
         std::string err;
         auto v = automation::readPath(path, err);
-        if (!v) log::warn("inspect {}: {}", path, err);
+        if (!v) log::warn("inspect {}: {}", excerpt(path), excerpt(err, 160));
         values[path] = v ? *v : Json(nullptr);
     }
     Json line = {{"t", round6(Time::realtimeSinceStartup())},

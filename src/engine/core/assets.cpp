@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/json_read.hpp"
+
 namespace dravio::Assets {
 
 namespace fs = std::filesystem;
@@ -60,39 +62,33 @@ std::optional<std::string> readText(const fs::path& path) {
     return ss.str();
 }
 
-static void lineAndColumn(const std::string& text, size_t byte, size_t& line, size_t& col) {
-    line = 1;
-    col = 1;
-    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-}
-
 std::optional<nlohmann::json> readJson(const std::string& assetPath, std::string& error) {
     if (auto it = g_cache.find(assetPath); it != g_cache.end()) return it->second;
     const fs::path p = file(assetPath);
+    const JsonLimits limits;
+    // The size is checked before anything is read: a huge file must not fill the memory first.
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    if (!ec && size > limits.maxBytes) {
+        error = displayName(assetPath) + ": too large (" + std::to_string(size) + " bytes, at most " +
+                std::to_string(limits.maxBytes) + " are read)";
+        return std::nullopt;
+    }
     auto text = readText(p);
     if (!text) {
         error = displayName(assetPath) + ": file not found";
         return std::nullopt;
     }
-    try {
-        auto j = nlohmann::json::parse(*text);
-        g_cache[assetPath] = j;
-        return j;
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t line, col;
-        lineAndColumn(*text, e.byte, line, col);
-        std::string what = e.what();
-        if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
-        error = displayName(assetPath) + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
-        return std::nullopt;
-    }
+    auto j = parseJson(*text, displayName(assetPath), error);
+    if (j) g_cache[assetPath] = *j;
+    return j;
+}
+
+std::optional<nlohmann::json> parseJson(std::string_view text, const std::string& label, std::string& error) {
+    std::string why;
+    auto j = parseJsonLimited(text, why);
+    if (!j) error = label + ":" + why;
+    return j;
 }
 
 void clearCache() { g_cache.clear(); }

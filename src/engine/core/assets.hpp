@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,10 @@ std::string displayName(const std::string& assetPath, const std::string& ext = "
 
 // Parsed JSON of a data file, cached. On failure returns nullopt and sets `error` to a message
 // naming the file and the line.
+// Files past the size or nesting limits of JsonLimits are refused the same way.
 std::optional<nlohmann::json> readJson(const std::string& assetPath, std::string& error);
+// The parse behind readJson, for a text already read; `label` names it in the message.
+std::optional<nlohmann::json> parseJson(std::string_view text, const std::string& label, std::string& error);
 void clearCache();
 
 // Text of a file next to the assets (whole file); nullopt when unreadable.

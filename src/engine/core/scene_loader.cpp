@@ -2,6 +2,7 @@
 
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
@@ -26,6 +27,25 @@ bool SceneLoader::fail(const std::string& msg) {
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::takeObjects() { return std::move(objects_); }
 
+namespace {
+
+// Limits on what one load builds. The game's scenes hold a few hundred objects, an object at
+// most a few dozen components or children, and objects nest a dozen levels deep; data far past
+// that is broken or hostile, and would take minutes and gigabytes to build.
+constexpr int kMaxNesting = 64;            // children and templates inside each other
+constexpr size_t kMaxObjects = 20000;      // objects built by one load
+constexpr size_t kMaxComponents = 512;     // components of one object
+constexpr size_t kMaxChildren = 4096;      // children of one object
+
+// The object's "name" when it is a text, for messages; anything else reads as empty.
+std::string nameOf(const Json& desc) {
+    if (!desc.is_object()) return {};
+    auto it = desc.find("name");
+    return it != desc.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
 static const char* kObjectKeys[] = {"name", "tag", "active", "persistent", "position", "rotation", "scale",
                                     "components", "children", "template", "overrides", "comment"};
 
@@ -35,16 +55,26 @@ bool SceneLoader::buildScene(const Json& scene) {
         return fail(file_ + ": a scene needs an \"objects\" array");
     scopes_.push_back(std::make_unique<Scope>());
     Scope* top = scopes_.back().get();
-    size_t i = 0;
-    for (const auto& desc : scene["objects"]) {
-        if (!build(desc, nullptr, top, file_, "objects[" + std::to_string(i++) + "]", 0)) return false;
+    try {
+        size_t i = 0;
+        for (const auto& desc : scene["objects"]) {
+            if (!build(desc, nullptr, top, file_, "objects[" + std::to_string(i++) + "]", 0)) return false;
+        }
+    } catch (const std::exception& e) {
+        // Whatever the checks above missed is still this file's fault, not a reason to stop.
+        return fail(file_ + ": " + excerpt(std::string_view(e.what()), 160));
     }
     return true;
 }
 
 GameObject* SceneLoader::buildTree(const Json& desc, GameObject* parent) {
     scopes_.push_back(std::make_unique<Scope>());
-    return build(desc, parent, scopes_.back().get(), file_, "", 0);
+    try {
+        return build(desc, parent, scopes_.back().get(), file_, "", 0);
+    } catch (const std::exception& e) {
+        fail(file_ + ": " + excerpt(std::string_view(e.what()), 160));
+        return nullptr;
+    }
 }
 
 bool SceneLoader::setField(Component& c, const std::string& field, const Json& value, FieldContext& ctx) {
@@ -73,7 +103,7 @@ bool SceneLoader::setField(Component& c, const std::string& field, const Json& v
         c.fields(lister);
         std::string names;
         for (auto& n : lister.names) names += (names.empty() ? "" : ", ") + n;
-        return ctx.fail(std::string(c.typeName()) + " has no field '" + field + "'" +
+        return ctx.fail(std::string(c.typeName()) + " has no field '" + excerpt(field) + "'" +
                         (names.empty() ? " (it has no fields)" : " (fields: " + names + ")"));
     }
     return ok;
@@ -105,21 +135,36 @@ static bool readTransform(GameObject* go, const Json& desc, FieldContext& ctx) {
 GameObject* SceneLoader::build(const Json& desc, GameObject* parent, Scope* scope, const std::string& file,
                                const std::string& path, int depth) {
     auto where = [&](const std::string& name) {
-        return file + ": object '" + (name.empty() ? path : name) + "'";
+        return file + ": object '" + excerpt(name.empty() ? path : name) + "'";
     };
     if (depth > 32) {
         fail(file + ": templates nest too deep (a template that contains itself?)");
         return nullptr;
     }
+    // Checked before going one level further: nesting must not run the stack out.
+    if (nesting_ >= kMaxNesting) {
+        fail(file + ": object '" + excerpt(path) + "': objects nest deeper than " + std::to_string(kMaxNesting) +
+             " levels");
+        return nullptr;
+    }
+    struct Level {
+        int& n;
+        explicit Level(int& c) : n(c) { ++n; }
+        ~Level() { --n; }
+    } level(nesting_);
     if (!desc.is_object()) {
-        fail(file + ": " + path + " must be an object, got " + desc.dump().substr(0, 60));
+        fail(file + ": " + excerpt(path) + " must be an object, got " + jsonExcerpt(desc, 60));
+        return nullptr;
+    }
+    if (objects_.size() >= kMaxObjects) {
+        fail(file + ": more than " + std::to_string(kMaxObjects) + " objects in one load");
         return nullptr;
     }
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         bool known = false;
         for (const char* k : kObjectKeys) known = known || it.key() == k;
         if (!known) {
-            fail(where(desc.value("name", std::string())) + ": unknown key '" + it.key() + "'");
+            fail(where(nameOf(desc)) + ": unknown key '" + excerpt(it.key()) + "'");
             return nullptr;
         }
     }
@@ -128,14 +173,14 @@ GameObject* SceneLoader::build(const Json& desc, GameObject* parent, Scope* scop
     Scope* inner = scope;
     if (desc.contains("template")) {
         if (!desc["template"].is_string()) {
-            fail(where(desc.value("name", std::string())) + ": \"template\" must be an asset path");
+            fail(where(nameOf(desc)) + ": \"template\" must be an asset path");
             return nullptr;
         }
         const std::string tpl = desc["template"].get<std::string>();
         std::string err;
         auto tj = Assets::readJson(tpl, err);
         if (!tj) {
-            fail(where(desc.value("name", std::string())) + ": template '" + tpl + "': " + err);
+            fail(where(nameOf(desc)) + ": template '" + excerpt(tpl) + "': " + err);
             return nullptr;
         }
         // A template's own references are looked up inside its copy first.
@@ -145,14 +190,15 @@ GameObject* SceneLoader::build(const Json& desc, GameObject* parent, Scope* scop
         go = build(*tj, parent, inner, Assets::displayName(tpl), "", depth + 1);
         if (!go) return nullptr;
     } else {
-        std::string name = desc.value("name", std::string("GameObject"));
+        std::string name = nameOf(desc);
+        if (name.empty() && !desc.contains("name")) name = "GameObject";
         auto owned = std::make_unique<GameObject>(&world_, name);
         go = owned.get();
         objects_.push_back(std::move(owned));
         if (parent) go->transform.setParent(&parent->transform, false);
         scope->objects.push_back(go);
     }
-    const std::string label = where(desc.value("name", go->name));
+    const std::string label = where(desc.contains("name") ? nameOf(desc) : go->name);
 
     FieldContext& ctx = ctx_;
     if (desc.contains("name")) {
@@ -167,7 +213,10 @@ GameObject* SceneLoader::build(const Json& desc, GameObject* parent, Scope* scop
         if (!desc["active"].is_boolean()) return fail(label + ": \"active\" must be true or false"), nullptr;
         go->setActiveFlag(desc["active"].get<bool>());
     }
-    if (desc.value("persistent", false)) go->persistent_ = true;
+    if (desc.contains("persistent")) {
+        if (!desc["persistent"].is_boolean()) return fail(label + ": \"persistent\" must be true or false"), nullptr;
+        if (desc["persistent"].get<bool>()) go->persistent_ = true;
+    }
     {
         std::string before = ctx.error;
         ctx.error.clear();
@@ -179,11 +228,19 @@ GameObject* SceneLoader::build(const Json& desc, GameObject* parent, Scope* scop
     }
     if (desc.contains("components")) {
         if (!desc["components"].is_array()) return fail(label + ": \"components\" must be an array"), nullptr;
+        if (desc["components"].size() > kMaxComponents)
+            return fail(label + ": " + std::to_string(desc["components"].size()) + " components, at most " +
+                        std::to_string(kMaxComponents)),
+                   nullptr;
         for (const auto& cs : desc["components"])
             if (!applyComponent(go, cs, inner, label)) return nullptr;
     }
     if (desc.contains("children")) {
         if (!desc["children"].is_array()) return fail(label + ": \"children\" must be an array"), nullptr;
+        if (desc["children"].size() > kMaxChildren)
+            return fail(label + ": " + std::to_string(desc["children"].size()) + " children, at most " +
+                        std::to_string(kMaxChildren)),
+                   nullptr;
         size_t i = 0;
         for (const auto& cs : desc["children"])
             if (!build(cs, go, inner, file, path + "/children[" + std::to_string(i++) + "]", depth)) return nullptr;
@@ -197,7 +254,7 @@ bool SceneLoader::applyComponent(GameObject* go, const Json& cs, Scope* scope, c
         return fail(where + ": every component needs a \"type\"");
     const std::string type = cs["type"].get<std::string>();
     auto comp = ComponentRegistry::instance().create(type);
-    if (!comp) return fail(where + ": unknown component '" + type + "'");
+    if (!comp) return fail(where + ": unknown component '" + excerpt(type) + "'");
     Component* c = comp.get();
     go->components_.push_back(std::move(comp));
     c->go_ = go;
@@ -247,11 +304,13 @@ bool SceneLoader::applyOverrides(GameObject* root, const Json& ov, Scope* scope,
         const std::string objName = slash == std::string::npos ? "" : key.substr(0, slash);
         const std::string rest = slash == std::string::npos ? key : key.substr(slash + 1);
         const auto dot = rest.find('.');
-        if (dot == std::string::npos) return fail(where + ": override '" + key + "' needs Component.field");
+        if (dot == std::string::npos) return fail(where + ": override '" + excerpt(key) + "' needs Component.field");
         GameObject* target = objName.empty() || objName == "." ? root : root->findChild(objName);
-        if (!target) return fail(where + ": override '" + key + "': no child '" + objName + "'");
+        if (!target) return fail(where + ": override '" + excerpt(key) + "': no child '" + excerpt(objName) + "'");
         Component* c = target->getComponent(rest.substr(0, dot));
-        if (!c) return fail(where + ": override '" + key + "': '" + target->name + "' has no " + rest.substr(0, dot));
+        if (!c)
+            return fail(where + ": override '" + excerpt(key) + "': '" + excerpt(target->name) + "' has no " +
+                        excerpt(rest.substr(0, dot)));
         FieldContext local;
         local.deferReferences = true;
         local.lookup = ctx_.lookup;

@@ -57,6 +57,7 @@ private:
     FieldContext ctx_;
     std::string error_;
     bool sceneLoad_ = false;
+    int nesting_ = 0;  // objects being built inside each other right now
 };
 
 }  // namespace dravio

@@ -95,8 +95,10 @@ void Autopilot::readLane(int lane, LaneView& out) const {
 
 void Autopilot::chooseLane(const LaneView* lanes) {
     const auto& xs = spawner_->getLanes();
-    const int here = car_->getCurLaneNo();
-    if (targetLane < 0) targetLane = here;
+    // Lanes come from fields (scene data, scripts): one outside the road's lanes starts over
+    // from the lane the car is in.
+    const int here = std::clamp(car_->getCurLaneNo(), 0, kLanes - 1);
+    if (targetLane < 0 || targetLane >= kLanes) targetLane = here;
     // Still moving across: stay on it unless the lane we are heading for closed up.
     if (targetLane != here && std::fabs(car_->getPosX() - xs[targetLane]) > 3.f) {
         if (!lanes[targetLane].free && lanes[here].time > kLaneChangeTime) targetLane = here;
@@ -121,6 +123,7 @@ void Autopilot::chooseLane(const LaneView* lanes) {
 
 float Autopilot::seekClosePass(const LaneView* lanes) const {
     const auto& xs = spawner_->getLanes();
+    if (targetLane < 0 || targetLane >= kLanes) return car_->getPosX();
     const float laneX = xs[targetLane];
     if (car_->getSpeed() <= kPassSpeed + 2.f || std::fabs(car_->getPosX() - laneX) > 8.f) return laneX;
     const float z = car_->getPosZ();
@@ -157,7 +160,8 @@ bool Autopilot::mustBrake(const LaneView* lanes, bool& liftOff) const {
         const float stopping = l.closing * l.closing / (2.f * kBraking) * kSpeedUnit;
         const float need = stopping + l.closing * kSpeedUnit * kReaction + kBrakeMargin;
         // Changing lanes beats braking when the move is still possible.
-        const bool escaping = targetLane != i && lanes[targetLane].free && l.time > kLaneChangeTime;
+        const bool escaping = targetLane != i && targetLane >= 0 && targetLane < kLanes && lanes[targetLane].free &&
+                              l.time > kLaneChangeTime;
         if (l.gap < need && !escaping) brake = true;
         if (l.gap < need * 2.f) liftOff = true;
     }

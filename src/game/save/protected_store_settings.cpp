@@ -4,8 +4,11 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 
+#include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
+#include "game/save/secure_save_game_manager.hpp"
 
 namespace dravio {
 
@@ -53,22 +56,38 @@ std::string ProtectedStoreSettings::alphabetProblem(const std::string& alphabet)
 }
 
 ProtectedStoreSettings ProtectedStoreSettings::fromFile(const std::filesystem::path& file) {
-    ProtectedStoreSettings out = builtIn();
-    std::ifstream in(file);
-    if (!in) return out;  // no settings file: the built-in values, no fault
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return builtIn();  // no settings file: the built-in values, no fault
+    const JsonLimits limits{kMaxSettingsBytes, 64};
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > limits.maxBytes) {
+        log::error("{}: too large ({} bytes, at most {} are read); the protected store uses its built-in keys",
+                   file.string(), size, limits.maxBytes);
+        return builtIn();
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log::error("{}: cannot be read; the protected store uses its built-in keys", file.string());
+        return builtIn();
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return fromText(text.str(), file.string());
+}
 
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        log::error("{}: not valid JSON ({}); the protected store uses its built-in keys", file.string(), e.what());
+ProtectedStoreSettings ProtectedStoreSettings::fromText(std::string_view text, const std::string& label) {
+    ProtectedStoreSettings out = builtIn();
+    std::string why;
+    auto parsed = parseJsonLimited(text, why, JsonLimits{kMaxSettingsBytes, 64});
+    if (!parsed) {
+        log::error("{}:{} (not valid JSON); the protected store uses its built-in keys", label, why);
         return out;
     }
+    const nlohmann::json& j = *parsed;
     if (!j.is_object() || !j.contains("protectedStore")) return out;
     const auto& section = j["protectedStore"];
     if (!section.is_object()) {
-        log::error("{}: \"protectedStore\" must be an object; the protected store uses its built-in keys",
-                   file.string());
+        log::error("{}: \"protectedStore\" must be an object; the protected store uses its built-in keys", label);
         return out;
     }
 
@@ -76,13 +95,13 @@ ProtectedStoreSettings ProtectedStoreSettings::fromFile(const std::filesystem::p
         if (!section.contains(name)) return;
         const auto& v = section[name];
         if (!v.is_string()) {
-            log::error("{}: protectedStore.{} must be a text; using the built-in one", file.string(), name);
+            log::error("{}: protectedStore.{} must be a text; using the built-in one", label, name);
             return;
         }
         const std::string s = v.get<std::string>();
         const std::string problem = problemOf(s);
         if (!problem.empty()) {
-            log::error("{}: protectedStore.{} {}; using the built-in one", file.string(), name, problem);
+            log::error("{}: protectedStore.{} {}; using the built-in one", label, name, problem);
             return;
         }
         target = s;
@@ -91,7 +110,7 @@ ProtectedStoreSettings ProtectedStoreSettings::fromFile(const std::filesystem::p
     read("keyB", out.keyB, keyProblem);
     read("alphabet", out.alphabet, alphabetProblem);
     if (out.keyA == out.keyB) {
-        log::error("{}: protectedStore.keyA and keyB are the same; using the built-in keys", file.string());
+        log::error("{}: protectedStore.keyA and keyB are the same; using the built-in keys", label);
         out.keyA = builtIn().keyA;
         out.keyB = builtIn().keyB;
     }
@@ -115,6 +134,7 @@ void ProtectedStoreSettings::use(const ProtectedStoreSettings& s) {
 
 void ProtectedStoreSettings::loadAtStartUp(const std::filesystem::path& dataDir) {
     use(fromFile(dataDir / "settings.json"));
+    SecureSaveGameManager::checkKeysReadTheStore();
 }
 
 }  // namespace dravio

@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace dravio {
 
@@ -29,6 +30,10 @@ struct ProtectedStoreSettings {
     // Reads the settings file; each missing or invalid entry falls back to its built-in value,
     // each invalid one (and a malformed file) with a logged error.
     static ProtectedStoreSettings fromFile(const std::filesystem::path& settingsFile);
+    // The same for the file's text; `label` names it in messages.
+    static ProtectedStoreSettings fromText(std::string_view text, const std::string& label);
+    // The settings file is a few lines; anything far larger is not one.
+    static constexpr size_t kMaxSettingsBytes = 1u << 20;
 
     // The settings in use (the built-in ones until `use` is called).
     static const ProtectedStoreSettings& current();

@@ -1,7 +1,11 @@
 #include "game/save/secure_save_game_manager.hpp"
 
+#include <string_view>
+
+#include "engine/core/log.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/save_helper.hpp"
+#include "platform/store/key_value_store.hpp"
 
 namespace dravio {
 
@@ -20,7 +24,27 @@ void saveInt(const char* key, int v, bool writeToDisk) {
     if (writeToDisk) SaveHelper::WriteToDisc();
 }
 
+// Every logical key this class keeps.
+constexpr const char* kProtectedKeys[] = {"aaavvvdddeee", "3567771sssss", "3454541ssssa", "145dfgdfgzsa", "14hssvvfgzs5",
+                                          "a4rb67nh12p0", "1133dfvy6dzx", "5653agreefaa", "g56hh3djsvb1"};
+// The storage units' plain keys; every other key in the store is a protected copy.
+constexpr std::string_view kPlainPrefix = "_tessik_";
+
 }  // namespace
+
+bool SecureSaveGameManager::checkKeysReadTheStore() {
+    size_t copies = 0;
+    for (const std::string& k : platform::store().keys())
+        if (k.compare(0, kPlainPrefix.size(), kPlainPrefix) != 0) ++copies;
+    if (copies == 0) return true;  // a fresh install: nothing to read yet
+    for (const char* key : kProtectedKeys)
+        if (SaveHelper::HasKey(key)) return true;
+    log::warn("the protected-store keys in use (settings.json \"protectedStore\", or the built-in ones) read none "
+              "of the {} protected copies in the saved progress: the cash, the cars bought and the account flags "
+              "read as their defaults (cash 500) until the keys that wrote them are configured again",
+              copies);
+    return false;
+}
 
 void SecureSaveGameManager::saveTotalCoins(int money, bool writeToDisk) { saveInt("aaavvvdddeee", money, writeToDisk); }
 int SecureSaveGameManager::getTotalCoins() { return SaveHelper::LoadInt("aaavvvdddeee", kStartingCoins); }

@@ -26,6 +26,11 @@ public:
     static bool getAgreement();
     static void saveRatedApp(bool rated);
 
+    // Whether the scrambling keys in use read the protected values the store holds. When the
+    // store holds protected copies and none of the game's keys reads with these settings (a
+    // settings.json with other keys than the ones that wrote them), warns once and returns false.
+    static bool checkKeysReadTheStore();
+
     // Kept in plain text in the "persistent" unit; 1990-01-01 until first stored.
     static void saveFirstPlayedDate();
     static SaveDate getFirstPlayedDate();

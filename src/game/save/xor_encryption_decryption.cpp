@@ -1,5 +1,7 @@
 #include "game/save/xor_encryption_decryption.hpp"
 
+#include <limits>
+
 #include "engine/core/log.hpp"
 #include "game/save/protected_store_settings.hpp"
 
@@ -86,8 +88,12 @@ std::string XOREncryptionDecryption::DecToBinary(int value, int length) {
 }
 
 int XOREncryptionDecryption::BinToDec(const std::string& Binary) {
+    // The encoder's groups are 4 and 8 digits; a longer string saturates instead of overflowing.
     int v = 0;
-    for (char c : Binary) v = v * 2 + (c == '1' ? 1 : 0);
+    for (char c : Binary) {
+        if (v > (std::numeric_limits<int>::max() - 1) / 2) return std::numeric_limits<int>::max();
+        v = v * 2 + (c == '1' ? 1 : 0);
+    }
     return v;
 }
 

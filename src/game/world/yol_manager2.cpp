@@ -54,6 +54,7 @@ void YolManager2::fail(const std::string& why) {
 }
 
 std::vector<ObjRef> YolManager2::piecesOf(int setNo) const {
+    if (setNo < 0 || static_cast<size_t>(setNo) >= yolSetleri.size()) return {};
     const YolSet* s = yolSetleri[static_cast<size_t>(setNo)].get();
     return s ? s->getYolParcalari() : std::vector<ObjRef>{};
 }
@@ -177,6 +178,16 @@ void YolManager2::stepRoad(float camZ) {
             return;
         }
     const int count = static_cast<int>(activeYolSet.size());
+    // The positions are fields a script may set: one out of its range stops the road with a
+    // message rather than reading past the sets and pieces.
+    const int sets = static_cast<int>(yolSetleri.size());
+    if (count == 0 || activeYolSetNo < 0 || activeYolSetNo >= sets || activeYol < 0 || activeYol >= count ||
+        sonYol < 0 || sonYol >= count || static_cast<size_t>(activeYolSetNo) >= yolRepeats.size()) {
+        fail("road position out of range (activeYolSetNo " + std::to_string(activeYolSetNo) + " of " +
+             std::to_string(sets) + " sets, activeYol " + std::to_string(activeYol) + " and sonYol " +
+             std::to_string(sonYol) + " of " + std::to_string(count) + " pieces)");
+        return;
+    }
     GameObject* nearest = activeYolSet[static_cast<size_t>(activeYol)].get();
     if (camZ < nearest->transform.position().z + yolFarkToPass) return;
 
@@ -185,6 +196,10 @@ void YolManager2::stepRoad(float camZ) {
         if (activeYol == 0) {
             nextActiveYolSetNo = activeYolSetNo + 1 >= static_cast<int>(yolSetleri.size()) ? 0 : activeYolSetNo + 1;
             nextActiveYolSet = piecesOf(nextActiveYolSetNo);
+            if (nextActiveYolSet.empty() || !nextActiveYolSet[0]) {
+                fail("road set " + std::to_string(nextActiveYolSetNo) + " has no pieces to lay out");
+                return;
+            }
             Transform& first = nextActiveYolSet[0]->transform;
             first.setPositionX(0.f);
             first.setPositionZ(activeYolSet[static_cast<size_t>(sonYol)]->transform.position().z + yollarArasiFark);
@@ -205,13 +220,19 @@ void YolManager2::stepRoad(float camZ) {
         if (curYolRepeat > yolRepeats[static_cast<size_t>(activeYolSetNo)]) {
             curYolRepeat = 1;
             activeYolSetNo = activeYolSetNo + 1 >= static_cast<int>(yolSetleri.size()) ? 0 : activeYolSetNo + 1;
-            setActive(piecesOf(activeYolSetNo));
+            auto next = piecesOf(activeYolSetNo);
+            if (next.empty() || !next[0]) {
+                fail("road set " + std::to_string(activeYolSetNo) + " has no pieces to lay out");
+                return;
+            }
+            setActive(next);
         }
     }
 }
 
 void YolManager2::stepWeather(float camZ) {
     if (fxParticles.size() != 2 || !fxParticles[0] || !fxParticles[1]) return;
+    if (activefxNo != 0 && activefxNo != 1) activefxNo = 0;  // a script may set it to anything
     GameObject* near = fxParticles[static_cast<size_t>(activefxNo)].get();
     GameObject* other = fxParticles[static_cast<size_t>(1 - activefxNo)].get();
     if (camZ < near->transform.position().z + yolFarkToPass) return;

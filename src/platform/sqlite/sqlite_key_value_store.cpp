@@ -1,9 +1,16 @@
 #include "platform/sqlite/sqlite_key_value_store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "engine/core/log.hpp"
@@ -19,6 +26,12 @@ constexpr int kTypeFloat = 2;
 
 // How long an opening or a save waits for a lock held by another connection, milliseconds.
 constexpr int kBusyTimeoutMs = 3000;
+// A read-only store tries to get the file for writing again at most this often, seconds.
+constexpr double kReopenIntervalSeconds = 1.0;
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // Errors that say the file itself is bad (as opposed to the disk or a lock being in the way).
 bool fileIsBroken(int rc) {
@@ -50,42 +63,188 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, const std::stri
 
 }  // namespace
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, const char* vfs)
+    : file_(std::move(file)), vfs_(vfs) {
     std::error_code ec;
+    // An absolute path is always a plain file name to SQLite: a relative data folder named
+    // "file:..." would otherwise be taken as a URI where URIs are switched on.
+    if (auto abs = std::filesystem::absolute(file_, ec); !ec) file_ = abs;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
 
     std::string why;
-    OpenResult r = tryOpen(why);
-    if (r == OpenResult::Broken) {
-        close();
-        if (moveAside()) {
-            log::error("the saved progress in {} cannot be read ({}); moved it to {} and starting with default "
-                       "settings and progress",
-                       file_.string(), why, movedAside_.string());
-            r = tryOpen(why);
-            if (r == OpenResult::Broken) r = OpenResult::Unavailable;
-        } else {
-            r = OpenResult::Unavailable;
+    OpenResult r = OpenResult::Unavailable;
+    if (!takeLock()) {
+        heldElsewhere_ = true;
+        why = "another copy of the game holds it";
+    } else {
+        r = tryOpen(why, true);
+        if (r == OpenResult::Broken) {
+            close();
+            if (moveAside()) {
+                log::error("the saved progress in {} cannot be read ({}); moved it to {} and starting with default "
+                           "settings and progress",
+                           file_.string(), why, movedAside_.string());
+                r = tryOpen(why, true);
+                if (r == OpenResult::Broken) r = OpenResult::Unavailable;
+            } else {
+                r = OpenResult::Unavailable;
+            }
         }
     }
     if (r != OpenResult::Ok) {
         close();
-        // Values read so far may be partial: start from defaults, the file stays as it was.
-        MemoryKeyValueStore::deleteAll();
-        pendingClear_ = false;
-        markSaved();
-        log::error("cannot use the saved-progress store {} ({}); this session keeps its progress in memory only",
-                   file_.string(), why);
+        // Values read so far may be partial: read the file again, read-only.
+        resetValues();
+        std::string readWhy;
+        if (heldElsewhere_) {
+            loadReadOnly(readWhy);
+            log::error("another copy of the game holds the saved progress in {}; this copy reads it and saves its "
+                       "changes only once that copy has closed",
+                       file_.string());
+        } else if (loadReadOnly(readWhy)) {
+            log::error("cannot write the saved progress {} ({}); it is read-only for now: the saved progress is "
+                       "used, and changes are kept and saved once the file can be written again",
+                       file_.string(), why);
+        } else {
+            resetValues();
+            log::error("cannot use the saved-progress store {} ({}; reading it: {}); this session keeps its progress "
+                       "in memory only",
+                       file_.string(), why, readWhy);
+        }
     }
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-    if (db_ && hasUnsavedChanges()) save();
+    if (!db_ && hasUnsavedChanges()) lastReopenTry_ = -1;  // one last try for what is unsaved
+    if (hasUnsavedChanges()) save();
     close();
+    releaseLock();
 }
 
-SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why) {
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+void SqliteKeyValueStore::resetValues() {
+    MemoryKeyValueStore::deleteAll();
+    pending_.clear();
+    pendingClear_ = false;
+    markSaved();
+}
+
+bool SqliteKeyValueStore::takeLock() {
+    if (lockFd_ >= 0) return true;
+    const std::string lockPath = file_.string() + ".lock";
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;  // no lock file in a folder that cannot be written: the opening tells
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err != EWOULDBLOCK;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+void SqliteKeyValueStore::releaseLock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+bool SqliteKeyValueStore::loadRows(sqlite3* db, std::string& why) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string key = k ? k : "";
+        switch (sqlite3_column_int(st, 1)) {
+            case kTypeString: {
+                const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                load(key, std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
+                break;
+            }
+            case kTypeInt: load(key, static_cast<int>(sqlite3_column_int64(st, 2))); break;
+            case kTypeFloat: load(key, static_cast<float>(sqlite3_column_double(st, 2))); break;
+            default:
+                log::error("saved-progress store {}: value '{}' has an unknown type {}; skipped", file_.string(), key,
+                           sqlite3_column_int(st, 1));
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteKeyValueStore::loadReadOnly(std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return true;  // nothing saved yet: nothing to miss
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, vfs_) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        const bool ok = loadRows(db, why);
+        sqlite3_close_v2(db);
+        if (ok) return true;
+    } else if (db) {
+        why = sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+    }
+    resetValues();
+    // A folder that cannot be written may not even allow the files a read of the write-ahead
+    // log needs: read the file itself into memory as a plain database file. (What a killed
+    // copy left in the log is then missed; a copy that closed left nothing there.)
+    std::ifstream in(file_, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 100) {
+        if (why.empty()) why = "file too short";
+        return false;
+    }
+    bytes[18] = bytes[19] = 1;  // file format: rollback journal instead of write-ahead log
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (db) sqlite3_close_v2(db);
+        return false;
+    }
+    auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    bool ok = false;
+    if (buf) {
+        std::memcpy(buf, bytes.data(), bytes.size());
+        const auto n = static_cast<sqlite3_int64>(bytes.size());
+        if (sqlite3_deserialize(db, "main", buf, n, n, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) ==
+            SQLITE_OK)
+            ok = loadRows(db, why);
+        else
+            why = sqlite3_errmsg(db);
+    }
+    sqlite3_close_v2(db);
+    if (!ok) resetValues();
+    return ok;
+}
+
+bool SqliteKeyValueStore::reopenForWriting() {
+    const double now = steadySeconds();
+    if (lastReopenTry_ >= 0 && now - lastReopenTry_ < kReopenIntervalSeconds) return false;
+    lastReopenTry_ = now;
+    if (!takeLock()) {
+        heldElsewhere_ = true;
+        return false;
+    }
+    heldElsewhere_ = false;
+    std::string why;
+    // The values in memory are this session's: the file is opened without reading them again,
+    // and the save that follows writes this session's changes over it.
+    if (tryOpen(why, false) != OpenResult::Ok) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why, bool loadValues) {
+    // No SQLITE_OPEN_URI, and the path is absolute: always a plain file.
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs_);
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return fileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
@@ -126,29 +285,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why) {
         }
     }
 
-    {
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &st, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const std::string key = k ? k : "";
-            switch (sqlite3_column_int(st, 1)) {
-                case kTypeString: {
-                    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-                    load(key, std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
-                    break;
-                }
-                case kTypeInt: load(key, static_cast<int>(sqlite3_column_int64(st, 2))); break;
-                case kTypeFloat: load(key, static_cast<float>(sqlite3_column_double(st, 2))); break;
-                default:
-                    log::error("saved-progress store {}: value '{}' has an unknown type {}; skipped", file_.string(),
-                               key, sqlite3_column_int(st, 1));
-            }
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) return fail(rc);
-    }
+    if (loadValues && !loadRows(db_, why)) return fileIsBroken(sqlite3_errcode(db_)) ? OpenResult::Broken : OpenResult::Unavailable;
 
     rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &put_,
                             nullptr);
@@ -214,11 +351,14 @@ void SqliteKeyValueStore::clearedAll() {
 bool SqliteKeyValueStore::save() {
     if (!hasUnsavedChanges()) return true;
     if (!db_) {
-        if (!lastSaveFailed_)
-            log::error("saved-progress store {} is not open; progress of this session is kept in memory only",
-                       file_.string());
-        lastSaveFailed_ = true;
-        return false;
+        if (!reopenForWriting()) {
+            if (!lastSaveFailed_)
+                log::error("saved-progress store {} cannot be written now{}; the changes are kept and saved later",
+                           file_.string(), heldElsewhere_ ? " (another copy of the game holds it)" : "");
+            lastSaveFailed_ = true;
+            return false;
+        }
+        log::info("the saved progress {} can be written again", file_.string());
     }
 
     std::string why;

@@ -3,9 +3,11 @@
 // save() writes every change since the last save in one transaction.
 //
 // Opening never fails the game: a file that is not a readable store (corrupt, truncated, some
-// other file) is moved aside, never deleted, and a fresh store started with the error logged;
-// when the disk cannot be used at all (folder not writable, file held by another copy of the
-// game) the store keeps values in memory for this session and says so in the log.
+// other file) is moved aside, never deleted, and a fresh store started with the error logged.
+// When the file can be read but not written (folder not writable, disk full, the progress held
+// by another copy of the game, which keeps <file>.lock locked while it runs) the saved values
+// are still read, the store says once that it is read-only, and each later save tries to open
+// the file for writing again; the changes meanwhile wait in memory.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,7 +23,8 @@ namespace dravio::platform {
 
 class SqliteKeyValueStore final : public MemoryKeyValueStore {
 public:
-    explicit SqliteKeyValueStore(std::filesystem::path file);
+    // `vfs`: the SQLite file layer to use (tests put faults there); null for the system's.
+    explicit SqliteKeyValueStore(std::filesystem::path file, const char* vfs = nullptr);
     // Writes what is still unsaved (the game closing).
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
@@ -30,8 +33,12 @@ public:
     bool save() override;
 
     const std::filesystem::path& file() const { return file_; }
-    // False when the store could not be opened and works in memory only.
+    // False when the store could not be opened for writing: it then holds what could be read.
     bool onDisk() const { return db_ != nullptr; }
+    // The saved values were read but cannot be written now (see above).
+    bool readOnly() const { return !db_; }
+    // Another copy of the game held the progress when this one last tried to open it.
+    bool heldByAnotherCopy() const { return heldElsewhere_; }
     // Where an unreadable file was moved at opening; empty when none was.
     const std::filesystem::path& movedAside() const { return movedAside_; }
 
@@ -41,9 +48,17 @@ protected:
 
 private:
     enum class OpenResult { Ok, Broken, Unavailable };
-    OpenResult tryOpen(std::string& why);
+    OpenResult tryOpen(std::string& why, bool loadValues);
+    void resetValues();
     void close();
     bool moveAside();
+    bool takeLock();
+    void releaseLock();
+    // Reads the values of a file that cannot be opened for writing; false when nothing could be read.
+    bool loadReadOnly(std::string& why);
+    bool loadRows(sqlite3* db, std::string& why);
+    // A read-only store tries to get the file for writing again.
+    bool reopenForWriting();
 
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
@@ -54,9 +69,14 @@ private:
     std::map<std::string, std::optional<StoredValue>> pending_;
     bool pendingClear_ = false;
     bool lastSaveFailed_ = false;
+    const char* vfs_ = nullptr;
+    int lockFd_ = -1;
+    bool heldElsewhere_ = false;
+    double lastReopenTry_ = -1;  // steady seconds of the last attempt to reopen for writing
 };
 
-// The game's store in its data folder: <dataDir>/progress.db.
+// The game's store in its data folder: <dataDir>/progress.db, always as a plain file path (a
+// folder named like "file:saves" is a folder, never an SQLite URI).
 std::unique_ptr<SqliteKeyValueStore> openProgressStore(const std::filesystem::path& dataDir);
 
 }  // namespace dravio::platform

@@ -6,6 +6,13 @@ namespace dravio::platform {
 
 bool MemoryKeyValueStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+std::vector<std::string> MemoryKeyValueStore::keys() const {
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (auto& [k, v] : values_) out.push_back(k);
+    return out;
+}
+
 std::string MemoryKeyValueStore::getString(const std::string& key, const std::string& defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace dravio::platform {
 
@@ -14,6 +15,8 @@ public:
     virtual ~KeyValueStore() = default;
 
     virtual bool hasKey(const std::string& key) const = 0;
+    // Every key held, in order.
+    virtual std::vector<std::string> keys() const = 0;
     // A value of another type than the one asked for reads as the default.
     virtual std::string getString(const std::string& key, const std::string& defaultValue = "") const = 0;
     virtual int getInt(const std::string& key, int defaultValue = 0) const = 0;
@@ -39,6 +42,7 @@ using StoredValue = std::variant<std::string, int, float>;
 class MemoryKeyValueStore : public KeyValueStore {
 public:
     bool hasKey(const std::string& key) const override;
+    std::vector<std::string> keys() const override;
     std::string getString(const std::string& key, const std::string& defaultValue = "") const override;
     int getInt(const std::string& key, int defaultValue = 0) const override;
     float getFloat(const std::string& key, float defaultValue = 0.f) const override;

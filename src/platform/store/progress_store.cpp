@@ -17,4 +17,10 @@ void closeProgressStore() {
     setStore(nullptr);  // the old store saves and closes as it goes
 }
 
+bool progressIsReadOnly() {
+    if (!hasStore()) return false;
+    const auto* s = dynamic_cast<const SqliteKeyValueStore*>(&store());
+    return s && s->readOnly();
+}
+
 }  // namespace dravio::platform

@@ -15,5 +15,8 @@ namespace dravio::platform {
 void installProgressStore(Engine& engine, const std::filesystem::path& dataDir);
 // Writes what is unsaved and closes the file; later store() calls get a memory-only store.
 void closeProgressStore();
+// Whether the saved progress in use was read but cannot be written now (read-only folder, full
+// disk, held by another copy of the game), for the screen to say so; the store keeps trying.
+bool progressIsReadOnly();
 
 }  // namespace dravio::platform

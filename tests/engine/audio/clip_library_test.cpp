@@ -37,6 +37,29 @@ protected:
     testing::TempDir cache;
 };
 
+// On a nearly full disk the cache leaves the room to the saved progress: the sound is made and
+// played, not written, and the log says why once.
+TEST_F(ClipLibraryTest, ANearlyFullDiskGetsNoCacheFiles) {
+    uint64_t freeBytes = ClipLibrary::kDiskReserveBytes + 1000;  // less than a clip above the reserve
+    auto lib = library();
+    lib->setFreeSpaceProbe([&](const fs::path& dir) {
+        EXPECT_EQ(dir, cache.path());
+        return freeBytes;
+    });
+    dravio::testing::LogCapture log;
+    EXPECT_TRUE(load(*lib, "tone/300")->ready());
+    EXPECT_TRUE(load(*lib, "tone/200")->ready());
+    EXPECT_TRUE(cacheFiles().empty());
+    EXPECT_EQ(lib->stats().notCached, 2);
+    size_t warnings = 0;
+    for (auto& l : log.lines()) warnings += l.find("not cached so that the saved progress") != std::string::npos;
+    EXPECT_EQ(warnings, 1u);
+
+    freeBytes = ClipLibrary::kDiskReserveBytes + (1u << 20);  // room for the clip and the reserve
+    EXPECT_TRUE(load(*lib, "tone/100")->ready());
+    EXPECT_EQ(cacheFiles().size(), 1u);
+}
+
 TEST_F(ClipLibraryTest, MadeOnceThenReadFromTheCacheAcrossLaunches) {
     std::vector<int16_t> first;
     {

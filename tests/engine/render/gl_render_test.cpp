@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_system.hpp"
+#include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
 namespace {
@@ -61,7 +62,7 @@ protected:
     }
     // Renders one frame and reads its screenshot back.
     Image shoot(const std::string& name) {
-        const std::string path = (std::filesystem::path(::testing::TempDir()) / ("dravio_" + name + ".png")).string();
+        const std::string path = (dravio::testing::processTempDir() / ("dravio_" + name + ".png")).string();
         std::filesystem::remove(path);
         bool written = false;
         EXPECT_TRUE(renderer->requestScreenshot(path, [&](bool ok) { written = ok; }));

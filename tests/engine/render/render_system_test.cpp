@@ -5,6 +5,7 @@
 #include "engine/core/scene_loader.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
+#include "../../platform/temp_dir.hpp"
 #include "render_fixture.hpp"
 
 namespace dravio::test {
@@ -293,10 +294,13 @@ TEST_F(RenderTest, MainCameraIsTheTaggedOneElseTheFirst) {
 }
 
 TEST_F(RenderTest, HeadlessScreenshotIsRefusedNotFaked) {
+    dravio::testing::TempDir dir;
     bool called = false, outcome = true;
-    EXPECT_FALSE(renderer->requestScreenshot("/tmp/never.png", [&](bool ok) { called = true; outcome = ok; }));
+    const auto file = dir.path() / "never.png";
+    EXPECT_FALSE(renderer->requestScreenshot(file.string(), [&](bool ok) { called = true; outcome = ok; }));
     EXPECT_TRUE(called);
     EXPECT_FALSE(outcome);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/ui/texture_widget.hpp"
 #include "ui_fixture.hpp"
+#include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
 namespace {
@@ -17,7 +18,7 @@ class TextureWidgetTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        dir = std::filesystem::path(::testing::TempDir()) / "dravio_texture_widget";
+        dir = dravio::testing::processTempDir() / "dravio_texture_widget";
         std::filesystem::create_directories(dir);
         GameObject* go = w().create("exitAd1", root);
         tile = go->addComponent<TextureWidget>();

@@ -12,6 +12,7 @@
 #include "engine/ui/localization.hpp"
 #include "engine/ui/texture_widget.hpp"
 #include "ui_fixture.hpp"
+#include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
 namespace {
@@ -44,7 +45,7 @@ protected:
         UiTest::TearDown();
     }
     void shoot(const std::string& name) {
-        const std::string path = (std::filesystem::path(::testing::TempDir()) / ("dravio_" + name + ".png")).string();
+        const std::string path = (dravio::testing::processTempDir() / ("dravio_" + name + ".png")).string();
         bool written = false;
         ASSERT_TRUE(renderer->requestScreenshot(path, [&](bool ok) { written = ok; }));
         engine->frame();

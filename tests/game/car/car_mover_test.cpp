@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "../../platform/temp_dir.hpp"
 #include "car_fixture.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
@@ -677,7 +678,8 @@ TEST_F(CarMoverTest, RearTapLastsHalfASecondAndDoesNotRestart) {
 
 TEST_F(CarMoverTest, ShowroomCarDoesNotStartUp) {
     // The garage shows the car template standing in the "menu" scene.
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "dravio_car_showroom";
+    dravio::testing::TempDir tmp;
+    const std::filesystem::path& dir = tmp.path();
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "menu.json")
         << R"({"objects": [{"name": "body", "tag": "body", "components": [{"type": "CarMover"}]}]})";
@@ -688,7 +690,6 @@ TEST_F(CarMoverTest, ShowroomCarDoesNotStartUp) {
     EXPECT_FALSE(car->isStartedUp());
     EXPECT_FLOAT_EQ(car->getPosZ(), 0.f);
     Assets::setRoot(DRAVIO_SOURCE_ASSETS);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

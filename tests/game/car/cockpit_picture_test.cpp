@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/save/globals.hpp"
+#include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
 namespace {
@@ -89,7 +90,7 @@ TEST_P(Cockpit, NeedlesPointAtTheSpeedWithTheRoadAhead) {
     engine->runFrames(20);
 
     const std::string path =
-        (std::filesystem::path(::testing::TempDir()) / ("dravio_cockpit_car" + std::to_string(index) + ".png")).string();
+        (dravio::testing::processTempDir() / ("dravio_cockpit_car" + std::to_string(index) + ".png")).string();
     const Image img = shoot(path);
     ASSERT_EQ(img.w, kW) << path;
     RecordProperty("screenshot", path);

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../../platform/temp_dir.hpp"
+
 namespace dravio::test {
 namespace {
 
@@ -17,9 +19,8 @@ using Json = nlohmann::json;
 
 // Runs the game with a script; returns its inspect lines.
 std::vector<Json> runGame(const std::string& script, double frameDt, double until, const std::string& scene = "lvl_son2_truck") {
-    const auto dir = std::filesystem::path(::testing::TempDir()) /
-                     ("dravio_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir);
+    dravio::testing::TempDir tmp;
+    const auto& dir = tmp.path();
     const auto scriptPath = dir / "script.jsonl";
     std::ofstream(scriptPath) << script;
     std::ostringstream cmd;

@@ -100,6 +100,8 @@ TEST_F(Scrambling, HelperDigits) {
     EXPECT_EQ(X::DecToBinary(76, 8), "01001100");
     EXPECT_EQ(X::DecToBinary(5, 2), "101");
     EXPECT_EQ(X::BinToDec("01001100"), 76);
+    EXPECT_EQ(X::BinToDec(std::string(31, '1')), 2147483647);
+    EXPECT_EQ(X::BinToDec(std::string(200, '1')), 2147483647) << "saturates, no overflow";
     EXPECT_EQ(X::GetB64FromN(0), std::string(1, ProtectedStoreSettings::builtIn().alphabet[0]));
     EXPECT_EQ(X::GetB64FromN(65), "=");
     EXPECT_EQ(X::GetNFromB64("="), -1);
@@ -270,6 +272,33 @@ TEST_F(SettingsFile, ValuesFromTheFileAreUsedByTheScrambling) {
     EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), 31);
     ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
     EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), 500) << "other keys cannot read these copies";
+}
+
+// Keys that read none of the protected values already stored are a misconfiguration the player
+// would only see as lost cash: the log says so.
+TEST_F(SettingsFile, KeysThatReadNoneOfTheStoredValuesAreReported) {
+    SecureSaveGameManager::saveTotalCoins(2500, false);
+    SecureSaveGameManager::saveHasCar3(true, false);
+    auto warnings = [](const dravio::testing::LogCapture& log) {
+        size_t n = 0;
+        for (auto& l : log.lines()) n += l.rfind("warning ", 0) == 0 && l.find("read none") != std::string::npos;
+        return n;
+    };
+    {
+        dravio::testing::LogCapture log;
+        ProtectedStoreSettings::loadAtStartUp(dir.path());  // no file: the built-in keys that wrote them
+        EXPECT_EQ(warnings(log), 0u);
+    }
+    write(R"({"protectedStore": {"keyA": "qwertyuio", "keyB": "asdfghjkl"}})");
+    dravio::testing::LogCapture log;
+    ProtectedStoreSettings::loadAtStartUp(dir.path());
+    EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), 500);
+    EXPECT_EQ(warnings(log), 1u);
+    // A fresh install has nothing to read: no warning whatever the keys.
+    store->deleteAll();
+    dravio::testing::LogCapture fresh;
+    ProtectedStoreSettings::loadAtStartUp(dir.path());
+    EXPECT_EQ(warnings(fresh), 0u);
 }
 
 struct BadSetting {

@@ -18,6 +18,7 @@
 #include "game/car/car_crashed_mover.hpp"
 #include "game/traffic/ambulance_controller.hpp"
 #include "traffic_fixture.hpp"
+#include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
 namespace {
@@ -89,7 +90,7 @@ protected:
         for (float x : {-52.f, 52.f}) box("rail", Vec3(x, 2.2f, 1500), Vec3(0.6f, 1.2f, 4000), Color(0.7f, 0.7f, 0.72f, 1));
     }
     Picture shoot(const std::string& name) {
-        const std::string path = (std::filesystem::path(::testing::TempDir()) / ("dravio_traffic_" + name + ".png")).string();
+        const std::string path = (dravio::testing::processTempDir() / ("dravio_traffic_" + name + ".png")).string();
         bool written = false;
         EXPECT_TRUE(renderer->requestScreenshot(path, [&](bool ok) { written = ok; }));
         engine->frame();

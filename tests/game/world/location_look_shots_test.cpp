@@ -29,6 +29,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "game/world/location_look.hpp"
 #include "game/world/look_variant.hpp"
+#include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
 namespace {
@@ -123,7 +124,7 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     RenderSystem& render = engine.install<RenderSystem>(SystemOrder::kRender, std::move(backend));
     engine.runFrames(3);  // textures up, the eye settled at the frame rate drawn
     const char* dir = std::getenv("DRAVIO_SHOT_DIR");
-    const fs::path out = fs::path(dir ? dir : ::testing::TempDir()) /
+    const fs::path out = (dir ? fs::path(dir) : dravio::testing::processTempDir()) /
                          (GameStateManager::getSelectedLevelName() + "_" + c.look + (c.highBeam ? "_high_beam" : "") + ".png");
     std::filesystem::remove(out);
     bool written = false;
@@ -211,7 +212,7 @@ TEST(GaragePicture, TheShowroomCarStandsInTheMiddleOfTheGarage) {
     ASSERT_TRUE(engine.world().loadSceneNow("menu")) << engine.world().lastLoadError();
     engine.runFrames(3);
     const char* dir = std::getenv("DRAVIO_SHOT_DIR");
-    const fs::path out = fs::path(dir ? dir : ::testing::TempDir()) / "menu_garage.png";
+    const fs::path out = (dir ? fs::path(dir) : dravio::testing::processTempDir()) / "menu_garage.png";
     bool written = false;
     ASSERT_TRUE(render.requestScreenshot(out.string(), [&](bool ok) { written = ok; }));
     engine.frame();

@@ -252,5 +252,38 @@ TEST_F(WorldTest, PieceDestroyedMidRunStopsTheRoadWithAnError) {
     EXPECT_THAT(logs.errors().front(), HasSubstr("destroyed"));
 }
 
+// The road's positions are fields a script may set; one set out of range stops the road with
+// an error instead of reading past the sets or pieces.
+struct IndexCase {
+    const char* field;
+    int value;
+};
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.field << "=" << c.value; }
+class RoadIndexFromScript : public WorldTest, public ::testing::WithParamInterface<IndexCase> {};
+
+TEST_P(RoadIndexFromScript, StopsTheRoadWithAnError) {
+    dravio::testing::LogCapture logs;
+    buildRoad({{3, 3}, {1, 1}});
+    step(kPass + 1.f);
+    ASSERT_TRUE(manager->isRunning());
+    const std::string f = GetParam().field;
+    int& target = f == "activeYol" ? manager->activeYol : f == "sonYol" ? manager->sonYol : manager->activeYolSetNo;
+    target = GetParam().value;
+    step(kPass + 1.f);
+    engine->runFrames(2);
+    EXPECT_FALSE(manager->isRunning());
+    ASSERT_FALSE(logs.errors().empty());
+    EXPECT_THAT(logs.errors().front(), HasSubstr("road position out of range"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RoadIndexFromScript,
+                         ::testing::Values(IndexCase{"activeYol", 99}, IndexCase{"activeYol", -1},
+                                           IndexCase{"sonYol", 3}, IndexCase{"activeYolSetNo", 2},
+                                           IndexCase{"activeYolSetNo", -5}),
+                         [](const auto& info) {
+                             return std::string(info.param.field) + (info.param.value < 0 ? "_minus" : "_") +
+                                    std::to_string(std::abs(info.param.value));
+                         });
+
 }  // namespace
 }  // namespace dravio::test

@@ -183,7 +183,7 @@ Mono renderNote(const Instrument& s, float hz, float held, float velocity, uint6
 
 std::vector<Mono> renderKit(const DrumKit& k, uint64_t seed) {
     SynthRng rng(seed);
-    std::vector<Mono> kit(size_t(Drum::Count));
+    std::vector<Mono> kit(static_cast<size_t>(Drum::Count));
     auto make = [](float seconds) { return Mono(size_t(secondsToSamples(seconds)), 0.0f); };
 
     {   // Kick: a sine that drops from a punchy start to the body pitch, with a beater click.
