@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "../platform/temp_dir.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/registry.hpp"
 
@@ -24,8 +25,8 @@ struct Described {
 };
 
 Described describe(const std::string& args) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "dravio_describe";
-    std::filesystem::create_directories(dir);
+    const testing::TempDir tmp;
+    const auto& dir = tmp.path();
     const auto errPath = dir / "err.txt";
     const std::string cmd = std::string(DRAVIO_BINARY) + " --describe " + args + " 2>" + errPath.string();
     Described r;

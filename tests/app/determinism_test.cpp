@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "../platform/temp_dir.hpp"
+
 namespace dravio::test {
 namespace {
 
@@ -48,9 +50,8 @@ std::string runOnce(const std::filesystem::path& dir, const std::string& scene, 
 class SameSeedSameGame : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SameSeedSameGame, TwoAutopilotRunsPrintTheSameLinesByteForByte) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("dravio_determinism_" + std::string(GetParam()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testing::TempDir tmp;
+    const auto& dir = tmp.path();
     const std::string a = runOnce(dir, GetParam(), 1);
     const std::string b = runOnce(dir, GetParam(), 2);
 

@@ -290,7 +290,7 @@ TEST_F(GlRender, BackgroundScreenshotsArriveWholeAfterTheFrame) {
     std::vector<std::string> paths;
     int reported = 0, ok = 0;
     for (int i = 0; i < 3; ++i) {
-        paths.push_back((std::filesystem::path(::testing::TempDir()) / ("dravio_bg_" + std::to_string(i) + ".png")).string());
+        paths.push_back((dravio::testing::processTempDir() / ("dravio_bg_" + std::to_string(i) + ".png")).string());
         std::filesystem::remove(paths.back());
         ASSERT_TRUE(renderer->requestScreenshot(paths.back(), [&](bool good) {
             ++reported;
