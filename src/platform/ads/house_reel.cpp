@@ -159,7 +159,8 @@ void HouseReel::build() {
     caption_ = label(right, "HouseReel_Caption", {-190.f, 120.f}, "Reward in", 34.f, {1.f, 1.f, 1.f, 1.f});
     sprite(right, "HouseReel_Dial", {-190.f, 20.f}, {150.f, 150.f}, {1.f, 0.86f, 0.2f, 1.f}, SpriteShape::Ring);
     countdown_ = label(right, "HouseReel_Countdown", {-190.f, 20.f}, "", 72.f, {1.f, 1.f, 1.f, 1.f}, true);
-    label(right, "HouseReel_Hint", {-190.f, -120.f}, "Esc closes without the reward", 20.f, {0.85f, 0.85f, 0.85f, 1.f});
+    hint_ = label(right, "HouseReel_Hint", {-190.f, -120.f}, "Esc closes without the reward", 20.f,
+                  {0.85f, 0.85f, 0.85f, 1.f});
 
     GameObject* corner = world().create("HouseReel_Corner", panelGo);
     corner->addComponent<Panel>()->anchor = UiAnchor::TopRight;
@@ -186,6 +187,7 @@ void HouseReel::onUpdate() {
     if (!earned && elapsed >= seconds) {
         earned = true;
         caption_->setText("Reward earned");
+        hint_->setText("Esc or X closes");
         closeButton_->setActive(true);
     }
     countdown_->setText(std::to_string(remainingSeconds()));

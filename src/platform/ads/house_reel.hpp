@@ -65,6 +65,7 @@ private:
     GameObject* closeButton_ = nullptr;
     Label* countdown_ = nullptr;
     Label* caption_ = nullptr;
+    Label* hint_ = nullptr;
     int playerLane_ = 1;
 };
 
