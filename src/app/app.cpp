@@ -19,6 +19,7 @@
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
 #include "platform/os/quit_signals.hpp"
@@ -122,6 +123,8 @@ int runApp(int argc, char** argv) {
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.
     auto gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
+    // Saved progress that can be read but not written is said on screen too, not only in the log.
+    StoreNotice::showIfReadOnly();
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);

@@ -23,4 +23,10 @@ bool progressIsReadOnly() {
     return s && s->readOnly();
 }
 
+bool progressHeldByAnotherCopy() {
+    if (!hasStore()) return false;
+    const auto* s = dynamic_cast<const SqliteKeyValueStore*>(&store());
+    return s && s->readOnly() && s->heldByAnotherCopy();
+}
+
 }  // namespace dravio::platform

@@ -18,5 +18,7 @@ void closeProgressStore();
 // Whether the saved progress in use was read but cannot be written now (read-only folder, full
 // disk, held by another copy of the game), for the screen to say so; the store keeps trying.
 bool progressIsReadOnly();
+// Whether that is because another copy of the game holds the saved progress.
+bool progressHeldByAnotherCopy();
 
 }  // namespace dravio::platform

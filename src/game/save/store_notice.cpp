@@ -1,0 +1,69 @@
+#include "game/save/store_notice.hpp"
+
+#include <algorithm>
+
+#include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/sprite.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "platform/store/progress_store.hpp"
+
+namespace dravio {
+
+DRAVIO_REGISTER_COMPONENT(StoreNotice);
+
+void StoreNotice::fields(FieldVisitor& v) {
+    v("text", text).about("what the note about the unsaved progress says; empty once it has gone");
+}
+
+bool StoreNotice::showIfReadOnly() {
+    if (!hasWorld() || !platform::progressIsReadOnly()) return false;
+    if (world().findComponent<StoreNotice>()) return true;
+    GameObject* go = world().create(kObjectName);
+    go->markPersistent();
+    go->addComponent<UiRoot>();
+    auto* n = go->addComponent<StoreNotice>();
+    n->text = platform::progressHeldByAnotherCopy()
+                  ? "Another copy of the game holds your progress: nothing you earn here is saved until it closes."
+                  : "Your progress cannot be saved right now (the data folder cannot be written). The game keeps trying.";
+    n->build();
+    return true;
+}
+
+void StoreNotice::build() {
+    GameObject* p = world().create("Note", &gameObject());
+    p->transform.setLocalPosition({0.f, 60.f, 0.f});
+    panel_ = p->addComponent<Panel>();
+    panel_->anchor = UiAnchor::Bottom;
+    panel_->depth = 960;
+    auto* bg = world().create("Background", p)->addComponent<Sprite>();
+    bg->setSize({1180.f, 64.f});
+    bg->shape = SpriteShape::Rounded;
+    bg->cornerRadius = 14.f;
+    bg->color = {0.35f, 0.08f, 0.06f, 1.f};
+    auto* label = world().create("Text", p)->addComponent<Label>();
+    label->fontSize = 22.f;
+    label->depth = 1;
+    label->setText(text);
+}
+
+void StoreNotice::onUpdate() {
+    if (text.empty()) return;
+    age_ += Time::unscaledDeltaTime();
+    // A save got through: the note has nothing left to say.
+    if (!platform::progressIsReadOnly() && age_ < kShowSeconds - kFadeSeconds) age_ = kShowSeconds - kFadeSeconds;
+    if (panel_) {
+        const float in = std::clamp(age_ / kFadeSeconds, 0.f, 1.f);
+        const float out = std::clamp((kShowSeconds - age_) / kFadeSeconds, 0.f, 1.f);
+        panel_->alpha = std::min(in, out);
+    }
+    if (age_ >= kShowSeconds) {
+        text.clear();
+        world().destroy(&gameObject());
+    }
+}
+
+}  // namespace dravio
