@@ -6,35 +6,13 @@
 #include <ctime>
 
 #include "engine/core/log.hpp"
+#include "platform/sqlite/sqlite_files.hpp"
 
 namespace dravio::platform {
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
-
-bool fileIsBroken(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_FORMAT:
-        case SQLITE_ERROR:  // a database, but another schema
-        case SQLITE_SCHEMA:
-        case SQLITE_MISMATCH:
-            return true;
-        default:
-            return false;
-    }
-}
-
-std::string localStamp() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 // A prepared statement that finalizes itself.
 class Stmt {
@@ -133,7 +111,7 @@ GamesDatabase::OpenResult GamesDatabase::tryOpen(const std::string& path, std::s
                              nullptr);
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        return fileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
+        return sqliteFileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
@@ -182,24 +160,9 @@ GamesDatabase::OpenResult GamesDatabase::tryOpen(const std::string& path, std::s
 }
 
 bool GamesDatabase::moveAside() {
-    const std::string base = file_.string() + ".broken-" + localStamp();
-    std::filesystem::path aside = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-        log::error("the games records in {} cannot be read and cannot be moved to {}: {}", file_.string(),
-                   aside.string(), ec.message());
-        return false;
-    }
-    // The log belongs to the broken file; replayed into the fresh one it would break it again.
-    for (const char* s : {"-wal", "-shm", "-journal"}) {
-        const std::filesystem::path from(file_.string() + s);
-        if (!std::filesystem::exists(from, ec)) continue;
-        std::filesystem::rename(from, std::filesystem::path(aside.string() + s), ec);
-        if (ec) std::filesystem::remove(from, ec);
-    }
-    movedAside_ = aside;
+    const auto aside = moveBrokenFileAside(file_, "the games records");
+    if (!aside) return false;
+    movedAside_ = *aside;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/core/log.hpp"
+#include "platform/sqlite/sqlite_files.hpp"
 
 namespace dravio::platform {
 
@@ -31,34 +32,6 @@ constexpr double kReopenIntervalSeconds = 1.0;
 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Errors that say the file itself is bad (as opposed to the disk or a lock being in the way).
-bool fileIsBroken(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_FORMAT:
-        case SQLITE_ERROR:  // the file is a database, but not one of ours (another schema)
-        case SQLITE_SCHEMA:
-        case SQLITE_MISMATCH:
-            return true;
-        default:
-            return false;
-    }
-}
-
-std::string timestamp() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-std::filesystem::path withSuffix(const std::filesystem::path& p, const std::string& suffix) {
-    return std::filesystem::path(p.string() + suffix);
 }
 
 }  // namespace
@@ -247,7 +220,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why, b
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs_);
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        return fileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
+        return sqliteFileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
@@ -285,7 +258,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why, b
         }
     }
 
-    if (loadValues && !loadRows(db_, why)) return fileIsBroken(sqlite3_errcode(db_)) ? OpenResult::Broken : OpenResult::Unavailable;
+    if (loadValues && !loadRows(db_, why)) return sqliteFileIsBroken(sqlite3_errcode(db_)) ? OpenResult::Broken : OpenResult::Unavailable;
 
     rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &put_,
                             nullptr);
@@ -304,31 +277,9 @@ void SqliteKeyValueStore::close() {
 }
 
 bool SqliteKeyValueStore::moveAside() {
-    const std::string base = file_.string() + ".broken-" + timestamp();
-    std::filesystem::path aside = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec) || std::filesystem::exists(withSuffix(aside, "-wal"), ec);
-         ++n)
-        aside = base + "-" + std::to_string(n);
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-        log::error("the saved progress in {} cannot be read and cannot be moved to {}: {}", file_.string(),
-                   aside.string(), ec.message());
-        return false;
-    }
-    // The log and shared-memory files belong to the broken file; left behind, they would be
-    // replayed into the fresh one.
-    for (const char* s : {"-wal", "-shm", "-journal"}) {
-        const auto from = withSuffix(file_, s);
-        if (!std::filesystem::exists(from, ec)) continue;
-        std::filesystem::rename(from, withSuffix(aside, s), ec);
-        if (ec) {
-            log::error("cannot move {} beside {}: {}; removing it so that it is not applied to the fresh store",
-                       from.string(), aside.string(), ec.message());
-            std::filesystem::remove(from, ec);
-        }
-    }
-    movedAside_ = aside;
+    const auto aside = moveBrokenFileAside(file_, "the saved progress");
+    if (!aside) return false;
+    movedAside_ = *aside;
     MemoryKeyValueStore::deleteAll();
     pending_.clear();
     pendingClear_ = false;

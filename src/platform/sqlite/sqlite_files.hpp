@@ -1,0 +1,19 @@
+#pragma once
+// What the game's SQLite files (the saved progress, the games records) share about a file that
+// cannot be read: telling a broken file from a disk or a lock in the way, and moving a broken one
+// aside, with its log files, so that a fresh one can start and the old one is kept to look at.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace dravio::platform {
+
+// Whether an SQLite result code says the file itself is bad (as opposed to the disk or a lock).
+bool sqliteFileIsBroken(int rc);
+
+// Renames `file` to "<file>.broken-<local time>" (numbered when that name is taken) and its
+// "-wal", "-shm" and "-journal" files beside it; left behind, they would be replayed into the
+// fresh file. Returns where it went, or nothing (with an error naming `what`) when it cannot move.
+std::optional<std::filesystem::path> moveBrokenFileAside(const std::filesystem::path& file, std::string_view what);
+
+}  // namespace dravio::platform
