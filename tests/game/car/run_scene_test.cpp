@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../../app/program_run.hpp"
 #include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
@@ -20,28 +21,9 @@ using Json = nlohmann::json;
 // Runs the game with a script; returns its inspect lines.
 std::vector<Json> runGame(const std::string& script, double frameDt, double until, const std::string& scene = "lvl_son2_truck") {
     dravio::testing::TempDir tmp;
-    const auto& dir = tmp.path();
-    const auto scriptPath = dir / "script.jsonl";
-    std::ofstream(scriptPath) << script;
-    std::ostringstream cmd;
-    cmd << DRAVIO_BINARY << " --headless --seed 1 --frame-dt " << frameDt << " --scene " << scene << " --until " << until
-        << " --data-dir " << (dir / "data").string() << " --script " << scriptPath.string() << " 2>" << (dir / "log.txt").string();
-    std::vector<Json> lines;
-    FILE* p = popen(cmd.str().c_str(), "r");
-    if (!p) {
-        ADD_FAILURE() << "cannot run " << cmd.str();
-        return lines;
-    }
-    char buf[8192];
-    std::string out;
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    EXPECT_EQ(status, 0) << cmd.str();
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-        if (!l.empty()) lines.push_back(Json::parse(l));
-    return lines;
+    std::ostringstream args;
+    args << "--seed 1 --frame-dt " << frameDt << " --scene " << scene << " --until " << until;
+    return runProgram(tmp.path(), script, args.str());
 }
 
 const Json& value(const Json& line, const std::string& path) { return line.at("values").at(path); }

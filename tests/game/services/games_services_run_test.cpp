@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../../app/program_run.hpp"
 #include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
@@ -18,26 +19,8 @@ using Json = nlohmann::json;
 
 // One launch of the game straight into a run; returns its inspect lines.
 std::vector<Json> launch(const std::filesystem::path& dir, const std::string& script, double until) {
-    const auto scriptPath = dir / "script.jsonl";
-    std::ofstream(scriptPath) << script;
-    std::ostringstream cmd;
-    cmd << DRAVIO_BINARY << " --headless --seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --games scripted --until "
-        << until << " --data-dir " << (dir / "data").string() << " --script " << scriptPath.string() << " 2>>"
-        << (dir / "log.txt").string();
-    std::vector<Json> lines;
-    FILE* p = popen(cmd.str().c_str(), "r");
-    if (!p) {
-        ADD_FAILURE() << "cannot run " << cmd.str();
-        return lines;
-    }
-    char buf[8192];
-    std::string out;
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    EXPECT_EQ(pclose(p), 0) << cmd.str();
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) lines.push_back(Json::parse(l));
-    return lines;
+    return runProgram(dir, script,
+                      "--seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --games scripted --until " + std::to_string(until));
 }
 
 const Json& value(const std::vector<Json>& lines, size_t i, const std::string& path) {

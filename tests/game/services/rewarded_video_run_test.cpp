@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../../app/program_run.hpp"
 #include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
@@ -16,26 +17,8 @@ namespace {
 using Json = nlohmann::json;
 
 std::vector<Json> runGame(const testing::TempDir& dir, const std::string& script, const std::string& ads, double until) {
-    const auto scriptPath = dir.path() / "script.jsonl";
-    std::ofstream(scriptPath) << script;
-    std::ostringstream cmd;
-    cmd << DRAVIO_BINARY << " --headless --seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --ads " << ads
-        << " --until " << until << " --data-dir " << (dir.path() / "data").string() << " --script "
-        << scriptPath.string() << " 2>" << (dir.path() / "log.txt").string();
-    std::vector<Json> lines;
-    FILE* p = popen(cmd.str().c_str(), "r");
-    if (!p) {
-        ADD_FAILURE() << "cannot run " << cmd.str();
-        return lines;
-    }
-    char buf[8192];
-    std::string out;
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    EXPECT_EQ(pclose(p), 0) << cmd.str();
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) lines.push_back(Json::parse(l));
-    return lines;
+    return runProgram(dir.path(), script,
+                      "--seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --ads " + ads + " --until " + std::to_string(until));
 }
 
 const Json& value(const Json& line, const std::string& path) { return line.at("values").at(path); }
