@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_progress.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
@@ -33,14 +34,10 @@
 #include "engine/render/headless_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/car/autopilot.hpp"
-#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/save/fg_storage.hpp"
 #include "game/save/globals.hpp"
-#include "game/save/protected_store_settings.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/world/location_look.hpp"
-#include "platform/store/key_value_store.hpp"
 
 namespace dravio {
 namespace {
@@ -86,7 +83,7 @@ struct QualityScope {
 
 // A run of a location as the program plays it, the autopilot at the wheel.
 struct Drive {
-    std::unique_ptr<platform::KeyValueStore> previous;
+    std::unique_ptr<BenchProgress> progress;
     std::unique_ptr<Engine> engine;
     RenderSystem* render = nullptr;  // owned by the engine once it joins
     int restarts = 0;
@@ -94,10 +91,7 @@ struct Drive {
     // `look` null: an empty world. The drive runs `undrawn` seconds before the renderer joins.
     bool open(std::unique_ptr<RenderBackend> backend, const LookCase* look, double undrawn) {
         spdlog::set_level(spdlog::level::warn);
-        previous = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
-        fgStorage::Reload();
-        resetGame();
+        progress = std::make_unique<BenchProgress>();
         EngineOptions o;
         o.frameDt = 1.0 / 60.0;
         o.assets = DRAVIO_SOURCE_ASSETS;
@@ -157,10 +151,8 @@ struct Drive {
         engine.reset();
         render = nullptr;
         LocationLook::forcedVariant.clear();
-        resetGame();
+        progress.reset();
         Input::reset();
-        if (previous) platform::setStore(std::move(previous));
-        fgStorage::Reload();
     }
 };
 

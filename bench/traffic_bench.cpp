@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "bench_progress.hpp"
 #include "engine/bootstrap/engine_bootstrap.hpp"
-#include "game/core/game_reset.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
@@ -16,10 +16,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/save/fg_storage.hpp"
-#include "game/save/protected_store_settings.hpp"
 #include "game/traffic/random_car_spawner.hpp"
-#include "platform/store/key_value_store.hpp"
 
 namespace dravio {
 namespace {
@@ -27,10 +24,6 @@ namespace {
 // The run scene of the first location as the program plays it, minus the window.
 struct BenchRun {
     explicit BenchRun(bool renderInWindow) {
-        previous = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
-        fgStorage::Reload();
-        resetGame();
         EngineOptions o;
         o.headless = !renderInWindow;
         o.frameDt = Time::kFixedDeltaTime;
@@ -49,12 +42,7 @@ struct BenchRun {
         GameStateManager::selectedLevel = Level::SUBURB;
         Autopilot::requested = true;
     }
-    ~BenchRun() {
-        engine.reset();
-        platform::setStore(std::move(previous));
-        fgStorage::Reload();
-        resetGame();
-    }
+    ~BenchRun() { engine.reset(); }
     bool canDraw() const { return backend || render; }
     // From here on the frames are drawn.
     void draw() {
@@ -74,7 +62,7 @@ struct BenchRun {
             ++restarts;
         }
     }
-    std::unique_ptr<platform::KeyValueStore> previous;
+    BenchProgress progress;  // first in, last out: the engine goes before the store does
     std::unique_ptr<Engine> engine;
     std::unique_ptr<RenderBackend> backend;  // until draw()
     RenderSystem* render = nullptr;

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <memory>
 
+#include "bench_progress.hpp"
 #include "engine/bootstrap/engine_bootstrap.hpp"
-#include "game/core/game_reset.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -20,11 +20,8 @@
 #include "engine/tween/tween_system.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/save/fg_storage.hpp"
 #include "game/save/globals.hpp"
-#include "game/save/protected_store_settings.hpp"
 #include "game/world/location_look.hpp"
-#include "platform/store/key_value_store.hpp"
 
 namespace dravio {
 namespace {
@@ -48,17 +45,14 @@ std::unique_ptr<RenderBackend> offscreenWindow() {
 
 // A run of the game as the program plays it, with the autopilot driving.
 struct Run {
-    std::unique_ptr<platform::KeyValueStore> previous;
+    std::unique_ptr<BenchProgress> progress;
     std::unique_ptr<Engine> engine;
     RenderSystem* render = nullptr;
 
     // Loads the look (or nothing when `look` is null), drives 8 s undrawn, then draws.
     bool open(std::unique_ptr<RenderBackend> backend, const Look* look) {
         spdlog::set_level(spdlog::level::warn);
-        previous = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
-        fgStorage::Reload();
-        resetGame();
+        progress = std::make_unique<BenchProgress>();
         EngineOptions o;
         o.frameDt = 1.0 / 60.0;
         o.assets = DRAVIO_SOURCE_ASSETS;
@@ -81,10 +75,8 @@ struct Run {
     }
     ~Run() {
         engine.reset();
-        resetGame();
+        progress.reset();
         Input::reset();
-        if (previous) platform::setStore(std::move(previous));
-        fgStorage::Reload();
     }
 };
 
