@@ -50,6 +50,46 @@ protected:
         Localization::reset();
         UiTest::TearDown();
     }
+    // Draws the frame, keeps the picture, and checks each label's ink against its box: inside
+    // it, and filling it but for the letters' side bearings (a box measured wider than the text
+    // is a fault too).
+    void shootAndCheck(const std::vector<Label*>& labels, const std::vector<std::string>& names, const std::string& file) {
+        const auto dir = dravio::testing::processTempDir();
+        const std::string path = (dir / file).string();
+        bool written = false;
+        engine->frame();  // lays the labels out
+        ASSERT_TRUE(renderer->requestScreenshot(path, [&](bool ok) { written = ok; }));
+        engine->frame();
+        ASSERT_TRUE(written);
+        if (const char* keep = std::getenv("DRAVIO_PICTURES_DIR"); keep && *keep)
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            // The label's ink: bright pixels in its rows, within its half of the screen.
+            const Vec4 r = labels[i]->screenRect();  // x0, y0, x1, y1 in pixels, y up
+            const int half = (r.x + r.z) * 0.5f < w * 0.5f || r.z - r.x > w * 0.5f ? 0 : 1;
+            const bool whole = r.z - r.x > w * 0.5f || labels.size() <= 13;
+            const int xFrom = whole ? 0 : half * w / 2, xTo = whole ? w : (half + 1) * w / 2;
+            int inkMin = w, inkMax = -1;
+            for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(h, static_cast<int>(r.w)); ++y)
+                for (int x = xFrom; x < xTo; ++x) {
+                    const unsigned char* c = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+                    if (c[0] + c[1] + c[2] > 3 * 160) inkMin = std::min(inkMin, x), inkMax = std::max(inkMax, x);
+                }
+            ASSERT_GE(inkMax, inkMin) << names[i] << " drew nothing";
+            const float slack = 4.f;  // antialiased edges and side bearings
+            EXPECT_GE(static_cast<float>(inkMin), r.x - slack) << names[i] << ": drawn left of its box";
+            EXPECT_LE(static_cast<float>(inkMax), r.z + slack) << names[i] << ": drawn right of its box";
+            // The side bearings of the first and last letters are in the box but not inked.
+            const float fontPx = labels[i]->fontSize * labels[i]->placement().pixelScale().y;
+            EXPECT_GT(static_cast<float>(inkMax - inkMin), (r.z - r.x) - 0.3f * fontPx - slack)
+                << names[i] << ": its box is too wide";
+        }
+        stbi_image_free(px);
+    }
     RenderSystem* renderer = nullptr;
 };
 
@@ -57,6 +97,7 @@ TEST_F(LanguagePicture, EveryLanguageIsDrawnInsideItsMeasuredBox) {
     const auto languages = Localization::languages();
     ASSERT_EQ(languages.size(), 13u);
     std::vector<Label*> rows;
+    std::vector<std::string> names = languages;
     const float rowH = 56.f, top = 768.f / 2 - 36.f;
     for (size_t i = 0; i < languages.size(); ++i) {
         Localization::setLanguage(languages[i]);
@@ -69,37 +110,42 @@ TEST_F(LanguagePicture, EveryLanguageIsDrawnInsideItsMeasuredBox) {
         rows.push_back(l);
     }
 
-    const auto dir = dravio::testing::processTempDir();
-    const std::string path = (dir / "languages.png").string();
-    bool written = false;
-    engine->frame();  // lays the labels out
-    ASSERT_TRUE(renderer->requestScreenshot(path, [&](bool ok) { written = ok; }));
-    engine->frame();
-    ASSERT_TRUE(written);
-    if (const char* keep = std::getenv("DRAVIO_PICTURES_DIR"); keep && *keep)
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / "languages.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(px, nullptr);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        // The row's ink: pixels much brighter than the clear colour, within its line.
-        const Vec4 r = rows[i]->screenRect();  // x0, y0, x1, y1 in pixels, y up
-        int inkMin = w, inkMax = -1;
-        for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(h, static_cast<int>(r.w)); ++y)
-            for (int x = 0; x < w; ++x) {
-                const unsigned char* c = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-                if (c[0] + c[1] + c[2] > 3 * 160) inkMin = std::min(inkMin, x), inkMax = std::max(inkMax, x);
-            }
-        ASSERT_GE(inkMax, inkMin) << languages[i] << " drew nothing";
-        const float slack = 4.f;  // antialiased edges and side bearings
-        EXPECT_GE(static_cast<float>(inkMin), r.x - slack) << languages[i] << ": drawn left of its box";
-        EXPECT_LE(static_cast<float>(inkMax), r.z + slack) << languages[i] << ": drawn right of its box";
-        EXPECT_GT(static_cast<float>(inkMax - inkMin), (r.z - r.x) * 0.9f) << languages[i] << ": its box is too wide";
-    }
-    stbi_image_free(px);
+    shootAndCheck(rows, names, "languages.png");
 }
+
+// Every text of the table in one language, in two columns: the sheets a translator checks.
+class LanguageSheet : public LanguagePicture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LanguageSheet, EveryTextIsDrawnInsideItsMeasuredBox) {
+    Localization::setLanguage(GetParam());
+    ASSERT_EQ(Localization::language(), GetParam());
+    std::ifstream in(std::filesystem::path(DRAVIO_SOURCE_ASSETS) / "localization.json");
+    const Json table = Json::parse(in);
+    std::vector<Label*> labels;
+    std::vector<std::string> names;
+    const size_t count = table.at("keys").size(), perColumn = (count + 1) / 2;
+    const float rowH = 720.f / static_cast<float>(perColumn + 1) * (768.f / 720.f), columnW = 1280.f * 768.f / 720.f / 2.f - 40.f;
+    size_t i = 0;
+    for (auto& [key, texts] : table.at("keys").items()) {
+        GameObject* go = w().create(key, root);
+        const float x = i < perColumn ? -columnW / 2.f - 10.f : columnW / 2.f + 10.f;
+        go->transform.setLocalPosition({x, 768.f / 2 - rowH * static_cast<float>(i % perColumn + 1), 0.f});
+        auto* l = go->addComponent<Label>();
+        l->fontSize = rowH * 0.62f;
+        l->setKey(key);
+        // Long texts are set smaller so that each stays in its column.
+        const float width = l->layoutSize().x;
+        if (width > columnW) l->fontSize *= columnW / width;
+        labels.push_back(l);
+        names.push_back(key);
+        ++i;
+    }
+    shootAndCheck(labels, names, std::string("texts_") + GetParam() + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageSheet,
+                         ::testing::Values("English", "Arabic", "Dutch", "French", "German", "Hungarian", "Italian",
+                                           "Polish", "Brazilian_Portuguese", "Russian", "Spanish", "Swedish", "Turkish"));
 
 }  // namespace
 }  // namespace dravio::test

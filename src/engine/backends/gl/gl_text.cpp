@@ -59,13 +59,14 @@ void TextAtlas::restart() {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RED, GL_UNSIGNED_BYTE, zero.data());
 }
 
-const TextAtlas::Glyph* TextAtlas::glyph(int font, int px, uint32_t index) {
-    const auto key = std::make_tuple(font, px, index);
+const TextAtlas::Glyph* TextAtlas::glyph(int font, int quarterPx, uint32_t index) {
+    const auto key = std::make_tuple(font, quarterPx, index);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
 
     Glyph g;
     FT_Face f = face(font);
-    if (f && FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(px)) == 0 &&
+    // 26.6 fixed point at 72 dpi: an em of quarterPx / 4 pixels.
+    if (f && FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(quarterPx) * 16, 72, 72) == 0 &&
         FT_Load_Glyph(f, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0 &&
         FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) == 0) {
         const FT_Bitmap& bm = f->glyph->bitmap;
@@ -101,8 +102,11 @@ const TextAtlas::Glyph* TextAtlas::glyph(int font, int px, uint32_t index) {
 bool TextAtlas::layout(const std::string& str, float fontPx, bool bold, Vec2 centre, Vec2 box, int alignH,
                        std::vector<GlyphQuad>& out) {
     if (!ok() || str.empty()) return true;
-    const int px = std::clamp(static_cast<int>(std::lround(fontPx)), 4, 200);
-    const float size = static_cast<float>(px);
+    // Glyphs are placed at the exact size the label was measured at, and rendered at that size
+    // to a quarter pixel: a size rounded to whole pixels would draw a long line wider or
+    // narrower than its box.
+    const float size = std::clamp(fontPx, 4.f, 200.f);
+    const int quarterPx = static_cast<int>(std::lround(size * 4.f));
 
     std::vector<std::shared_ptr<const text::ShapedLine>> lines;
     for (size_t start = 0;;) {
@@ -127,7 +131,7 @@ bool TextAtlas::layout(const std::string& str, float fontPx, bool bold, Vec2 cen
         pen = std::round(pen);
         const float base = std::round(baseline);
         for (const text::ShapedGlyph& sg : l->glyphs) {
-            const Glyph* g = glyph(sg.font, px, sg.glyph);
+            const Glyph* g = glyph(sg.font, quarterPx, sg.glyph);
             if (!g) {
                 out.resize(first);
                 return false;

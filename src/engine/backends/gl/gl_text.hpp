@@ -1,7 +1,8 @@
 #pragma once
 // Text for the UI: lines shaped by the engine's text shaper (bidi, per-script fonts, Arabic
 // joining), their glyphs rendered by FreeType into one coverage atlas and laid out into quads
-// in screen pixels. Each size is its own set of glyphs; the atlas starts over when it is full.
+// in screen pixels. Each size (to a quarter pixel) is its own set of glyphs; the atlas starts
+// over when it is full.
 #include <epoxy/gl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -48,11 +49,11 @@ private:
     };
     FT_Face face(int font);
     // Null when the glyph does not fit in the atlas any more.
-    const Glyph* glyph(int font, int px, uint32_t index);
+    const Glyph* glyph(int font, int quarterPx, uint32_t index);
 
     FT_Library ft_ = nullptr;
     std::map<int, FT_Face> faces_;
-    std::map<std::tuple<int, int, uint32_t>, Glyph> glyphs_;  // font, px, glyph index
+    std::map<std::tuple<int, int, uint32_t>, Glyph> glyphs_;  // font, size in quarter pixels, glyph index
     GLuint tex_ = 0;
     int penX_ = 1, penY_ = 1, shelfH_ = 0;
 };
