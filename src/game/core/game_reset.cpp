@@ -6,6 +6,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/hud/hud_manager.hpp"
 #include "game/save/globals.hpp"
 #include "game/services/gpgs_ids.hpp"
 #include "game/services/gpgs_manager.hpp"
@@ -39,6 +40,7 @@ void remember(T&... vars) {
              Globals::selectedCar, Globals::trafficWarmedUp);
     remember(SoundManager::soundVolume, SoundManager::musicVolume);
     remember(Autopilot::requested);
+    remember(HUDManager::curScore, HUDManager::closeDialogCallback);
     remember(LocationLook::forcedVariant);
     // What the video services' own resets leave alone.
     remember(MyAdmobManager::enableTestAds, MyAdmobManager::productionRewardedId, MyAdmobManager::testRewardedId,
