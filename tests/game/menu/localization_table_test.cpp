@@ -67,8 +67,11 @@ std::map<std::string, std::string> usedKeys() {
         const auto ext = e.path().extension();
         if (!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;
         const std::string text = readFile(e.path());
-        for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
+        for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
+            // A field named like a key (v("label_vungle_button", ...)) names a label object, not a text.
+            if (m->position() >= 2 && text.compare(static_cast<size_t>(m->position()) - 2, 2, "v(") == 0) continue;
             used.emplace((*m)[1].str(), fs::relative(e.path(), kSources).string());
+        }
     }
     return used;
 }
