@@ -28,7 +28,7 @@ HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=n
 # sanitizer pass runs them without leak detection (see tests/lsan.supp); all others with it.
 GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
 
-.PHONY: deps configure build play test tsan bench assets clean
+.PHONY: deps configure build play test tsan bench assets install clean
 
 deps:
 	@missing=""; \
@@ -68,6 +68,12 @@ tsan: deps
 
 bench: deps build
 	$(HEADLESS_ENV) DRAVIO_BENCH_OUT=$${DRAVIO_BENCH_OUT:-$(BUILD)/bench_out} ./$(BUILD)/dravio_bench $(ARGS)
+
+# Installs the program, its data files, the desktop entry and the icon under PREFIX (bin/,
+# share/dravio/, share/applications/, share/icons/hicolor/); DESTDIR stages it elsewhere.
+PREFIX ?= /usr/local
+install: deps build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # Re-makes every generated asset (textures, scenery, scenes, cars and dials, traffic) in place;
 # `make test` fails while a committed one differs from what its generator writes.

@@ -57,6 +57,7 @@ int runApp(int argc, char** argv) {
     WindowOptions window;
     window.width = opt.width;
     window.height = opt.height;
+    window.iconFile = (assets / "icon" / "dravio_256.png").string();
     window.onEvent = [](const SDL_Event& e) {
         sdl_input::feed(e);
         if (!Engine::exists()) return;
