@@ -21,7 +21,7 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
   libspdlog-dev libcli11-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
   libgl1-mesa-dri libegl-mesa0 libegl1 \
-  python3 python3-pil
+  python3 python3-pil xclip
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # Tests with a real GL context: the system's GL driver leaks past its own unloading, so the

@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/services/general_utils.hpp"
 #include "game/services/share_toast.hpp"
 #include "platform/os/link_opener.hpp"
 
@@ -20,7 +21,8 @@ void AndroidNativeShare::fields(FieldVisitor& v) {
 }
 
 void AndroidNativeShare::actions(ActionBinder& a) {
-    a("ShareScreenshot", [this] { ShareScreenshot("Dravio", "#Dravio"); });
+    // What the game-over screen shares.
+    a("ShareScreenshot", [this] { ShareScreenshot("Dravio", "#Dravio : " + GeneralUtils::appPage); });
 }
 
 std::string AndroidNativeShare::fileNameFor(std::time_t t) {

@@ -4,7 +4,7 @@
 //     installSharing(dataDir, headless);
 //
 // reads the addresses and the store's scheme from settings.json, makes the persistent F9
-// screenshot taker, and in a run without a window lets the opener only log what it would start.
+// screenshot taker and the share component ("AndroidNativeShare"), and in a run without a window lets the opener only log what it would start.
 #include <filesystem>
 
 namespace dravio {

@@ -203,7 +203,8 @@ bool spawnProgram(const Launch& l) {
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log::error("cannot start {}: {}", l.argv[0], std::strerror(rc));
+        if (rc == ENOENT) log::error("cannot start {}: it is not installed (not found on the PATH)", l.argv[0]);
+        else log::error("cannot start {}: {}", l.argv[0], std::strerror(rc));
         return false;
     }
     // Reaped when it ends, so no finished child lingers; the game never waits for it.
