@@ -7,10 +7,12 @@
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/globals.hpp"
+#include "game/services/cross_promo_manager.hpp"
 #include "game/services/gpgs_ids.hpp"
 #include "game/services/gpgs_manager.hpp"
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
+#include "game/services/ovalis_handler.hpp"
 #include "game/world/location_look.hpp"
 
 namespace dravio {
@@ -46,6 +48,7 @@ void remember(T&... vars) {
     remember(GPGSIds::leaderboard_scores, GPGSIds::achievement_score_250_points, GPGSIds::achievement_score_500_points,
              GPGSIds::achievement_score_1000_points, GPGSIds::achievement_score_2000_points,
              GPGSIds::achievement_score_5000_points);
+    remember(CrossPromoManager::OvalisInitialized, CrossPromoManager::appBundleId, OvalisHandler::LogDebug);
     return true;
 }();
 
