@@ -21,9 +21,10 @@ void readString(const nlohmann::json& e, const char* key, std::string& out) {
 void readInt(const nlohmann::json& e, const char* key, int& out) {
     auto it = e.find(key);
     if (it == e.end()) return;
-    if (it->is_number_integer())
-        out = static_cast<int>(std::clamp<int64_t>(it->is_number_unsigned() ? kMaxNumber : it->get<int64_t>(), 0,
-                                                   kMaxNumber));
+    if (it->is_number_unsigned())
+        out = static_cast<int>(std::min<uint64_t>(it->get<uint64_t>(), kMaxNumber));
+    else if (it->is_number_integer())
+        out = static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), 0, kMaxNumber));
 }
 
 }  // namespace

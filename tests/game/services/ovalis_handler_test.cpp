@@ -1,6 +1,7 @@
 #include "game/services/ovalis_handler.hpp"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <thread>
@@ -84,6 +85,28 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PromoTest& t, nlohmann::json& e) { e["sourceMediaAndroid"] = t.server.url("/truncated"); }, false,
                   false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A real picture of w x h pixels, as PNG bytes.
+std::string pngOf(const fs::path& folder, int w, int h) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3, 90);
+    const fs::path file = folder / ("p" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    EXPECT_TRUE(stbi_write_png(file.c_str(), w, h, 3, px.data(), w * 3));
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PromoTest, APictureAtThePixelCapIsDecodedAndOnePixelRowPastItIsNot) {
+    auto at = entry("at"), past = entry("past");
+    server.put("/at.png", pngOf(root.path(), 2048, 2048), "image/png");
+    server.put("/past.png", pngOf(root.path(), 2048, 2049), "image/png");
+    serveList(nlohmann::json::array({at, past}));
+    startClient();
+    ASSERT_TRUE(runUntilReady(30));
+    ASSERT_EQ(listedIds(), (std::vector<std::string>{"at", "past"}));
+    ASSERT_NE(handler->AdList()[0].GetTexture(), nullptr);
+    EXPECT_EQ(handler->AdList()[0].GetTexture()->height, 2048);
+    EXPECT_EQ(handler->AdList()[1].GetTexture(), nullptr) << "listed, but its picture is not decoded";
+}
 
 TEST_F(PromoTest, TwoEntriesWithOneFileAreDecodedOnceAndShareThePicture) {
     nlohmann::json a = entry("first"), b = entry("second");
