@@ -22,9 +22,11 @@ TestHttpServer::TestHttpServer()
     auto& s = *server_;
     auto stopping = stopping_;
     s.set_keep_alive_max_count(1);
-    s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Counted as a request arrives, before any answer reaches the client.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::lock_guard lock(mutex_);
         ++hits_[req.path];
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
@@ -36,11 +38,7 @@ TestHttpServer::TestHttpServer()
             return sink.write("x", 1);
         });
     });
-    s.Get("/hang", [this, stopping](const httplib::Request& req, httplib::Response& res) {
-        {
-            std::lock_guard lock(mutex_);
-            ++hits_[req.path];  // the logger only hears of answered requests
-        }
+    s.Get("/hang", [stopping](const httplib::Request&, httplib::Response& res) {
         while (napUnlessStopping(*stopping, 100)) {
         }
         res.status = 503;

@@ -24,7 +24,21 @@ RemoteConfig::RemoteConfig(RemoteConfigOptions options) : opt_(std::move(options
     opt_.limits.maxBytes = std::min<int64_t>(opt_.limits.maxBytes, kMaxDocumentBytes);
 }
 
-RemoteConfig::~RemoteConfig() = default;
+RemoteConfig::~RemoteConfig() {
+    http_.stopAll();
+    std::unique_ptr<CallbackWorker> worker;
+    {
+        std::lock_guard lock(workerMutex_);
+        worker = std::move(worker_);
+    }
+    worker.reset();  // joins its thread; posts from now on are dropped
+    http_.stopAll();
+}
+
+void RemoteConfig::post(std::function<void()> fn) {
+    std::lock_guard lock(workerMutex_);
+    if (worker_) worker_->post(std::move(fn));
+}
 
 RemoteConfigOptions RemoteConfig::optionsFromSettings(const std::filesystem::path& dataDir,
                                                       const std::filesystem::path& assetsDir) {
@@ -61,7 +75,7 @@ std::optional<std::map<std::string, std::string>> RemoteConfig::parseDocument(co
 }
 
 void RemoteConfig::checkDependencies(std::function<void(DependencyStatus)> done) {
-    worker_.post([done = std::move(done)] {
+    post([done = std::move(done)] {
         if (done) done(DependencyStatus::Available);
     });
 }
@@ -94,7 +108,7 @@ bool RemoteConfig::readFileAddress(std::string& body, std::string& error) const 
 }
 
 void RemoteConfig::fetch(double expirySeconds, std::function<void(bool)> done) {
-    worker_.post([this, expirySeconds, done = std::move(done)]() mutable {
+    post([this, expirySeconds, done = std::move(done)]() mutable {
         if (auto kept = readKept(); kept && kept->address == opt_.address) {
             const int64_t age = now() - kept->fetchedAt;
             if (age >= -kClockSlack && static_cast<double>(age) < expirySeconds) {
@@ -158,7 +172,7 @@ void RemoteConfig::finishFetch(bool ok, const std::string& body, const std::stri
 }
 
 void RemoteConfig::activate(std::function<void(bool)> done) {
-    worker_.post([this, done = std::move(done)] {
+    post([this, done = std::move(done)] {
         bool changed = false;
         {
             std::lock_guard lock(mutex_);

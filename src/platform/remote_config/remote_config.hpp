@@ -97,9 +97,12 @@ private:
     std::map<std::string, std::string> active_;
     bool haveFetched_ = false;
     HttpClient http_;
-    // Last: its thread starts after the rest is built and stops first; the fetch threads of
-    // `http_` stop next, while the values they finish into still exist.
-    CallbackWorker worker_;
+    // Runs `fn` on the worker; dropped once the service is going.
+    void post(std::function<void()> fn);
+    std::mutex workerMutex_;
+    // Last: its thread starts after the rest is built. The destructor stops the fetch threads,
+    // then the worker, then any fetch the worker's last task started.
+    std::unique_ptr<CallbackWorker> worker_ = std::make_unique<CallbackWorker>();
 };
 
 // ---- the process-wide service ----

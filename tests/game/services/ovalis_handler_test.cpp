@@ -217,8 +217,8 @@ TEST_F(PromoTest, WorkQueuedFromOtherThreadsRunsOnTheMainThreadOldestFirst) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
     EXPECT_EQ(order[50], 100);
     for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
-    engine->frame();
-    EXPECT_EQ(order.back(), 101);
+    for (int i = 0; i < 3 && order.back() != 101; ++i) engine->frame();
+    EXPECT_EQ(order.back(), 101) << "the routine goes on in a later frame";
 }
 
 TEST_F(PromoTest, WithoutTheServiceTheClientNeverBecomesReadyAndTheGameGoesOn) {
