@@ -76,7 +76,7 @@ public:
     template <class F>
     void EnqueueToMainThread(F f) {
         if constexpr (std::is_same_v<std::invoke_result_t<F&>, Routine>)
-            enqueue(mQueue, [this, f = std::move(f)]() mutable { startRoutine(f()); });
+            enqueue(mQueue, [this, held = std::make_shared<F>(std::move(f))] { startRoutine(runHeld(held)); });
         else
             enqueue(mQueue, [this, f = std::move(f)]() mutable { startRoutine(runThenWaitAFrame(std::move(f))); });
     }
@@ -106,6 +106,11 @@ private:
     static void enqueue(const std::shared_ptr<ExecutionQueue>& q, std::function<void()> action);
     static void enqueueWeak(const std::weak_ptr<ExecutionQueue>& q, std::function<void()> action);
     static Routine runThenWaitAFrame(std::function<void()> f);
+    // Runs the routine `f` makes while keeping `f` itself alive: a lambda's captures live in it.
+    template <class F>
+    static Routine runHeld(std::shared_ptr<F> f) {
+        co_await (*f)();
+    }
 
     static void onRemoteActivated(const std::weak_ptr<ExecutionQueue>& q);
     void receivedList(Ads ads);
