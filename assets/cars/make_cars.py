@@ -142,6 +142,12 @@ def scaled(c, k):
 
 # ---------------------------------------------------------------- dial faces
 
+# The dial faces' layout: numbers end inside this share of the face's radius, where the
+# longest ticks begin (0.80), and stand this share of the picture apart from each other.
+TICK_CLEAR = 0.74
+GAP = 0.02
+
+
 def draw_dials(car):
     """Writes the speed and engine-speed faces of one car; returns their asset paths."""
     from PIL import Image, ImageDraw, ImageFont
@@ -172,23 +178,51 @@ def draw_dials(car):
         v = 0.0
         while v <= max_value + 1e-6:
             is_major = abs(v / major - round(v / major)) < 1e-6
-            inner = r * (0.76 if is_major else 0.84)
-            width = 9 if is_major else 4
+            inner = r * (0.80 if is_major else 0.86)
+            width = 8 if is_major else 4
             tick = d["red"] if red_from is not None and v >= red_from else d["tick"]
             g.line([at(v, inner), at(v, r * 0.93)], fill=col(tick), width=width)
             v += minor
-        font = ImageFont.truetype(font_path, int(size * (0.105 if max_value < 240 else 0.09)))
+        # The numbers: as large as they can be while every box stays clear of the ticks (inside
+        # TICK_CLEAR of the radius) and of its neighbours (GAP apart), on one circle.
+        values = []
         v = 0.0
         while v <= max_value + 1e-6:
-            x, y = at(v, r * 0.6)
-            text = fmt(v)
-            box_ = g.textbbox((0, 0), text, font=font)
-            g.text((x - (box_[2] - box_[0]) / 2 - box_[0], y - (box_[3] - box_[1]) / 2 - box_[1]), text,
-                   fill=col(d["num"]), font=font)
+            values.append(v)
             v += major
-        small = ImageFont.truetype(font_path, int(size * 0.07))
-        box_ = g.textbbox((0, 0), label, font=small)
-        g.text((cx - (box_[2] - box_[0]) / 2, cy + r * 0.42), label, fill=col(d["num"]), font=small)
+        texts = [fmt(v) for v in values]
+
+        def layout(fs):
+            font = ImageFont.truetype(font_path, fs)
+            boxes = [g.textbbox((0, 0), t, font=font, anchor="mm") for t in texts]
+            half_diag = max(math.hypot(b[2] - b[0], b[3] - b[1]) for b in boxes) / 2
+            rho = r * TICK_CLEAR - half_diag
+            placed = []
+            for val, b in zip(values, boxes):
+                x, y = at(val, rho)
+                placed.append((x + b[0], y + b[1], x + b[2], y + b[3]))
+            return font, rho, placed
+
+        def apart(a, b, gap):
+            return a[2] + gap <= b[0] or b[2] + gap <= a[0] or a[3] + gap <= b[1] or b[3] + gap <= a[1]
+
+        fs = int(size * 0.095)
+        while True:
+            font, rho, placed = layout(fs)
+            if fs <= 12 or (rho >= r * 0.45 and all(apart(a, b, size * GAP) for a, b in zip(placed, placed[1:]))):
+                break
+            fs -= 1
+        for val, t in zip(values, texts):
+            x, y = at(val, rho)
+            g.text((x, y), t, fill=col(d["num"]), font=font, anchor="mm")
+        # The unit, under the hub between the first and the last number, or higher up (over
+        # the hub, where the needle only passes) when those stand too close.
+        small = ImageFont.truetype(font_path, int(size * 0.055))
+        for up in (0.24, 0.14, -0.36):
+            b = g.textbbox((cx, cy + r * up), label, font=small, anchor="mm")
+            if all(apart(b, p_, size * 2 * GAP) for p_ in placed):
+                break
+        g.text((cx, cy + r * up), label, fill=col(d["num"]), font=small, anchor="mm")
         path = "cars/dials/%s_%s" % (car["key"], kind)
         full = os.path.join(OUT, path + ".png")
         os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -256,7 +290,7 @@ def make_car(car, dials):
         n = "left" if side < 0 else "right"
         secs = []
         for z in bw.stations(-8.5, cowlZ - 0.5, 1.2, bw.arch_stations([axle_r, axle_f], wheel_radius)):
-            ring = bw.band(hw, min(low(z), door_top - 0.5), door_top, thick=0.6, top_w=hw - 0.3)
+            ring = bw.band(hw, min(low(z), door_top - 0.5), door_top, thick=0.35, top_w=hw - 0.3)
             secs.append((z, ring if side > 0 else bw.mirror_x(ring)))
         full_body.append(bw.loft("door_" + n, secs, paint))
     full_body.append(box("floor", (0, 1.6, (cowlZ - 9.0) / 2), (2 * hw - 1.0, 0.4, cowlZ + 8.0), trim))
