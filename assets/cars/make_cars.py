@@ -514,7 +514,8 @@ def make_car(car, dials):
     collider = {"type": "BoxCollider", "center": [0, 5.0, (front - rear) / 2], "size": [2 * hw, 10.0, length],
                 "isTrigger": True}
     # The collision code's parts wait, switched off, for the run's set-up (and for a crash).
-    collisions = [{"type": "CarCollisionDetector", "enabled": False}, {"type": "CarCrashedMover", "enabled": False}]
+    collisions = [{"type": "CarCollisionDetector", "enabled": False}, {"type": "CarCrashedMover", "enabled": False},
+                  {"type": "CrashEffects"}]
     body = obj("body", tag="body", comps=[mover, collider] + collisions, children=[
         obj("full_body", tag="full_body", children=full_body),
         obj("interior", children=interior),
