@@ -17,7 +17,7 @@ class MenuLoaderScene : public ::testing::TestWithParam<LoaderCase> {};
 TEST_P(MenuLoaderScene, IsTheOneAskedFor) {
     const Level before = GameStateManager::selectedLevel;
     GameStateManager::selectedLevel = GetParam().level;
-    EXPECT_EQ(MenuLoader::sceneFor(GetParam().menuToLoad), GetParam().scene);
+    EXPECT_EQ(MenuLoader::sceneToOpen(GetParam().menuToLoad), GetParam().scene);
     GameStateManager::selectedLevel = before;
 }
 INSTANTIATE_TEST_SUITE_P(Names, MenuLoaderScene,
@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Names, MenuLoaderScene,
                                            LoaderCase{"restart", Level::DESERT, "lvl_son4"},
                                            LoaderCase{"game", Level::DESERT, "lvl_son4"},
                                            LoaderCase{"menu", Level::DESERT, "menu"},
-                                           LoaderCase{"carselect_new", Level::SUBURB, "carselect_new"},
+                                           LoaderCase{"no_such_scene", Level::SUBURB, "menu"},
                                            LoaderCase{"", Level::SUBURB, "menu"}));
 
 }  // namespace
