@@ -51,6 +51,7 @@ int runApp(int argc, char** argv) {
 
     log::init(opt.dataDir, opt.verbose);
     platform::installQuitSignals();
+    platform::installSuspendSignals();
     std::filesystem::path assets = opt.assetsDir.empty() ? Assets::locateDefault(argv[0]) : std::filesystem::path(opt.assetsDir);
     if (!std::filesystem::exists(assets / "scenes")) {
         log::error("no game data in '{}' (expected a scenes/ folder); use --assets DIR", assets.string());
@@ -62,12 +63,7 @@ int runApp(int argc, char** argv) {
     window.width = opt.width;
     window.height = opt.height;
     window.iconFile = (assets / "icon" / "dravio_256.png").string();
-    window.onEvent = [](const SDL_Event& e) {
-        sdl_input::feed(e);
-        if (!Engine::exists()) return;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::get().setAppPaused(true);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) Engine::get().setAppPaused(false);
-    };
+    window.onEvent = [](const SDL_Event& e) { sdl_input::feed(e); };
     std::unique_ptr<RenderBackend> backend = makeRenderBackend(opt.headless, window);
     if (!backend) return kNoGraphicsExitCode;
     if (!opt.headless) {
@@ -141,6 +137,7 @@ int runApp(int argc, char** argv) {
         }
         engine.frame(dt);
         platform::pollQuitSignal(engine);
+        platform::pollSuspendSignal(engine);
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
     }
     log::info("dravio stopping");

@@ -618,6 +618,9 @@ void HUDManager::afterDailyContinueAnim() {
 }
 
 void HUDManager::watchVideoContinuePressed() {
+    // Only the offer on screen may ask: a completed video otherwise would bring back a car
+    // that never crashed.
+    if (!panelDailyContinue || !panelDailyContinue->activeSelf()) return;
     shouldRewardContinue = true;
     MyVideoAdManager::DisplayVideo();
 }
