@@ -93,7 +93,7 @@ TEST_F(TextShaper, EachScriptComesFromItsFont) {
 }
 
 // Every text the game shows, in every language, has a glyph for each letter (glyph 0 is the
-// font's "missing" box).
+// font's "missing" box). Lines are shaped one by one, as they are drawn.
 TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
     std::ifstream in(std::filesystem::path(DRAVIO_SOURCE_ASSETS) / "localization.json");
     const Json table = Json::parse(in);
@@ -101,7 +101,10 @@ TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
     size_t arabic = 0;
     for (auto& [key, texts] : table.at("keys").items()) {
         for (size_t i = 0; i < texts.size(); ++i) {
-            const std::string t = texts[i].get<std::string>();
+            const std::string all = texts[i].get<std::string>();
+            for (size_t from = 0, nl = 0; nl != std::string::npos; from = nl + 1) {
+            nl = all.find('\n', from);
+            const std::string t = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
             for (bool bold : {false, true}) {
                 const auto line = text::shapeLine(t, bold);
                 EXPECT_GT(line->width, 0.f) << key << " " << langs[i];
@@ -112,6 +115,7 @@ TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
                     EXPECT_TRUE(line->rightToLeft) << key;
                     for (const auto& g : line->glyphs) arabic += fromArabicFont(g.font);
                 }
+            }
             }
         }
     }
