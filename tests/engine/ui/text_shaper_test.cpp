@@ -73,6 +73,21 @@ INSTANTIATE_TEST_SUITE_P(Texts, LeftToRightInsideArabic,
                                            MixedCase{"ربحت 500 دولار", 5, 7, 0, 9},    // "you won 500 dollars"
                                            MixedCase{"اضغط OK للبدء", 5, 6, 0, 8}));  // "press OK to start"
 
+// Every line of a label reads the way the whole text does: an Arabic line that starts with a
+// key's Latin name still reads from the right.
+TEST_F(TextShaper, TheLinesOfATextReadTheWayTheWholeTextDoes) {
+    const std::string text = "توجيه\nEsc رجوع";
+    ASSERT_EQ(text::textDirection(text), text::Direction::RightToLeft);
+    EXPECT_EQ(text::textDirection("12 Hız"), text::Direction::LeftToRight);
+    EXPECT_EQ(text::textDirection("12 !"), text::Direction::Auto);
+    const auto own = text::shapeLine("Esc رجوع", false);
+    EXPECT_FALSE(own->rightToLeft) << "alone, the line starts with a Latin letter";
+    const auto line = text::shapeLine("Esc رجوع", false, text::textDirection(text));
+    EXPECT_TRUE(line->rightToLeft);
+    EXPECT_GT(at(*line, 0).x, at(*line, 4).x) << "\"Esc\", read first, stands right of the Arabic word";
+    EXPECT_LT(at(*own, 0).x, at(*own, 4).x);
+}
+
 TEST_F(TextShaper, LeftToRightTextStaysInReadingOrder) {
     const auto line = text::shapeLine("Hız 120 Ősz", false);
     EXPECT_FALSE(line->rightToLeft);
@@ -102,11 +117,12 @@ TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
     for (auto& [key, texts] : table.at("keys").items()) {
         for (size_t i = 0; i < texts.size(); ++i) {
             const std::string all = texts[i].get<std::string>();
+            const auto dir = text::textDirection(all);
             for (size_t from = 0, nl = 0; nl != std::string::npos; from = nl + 1) {
             nl = all.find('\n', from);
             const std::string t = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
             for (bool bold : {false, true}) {
-                const auto line = text::shapeLine(t, bold);
+                const auto line = text::shapeLine(t, bold, dir);
                 EXPECT_GT(line->width, 0.f) << key << " " << langs[i];
                 for (const auto& g : line->glyphs)
                     EXPECT_NE(g.glyph, 0u) << key << " in " << langs[i] << ": no glyph for letter " << g.cluster
