@@ -10,19 +10,22 @@ namespace dravio {
 
 DRAVIO_REGISTER_COMPONENT(MenuLoader);
 
-std::string MenuLoader::sceneFor(const std::string& menuToLoad) {
+std::string MenuLoader::sceneToOpen(const std::string& menuToLoad) {
     if (menuToLoad == "game" || menuToLoad == "restart") return GameStateManager::getSelectedLevelName();
-    if (menuToLoad.empty()) return "menu";
+    if (menuToLoad.empty()) {
+        log::warn("menu_loader: no scene asked for (GameStateManager.menuToLoad is empty); opening the menu");
+        return kMenuScene;
+    }
+    // A scene is named by a plain word: nothing that reaches outside the scenes folder.
+    const bool plainName = menuToLoad.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+                           std::string::npos;
+    if (!plainName || !Assets::exists("scenes/" + menuToLoad)) {
+        log::error("menu_loader: the game has no scene '{}'; opening the menu", menuToLoad);
+        return kMenuScene;
+    }
     return menuToLoad;
 }
 
-void MenuLoader::onStart() {
-    std::string scene = sceneFor(GameStateManager::menuToLoad);
-    if (!Assets::exists("scenes/" + scene)) {
-        log::warn("menu_loader: no scene '{}', opening the menu", scene);
-        scene = "menu";
-    }
-    world().loadScene(scene);
-}
+void MenuLoader::onStart() { world().loadScene(sceneToOpen(GameStateManager::menuToLoad)); }
 
 }  // namespace dravio

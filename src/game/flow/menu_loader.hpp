@@ -1,7 +1,7 @@
 #pragma once
-// MenuLoader: the relay scene "menu_loader" between a run and where the player goes next. On
-// its first frame it opens the scene named by GameStateManager.menuToLoad; "game" and "restart"
-// mean the run scene of the picked location. A name without a scene goes to the menu.
+// MenuLoader — the relay scene "menu_loader" between the menu and the runs. On its first frame
+// it opens the scene GameStateManager.menuToLoad names; "game" and "restart" mean the run
+// scene of the picked location.
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -11,9 +11,13 @@ namespace dravio {
 class MenuLoader : public Component {
     DRAVIO_COMPONENT(MenuLoader)
 public:
+    static constexpr const char* kMenuScene = "menu";
+
+    // The scene to open for a menuToLoad value. Nothing named (an empty value) or a scene the
+    // game does not have leads back to the menu rather than leaving the player in this relay.
+    static std::string sceneToOpen(const std::string& menuToLoad);
+
     void onStart() override;
-    // The scene that `menuToLoad` names.
-    static std::string sceneFor(const std::string& menuToLoad);
 };
 
 }  // namespace dravio

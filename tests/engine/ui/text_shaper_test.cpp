@@ -116,11 +116,17 @@ TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
     size_t arabic = 0;
     for (auto& [key, texts] : table.at("keys").items()) {
         for (size_t i = 0; i < texts.size(); ++i) {
-            const std::string all = texts[i].get<std::string>();
-            const auto dir = text::textDirection(all);
-            for (size_t from = 0, nl = 0; nl != std::string::npos; from = nl + 1) {
-            nl = all.find('\n', from);
-            const std::string t = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+            const std::string whole = texts[i].get<std::string>();
+            // Labels break their texts at '\n' and shape each line in the whole text's direction.
+            const auto dir = text::textDirection(whole);
+            std::vector<std::string> lines;
+            for (size_t start = 0;;) {
+                const size_t nl = whole.find('\n', start);
+                lines.push_back(whole.substr(start, nl == std::string::npos ? nl : nl - start));
+                if (nl == std::string::npos) break;
+                start = nl + 1;
+            }
+            for (const std::string& t : lines) {
             for (bool bold : {false, true}) {
                 const auto line = text::shapeLine(t, bold, dir);
                 EXPECT_GT(line->width, 0.f) << key << " " << langs[i];
