@@ -7,6 +7,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/hud/hud_manager.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "game/save/globals.hpp"
@@ -45,6 +46,7 @@ void remember(T&... vars) {
     restorers().push_back([start = FrameRate::target()] { FrameRate::setTarget(start); });
     remember(SoundManager::soundVolume, SoundManager::musicVolume);
     remember(Autopilot::requested);
+    remember(HUDManager::curScore, HUDManager::closeDialogCallback);
     remember(LocationLook::forcedVariant);
     // What the video services' own resets leave alone.
     remember(MyAdmobManager::enableTestAds, MyAdmobManager::productionRewardedId, MyAdmobManager::testRewardedId,
