@@ -86,9 +86,9 @@ TEST(StartUpRun, ARunOpenedStraightPaysTheScoreOnTopOfTheSavedBalance) {
     EXPECT_EQ(first[1]["values"]["GameStateManager.gameState"], "FINISHED");
     EXPECT_EQ(first[1]["values"]["Globals.totalCoins"], 4411);
 
-    // The next launch, straight into the other location, reads what the game over stored.
+    // The next launch, straight into the menu, reads what the game over stored.
     const auto second = runProgram(tmp.path(), R"({"frame": 1, "inspect": ["Globals.totalCoins"]})" "\n",
-                                   "--seed 1 --frame-dt 0.0166667 --ads none --scene lvl_son4 --until 0.1");
+                                   "--seed 1 --frame-dt 0.0166667 --ads none --scene menu --until 0.1");
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0]["values"]["Globals.totalCoins"], 4411);
 }
