@@ -20,6 +20,7 @@
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/backends/sdl_locale/sdl_locale.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
+#include "game/flow/stored_progress.hpp"
 #include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
@@ -118,6 +119,9 @@ int runApp(int argc, char** argv) {
     }
 
     const std::string first = opt.scene.empty() ? StartAndGoToLogo::kLaunchScene : opt.scene;
+    // Past the start-up scene (the menu, say), the saved cash and cars are in memory from the start.
+    if (first != StartAndGoToLogo::kLaunchScene && first != StartAndGoToLogo::kStartUpScene)
+        StoredProgress::loadIfNotYet();
     if (!engine.world().loadSceneNow(first)) {
         log::error("cannot start: {}", engine.world().lastLoadError());
         return 1;
