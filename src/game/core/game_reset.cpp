@@ -6,6 +6,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/menu/menu_links.hpp"
 #include "game/save/globals.hpp"
 #include "game/services/gpgs_ids.hpp"
 #include "game/services/gpgs_manager.hpp"
@@ -56,6 +57,7 @@ void resetGame() {
     MyAdmobManager::reset();
     MyVideoAdManager::reset();
     GPGSManager::ResetForNewRun();  // a new games-service manager: not signing in, no leaderboard yet
+    MenuLinks::reset();
 }
 
 }  // namespace dravio
