@@ -229,6 +229,10 @@ void MManager::onUpdate() {
         }
     }
     coverMainScreen();
+    // Cash or cars changed by someone else (a script, a reward arriving late) show at once.
+    const int ownership = (Globals::hasCar2 ? 1 : 0) | (Globals::hasCar3 ? 2 : 0) | (Globals::hasCar4 ? 4 : 0) |
+                          (Globals::hasCar5 ? 8 : 0);
+    if (shownCoins_ != Globals::totalCoins || shownOwnership_ != ownership) refresh();
     if (Input::backKeyDown()) backPressed();
 }
 
@@ -359,6 +363,9 @@ void MManager::level2Pressed() {
 }
 
 void MManager::refresh() {
+    shownCoins_ = Globals::totalCoins;
+    shownOwnership_ = (Globals::hasCar2 ? 1 : 0) | (Globals::hasCar3 ? 2 : 0) | (Globals::hasCar4 ? 4 : 0) |
+                      (Globals::hasCar5 ? 8 : 0);
     if (Label* l = totalCoinsLabelMenu.get()) {
         if (auto* c = l->gameObject().getComponent<CashCounter>()) c->setTarget(Globals::totalCoins);
         else l->setText(std::to_string(Globals::totalCoins));

@@ -172,6 +172,8 @@ private:
     platform::LinkAddresses addresses_ = platform::LinkAddresses::builtIn();
     Event<>::Token videoToken_ = 0;
     bool subscribed_ = false;
+    int shownCoins_ = -1;     // the balance and ownership the label and badges were last written for
+    int shownOwnership_ = -1;
 };
 
 }  // namespace dravio
