@@ -78,19 +78,30 @@ def dimmer(name):
     return obj(name, (0, 0), [sprite(5000, 5000, DIM, shape="rect", colliderEnabled=True)])
 
 
-def panel(name, children, depth, anchor=None, pos=(0, 0), fit=None, alpha=0, active=False):
+def panel(name, children, depth, anchor=None, pos=(0, 0), fit=None, alpha=0, active=False, portrait_fit=None):
     c = {"type": "Panel", "width": 10, "height": 10, "alpha": alpha, "depth": depth}
     if anchor:
         c["anchor"] = anchor
     comps = [c]
     if fit:
         comps.append({"type": "UiFit", "designWidth": fit[0], "designHeight": fit[1], "margin": 12})
+        if portrait_fit:
+            comps[-1].update(portraitDesignWidth=portrait_fit[0], portraitDesignHeight=portrait_fit[1])
     return obj(name, pos, comps, children, active=active)
 
 
-def block(name, children, anchor=None, pos=(0, 0), fit=None, depth=0):
+def block(name, children, anchor=None, pos=(0, 0), fit=None, depth=0, portrait_fit=None):
     """A group of widgets placed together: a panel that is always fully shown."""
-    return panel(name, children, depth, anchor=anchor, pos=pos, fit=fit, alpha=1, active=None)
+    return panel(name, children, depth, anchor=anchor, pos=pos, fit=fit, alpha=1, active=None, portrait_fit=portrait_fit)
+
+
+def portrait(o, pos, anchor=None, scale=1.0):
+    """Gives a widget its placement on a screen taller than wide."""
+    c = {"type": "UiPortrait", "portraitPosition": [pos[0], pos[1], 0], "portraitScale": scale}
+    if anchor:
+        c["portraitAnchor"] = anchor
+    o.setdefault("components", []).append(c)
+    return o
 
 
 def coin(name, pos, d=40):
@@ -117,6 +128,7 @@ def top_bar():
         label("brand_name", literal="DRAVIO", size=58, color=WHITE, outline=True, effectColor=[0.6, 0.25, 0, 0.9], effectDistance=3),
         obj("brand_stripe", (0, -40), [sprite(190, 6, ORANGE, radius=3)]),
     ], anchor="topleft", pos=(150, -58))
+    portrait(brand, (150, -58), "topleft", 0)
     cash = block("cash_pill", [
         obj("cash_back", (0, 0), [sprite(300, 66, INK, radius=33)]),
         coin("cash_coin", (-112, 0), 46),
@@ -139,6 +151,9 @@ def main_screen():
     play = block("main_bottom", [
         button("playButton", (0, 0), 380, 100, ORANGE, "playPressed", key="label_play", size=48),
     ], anchor="bottom", pos=(0, 96))
+    portrait(left, (-108, 290), "bottom", 0.78)
+    portrait(right, (108, 365), "bottom", 0.72)
+    portrait(play, (0, 125), "bottom", 0.9)
     quit_ = block("main_quit", [
         button("quitButton", (0, 0), 150, 56, [0.3, 0.1, 0.1, 0.9], "exitPressed", key="label_quit", size=24),
     ], anchor="bottomleft", pos=(105, 52))
@@ -164,8 +179,10 @@ def car_card(i):
             ]),
         ]))
         kids[-1]["components"] = [{"type": "PriceBadge", "price": CAR_PRICES[i], "priceLabel": "buyCar%d_price" % n}]
-    return obj("car%dButton" % n, ((i - 2) * 240, 0),
-               [sprite(220, 180, INK, radius=22, depth=1), {"type": "Button", "onClick": "MManager.car%dPressed" % n}], kids)
+    o = obj("car%dButton" % n, ((i - 2) * 240, 0),
+            [sprite(220, 180, INK, radius=22, depth=1), {"type": "Button", "onClick": "MManager.car%dPressed" % n}], kids)
+    # Upright screens: three cars above two.
+    return portrait(o, ((i - 1) * 240, 100) if i < 3 else ((i - 3.5) * 240, -100))
 
 
 def cars_dialog():
@@ -176,29 +193,34 @@ def cars_dialog():
         obj("car_info_mult", (0, -24), [text(literal="", size=25, color=SOFT, bold=False)]),
         obj("car_info_status", (0, -68), [text(literal="", size=27)]),
     ], anchor="right", pos=(-215, 95))
+    portrait(info, (0, -275), "top", 0.85)
     header = block("cars_header", [
         obj("cars_title", (0, 0), [text("label_select_car", size=42, outline=True)]),
     ], anchor="top", pos=(0, -132))
+    portrait(header, (30, -140), "top", 0.8)
     back = block("cars_back", [close_button("carsBackButton", (0, 0), "carClosePressed", glyph="\u2039")],
                  anchor="topleft", pos=(70, -140))
-    strip = block("cars_strip", [car_card(i) for i in range(5)], anchor="bottom", pos=(0, 128), fit=(1220, 190))
+    strip = block("cars_strip", [car_card(i) for i in range(5)], anchor="bottom", pos=(0, 128), fit=(1220, 190),
+                  portrait_fit=(730, 400))
     return panel("carsDialog", [header, back, info, strip], 20)
 
 
 def levels_dialog():
     def loc(n, key, pic, x):
-        return obj("level%dButton" % n, (x, 0),
+        return portrait(obj("level%dButton" % n, (x, 0),
                    [sprite(560, 380, INK_DEEP, radius=28, depth=1), {"type": "Button", "onClick": "MManager.level%dPressed" % n}], [
                        obj("level%d_picture" % n, (0, 30), [{"type": "Sprite", "texture": pic, "width": 528, "height": 297, "depth": 2}]),
                        obj("level%d_band" % n, (0, -152), [sprite(528, 56, [0, 0, 0, 0.0], radius=0, depth=2)]),
                        obj("level%d_name" % n, (0, -150), [text(key, size=36, depth=3)]),
-                   ])
+                   ]), (0, 170 if n == 1 else -230))
     header = block("levels_header", [obj("levels_title", (0, 0), [text("label_select_location", size=42, outline=True)])],
                    anchor="top", pos=(0, -132))
+    portrait(header, (30, -140), "top", 0.8)
     back = block("levels_back", [close_button("levelsBackButton", (0, 0), "levelClosePressed", glyph="\u2039")],
                  anchor="topleft", pos=(70, -140))
     cards = block("levels_cards", [loc(1, "label_suburb", "ui/location_suburb", -300),
-                                   loc(2, "label_desert", "ui/location_desert", 300)], pos=(0, -40), fit=(1180, 420))
+                                   loc(2, "label_desert", "ui/location_desert", 300)], pos=(0, -40), fit=(1180, 420),
+                  portrait_fit=(580, 800))
     return panel("levelsDialog", [header, back, cards], 20)
 
 
