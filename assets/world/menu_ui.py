@@ -244,23 +244,34 @@ def free_coins_dialog():
     return panel("freeCoinsDialog", [dimmer("free_dim"), box], 30)
 
 
-def slider(name, handler, y):
-    return obj(name, (70, y), [sprite(380, 18, [0.2, 0.22, 0.28, 1], radius=9, depth=2),
-                               {"type": "Slider", "onChange": "MManager." + handler, "fill": name + "_Foreground",
-                                "thumb": name + "_Thumb"}], [
-        obj(name + "_Foreground", (0, 0), [sprite(380, 18, ORANGE, radius=9, depth=3)]),
-        obj(name + "_Thumb", (0, 0), [sprite(42, 42, WHITE, shape="circle", depth=4)]),
+def volume_row(kind, key, y):
+    """A volume: its on/off switch, its caption and its slider, run by the OptionsSliderManager."""
+    cap = kind.capitalize()
+    handler = "SoundSliderChanged" if kind == "sound" else "MusicSliderChanged"
+    on, off = ("SfxActivated", "SfxDeactivated") if kind == "sound" else ("MusicActivated", "MusicDeactivated")
+    w = 360
+    slider = obj("Slider_" + cap, (95, 0), [{"type": "Panel", "width": w, "height": 54},
+                                             {"type": "Slider", "onChange": "OptionsSliderManager." + handler,
+                                              "fill": "Slider_%s_Foreground" % cap, "thumb": "Slider_%s_Thumb" % cap}], [
+        obj("Slider_%s_Track" % cap, (0, 0), [sprite(w, 18, [0.2, 0.22, 0.28, 1], radius=9, depth=2)]),
+        obj("Slider_%s_Foreground" % cap, (-w / 2, 0), [sprite(w, 18, ORANGE, radius=9, depth=3, pivot=[0, 0.5])]),
+        obj("Slider_%s_Thumb" % cap, (w / 2, 0), [sprite(42, 42, WHITE, shape="circle", depth=4)]),
     ])
+    box = obj("Checkbox_" + cap, (-290, 0), [sprite(50, 50, [0.2, 0.22, 0.28, 1], radius=10, depth=2),
+                                              {"type": "Checkbox", "checkmark": "Checkbox_%s_Mark" % cap,
+                                               "onChecked": "OptionsSliderManager." + on,
+                                               "onUnchecked": "OptionsSliderManager." + off}], [
+        obj("Checkbox_%s_Mark" % cap, (0, 0), [sprite(30, 30, GREEN, radius=6, depth=3)])])
+    return obj("Row_" + cap, (0, y), [], [
+        box, obj("options_%s_label" % kind, (-175, 0), [text(key, size=28)]), slider])
 
 
 def options_dialog():
     box = block("options_box", [
         card("options_card", 720, 500),
         obj("options_title", (0, 200), [text("label_options", size=42, outline=True)]),
-        obj("options_sound_label", (-220, 100), [text("label_sound", size=28, alignment="left")]),
-        slider("Slider_Sound", "soundSliderChanged", 100),
-        obj("options_music_label", (-220, 20), [text("label_music", size=28, alignment="left")]),
-        slider("Slider_Music", "musicSliderChanged", 20),
+        volume_row("sound", "label_sound", 100),
+        volume_row("music", "label_music", 20),
         obj("options_games_label", (0, -70), [text("label_games_service", size=24, color=SOFT, bold=False)]),
         button("signInButton", (-140, -140), 250, 70, BLUE, "googleSignInPressed", key="label_sign_in", size=26),
         button("signOutButton", (140, -140), 250, 70, SLATE, "googleSignOutPressed", key="label_sign_out", size=26),
@@ -353,7 +364,9 @@ def menu_objects(open_on_cars=False):
         "type": "GarageShowroom", "carButtons": ["car%dButton" % n for n in range(1, 6)], "carsDialog": "carsDialog",
         "nameLabel": "car_info_name", "speedLabel": "car_info_speed", "multiplierLabel": "car_info_mult",
         "statusLabel": "car_info_status"}]}
-    return [showroom, manager, ui]
+    # The volume switches and sliders of the options panel (it finds them by name).
+    sliders = {"name": "OptionsSliderManager", "components": [{"type": "OptionsSliderManager"}]}
+    return [showroom, manager, sliders, ui]
 
 
 # ---------------------------------------------------------------- the promotion tiles' own pictures

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/bootstrap.hpp"
 #include "app/describe.hpp"
@@ -12,6 +13,7 @@
 #include "engine/automation/script_runner.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_rate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -19,6 +21,7 @@
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/flow/start_and_go_to_logo.hpp"
 #include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
@@ -26,8 +29,6 @@
 
 namespace dravio {
 
-// The scene the game starts in when --scene is not given.
-static constexpr const char* kLaunchScene = "lvl_son2_truck";
 
 static std::string readScript(const std::string& path) {
     if (path == "-") {
@@ -135,7 +136,7 @@ int runApp(int argc, char** argv) {
         runner.load(text, opt.script == "-" ? "stdin" : opt.script);
     }
 
-    const std::string first = opt.scene.empty() ? kLaunchScene : opt.scene;
+    const std::string first = opt.scene.empty() ? StartAndGoToLogo::kLaunchScene : opt.scene;
     if (!engine.world().loadSceneNow(first)) {
         log::error("cannot start: {}", engine.world().lastLoadError());
         return 1;
@@ -145,6 +146,10 @@ int runApp(int argc, char** argv) {
     while (!engine.quitRequested()) {
         double dt = frameDt;
         if (dt <= 0) {
+            // On the wall clock, frames keep to the rate the game asked for (60 from the start-up on).
+            if (const double least = FrameRate::minFrameSeconds(); least > 0)
+                std::this_thread::sleep_until(
+                    last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(least)));
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;

@@ -7,6 +7,7 @@
 
 #include "engine/render/graphics_quality.hpp"
 #include "game/car/autopilot.hpp"
+#include "game/flow/start_and_go_to_logo.hpp"
 #include "platform/ads/ads_service.hpp"
 
 namespace dravio {
@@ -57,7 +58,10 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     if (describeOpt->count() > 0) o.describe = describe;
     // The run scenes carry an autopilot that drives when asked to from here.
     Autopilot::requested = o.autopilot;
-    if (!quality.empty()) GraphicsQuality::setLevel(*GraphicsQuality::parse(quality));
+    if (!quality.empty()) {
+        GraphicsQuality::setLevel(*GraphicsQuality::parse(quality));
+        StartAndGoToLogo::qualityChosen = true;  // the launch scene keeps the player's choice
+    }
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return std::nullopt;
 }

@@ -1,13 +1,15 @@
 #include "game/menu/menu_promotions.hpp"
 
+#include "game/services/cross_promo_manager.hpp"
+
 namespace dravio {
 namespace {
 
-// Until the cross-promotion service runs in this build, the menu sees it as never ready: no
-// popup, and the quit dialog's tiles keep their scene images and fallback pages.
-class NoPromotions final : public MenuPromotions {
+// The cross-promotion service. Until it hands out entries, the menu gets none: no popup, and
+// the quit dialog's tiles keep their scene images and fallback pages.
+class ServicePromotions final : public MenuPromotions {
 public:
-    bool ready() override { return false; }
+    bool ready() override { return CrossPromoManager::OvalisInitialized; }
     std::vector<MenuPromo> exitTiles() override { return {}; }
     std::optional<MenuPromo> takeMainPopup() override { return std::nullopt; }
     std::string mainLink() override { return {}; }
@@ -21,7 +23,7 @@ std::unique_ptr<MenuPromotions>& slot() {
 }  // namespace
 
 MenuPromotions& MenuPromotions::current() {
-    if (!slot()) slot() = std::make_unique<NoPromotions>();
+    if (!slot()) slot() = std::make_unique<ServicePromotions>();
     return *slot();
 }
 

@@ -409,7 +409,7 @@ TEST_F(MenuTest, SlidersSetTheVolumesAndClosingTheOptionsStoresThem) {
     EXPECT_FLOAT_EQ(sound->value(), SoundManager::soundVolume);
     EXPECT_FLOAT_EQ(music->value(), SoundManager::musicVolume);
     menu()->optionsPressed();
-    seconds(0.55);
+    seconds(1.0);  // the sliders settle for a second
     sound->setValue(0.25f);
     music->setValue(0.8f);
     EXPECT_FLOAT_EQ(SoundManager::soundVolume, 0.25f);
