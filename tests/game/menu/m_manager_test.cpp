@@ -9,6 +9,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/menu/cash_counter.hpp"
+#include "game/menu/garage_showroom.hpp"
 #include "game/menu/price_badge.hpp"
 #include "game/save/globals.hpp"
 #include "game/save/save_game_manager.hpp"
@@ -501,6 +502,50 @@ TEST_F(MenuTest, PricesReadGreenWhenTheCashCoversThemAndFollowTheBalance) {
     frames(1);
     EXPECT_EQ(colour(2), red);
     EXPECT_EQ(text("buyCar2_price"), "20000");
+}
+
+}  // namespace
+}  // namespace dravio::test
+
+namespace dravio::test {
+namespace {
+
+// The turntable shows the car under the pointer while the car panel is open, else the one picked.
+TEST_F(MenuTest, TheShowroomShowsTheHoveredCarThenThePickedOne) {
+    Globals::selectedCar = 2;
+    open();
+    auto* showroom = find("showroom")->getComponent<GarageShowroom>();
+    frames(1);
+    EXPECT_EQ(showroom->shownCar(), 2);
+    EXPECT_EQ(text("car_info_name"), "SPARROW");
+    menu()->AgreeStartPressed();
+    menu()->playPressed();
+    seconds(0.6);
+    const Vec4 r = find("car5Button")->getComponent<Widget>()->screenRect();
+    const Vec2 over{(r.x + r.z) / 2, (r.y + r.w) / 2};
+    Input::pointerEvent(over, true);
+    frames(1);
+    EXPECT_EQ(showroom->hoveredCar(), 4);
+    EXPECT_EQ(showroom->shownCar(), 4);
+    EXPECT_EQ(text("car_info_name"), "MERIDIAN");
+    EXPECT_EQ(text("car_info_speed"), "TOP SPEED 278");
+    EXPECT_EQ(text("car_info_mult"), "\u00d730 POINTS PER PASS");
+    EXPECT_EQ(text("car_info_status"), "UNLOCK FOR 50000");
+    // Only the shown car's model is active, and it turns.
+    int active = 0;
+    for (Transform* c : find("showroom")->transform.children()) active += c->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(active, 1);
+    const Quat before = find("showroom")->transform.localRotation();
+    frames(10);
+    EXPECT_NE(find("showroom")->transform.localRotation(), before);
+    // Away from the buttons: back to the picked car.
+    Input::pointerEvent(Vec2(2.f, 2.f), true);
+    frames(1);
+    EXPECT_EQ(showroom->shownCar(), 2);
+    Input::pointerEvent(over, true);
+    menu()->carClosePressed();
+    seconds(0.6);
+    EXPECT_EQ(showroom->shownCar(), 2) << "the pointer counts only while the car panel is open";
 }
 
 }  // namespace
