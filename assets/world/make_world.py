@@ -832,6 +832,8 @@ def write_menu_scene():
          "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.5, "farClip": 600,
                          "clearColor": [0.1, 0.1, 0.12]}]},
         {"template": "prefabs/sound_manager"},
+        # Picks the player's language before the menu's labels are first drawn.
+        {"name": "LocalizeAtlas", "components": [{"type": "LocalizeAtlas"}]},
     ]
     # The garage shows the car under the pointer or the picked one (the menu's showroom puts it
     # on the turntable); "carselect_new" is the same menu opening on the car panel.

@@ -13,6 +13,7 @@
 #include "game/menu/menu_links.hpp"
 #include "game/save/globals.hpp"
 #include "game/services/cross_promo_manager.hpp"
+#include "game/services/general_utils.hpp"
 #include "game/services/gpgs_ids.hpp"
 #include "game/services/gpgs_manager.hpp"
 #include "game/services/my_admob_manager.hpp"
@@ -64,6 +65,7 @@ void resetGame() {
     for (auto& restore : restorers()) restore();
     MyAdmobManager::reset();
     MyVideoAdManager::reset();
+    GeneralUtils::clearAddresses();  // the addresses come from the settings, none at start
     GPGSManager::ResetForNewRun();  // a new games-service manager: not signing in, no leaderboard yet
     MenuLinks::reset();
 }

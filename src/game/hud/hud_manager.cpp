@@ -28,6 +28,8 @@
 #include "game/save/globals.hpp"
 #include "game/save/save_game_manager.hpp"
 #include "game/save/secure_save_game_manager.hpp"
+#include "game/services/android_native_share.hpp"
+#include "game/services/general_utils.hpp"
 #include "game/services/my_game_center_manager_global.hpp"
 #include "game/services/my_video_ad_manager.hpp"
 
@@ -735,29 +737,16 @@ void HUDManager::setModalLevel(float to) {
 }
 
 void HUDManager::shareScreenPressed() {
-    // Until the share sheet is wired, the picture is kept in the data folder's screenshots,
-    // named the way the share sheet names it.
-    RenderSystem* render = Engine::exists() ? Engine::get().system<RenderSystem>() : nullptr;
-    if (!render) {
-        log::warn("share: nothing is drawn in this mode");
-        return;
-    }
-    char name[64];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(name, sizeof name, "%Y-%m-%d-%H%M%S.png", std::localtime(&now));
-    const std::filesystem::path dir = std::filesystem::path(Engine::get().dataDir()) / "screenshots";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    const std::string path = (dir / name).string();
-    if (!render->requestScreenshot(path, [path](bool ok) {
-            if (ok) log::info("share: picture saved as {}", path);
-        }))
-        log::warn("share: nothing is drawn in this mode");
+    // The share component the scene names, else the program's one; the text ends with this
+    // game's store page.
+    auto* share = androidNativeShare ? androidNativeShare->getComponent<AndroidNativeShare>() : nullptr;
+    if (!share) share = AndroidNativeShare::Instance();
+    if (share) share->ShareScreenshot("Dravio", "#Dravio : " + GeneralUtils::appPage);
 }
 
 void HUDManager::ggsLeaderboardsPressed() { MyGameCenterManagerGlobal::showLeaderBoard(); }
 void HUDManager::ggsAchievementsPressed() { MyGameCenterManagerGlobal::showAchievements(); }
-void HUDManager::downloadZephPressed() { log::info("HUDManager: no promoted game's page is configured"); }
+void HUDManager::downloadZephPressed() { GeneralUtils::goToZephPage(); }
 
 void HUDManager::playWatchAndShare() {
     if (!watchAndShareButton || watchAndShareButton->activeSelf()) return;
