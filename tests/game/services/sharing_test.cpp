@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "../../engine/engine_fixture.hpp"
 #include "../../platform/log_capture.hpp"
@@ -21,6 +22,7 @@
 #include "game/services/gui_button.hpp"
 #include "game/services/share_button.hpp"
 #include "game/services/share_toast.hpp"
+#include "game/services/sharing_install.hpp"
 #include "game/services/take_screenshot.hpp"
 #include "platform/os/link_opener.hpp"
 
@@ -389,6 +391,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{false, "GeneralUtils", "format", 0, nullptr, false},
                       ButtonCase{false, "NoSuchClass", "goToAppPage", 0, nullptr, false},
                       ButtonCase{true, "", "", 0, nullptr, false}));
+
+}  // namespace
+}  // namespace dravio::test
+
+namespace dravio::test {
+namespace {
+
+// A run without a window (tests, scripts, CI) never starts a browser or a file manager, even
+// where the desktop's opener is installed: it only says what it would open.
+TEST_F(Sharing, AHeadlessProgramOnlyLogsTheLinksItWouldOpen) {
+    platform::setLauncher(nullptr);
+    dravio::testing::TempDir bin;
+    const auto marker = bin.path() / "opened";
+    const auto opener = bin.path() / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << marker.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+
+    installSharing(data.path(), true);
+    dravio::testing::LogCapture logs;
+    EXPECT_TRUE(platform::openLink("https://dravio.test/app"));
+    EXPECT_TRUE(platform::openFolder(data.path()));
+    ::setenv("PATH", path.c_str(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time for a started opener to write
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    bool said = false;
+    for (const auto& l : logs.lines()) said = said || l.find("xdg-open https://dravio.test/app") != std::string::npos;
+    EXPECT_TRUE(said);
+    // The program's share component and F9 taker are there for every scene.
+    EXPECT_NE(world().find("AndroidNativeShare"), nullptr);
+    EXPECT_NE(world().findComponent<TakeScreenshot>(), nullptr);
+}
 
 }  // namespace
 }  // namespace dravio::test
