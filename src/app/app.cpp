@@ -18,11 +18,13 @@
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
+#include "engine/backends/sdl_locale/sdl_locale.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
 #include "game/services/sharing_install.hpp"
+#include "platform/os/device_language.hpp"
 #include "platform/os/quit_signals.hpp"
 
 namespace dravio {
@@ -72,6 +74,10 @@ int runApp(int argc, char** argv) {
             log::warn("no game controllers: {}", SDL_GetError());
         sdl_input::init();
     }
+
+    // The player's language at first start: the system's preferred locales as SDL reads them.
+    platform::setPreferredLocales(sdl_locale::preferredLocales);
+    if (!opt.deviceLanguage.empty()) platform::forceDeviceLocale(opt.deviceLanguage);
 
     GameOptions game;
     EngineOptions& eo = game.engine;

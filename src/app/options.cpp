@@ -9,6 +9,7 @@
 #include "game/car/autopilot.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "platform/ads/ads_service.hpp"
+#include "platform/os/device_language.hpp"
 
 namespace dravio {
 
@@ -37,6 +38,12 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
     app.add_option("--ads", o.ads, "Rewarded videos: house (the game's own reel), none, or scripted (automation)")
         ->check(CLI::IsMember(platform::adsBackendNames()));
+    app.add_option("--device-language", o.deviceLanguage,
+                   "Act as if the system were set to this locale (pt_BR, ar, ja ...); a language the player "
+                   "chose before still wins")
+        ->check([](const std::string& s) {
+            return platform::languageCode(s).empty() ? std::string("expected a locale such as pt_BR or ja") : std::string();
+        });
     std::string describe;
     auto* describeOpt = app.add_option("--describe", describe,
                                        "Print the fields of COMPONENT (type, unit, meaning, range, default), "
