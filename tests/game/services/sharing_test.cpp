@@ -17,6 +17,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/headless_backend.hpp"
 #include "engine/ui/localization.hpp"
+#include "game/hud/hud_manager.hpp"
 #include "game/services/android_native_share.hpp"
 #include "game/services/general_utils.hpp"
 #include "game/services/gui_button.hpp"
@@ -317,31 +318,30 @@ TEST_F(Sharing, PagesOpenTheirAddressesFromTheSettingsAndNothingElse) {
     EXPECT_FALSE(GeneralUtils::goToOtherGamePage(6));
 }
 
-// A component standing in for the run's HUD: it counts the shares it was asked for.
-class FakeHud : public Component {
-public:
-    static constexpr const char* kTypeName = "HUDManager";
-    const char* typeName() const override { return kTypeName; }
-    int shares = 0;
-    void actions(ActionBinder& a) override { a("shareScreenPressed", [this] { ++shares; }); }
-};
-
-TEST_F(Sharing, TheShareButtonAsksTheHudOfTheObjectNamedHUDManager) {
+// The button asks the run's HUD, whose share goes to the program's share component.
+TEST_F(Sharing, TheShareButtonSharesThroughTheHudOfTheObjectNamedHUDManager) {
+    useTimeZone("UTC0");
+    AndroidNativeShare::clock = [] { return kAt; };
+    GeneralUtils::appPage = "https://dravio.test/app";
     GameObject* hudObject = world().create("HUDManager");
-    auto* hud = hudObject->addComponent<FakeHud>();
+    auto* hud = hudObject->addComponent<HUDManager>();
     auto* button = world().create("ShareBtn")->addComponent<ShareButton>();
     frames(1);
-    EXPECT_EQ(button->osdManager.get(), hudObject);
+    EXPECT_EQ(button->osdManager.get(), hud);
     button->OnClick();
-    button->OnClick();
-    EXPECT_EQ(hud->shares, 2);
+    frames(3);
+    EXPECT_EQ(readFile(data.path() / "2026-12-24-093015.png"), "shot 1");
+    ASSERT_NE(AndroidNativeShare::Instance(), nullptr);
+    EXPECT_EQ(AndroidNativeShare::Instance()->shared, 1);
 
     dravio::testing::LogCapture logs;
     world().destroy(hudObject);
     frames(1);
     button->OnClick();
+    frames(3);
     ASSERT_EQ(logs.errors().size(), 1u);
-    EXPECT_NE(logs.errors()[0].find("shareScreenPressed"), std::string::npos);
+    EXPECT_NE(logs.errors()[0].find("no HUDManager"), std::string::npos) << logs.errors()[0];
+    EXPECT_EQ(AndroidNativeShare::Instance()->shared, 1);
 }
 
 struct ButtonCase {
