@@ -24,9 +24,9 @@
 #include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
-#include "platform/os/device_language.hpp"
-#include "game/services/sharing_install.hpp"
 #include "game/services/promo_install.hpp"
+#include "game/services/sharing_install.hpp"
+#include "platform/os/device_language.hpp"
 #include "platform/os/quit_signals.hpp"
 
 namespace dravio {
