@@ -118,6 +118,8 @@ int runApp(int argc, char** argv) {
     std::unique_ptr<Engine> owned = bootGame(std::move(game));
     Engine& engine = *owned;
     ScriptRunner& runner = *engine.system<ScriptRunner>();
+    // Headless, nothing is drawn: the renderer only works out what the cameras see.
+    if (opt.headless) engine.system<RenderSystem>()->setVisibilityOnly(true);
     engine.install<AppKeys>(SystemOrder::kAppKeys, *engine.system<RenderSystem>(), opt.dataDir);
     // Rewarded videos run in every scene the program opens, the --scene ones included.
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
