@@ -17,16 +17,17 @@ SANITIZE   ?= $(shell [ "$$(nproc)" -ge 4 ] && echo 1 || echo 0)
 PYTHON     ?= $(shell [ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)
 
 PACKAGES := cmake ninja-build g++ pkg-config ccache \
-  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
+  libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
   libspdlog-dev libcli11-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
+  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core \
   libgl1-mesa-dri libegl-mesa0 libegl1 \
   python3 python3-pil
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # Tests with a real GL context: the system's GL driver leaks past its own unloading, so the
 # sanitizer pass runs them without leak detection (see tests/lsan.supp); all others with it.
-GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
+GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|LanguagePicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
 
 .PHONY: deps configure build play test tsan bench assets clean
 

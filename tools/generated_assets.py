@@ -23,6 +23,7 @@ GENERATORS = [
     "world/make_world.py",
     "cars/make_cars.py",
     "traffic/models.py",
+    "prefabs/make_hud.py",
 ]
 
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/bootstrap.hpp"
 #include "app/describe.hpp"
@@ -12,22 +13,24 @@
 #include "engine/automation/script_runner.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_rate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
+#include "engine/backends/sdl_locale/sdl_locale.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/flow/start_and_go_to_logo.hpp"
 #include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
+#include "platform/os/device_language.hpp"
 #include "platform/os/quit_signals.hpp"
 
 namespace dravio {
 
-// The scene the game starts in when --scene is not given.
-static constexpr const char* kLaunchScene = "lvl_son2_truck";
 
 static std::string readScript(const std::string& path) {
     if (path == "-") {
@@ -97,6 +100,10 @@ int runApp(int argc, char** argv) {
         sdl_input::init();
     }
 
+    // The player's language at first start: the system's preferred locales as SDL reads them.
+    platform::setPreferredLocales(sdl_locale::preferredLocales);
+    if (!opt.deviceLanguage.empty()) platform::forceDeviceLocale(opt.deviceLanguage);
+
     GameOptions game;
     EngineOptions& eo = game.engine;
     eo.headless = opt.headless;
@@ -137,7 +144,7 @@ int runApp(int argc, char** argv) {
         runner.load(text, opt.script == "-" ? "stdin" : opt.script);
     }
 
-    const std::string first = opt.scene.empty() ? kLaunchScene : opt.scene;
+    const std::string first = opt.scene.empty() ? StartAndGoToLogo::kLaunchScene : opt.scene;
     if (!engine.world().loadSceneNow(first)) {
         log::error("cannot start: {}", engine.world().lastLoadError());
         return 1;
@@ -147,6 +154,10 @@ int runApp(int argc, char** argv) {
     while (!engine.quitRequested()) {
         double dt = frameDt;
         if (dt <= 0) {
+            // On the wall clock, frames keep to the rate the game asked for (60 from the start-up on).
+            if (const double least = FrameRate::minFrameSeconds(); least > 0)
+                std::this_thread::sleep_until(
+                    last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(least)));
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
