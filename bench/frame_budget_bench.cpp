@@ -32,6 +32,8 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/graphics_quality.hpp"
 #include "engine/render/headless_backend.hpp"
+#include "engine/render/live_list.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
@@ -295,11 +297,12 @@ BENCHMARK(BM_WindowedAutopilotMinute)->DenseRange(0, 1)->ArgName("quality")->Ite
 void BM_HeadlessRunSpeed(benchmark::State& state) {
     LookCase loc{state.range(0) == 0 ? Level::SUBURB : Level::DESERT, "day"};
     Drive run;
-    // As the program runs headless: the renderer culls and batches, nothing is drawn.
-    if (!run.open(std::make_unique<HeadlessBackend>(1280, 720), &loc, 0.0)) {
+    // As the program runs headless: the renderer only culls (the game asks what is seen).
+    if (!run.open(std::make_unique<HeadlessBackend>(1280, 720), &loc, 0.0) || !run.render) {
         state.SkipWithError("the run scene did not load");
         return;
     }
+    run.render->setVisibilityOnly(true);
     run.fillThePool();
     for (int i = 0; i < 30 * 60; ++i) {  // the road fills up
         run.frame();
@@ -315,6 +318,11 @@ void BM_HeadlessRunSpeed(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cars_on_road"] = static_cast<double>(cars) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["restarts"] = run.restarts;
+    size_t shown = 0;
+    for (MeshRenderer* r : LiveList<MeshRenderer>::items()) shown += r->isActiveAndEnabled() ? 1 : 0;
+    state.counters["renderers"] = static_cast<double>(LiveList<MeshRenderer>::items().size());
+    state.counters["renderers_on"] = static_cast<double>(shown);
+    state.counters["objects"] = static_cast<double>(run.engine->world().objectCount());
 }
 BENCHMARK(BM_HeadlessRunSpeed)->DenseRange(0, 1)->ArgName("location")->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

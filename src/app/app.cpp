@@ -15,6 +15,7 @@
 #include "engine/core/frame_rate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
@@ -100,6 +101,8 @@ int runApp(int argc, char** argv) {
     ScriptRunner& runner = *engine.system<ScriptRunner>();
     // Links, sharing and the F9 screenshots.
     installSharing(opt.dataDir, opt.headless);
+    // Headless, nothing is drawn: the renderer only works out what the cameras see.
+    if (opt.headless) engine.system<RenderSystem>()->setVisibilityOnly(true);
     // Rewarded videos run in every scene the program opens, the --scene ones included.
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.

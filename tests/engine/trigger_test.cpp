@@ -82,5 +82,18 @@ TEST_F(Triggers, TwoSolidBoxesRaiseNothingAndScaleCounts) {
     EXPECT_EQ(bodyLog->events.size(), 1u);
 }
 
+TEST_F(Triggers, ABoxResizedOrRecentredWhereItStandsCounts) {
+    body->transform.setPosition(Vec3(0, 0, 6.5f));  // 1.5 short of the volume
+    engine->frame();
+    bodyBox->size = Vec3(2, 2, 7.5f);  // reaches z 10.25
+    engine->frame();
+    bodyBox->size = Vec3(2, 2, 4);
+    engine->frame();
+    bodyBox->center = Vec3(0, 0, 2);  // the same box, two ahead
+    engine->frame();
+    EXPECT_EQ(bodyLog->events, (std::vector<std::string>{"begin back_trigger of traffic", "end back_trigger",
+                                                         "begin back_trigger of traffic"}));
+}
+
 }  // namespace
 }  // namespace dravio::test

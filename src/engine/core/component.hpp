@@ -3,6 +3,7 @@
 // and its named handlers (parameterless operations that buttons and scripts can call).
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
@@ -26,6 +27,10 @@ struct TriggerContact {
     std::string otherTag;           // the other volume's object's tag
     GameObject* otherParent = nullptr;
 };
+
+// The every-frame hooks a component class has its own code for; the world visits a component
+// in a pass only when its class has the hook (or it has not started yet).
+enum FrameHook : unsigned { kUpdateHook = 1u, kFixedUpdateHook = 2u, kAllFrameHooks = 3u };
 
 class Component {
 public:
@@ -63,6 +68,9 @@ public:
     virtual void onAppPause(bool paused) {}    // app sent to the background and back
     virtual void onDestroyed() {}
 
+    // FrameHook bits of the class; DRAVIO_COMPONENT works them out from what the class overrides.
+    virtual unsigned frameHooks() const { return kAllFrameHooks; }
+
     bool started() const { return started_; }
     const std::shared_ptr<int>& life() const { return go_->life(); }
 
@@ -75,13 +83,19 @@ private:
     bool created_ = false;
     bool enableHookOn_ = false;  // onEnable ran without a matching onDisable
     bool started_ = false;
+    unsigned hooks_ = kAllFrameHooks;  // frameHooks(), kept by the world
 };
 
 // Inside a component class: DRAVIO_COMPONENT(CarMover)
-#define DRAVIO_COMPONENT(Class)                                  \
-public:                                                          \
-    static constexpr const char* kTypeName = #Class;             \
-    const char* typeName() const override { return kTypeName; }
+#define DRAVIO_COMPONENT(Class)                                                                            \
+public:                                                                                                    \
+    static constexpr const char* kTypeName = #Class;                                                       \
+    const char* typeName() const override { return kTypeName; }                                            \
+    unsigned frameHooks() const override {                                                                 \
+        using Plain = void (::dravio::Component::*)();                                                     \
+        return (std::is_same_v<decltype(&Class::onUpdate), Plain> ? 0u : ::dravio::kUpdateHook) |         \
+               (std::is_same_v<decltype(&Class::onFixedUpdate), Plain> ? 0u : ::dravio::kFixedUpdateHook); \
+    }
 
 // Component references in data: the name of an object that carries a T.
 template <class T>

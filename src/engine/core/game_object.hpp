@@ -101,6 +101,11 @@ private:
     // -1: to be worked out. Out of date here means out of date below too (a child's flag is
     // only ever worked out after its parent's), so marking stops at an object already marked.
     mutable int8_t activeInHierarchy_ = -1;
+    // The world's frame passes: place in the world's list of objects (0: not in the world yet),
+    // the FrameHook bits of its components, and whether the passes visit it.
+    uint64_t seq_ = 0;
+    unsigned frameHooks_ = 0;
+    bool visited_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<int> life_ = std::make_shared<int>(1);
 };

@@ -24,6 +24,7 @@ World::~World() {
     routines_.clear();
     // Free in reverse creation order without hooks: the game is over.
     for (auto& o : objects_) o->destroyed_ = true;
+    visited_.clear();
     objects_.clear();
 }
 
@@ -88,8 +89,50 @@ void World::activationChanged(GameObject* root, bool wasActive) {
     }
 }
 
+// ---------------------------------------------------------------- frame pass lists
+
+bool World::needsVisit(const GameObject* go) {
+    if (go->frameHooks_ & kAllFrameHooks) return true;
+    for (auto& c : go->components_)
+        if (!c->started_) return true;
+    return false;
+}
+
+// Into visited_ at its place in the order of objects_; a pass under way keeps its place.
+void World::visit(GameObject* go) {
+    if (go->visited_) return;
+    go->visited_ = true;
+    auto at = std::upper_bound(visited_.begin(), visited_.end(), go->seq_,
+                               [](uint64_t seq, const GameObject* o) { return seq < o->seq_; });
+    const size_t pos = static_cast<size_t>(at - visited_.begin());
+    const bool appended = pos == visited_.size();
+    visited_.insert(at, go);
+    if (passAt_ == kNoPass || appended) return;
+    // An object of the world that the pass would have come to anyway: the pass still reaches
+    // it when it lies ahead, and does not see the object it is at twice when it lies behind.
+    ++passEnd_;
+    if (pos <= passAt_) ++passAt_;
+}
+
+// An object has just joined objects_ (at its end).
+void World::track(GameObject* go) {
+    go->seq_ = ++lastSeq_;
+    go->frameHooks_ = 0;
+    for (auto& c : go->components_) go->frameHooks_ |= (c->hooks_ = c->frameHooks());
+    if (needsVisit(go)) visit(go);
+}
+
+void World::eraseFreed() {
+    std::erase_if(visited_, [](GameObject* o) { return o->destroyed_; });
+    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+}
+
 void World::componentAttached(Component* c) {
     GameObject* go = &c->gameObject();
+    if (go->seq_ != 0) {
+        go->frameHooks_ |= (c->hooks_ = c->frameHooks());
+        visit(go);  // it has not started yet
+    }
     if (!go->created_ || go->destroyed_ || !go->activeInHierarchy()) return;
     bringUp(c);
 }
@@ -110,6 +153,7 @@ GameObject* World::create(const std::string& name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(this, name);
     GameObject* go = owned.get();
     objects_.push_back(std::move(owned));
+    track(go);
     if (parent) go->transform.setParent(&parent->transform, false);
     if (go->activeInHierarchy()) runCreated(go);
     return go;
@@ -125,6 +169,7 @@ void World::adopt(std::vector<std::unique_ptr<GameObject>>&& objs) {
     for (auto& o : objs) {
         GameObject* g = o.get();
         objects_.push_back(std::move(o));
+        track(g);
         if (!g->parent() || g->parent()->created_ || std::find_if(roots.begin(), roots.end(), [&](GameObject* r) {
                                                          return g->transform.isChildOf(&r->transform);
                                                      }) == roots.end())
@@ -218,8 +263,9 @@ size_t World::objectCount() const {
 // ---------------------------------------------------------------- frame phases
 
 void World::runStarts() {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
+    // Objects made by a start hook join the end of the list and start in this same pass.
+    for (passAt_ = 0; passAt_ < visited_.size(); ++passAt_) {
+        GameObject* go = visited_[passAt_];
         if (go->destroyed_ || !go->created_ || !go->activeInHierarchy()) continue;
         for (size_t k = 0; k < go->components_.size(); ++k) {
             Component* c = go->components_[k].get();
@@ -229,18 +275,25 @@ void World::runStarts() {
             if (go->destroyed_ || !go->activeInHierarchy()) break;
         }
     }
+    passAt_ = kNoPass;
+    // Objects whose components have all started and have no frame hooks drop out.
+    std::erase_if(visited_, [](GameObject* o) {
+        if (o->destroyed_ || needsVisit(o)) return false;
+        o->visited_ = false;
+        return true;
+    });
 }
 
-void World::runFixedUpdate() { runEveryFrameHook(&Component::onFixedUpdate); }
+void World::runFixedUpdate() { runEveryFrameHook(&Component::onFixedUpdate, kFixedUpdateHook); }
 
-void World::runUpdate() { runEveryFrameHook(&Component::onUpdate); }
+void World::runUpdate() { runEveryFrameHook(&Component::onUpdate, kUpdateHook); }
 
 // One pass of a physics-step or frame hook over the objects that exist at its start; a
 // component that has not started yet starts first.
-void World::runEveryFrameHook(void (Component::*hook)()) {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
+void World::runEveryFrameHook(void (Component::*hook)(), unsigned bit) {
+    passEnd_ = visited_.size();
+    for (passAt_ = 0; passAt_ < passEnd_ && passAt_ < visited_.size(); ++passAt_) {
+        GameObject* go = visited_[passAt_];
         if (go->destroyed_ || !go->created_ || !go->activeInHierarchy()) continue;
         for (size_t k = 0; k < go->components_.size(); ++k) {
             Component* c = go->components_[k].get();
@@ -250,10 +303,11 @@ void World::runEveryFrameHook(void (Component::*hook)()) {
                 c->onStart();
                 if (!c->enabled_ || !go->activeInHierarchy()) continue;
             }
-            (c->*hook)();
+            if (c->hooks_ & bit) (c->*hook)();
             if (!go->activeInHierarchy()) break;
         }
     }
+    passAt_ = kNoPass;
 }
 
 void World::appPaused(bool paused) {
@@ -291,7 +345,7 @@ void World::endOfFrame() {
         for (GameObject* d : due)
             for (auto& o : objects_)
                 if (o.get() == d && !o->destroyed_) free(d);
-        std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+        eraseFreed();
         std::erase_if(pendingDestroy_, [this](const PendingDestroy& p) {
             return std::none_of(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == p.go; });
         });
@@ -312,7 +366,7 @@ void World::unloadCurrentScene() {
     for (auto& o : objects_)
         if (!o->destroyed_ && !o->parent() && !o->persistent_) roots.push_back(o.get());
     for (GameObject* r : roots) free(r);
-    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+    eraseFreed();
     std::erase_if(pendingDestroy_, [this](auto& p) {
         return std::none_of(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == p.go; });
     });

@@ -102,15 +102,27 @@ private:
     void disableSubtree(GameObject* go);
     void runCreated(GameObject* go);
     bool bringUp(Component* c);
-    void runEveryFrameHook(void (Component::*hook)());
+    void runEveryFrameHook(void (Component::*hook)(), unsigned bit);
     GameObject* place(SceneLoader& loader, GameObject* root, const std::string& what, const Vec3& pos,
                       const Quat& rot, GameObject* parent);
+    // The frame passes visit only the objects with a component that has a frame hook or has
+    // not started yet, in the order of objects_.
+    void track(GameObject* go);
+    void visit(GameObject* go);
+    static bool needsVisit(const GameObject* go);
+    void eraseFreed();
     void callEnable(Component* c);
     void callDisable(Component* c);
     void unloadCurrentScene();
     void free(GameObject* go);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> visited_;  // in the order of objects_
+    uint64_t lastSeq_ = 0;
+    // The pass under way over visited_: the index it is at and the one it stops before.
+    static constexpr size_t kNoPass = static_cast<size_t>(-1);
+    size_t passAt_ = kNoPass;
+    size_t passEnd_ = 0;
     struct PendingDestroy {
         GameObject* go;
         double at;

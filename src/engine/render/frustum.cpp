@@ -21,7 +21,10 @@ Frustum Frustum::fromMatrix(const Mat4& m) {
 }
 
 bool Frustum::intersects(const Bounds& b) const {
-    for (const auto& p : planes) {
+    // Near and far first: down a road most boxes lie behind the camera or beyond the far plane.
+    static constexpr int kOrder[6] = {4, 5, 0, 1, 2, 3};
+    for (int i : kOrder) {
+        const Vec4& p = planes[i];
         // The box corner farthest along the plane's normal.
         const Vec3 v(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z);
         if (glm::dot(Vec3(p), v) + p.w < 0.f) return false;

@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.hpp"
 
+#include "engine/render/render_system.hpp"
+
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/render/live_list.hpp"
@@ -47,6 +49,11 @@ void MeshRenderer::fields(FieldVisitor& v) {
     v("lightmapIndex", lightmapIndex).about("baked-lighting slot; kept for the scenes, not drawn");
     v("lightmapScaleOffset", lightmapScaleOffset)
         .unit("texture units").about("baked-lighting scale (x, y) and offset (z, w)");
+}
+
+bool MeshRenderer::isVisible() {
+    if (RenderSystem* rs = RenderSystem::instance(); rs && rs->seesOnAsking()) return rs->sees(*this);
+    return visible_;
 }
 
 Material& MeshRenderer::material() {

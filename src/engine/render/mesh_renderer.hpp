@@ -27,8 +27,10 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-    // Seen by any camera in the last rendered frame.
-    bool isVisible() const { return visible_; }
+    // Seen by any camera in the last rendered frame. When the renderer only works out what is
+    // seen (headless), the answer is worked out on asking: this renderer as it is now, against
+    // the cameras of the last frame.
+    bool isVisible();
     // The first material (the one sprite sheets and lamps change); added when the list is empty.
     Material& material();
 

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -47,7 +48,8 @@ struct BatchKeyHash {
             std::memcpy(&tail, m.texture.data() + m.texture.size() - n, n);
             mix(tail);
         }
-        auto f = [](float x) { return std::hash<float>()(x); };
+        // Equal floats, equal hashes: both zeros count as one.
+        auto f = [](float x) { return x == 0.f ? size_t{0} : static_cast<size_t>(std::bit_cast<uint32_t>(x)); };
         mix(static_cast<size_t>(k.shape));
         mix(static_cast<size_t>(k.segments));
         mix(k.mirrored);
@@ -132,7 +134,8 @@ bool RenderSystem::requestScreenshot(const std::string& path, std::function<void
     return true;
 }
 
-void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Drawable>& drawables) {
+// The camera's viewport, view and projection.
+void RenderSystem::placeView(Camera& cam, CameraView& view) const {
     const int W = backend_->width(), H = backend_->height();
     const Vec4 r = glm::clamp(cam.rect, Vec4(0.f), Vec4(1.f));
     view.viewport[0] = static_cast<int>(std::lround(r.x * W));
@@ -142,6 +145,17 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     view.view = cam.viewMatrix();
     view.projection = cam.projectionMatrix(static_cast<float>(view.viewport[2]) / static_cast<float>(view.viewport[3]));
     view.position = cam.transform().position();
+}
+
+bool RenderSystem::sees(MeshRenderer& r) const {
+    if (!r.isActiveAndEnabled() || r.materials.empty()) return false;
+    const MeshRenderer::Placement* p = r.placement();
+    if (!p) return false;
+    return std::any_of(sight_.begin(), sight_.end(), [p](const Frustum& f) { return f.intersects(p->bounds); });
+}
+
+void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Drawable>& drawables) {
+    placeView(cam, view);
     view.clearColor = cam.clearColor.rgb();
     view.fog = {cam.fogEnabled, cam.fogColor.rgb(), cam.fogStart, cam.fogEnd};
 
@@ -321,6 +335,20 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
 }
 
 void RenderSystem::render() {
+    std::vector<Camera*> cams;
+    for (Camera* c : LiveList<Camera>::items())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    if (seesOnAsking()) {
+        sight_.clear();
+        for (Camera* c : cams) {
+            CameraView v;
+            placeView(*c, v);
+            sight_.push_back(Frustum::fromMatrix(v.projection * v.view));
+        }
+        drawCalls_ = 0;
+        ++frames_;
+        return;
+    }
     // Work out every renderer's placement once; cameras only cull.
     std::vector<Drawable> drawables;
     drawables.reserve(LiveList<MeshRenderer>::items().size());
@@ -332,9 +360,6 @@ void RenderSystem::render() {
         drawables.push_back({r, p->shape, p->segments, p->mirrored, &r->transform().localToWorld(), &p->bounds});
     }
 
-    std::vector<Camera*> cams;
-    for (Camera* c : LiveList<Camera>::items())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
     Camera* mainCam = Camera::main();
     // Lower depth first; at equal depth the main camera first, the rest in scene order.
     std::stable_sort(cams.begin(), cams.end(), [mainCam](Camera* a, Camera* b) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/render/frustum.hpp"
 #include "engine/render/render_backend.hpp"
 #include "engine/render/render_frame.hpp"
 #include "engine/render/ui_draw_list.hpp"
@@ -63,9 +64,21 @@ public:
     // Waits for the screenshots still being written and reports them.
     void finishScreenshots();
 
+    // On, with a backend that draws no pixels (a headless run): no frame is made at all; the
+    // render phase only keeps the cameras' view volumes, and MeshRenderer::isVisible tests a
+    // renderer against them when asked. Off by default.
+    void setVisibilityOnly(bool on) { visibilityOnly_ = on; }
+    bool visibilityOnly() const { return visibilityOnly_; }
+    bool seesOnAsking() const { return visibilityOnly_ && !backend_->drawsPixels(); }
+    // Whether a camera of the last frame sees the renderer (active, enabled, a known shape).
+    bool sees(MeshRenderer& r) const;
+
 private:
     struct Drawable;
     void buildView(Camera& cam, CameraView& view, const std::vector<Drawable>& drawables);
+    void placeView(Camera& cam, CameraView& view) const;
+    bool visibilityOnly_ = false;
+    std::vector<Frustum> sight_;  // of the last frame's cameras, when the renderer only sees
 
     std::unique_ptr<RenderBackend> backend_;
     UiDrawList ui_;

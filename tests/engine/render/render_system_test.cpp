@@ -33,6 +33,11 @@ TEST_P(Visibility, FollowsTheCameraFrustumAndTheEnabledFlags) {
     EXPECT_EQ(r->isVisible(), c.visible);
     const size_t drawn = renderer->lastFrame().views.at(0).opaque.size();
     EXPECT_EQ(drawn, c.visible ? 1u : 0u) << "drawn exactly when visible";
+
+    // A headless run makes no frame; the renderer answers the same when asked.
+    renderer->setVisibilityOnly(true);
+    engine->frame();
+    EXPECT_EQ(r->isVisible(), c.visible) << "only seeing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +73,27 @@ TEST_F(RenderTest, VisibilityFollowsParentsRotationAndIsClearedWhenNoCameraSeesI
     cam->setEnabled(false);
     engine->frame();
     EXPECT_FALSE(r->isVisible()) << "no camera rendered it in the last frame";
+}
+
+TEST_F(RenderTest, OnlySeeingAnswersForTheCamerasOfTheLastFrame) {
+    renderer->setVisibilityOnly(true);
+    Camera* cam = addCamera();
+    MeshRenderer* ahead = addShape("Ahead", Vec3(0, 0, 10));
+    EXPECT_FALSE(ahead->isVisible()) << "no frame yet";
+    engine->frame();
+    EXPECT_TRUE(ahead->isVisible());
+    EXPECT_EQ(renderer->drawCalls(), 0);
+    EXPECT_TRUE(renderer->lastFrame().views.empty()) << "no frame is made";
+
+    cam->transform().setEulerAngles(Vec3(0, 180, 0));
+    EXPECT_TRUE(ahead->isVisible()) << "the camera turned after the last frame";
+    engine->frame();
+    EXPECT_FALSE(ahead->isVisible());
+
+    ahead->transform().setPosition(Vec3(0, 0, -10));  // the renderer as it is now
+    EXPECT_TRUE(ahead->isVisible());
+    ahead->gameObject().setActive(false);
+    EXPECT_FALSE(ahead->isVisible());
 }
 
 TEST_F(RenderTest, VisibleToAnyCamera) {

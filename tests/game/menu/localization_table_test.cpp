@@ -38,16 +38,28 @@ bool isLabelKey(const std::string& s) {
     return std::regex_match(s, key);
 }
 
-// Keys used by a data file: any text value that is a whole key. Object names are left out:
-// an object may be called after the text it shows without looking it up.
-void keysInJson(const Json& j, const std::string& where, std::map<std::string, std::string>& out) {
-    if (j.is_string()) {
-        if (isLabelKey(j.get<std::string>())) out.emplace(j.get<std::string>(), where);
-    } else if (j.is_array()) {
-        for (const Json& e : j) keysInJson(e, where, out);
+void objectNames(const Json& j, std::set<std::string>& out) {
+    if (j.is_array()) {
+        for (const Json& e : j) objectNames(e, out);
     } else if (j.is_object()) {
         for (auto& [name, value] : j.items())
-            if (name != "name") keysInJson(value, where, out);
+            if (name == "name" && value.is_string()) out.insert(value.get<std::string>());
+            else objectNames(value, out);
+    }
+}
+
+// Keys used by a data file: any text value that is a whole key. Object names are left out, and
+// so are references to them: an object may be called after the text it shows, and a field that
+// reaches it names it, without looking anything up.
+void keysInJson(const Json& j, const std::string& where, const std::set<std::string>& objects,
+                std::map<std::string, std::string>& out) {
+    if (j.is_string()) {
+        if (isLabelKey(j.get<std::string>()) && !objects.count(j.get<std::string>())) out.emplace(j.get<std::string>(), where);
+    } else if (j.is_array()) {
+        for (const Json& e : j) keysInJson(e, where, objects, out);
+    } else if (j.is_object()) {
+        for (auto& [name, value] : j.items())
+            if (name != "name") keysInJson(value, where, objects, out);
     }
 }
 
@@ -60,7 +72,9 @@ std::map<std::string, std::string> usedKeys() {
             continue;
         const Json j = Json::parse(readFile(e.path()), nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << e.path();
-        keysInJson(j, fs::relative(e.path(), kAssets).string(), used);
+        std::set<std::string> objects;
+        objectNames(j, objects);
+        keysInJson(j, fs::relative(e.path(), kAssets).string(), objects, used);
     }
     // A field declared under a name of that form (`v("label_score", ...)`) is not a key.
     static const std::regex literal("(\\b(?:v|property)\\(\\s*)?\"(label_[a-z0-9_]+)\"");
@@ -68,8 +82,13 @@ std::map<std::string, std::string> usedKeys() {
         const auto ext = e.path().extension();
         if (!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;
         const std::string text = readFile(e.path());
-        for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
-            if (!(*m)[1].matched) used.emplace((*m)[2].str(), fs::relative(e.path(), kSources).string());
+        for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
+            if ((*m)[1].matched) continue;
+            // A key built at run time ("label_car" + number) is a prefix: some key must begin with it.
+            const size_t after = text.find_first_not_of(' ', static_cast<size_t>(m->position() + m->length()));
+            const bool prefix = after != std::string::npos && text[after] == '+';
+            used.emplace((*m)[2].str() + (prefix ? "*" : ""), fs::relative(e.path(), kSources).string());
+        }
     }
     return used;
 }
@@ -93,7 +112,15 @@ TEST(LocalizationTable, EveryKeyTheGameUsesHasATextInEveryLanguage) {
     const Json& keys = table.at("keys");
     const auto used = usedKeys();
     ASSERT_TRUE(used.count("label_go")) << "the scan finds the code's own keys";
-    for (const auto& [key, where] : used) {
+    for (const auto& [name, where] : used) {
+        std::string key = name;
+        if (key.back() == '*') {  // the first key with that prefix stands for them all
+            key.pop_back();
+            auto it = keys.begin();
+            while (it != keys.end() && it.key().rfind(key, 0) != 0) ++it;
+            ASSERT_TRUE(it != keys.end()) << "no key begins with " << key << " (used in " << where << ")";
+            continue;
+        }
         ASSERT_TRUE(keys.contains(key)) << key << " (used in " << where << ") is not in the table";
         const Json& texts = keys[key];
         ASSERT_EQ(texts.size(), kLanguages.size()) << key;
