@@ -9,6 +9,7 @@
 #include "app/bootstrap.hpp"
 #include "app/describe.hpp"
 #include "app/options.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "engine/automation/script_runner.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
@@ -152,6 +153,9 @@ int runApp(int argc, char** argv) {
     const int exitCode = engine.exitCode();
     if (!opt.headless) sdl_input::shutdown();
     owned.reset();
+    // The sound workers may still be making a clip and log when done: stop them while the log
+    // is still there, not in the static teardown after it.
+    clipLibrary().shutdown();
     log::shutdown();
     return exitCode;
 }
