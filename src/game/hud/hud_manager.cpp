@@ -24,6 +24,7 @@
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/core/scene_services.hpp"
+#include "game/menu/localize_atlas.hpp"
 #include "game/menu/options_slider_manager.hpp"
 #include "game/save/globals.hpp"
 #include "game/save/save_game_manager.hpp"
@@ -45,15 +46,6 @@ DRAVIO_STATIC_FIELDS(HUDManager) {
 
 namespace {
 using GSM = GameStateManager;
-
-// The texts the HUD looks up; each is a key of the localization table.
-std::string goLabel() { return Localization::get("label_go"); }
-std::string waitingLabel() { return Localization::get("label_waiting"); }
-std::string rewardLabel(int reward) {
-    std::string s = Localization::get("label_reward");
-    if (auto at = s.find("%1"); at != std::string::npos) s.replace(at, 2, std::to_string(reward));
-    return s;
-}
 
 template <class T>
 T* componentOf(const ObjRef& o) {
@@ -450,7 +442,7 @@ Routine HUDManager::CountDown() {
         if ((label = componentOf<Label>(countdown))) label->setText(digit);
         co_await WaitSeconds(0.5);
     }
-    if ((label = componentOf<Label>(countdown))) label->setText(goLabel());
+    if ((label = componentOf<Label>(countdown))) label->setText(LocalizeAtlas::getGoLabel());
     GSM::gameState = GameState::RUNNING;
     show(panelHUDLeft, true);
     show(panelHUDRight, true);
@@ -473,7 +465,7 @@ Routine HUDManager::CountDownAfterPause(bool fadeInMusic) {
     co_await WaitRealSeconds(0.5);
     if ((label = componentOf<Label>(countdown))) label->setText("1");
     co_await WaitRealSeconds(0.5);
-    if ((label = componentOf<Label>(countdown))) label->setText(goLabel());
+    if ((label = componentOf<Label>(countdown))) label->setText(LocalizeAtlas::getGoLabel());
     pause(true);
     reopenHUDAfterPause();
     if (SoundManager* sm = soundManager.get()) {
@@ -694,7 +686,7 @@ void HUDManager::setNewScore() {
 
 void HUDManager::watchVideoPressed() {
     if (auto* b = componentOf<Button>(button_watch_video)) b->setIsEnabled(false);
-    if (auto* l = componentOf<Label>(label_vungle_button)) l->setText(waitingLabel());
+    if (auto* l = componentOf<Label>(label_vungle_button)) l->setText(LocalizeAtlas::getWaitingLabel());
     MyVideoAdManager::DisplayVideo();
 }
 
@@ -717,7 +709,7 @@ void HUDManager::displayRewardDialog(int reward) {
     setModalLevel(MODAL_LEVEL_2);
     if (auto* fader = componentOf<Widget>(sprite_black_fader)) fader->setColliderEnabled(true);
     show(panel_vungle_reward, true);
-    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(rewardLabel(reward));
+    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(LocalizeAtlas::getRewardLabel(reward));
     closeDialogCallback = "vungleRewardBackPressed";
 }
 
@@ -725,7 +717,7 @@ void HUDManager::displayNoRewardDialog() {
     setModalLevel(MODAL_LEVEL_2);
     if (auto* fader = componentOf<Widget>(sprite_black_fader)) fader->setColliderEnabled(true);
     show(panel_vungle_reward, true);
-    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(Localization::get("label_vungle_no_reward"));
+    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(LocalizeAtlas::getVungleNoRewardLabel());
     closeDialogCallback = "vungleRewardBackPressed";
 }
 
