@@ -318,10 +318,10 @@ def game_over():
             obj("Label_Final_Caption", (0, 222), [label("label_final_score", 26, SOFT, depth=3)]),
             obj("Label_FINAL_SCORE", (0, 160), [label(None, 100, WHITE, "0", depth=3, outline=True,
                                                       effectDistance=3)]),
-            obj("Cash_Row", (0, 82), [sprite(420, 62, [0.12, 0.15, 0.22, 1], radius=31, depth=2)], [
-                obj("Label_Coins_Caption", (-70, 0), [label("label_coins_earned", 24, SOFT, depth=3)]),
-                coin("Cash_Coin", (88, 0)),
-                obj("Label_value_coins_earned", (150, 0), [label(None, 36, GOLD, "0", depth=3, alignment="left",
+            obj("Cash_Row", (0, 82), [sprite(460, 62, [0.12, 0.15, 0.22, 1], radius=31, depth=2)], [
+                obj("Label_Coins_Caption", (-85, 0), [label("label_coins_earned", 24, SOFT, depth=3)]),
+                coin("Cash_Coin", (75, 0)),
+                obj("Label_value_coins_earned", (100, 0), [label(None, 36, GOLD, "0", depth=3, alignment="left",
                                                                  pivot=[0, 0.5])]),
             ]),
             obj("Panel_Vungle", (0, -20), [panel(width=10, height=10)], [

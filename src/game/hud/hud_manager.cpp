@@ -47,11 +47,6 @@ DRAVIO_STATIC_FIELDS(HUDManager) {
 namespace {
 using GSM = GameStateManager;
 
-// The texts the HUD builds at run time, in the player's language.
-std::string goLabel() { return LocalizeAtlas::getGoLabel(); }
-std::string waitingLabel() { return LocalizeAtlas::getWaitingLabel(); }
-std::string rewardLabel(int reward) { return LocalizeAtlas::getRewardLabel(reward); }
-
 template <class T>
 T* componentOf(const ObjRef& o) {
     return o ? o->getComponent<T>() : nullptr;
@@ -447,7 +442,7 @@ Routine HUDManager::CountDown() {
         if ((label = componentOf<Label>(countdown))) label->setText(digit);
         co_await WaitSeconds(0.5);
     }
-    if ((label = componentOf<Label>(countdown))) label->setText(goLabel());
+    if ((label = componentOf<Label>(countdown))) label->setText(LocalizeAtlas::getGoLabel());
     GSM::gameState = GameState::RUNNING;
     show(panelHUDLeft, true);
     show(panelHUDRight, true);
@@ -470,7 +465,7 @@ Routine HUDManager::CountDownAfterPause(bool fadeInMusic) {
     co_await WaitRealSeconds(0.5);
     if ((label = componentOf<Label>(countdown))) label->setText("1");
     co_await WaitRealSeconds(0.5);
-    if ((label = componentOf<Label>(countdown))) label->setText(goLabel());
+    if ((label = componentOf<Label>(countdown))) label->setText(LocalizeAtlas::getGoLabel());
     pause(true);
     reopenHUDAfterPause();
     if (SoundManager* sm = soundManager.get()) {
@@ -691,7 +686,7 @@ void HUDManager::setNewScore() {
 
 void HUDManager::watchVideoPressed() {
     if (auto* b = componentOf<Button>(button_watch_video)) b->setIsEnabled(false);
-    if (auto* l = componentOf<Label>(label_vungle_button)) l->setText(waitingLabel());
+    if (auto* l = componentOf<Label>(label_vungle_button)) l->setText(LocalizeAtlas::getWaitingLabel());
     MyVideoAdManager::DisplayVideo();
 }
 
@@ -714,7 +709,7 @@ void HUDManager::displayRewardDialog(int reward) {
     setModalLevel(MODAL_LEVEL_2);
     if (auto* fader = componentOf<Widget>(sprite_black_fader)) fader->setColliderEnabled(true);
     show(panel_vungle_reward, true);
-    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(rewardLabel(reward));
+    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(LocalizeAtlas::getRewardLabel(reward));
     closeDialogCallback = "vungleRewardBackPressed";
 }
 
