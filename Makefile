@@ -5,7 +5,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
-# `make tsan` runs the tests of the threaded services (rewarded videos, games service, analytics) under the thread
+# `make tsan` runs the tests of the threaded services (rewarded videos, games service, analytics, remote
+# configuration, downloads and the promotion client) under the thread
 # sanitizer; TSAN_TESTS narrows it to a ctest name filter.
 TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc)
@@ -20,14 +21,14 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
   libspdlog-dev libcli11-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
-  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core \
+  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core libcpp-httplib-dev \
   libgl1-mesa-dri libegl-mesa0 libegl1 \
   python3 python3-pil xclip
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # Tests with a real GL context: the system's GL driver leaks past its own unloading, so the
 # sanitizer pass runs them without leak detection (see tests/lsan.supp); all others with it.
-GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|LanguagePicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
+GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|LanguagePicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|DialFaces\.|LocationShots\.
 
 .PHONY: deps configure build play test tsan bench assets install clean
 

@@ -23,6 +23,7 @@
 #include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
+#include "game/services/promo_install.hpp"
 #include "game/services/sharing_install.hpp"
 #include "platform/os/device_language.hpp"
 #include "platform/os/quit_signals.hpp"
@@ -106,6 +107,8 @@ int runApp(int argc, char** argv) {
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.
     auto gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
+    // The remote configuration and the promotions of the menu.
+    const auto promo = installPromoServices(opt.dataDir, opt.scene);
     // Saved progress that can be read but not written is said on screen too, not only in the log.
     StoreNotice::showIfReadOnly();
 

@@ -19,6 +19,7 @@
 #include "engine/ui/localization.hpp"
 #include "game/hud/hud_manager.hpp"
 #include "game/services/android_native_share.hpp"
+#include "game/services/cross_promo_manager.hpp"
 #include "game/services/general_utils.hpp"
 #include "game/services/gui_button.hpp"
 #include "game/services/share_button.hpp"
@@ -420,6 +421,18 @@ TEST_F(Sharing, AHeadlessProgramOnlyLogsTheLinksItWouldOpen) {
     bool said = false;
     for (const auto& l : logs.lines()) said = said || l.find("xdg-open https://dravio.test/app") != std::string::npos;
     EXPECT_TRUE(said);
+    // The promotions' links take the same way out, and the same refusals.
+    started.clear();
+    platform::setLauncher([this](const platform::Launch& l) {
+        started.push_back(l.argv);
+        return true;
+    });
+    EXPECT_TRUE(CrossPromoManager::OpenLink("https://dravio.test/tile"));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://dravio.test/tile"}));
+    EXPECT_FALSE(CrossPromoManager::OpenLink("market://details?id=x"));  // no store scheme set
+    EXPECT_EQ(started.size(), 1u);
+    CrossPromoManager::linkOpener = nullptr;
     // The program's share component and F9 taker are there for every scene.
     EXPECT_NE(world().find("AndroidNativeShare"), nullptr);
     EXPECT_NE(world().findComponent<TakeScreenshot>(), nullptr);
