@@ -66,7 +66,8 @@ endif
 tsan: deps
 	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIO_TSAN=ON -DDRAVIO_BENCH=OFF
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target dravio_service_tests
-	cd $(TSAN_BUILD) && $(HEADLESS_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	# The options are given here: ctest hands the tests only the first of the ENVIRONMENT list.
+	cd $(TSAN_BUILD) && $(HEADLESS_ENV) TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 bench: deps build
 	$(HEADLESS_ENV) DRAVIO_BENCH_OUT=$${DRAVIO_BENCH_OUT:-$(BUILD)/bench_out} ./$(BUILD)/dravio_bench $(ARGS)

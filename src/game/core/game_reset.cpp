@@ -10,6 +10,7 @@
 #include "game/hud/hud_manager.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/flow/stored_progress.hpp"
+#include "game/menu/menu_links.hpp"
 #include "game/save/globals.hpp"
 #include "game/services/cross_promo_manager.hpp"
 #include "game/services/general_utils.hpp"
@@ -68,6 +69,7 @@ void resetGame() {
     MyVideoAdManager::reset();
     GeneralUtils::clearAddresses();  // the addresses come from the settings, none at start
     GPGSManager::ResetForNewRun();  // a new games-service manager: not signing in, no leaderboard yet
+    MenuLinks::reset();
 }
 
 }  // namespace dravio
