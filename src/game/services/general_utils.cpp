@@ -8,6 +8,7 @@
 #include "game/menu/localize_atlas.hpp"
 #include "platform/os/device_info.hpp"
 #include "platform/os/link_opener.hpp"
+#include "platform/settings/link_addresses.hpp"
 #include "platform/settings/settings_file.hpp"
 
 namespace dravio {
@@ -57,7 +58,14 @@ DRAVIO_STATIC_FIELDS(GeneralUtils) {
 
 void GeneralUtils::loadAddresses(const std::filesystem::path& dataDir) {
     const auto section = platform::readSettingsSection(dataDir, kSection);
-    for (const Address& a : addresses()) *a.value = platform::settingString(section, a.name, "", kSection);
+    for (const Address& a : addresses()) {
+        // The pages the menu opens too come from the menu's reading of the same section.
+        if (a.value == &appPage || a.value == &moreAppsPage) continue;
+        *a.value = platform::settingString(section, a.name, "", kSection);
+    }
+    const platform::LinkAddresses menu = platform::LinkAddresses::load(dataDir);
+    appPage = menu.appPage;
+    moreAppsPage = menu.developerPage;
     platform::loadStoreScheme(dataDir);
 }
 

@@ -4,10 +4,12 @@
 // the "links" section of <dataDir>/settings.json:
 //
 //     { "links": { "storeScheme": "", "supportMail": "help@...", "appPage": "https://...",
-//                  "moreAppsPage": "...", "zephPage": "...", "playServicesPage": "...",
+//                  "developerPage": "...", "zephPage": "...", "playServicesPage": "...",
 //                  "facebookPage": "...", "twitterPage": "...",
 //                  "otherGamePage1": "...", ... "otherGamePage5": "..." } }
 //
+// "appPage" and "developerPage" (here `moreAppsPage`) are the menu's too and read as the menu
+// reads them (platform/settings/link_addresses.hpp: built-in addresses, http and https only).
 // An address that is not set opens nothing (said in the log); every one that is set goes
 // through the guarded opener, which opens only https, http, mailto and the store's scheme.
 #include <array>

@@ -3,7 +3,8 @@
 //
 //     installSharing(dataDir, headless);
 //
-// reads the addresses and the store's scheme from settings.json, makes the persistent F9
+// reads the addresses and the store's scheme from settings.json, sends the promotions' links
+// to the guarded opener, makes the persistent F9
 // screenshot taker and the share component ("AndroidNativeShare"), and in a run without a window lets the opener only log what it would start.
 #include <filesystem>
 

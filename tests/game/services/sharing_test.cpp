@@ -18,7 +18,9 @@
 #include "engine/render/headless_backend.hpp"
 #include "engine/ui/localization.hpp"
 #include "game/hud/hud_manager.hpp"
+#include "game/menu/menu_links.hpp"
 #include "game/services/android_native_share.hpp"
+#include "game/services/cross_promo_manager.hpp"
 #include "game/services/general_utils.hpp"
 #include "game/services/gui_button.hpp"
 #include "game/services/share_button.hpp"
@@ -281,8 +283,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, MailSubject,
 TEST_F(Sharing, PagesOpenTheirAddressesFromTheSettingsAndNothingElse) {
     std::ofstream(data.path() / "settings.json") << R"json({"links": {
         "storeScheme": "market",
-        "appPage": "market://details?id=com.dravio",
-        "moreAppsPage": "https://dravio.test/more",
+        "appPage": "https://dravio.test/app",
+        "developerPage": "https://dravio.test/more",
+        "otherGamePage1": "market://details?id=com.dravio",
         "zephPage": "javascript:alert(1)",
         "facebookPage": "file:///etc/passwd",
         "twitterPage": 42,
@@ -296,7 +299,8 @@ TEST_F(Sharing, PagesOpenTheirAddressesFromTheSettingsAndNothingElse) {
         const char* opens;  // nullptr: nothing
     };
     const Page pages[] = {
-        {&GeneralUtils::goToAppPage, "market://details?id=com.dravio"},
+        {&GeneralUtils::goToAppPage, "https://dravio.test/app"},
+        {&GeneralUtils::goToOtherGamePage1, "market://details?id=com.dravio"},
         {&GeneralUtils::openMoreAppsPage, "https://dravio.test/more"},
         {&GeneralUtils::goToZephPage, nullptr},
         {&GeneralUtils::OpenFacebookPage, nullptr},
@@ -420,6 +424,23 @@ TEST_F(Sharing, AHeadlessProgramOnlyLogsTheLinksItWouldOpen) {
     bool said = false;
     for (const auto& l : logs.lines()) said = said || l.find("xdg-open https://dravio.test/app") != std::string::npos;
     EXPECT_TRUE(said);
+    // The promotions' links take the same way out, and the same refusals.
+    started.clear();
+    platform::setLauncher([this](const platform::Launch& l) {
+        started.push_back(l.argv);
+        return true;
+    });
+    EXPECT_TRUE(CrossPromoManager::OpenLink("https://dravio.test/tile"));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://dravio.test/tile"}));
+    EXPECT_FALSE(CrossPromoManager::OpenLink("market://details?id=x"));  // no store scheme set
+    EXPECT_EQ(started.size(), 1u);
+    CrossPromoManager::linkOpener = nullptr;
+    MenuLinks::open("https://dravio.test/terms");
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[1], (std::vector<std::string>{"xdg-open", "https://dravio.test/terms"}));
+    MenuLinks::setOpener(nullptr);
+    MenuLinks::reset();
     // The program's share component and F9 taker are there for every scene.
     EXPECT_NE(world().find("AndroidNativeShare"), nullptr);
     EXPECT_NE(world().findComponent<TakeScreenshot>(), nullptr);
