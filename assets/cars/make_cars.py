@@ -72,6 +72,10 @@ CARS = [
         oneArkaya=2.2, yana=1.4),
 ]
 
+# The picture the rear-view camera draws and the mirrors show.
+REAR_VIEW = "rt/rear_view"
+
+
 def eye_x(car):
     """The driver sits left of the car's centre line, 2.6 units in from the side."""
     return -(car["halfW"] - 2.6)
@@ -252,7 +256,10 @@ def make_car(car, dials):
     rubber = mat((0.05, 0.05, 0.05))
     chrome = mat((0.80, 0.82, 0.85))
     glass = mat((0.10, 0.14, 0.18), alpha=0.55, transparent=True)
-    mirror_glass = mat((0.62, 0.70, 0.78), lit=False)
+    # The mirrors show the rear-view camera's picture, turned round as a mirror does: the inside
+    # mirror all of it, each door mirror its own side.
+    def mirror_glass(u_scale, u_offset):
+        return {"color": [0.92, 0.94, 0.96, 1.0], "lit": False, "texture": REAR_VIEW, "uvScale": [u_scale, 1.0]}, [u_offset, 0.0]
     d = car["dial"]
 
     full_body = []
@@ -376,14 +383,25 @@ def make_car(car, dials):
         mz = cowlZ - 0.9
         full_body.append(box("mirror_arm_" + n, (side * (hw + 0.3), cowlY + 0.35, mz), (1.1, 0.3, 0.4), black))
         full_body.append(box("mirror_" + n, (side * (hw + 1.3), cowlY + 0.75, mz), (1.5, 0.95, 0.6), paint))
-        full_body.append(shape("mirror_glass_" + n, "quad", (side * (hw + 1.3), cowlY + 0.75, mz - 0.32),
-                               (1.3, 0.78, 1), mirror_glass))
+        glass_m, glass_off = mirror_glass(-0.4, 1.0 if side < 0 else 0.4)
+        g = shape("mirror_glass_" + n, "quad", (side * (hw + 1.3), cowlY + 0.75, mz - 0.32), (1.3, 0.78, 1), glass_m)
+        g["components"][0]["mainTextureOffset"] = glass_off
+        full_body.append(g)
     full_body.append(box("windscreen_header", (0, roofY - 0.3, top_z - 0.3), (2 * hw - 2.6, 0.7, 1.2), trim))
     mirror_y = ey + 1.0
     mirror_z = ez + 5.2
     full_body.append(box("rear_view_stem", (-1.3, (mirror_y + roofY) / 2, mirror_z + 0.3), (0.25, roofY - mirror_y, 0.25), black))
     full_body.append(box("rear_view_mirror", (-1.3, mirror_y, mirror_z), (2.3, 0.75, 0.3), black))
-    full_body.append(shape("rear_view_glass", "quad", (-1.3, mirror_y, mirror_z - 0.16), (2.1, 0.58, 1), mirror_glass))
+    glass_m, glass_off = mirror_glass(-1.0, 0.0)
+    g = shape("rear_view_glass", "quad", (-1.3, mirror_y, mirror_z - 0.16), (2.1, 0.58, 1), glass_m)
+    g["components"][0]["mainTextureOffset"] = glass_off
+    full_body.append(g)
+    # The rear view: a small, wide camera on the roof's back edge looking down the road behind.
+    rear_cam = obj("rear_view_camera", (0, roofY + 0.8, -rear - 0.5), (4, 180, 0), comps=[{
+        "type": "Camera", "fieldOfView": 26, "nearClip": 1.0, "farClip": 900,
+        "clearColor": [0.62, 0.72, 0.82, 1], "fogEnabled": True, "fogColor": [0.62, 0.72, 0.82, 1],
+        "fogStart": 250, "fogEnd": 900, "targetTexture": REAR_VIEW, "targetWidth": 320, "targetHeight": 96,
+        "lowQualityEvery": 3}])
 
     # ---- the cockpit, laid out from the driver's eye ----
     interior = []
@@ -519,7 +537,7 @@ def make_car(car, dials):
     body = obj("body", tag="body", comps=[mover, collider] + collisions, children=[
         obj("full_body", tag="full_body", children=full_body),
         obj("interior", children=interior),
-        spot, far_lights] + markers + skids + smokes)
+        spot, far_lights, rear_cam] + markers + skids + smokes)
 
     # Wheels and shadow live beside the body: they follow its markers without leaning.
     holders = []

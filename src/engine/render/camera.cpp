@@ -25,12 +25,18 @@ void Camera::fields(FieldVisitor& v) {
     v("eventMask", eventMask).about("pointer events it takes: 0 none, -1 all");
     v("rect", rect).unit("0..1").range(0, 1).about("part of the screen it draws into: x, y, width, height");
     v("depth", depth).about("drawing order among cameras, lower first");
+    v("targetTexture", targetTexture)
+        .unit("texture name").about("draws into this picture (a mirror's) instead of the screen; empty: the screen");
+    v("targetWidth", targetWidth).unit("pixels").range(8, 2048).about("width of the target picture");
+    v("targetHeight", targetHeight).unit("pixels").range(8, 2048).about("height of the target picture");
+    v("lowQualityEvery", lowQualityEvery)
+        .unit("frames").range(1, 60).about("on the lowest graphics quality the target is drawn every this many frames");
 }
 
 Camera* Camera::main() {
     Camera* first = nullptr;
     for (Camera* c : LiveList<Camera>::items()) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled() || !c->targetTexture.empty()) continue;
         if (c->gameObject().tag == "MainCamera") return c;
         if (!first) first = c;
     }

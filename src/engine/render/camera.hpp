@@ -2,6 +2,8 @@
 // Camera: a view of the scene with a perspective lens, a clear colour and linear fog. The main
 // camera is the one on the object tagged "MainCamera" (else the first camera).
 #include "engine/core/component.hpp"
+#include <string>
+
 #include "engine/render/color.hpp"
 
 namespace dravio {
@@ -23,6 +25,12 @@ public:
     int eventMask = -1;                // kept for the camera code: 0 means no pointer events
     Vec4 rect{0.f, 0.f, 1.f, 1.f};     // part of the screen it draws into: x, y, width, height (0..1)
     float depth = 0.f;                 // drawing order among cameras, lower first
+    // A camera with a target draws into a picture of its own instead of the screen (a mirror):
+    // materials show it as their texture by that name. Such a camera is never the main one.
+    std::string targetTexture;         // e.g. "rt/rear_view"; empty: the screen
+    int targetWidth = 256;             // pixels of the picture
+    int targetHeight = 96;
+    int lowQualityEvery = 3;           // on the lowest graphics quality, drawn every this many frames
 
     void fields(FieldVisitor& v) override;
 

@@ -75,6 +75,7 @@ struct CameraView {
     Mat4 view{1.f}, projection{1.f};
     Vec3 position{0.f};
     int viewport[4] = {0, 0, 0, 0};  // x, y, width, height in pixels
+    std::string target;              // drawn into this named picture (viewport = its size); empty: the screen
     Vec3 clearColor{0.f};
     FogData fog;
     SkyData sky;

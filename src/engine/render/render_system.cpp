@@ -138,10 +138,17 @@ bool RenderSystem::requestScreenshot(const std::string& path, std::function<void
 void RenderSystem::placeView(Camera& cam, CameraView& view) const {
     const int W = backend_->width(), H = backend_->height();
     const Vec4 r = glm::clamp(cam.rect, Vec4(0.f), Vec4(1.f));
-    view.viewport[0] = static_cast<int>(std::lround(r.x * W));
-    view.viewport[1] = static_cast<int>(std::lround(r.y * H));
-    view.viewport[2] = std::max(1, static_cast<int>(std::lround(r.z * W)));
-    view.viewport[3] = std::max(1, static_cast<int>(std::lround(r.w * H)));
+    view.target = cam.targetTexture;
+    if (!view.target.empty()) {  // the whole of its own picture
+        view.viewport[0] = view.viewport[1] = 0;
+        view.viewport[2] = std::clamp(cam.targetWidth, 8, 2048);
+        view.viewport[3] = std::clamp(cam.targetHeight, 8, 2048);
+    } else {
+        view.viewport[0] = static_cast<int>(std::lround(r.x * W));
+        view.viewport[1] = static_cast<int>(std::lround(r.y * H));
+        view.viewport[2] = std::max(1, static_cast<int>(std::lround(r.z * W)));
+        view.viewport[3] = std::max(1, static_cast<int>(std::lround(r.w * H)));
+    }
     view.view = cam.viewMatrix();
     view.projection = cam.projectionMatrix(static_cast<float>(view.viewport[2]) / static_cast<float>(view.viewport[3]));
     view.position = cam.transform().position();
@@ -336,11 +343,17 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
 
 void RenderSystem::render() {
     std::vector<Camera*> cams;
-    for (Camera* c : LiveList<Camera>::items())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
+    const bool lowest = GraphicsQuality::level() <= GraphicsQuality::kLowest;
+    for (Camera* c : LiveList<Camera>::items()) {
+        if (!c->isActiveAndEnabled()) continue;
+        // A picture for a mirror is drawn less often on the lowest quality: it keeps the last one.
+        if (!c->targetTexture.empty() && lowest && frames_ % std::max(1, c->lowQualityEvery) != 0) continue;
+        cams.push_back(c);
+    }
     if (seesOnAsking()) {
         sight_.clear();
         for (Camera* c : cams) {
+            if (!c->targetTexture.empty()) continue;  // nothing is drawn, so no mirror picture either
             CameraView v;
             placeView(*c, v);
             sight_.push_back(Frustum::fromMatrix(v.projection * v.view));
@@ -361,8 +374,11 @@ void RenderSystem::render() {
     }
 
     Camera* mainCam = Camera::main();
-    // Lower depth first; at equal depth the main camera first, the rest in scene order.
+    // Pictures for materials first (the screen's cameras show them); then lower depth first; at
+    // equal depth the main camera first, the rest in scene order.
     std::stable_sort(cams.begin(), cams.end(), [mainCam](Camera* a, Camera* b) {
+        const bool ta = !a->targetTexture.empty(), tb = !b->targetTexture.empty();
+        if (ta != tb) return ta;
         if (a->depth != b->depth) return a->depth < b->depth;
         return a == mainCam && b != mainCam;
     });

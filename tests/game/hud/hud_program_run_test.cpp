@@ -3,6 +3,8 @@
 // score into the saved cash, the best score and the local leaderboard, and the restart.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -91,6 +93,10 @@ Saved readSaved(const std::filesystem::path& data) {
 
 TEST(HudProgramRun, CountInClosePassesContinueGameOverPayOutAndRestart) {
     testing::TempDir dir;
+    // The local games service signs in after a pause on the wall clock, and this run's 27 s of
+    // game time may pass in under a second: no pause, so the player is signed in by the game over.
+    std::filesystem::create_directories(dir.path() / "data");
+    std::ofstream(dir.path() / "data" / "settings.json") << R"({"games": {"signInSeconds": 0}})";
     const auto lines = runProgram(dir.path(), runScript(true), args("scripted"));
     ASSERT_GT(lines.size(), 100u);
 

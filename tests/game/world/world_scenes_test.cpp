@@ -52,9 +52,13 @@ TEST_P(GameScene, LoadsWithoutErrorsAndItsTexturesExist) {
     ASSERT_TRUE(engine->world().loadSceneNow(GetParam())) << engine->world().lastLoadError();
     engine->runFrames(3);
     EXPECT_EQ(logs.errors(), std::vector<std::string>{});
+    // A texture is an image file, or the picture a camera of the scene draws (a mirror's).
+    std::set<std::string> drawn;
+    for (auto* c : engine->world().findComponents<Camera>(true))
+        if (!c->targetTexture.empty()) drawn.insert(c->targetTexture);
     for (auto* r : engine->world().findComponents<MeshRenderer>(true))
         for (auto& m : r->materials) {
-            if (!m.texture.empty()) {
+            if (!m.texture.empty() && !drawn.count(m.texture)) {
                 ASSERT_TRUE(Assets::exists(m.texture, ".png")) << r->gameObject().name << ": " << m.texture;
             }
         }

@@ -195,6 +195,11 @@ GlBackend::~GlBackend() {
             glDeleteBuffers(1, &m.ebo);
         }
         glDeleteBuffers(1, &particleQuadVbo_);
+        for (auto& [name, t] : targets_) {
+            glDeleteFramebuffers(1, &t.fbo);
+            glDeleteTextures(1, &t.tex);
+            glDeleteRenderbuffers(1, &t.depth);
+        }
         for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glDeleteBuffers(StreamRing::kSize, r->buffers);
         GLuint vaos[] = {skyVao_, particleVao_, uiVao_};
         glDeleteVertexArrays(3, vaos);
@@ -269,6 +274,39 @@ void GlBackend::pollEvents() {
     updateSize();
 }
 
+const GlBackend::RenderTarget* GlBackend::renderTarget(const std::string& name, int w, int h) {
+    RenderTarget& t = targets_[name];
+    if (t.fbo && t.w == w && t.h == h) return t.ok ? &t : nullptr;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.tex);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.w = w;
+    t.h = h;
+    glBindTexture(GL_TEXTURE_2D, t.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // No mipmaps: the picture is small and shown about its own size. Repeating, so a material
+    // can show it turned round (a mirror: u scaled by -1).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!t.ok) {
+        log::error("the picture '{}' ({} x {}) cannot be drawn into on this driver; it stays blank", name, w, h);
+        return nullptr;
+    }
+    textures_->put(name, t.tex);
+    return &t;
+}
+
 const GlBackend::MeshBuffers& GlBackend::mesh(PrimitiveShape s, int segments) {
     const auto key = std::make_pair(static_cast<int>(s), segments);
     if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
@@ -322,9 +360,16 @@ void GlBackend::drawFrame(const RenderFrame& f) {
     glDepthMask(GL_TRUE);
     // The first camera clears the screen when it covers all of it; otherwise the bare parts
     // are black.
-    const bool firstCoversAll = !f.views.empty() && f.views[0].viewport[0] <= 0 && f.views[0].viewport[1] <= 0 &&
-                                f.views[0].viewport[0] + f.views[0].viewport[2] >= width_ &&
-                                f.views[0].viewport[1] + f.views[0].viewport[3] >= height_;
+    // (Views drawn into pictures come first and do not count.)
+    const CameraView* firstScreen = nullptr;
+    for (const CameraView& v : f.views)
+        if (v.target.empty()) {
+            firstScreen = &v;
+            break;
+        }
+    const bool firstCoversAll = firstScreen && firstScreen->viewport[0] <= 0 && firstScreen->viewport[1] <= 0 &&
+                                firstScreen->viewport[0] + firstScreen->viewport[2] >= width_ &&
+                                firstScreen->viewport[1] + firstScreen->viewport[3] >= height_;
     if (!firstCoversAll) {
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -333,8 +378,18 @@ void GlBackend::drawFrame(const RenderFrame& f) {
     // Every instance and particle of the frame goes up in one upload each.
     uploadInstances(f);
     uploadParticles(f);
-    for (size_t i = 0; i < f.views.size(); ++i)
-        drawView(f.views[i], viewFirst_[i * 3], viewFirst_[i * 3 + 1], viewFirst_[i * 3 + 2]);
+    for (size_t i = 0; i < f.views.size(); ++i) {
+        const CameraView& v = f.views[i];
+        if (!v.target.empty()) {
+            const RenderTarget* t = renderTarget(v.target, v.viewport[2], v.viewport[3]);
+            if (!t) continue;
+            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+            drawView(v, viewFirst_[i * 3], viewFirst_[i * 3 + 1], viewFirst_[i * 3 + 2]);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            continue;
+        }
+        drawView(v, viewFirst_[i * 3], viewFirst_[i * 3 + 1], viewFirst_[i * 3 + 2]);
+    }
     drawUi(f);
     checkErrors("frame");
 }

@@ -129,6 +129,15 @@ private:
     GLuint uiVao_ = 0;
     GLuint uiSampler_ = 0;
     std::map<std::pair<int, int>, MeshBuffers> meshes_;
+    // Pictures that cameras draw into (mirrors), by the name materials use.
+    struct RenderTarget {
+        GLuint fbo = 0, tex = 0, depth = 0;
+        int w = 0, h = 0;
+        bool ok = false;
+    };
+    std::map<std::string, RenderTarget> targets_;
+    // The target for a view drawn into `name`, made or resized to w x h; null when the driver refuses it.
+    const RenderTarget* renderTarget(const std::string& name, int w, int h);
     std::unique_ptr<gl::TextureCache> textures_;
     std::unique_ptr<gl::TextAtlas> text_;
     std::vector<float> scratch_;  // instance or particle data of the frame

@@ -53,6 +53,8 @@ GLuint TextureCache::get(const std::string& assetPath) {
 }
 
 GLuint TextureCache::load(const std::string& assetPath) {
+    // A picture a camera draws at run time: blank until its first drawing takes the name.
+    if (assetPath.rfind("rt/", 0) == 0) return white_;
     if (!isSafeAssetPath(assetPath)) {
         log::error("texture '{}' refused: it must be a path inside the game's data", assetPath);
         return white_;

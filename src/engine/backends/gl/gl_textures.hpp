@@ -26,6 +26,8 @@ public:
     // when the image's version changes; textures of images nobody holds any more are freed.
     GLuint get(const std::shared_ptr<const UiImage>& image);
     GLuint white() const { return white_; }
+    // Makes `name` stand for a texture drawn at run time (a mirror's picture), owned by the caller.
+    void put(const std::string& name, GLuint tex) { cache_[name] = tex; }
     size_t size() const { return cache_.size(); }
     // The anisotropy set on world textures (1: plain trilinear filtering).
     float anisotropy() const { return anisotropy_; }
