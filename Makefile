@@ -18,18 +18,19 @@ SANITIZE   ?= $(shell [ "$$(nproc)" -ge 4 ] && echo 1 || echo 0)
 PYTHON     ?= $(shell [ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)
 
 PACKAGES := cmake ninja-build g++ pkg-config ccache \
-  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
+  libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
   libspdlog-dev libcli11-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libcpp-httplib-dev \
+  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core \
   libgl1-mesa-dri libegl-mesa0 libegl1 \
-  python3 python3-pil
+  python3 python3-pil xclip
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # Tests with a real GL context: the system's GL driver leaks past its own unloading, so the
 # sanitizer pass runs them without leak detection (see tests/lsan.supp); all others with it.
-GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
+GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|LanguagePicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
 
-.PHONY: deps configure build play test tsan bench assets clean
+.PHONY: deps configure build play test tsan bench assets install clean
 
 deps:
 	@missing=""; \
@@ -70,6 +71,12 @@ tsan: deps
 
 bench: deps build
 	$(HEADLESS_ENV) DRAVIO_BENCH_OUT=$${DRAVIO_BENCH_OUT:-$(BUILD)/bench_out} ./$(BUILD)/dravio_bench $(ARGS)
+
+# Installs the program, its data files, the desktop entry and the icon under PREFIX (bin/,
+# share/dravio/, share/applications/, share/icons/hicolor/); DESTDIR stages it elsewhere.
+PREFIX ?= /usr/local
+install: deps build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # Re-makes every generated asset (textures, scenery, scenes, cars and dials, traffic) in place;
 # `make test` fails while a committed one differs from what its generator writes.

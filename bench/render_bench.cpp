@@ -15,6 +15,8 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/ui_root.hpp"
 
 namespace dravio {
 namespace {
@@ -27,12 +29,13 @@ std::filesystem::path sceneAssets() {
 struct Rig {
     std::unique_ptr<Engine> engine;
     RenderSystem* render = nullptr;
-    bool open(std::unique_ptr<RenderBackend> backend, const char* scene, bool rain) {
+    bool open(std::unique_ptr<RenderBackend> backend, const char* scene, bool rain, bool ui = false) {
         spdlog::set_level(spdlog::level::warn);
         if (!backend) return false;
         EngineOptions o;
         o.assets = sceneAssets();
         o.render = std::move(backend);
+        o.ui = ui;
         engine = bootEngine(std::move(o));
         render = engine->system<RenderSystem>();
         if (scene && !engine->world().loadSceneNow(scene)) return false;
@@ -79,6 +82,37 @@ void BM_GlFrameEmpty(benchmark::State& state) {
     state.counters["drawCalls"] = rig.render->drawCalls();
 }
 BENCHMARK(BM_GlFrameEmpty)->Unit(benchmark::kMicrosecond);
+
+// Thirteen outlined lines of the game's texts, one per language (Arabic shaped right to left
+// among them), over an empty frame: the text's share of a drawn frame, against BM_GlFrameEmpty.
+void BM_GlFrameLanguages(benchmark::State& state) {
+    Rig rig;
+    if (!rig.open(offscreenWindow(), nullptr, false, true)) {
+        state.SkipWithError("no OpenGL 3.3 context here");
+        return;
+    }
+    World& w = rig.engine->world();
+    GameObject* root = w.create("UiRoot");
+    root->addComponent<UiRoot>();
+    const char* const lines[] = {
+        "YOU HAVE WON 500!", "لقد ربحت 500!", "JE HEBT 500 GEWONNEN!", "VOUS AVEZ GAGNÉ 500 !", "DU HAST 500 GEWONNEN!",
+        "NYERTÉL 500-T!", "HAI VINTO 500!", "WYGRAŁEŚ 500!", "VOCÊ GANHOU 500!", "ВЫ ВЫИГРАЛИ 500!",
+        "¡HAS GANADO 500!", "DU HAR VUNNIT 500!", "500 KAZANDIN!"};
+    float y = 330.f;
+    for (const char* t : lines) {
+        GameObject* go = w.create("line", root);
+        go->transform.setLocalPosition({0.f, y, 0.f});
+        y -= 55.f;
+        auto* l = go->addComponent<Label>();
+        l->setText(t);
+        l->fontSize = 36.f;
+        l->outline = true;
+    }
+    rig.engine->runFrames(3);  // glyphs in the atlas
+    for (auto _ : state) drawnFrame(*rig.engine);
+    state.counters["drawCalls"] = rig.render->drawCalls();
+}
+BENCHMARK(BM_GlFrameLanguages)->Unit(benchmark::kMicrosecond);
 
 void BM_GlFrameHighway(benchmark::State& state) {
     // The empty frame measured in the same run gives the ratio.

@@ -1,5 +1,6 @@
 // The UI's share of a frame: laying out and drawing a HUD of a few hundred widgets, and
-// handing five held touches to it, with a thousand scene objects around that are not UI.
+// handing five held touches to it, with a thousand scene objects around that are not UI; and
+// shaping a line of text the first time (bidi, fonts, HarfBuzz) against finding it shaped.
 #include <benchmark/benchmark.h>
 
 #include "engine/bootstrap/engine_bootstrap.hpp"
@@ -9,6 +10,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/sprite.hpp"
+#include "engine/ui/text_shaper.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -81,6 +83,29 @@ void BM_UiTouches(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiTouches)->Unit(benchmark::kMicrosecond);
+
+// Lines of the kinds the HUD shows: a Latin caption with accents, Cyrillic, Arabic with a number.
+const char* const kLines[] = {"NYERTÉL 500-T!  Nézz meg egy videót a folytatáshoz",
+                              "ВЫ ВЫИГРАЛИ 500!  Посмотрите видео, чтобы продолжить",
+                              "لقد ربحت 500!  شاهد فيديو لمتابعة القيادة"};
+
+// A new text every time (a score that changed): the cost of shaping it.
+void BM_ShapeNewLine(benchmark::State& state) {
+    const std::string base = kLines[state.range(0)];
+    uint64_t n = 0;
+    for (auto _ : state) {
+        auto line = text::shapeLine(base + " " + std::to_string(n++), false);
+        benchmark::DoNotOptimize(line->width);
+    }
+}
+BENCHMARK(BM_ShapeNewLine)->ArgName("script")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The same text again (a caption drawn every frame): found in the shaper's cache.
+void BM_ShapeSameLine(benchmark::State& state) {
+    const std::string line = kLines[state.range(0)];
+    for (auto _ : state) benchmark::DoNotOptimize(text::shapeLine(line, false)->width);
+}
+BENCHMARK(BM_ShapeSameLine)->ArgName("script")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dravio

@@ -829,6 +829,8 @@ def write_menu_scene():
          "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.5, "farClip": 600,
                          "clearColor": [0.1, 0.1, 0.12]}]},
         {"template": "prefabs/sound_manager"},
+        # Picks the player's language before the menu's labels are first drawn.
+        {"name": "LocalizeAtlas", "components": [{"type": "LocalizeAtlas"}]},
     ]
     path = os.path.join(OUT, "scenes", "menu.json")
     os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -1,10 +1,10 @@
 #include "app/app.hpp"
 
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/bootstrap.hpp"
 #include "app/describe.hpp"
@@ -12,23 +12,24 @@
 #include "engine/automation/script_runner.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_rate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
-#include "engine/render/render_system.hpp"
+#include "engine/backends/sdl_locale/sdl_locale.hpp"
+#include "game/flow/start_and_go_to_logo.hpp"
 #include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
+#include "platform/os/device_language.hpp"
+#include "game/services/sharing_install.hpp"
 #include "game/services/promo_install.hpp"
 #include "platform/os/quit_signals.hpp"
 
 namespace dravio {
 
-// The scene the game starts in when --scene is not given.
-static constexpr const char* kLaunchScene = "lvl_son2_truck";
 
 static std::string readScript(const std::string& path) {
     if (path == "-") {
@@ -42,30 +43,6 @@ static std::string readScript(const std::string& path) {
     ss << in.rdbuf();
     return ss.str();
 }
-
-// Keys the program itself answers: F9 saves a screenshot into the data folder.
-class AppKeys : public EngineSystem {
-public:
-    AppKeys(RenderSystem& render, std::string dataDir) : render_(render), dir_(std::move(dataDir)) {}
-    void afterUpdate() override {
-        if (!Input::getKeyDown("f9")) return;
-        char name[64];
-        const std::time_t now = std::time(nullptr);
-        std::strftime(name, sizeof name, "%Y-%m-%d-%H%M%S.png", std::localtime(&now));
-        const std::filesystem::path dir = std::filesystem::path(dir_) / "screenshots";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        const std::string path = (dir / name).string();
-        if (!render_.requestScreenshot(path, [path](bool ok) {
-                if (ok) log::info("screenshot saved: {}", path);
-            }))
-            log::warn("no screenshot: nothing is drawn in this mode");
-    }
-
-private:
-    RenderSystem& render_;
-    std::string dir_;
-};
 
 int runApp(int argc, char** argv) {
     AppOptions opt;
@@ -84,6 +61,7 @@ int runApp(int argc, char** argv) {
     WindowOptions window;
     window.width = opt.width;
     window.height = opt.height;
+    window.iconFile = (assets / "icon" / "dravio_256.png").string();
     window.onEvent = [](const SDL_Event& e) {
         sdl_input::feed(e);
         if (!Engine::exists()) return;
@@ -97,6 +75,10 @@ int runApp(int argc, char** argv) {
             log::warn("no game controllers: {}", SDL_GetError());
         sdl_input::init();
     }
+
+    // The player's language at first start: the system's preferred locales as SDL reads them.
+    platform::setPreferredLocales(sdl_locale::preferredLocales);
+    if (!opt.deviceLanguage.empty()) platform::forceDeviceLocale(opt.deviceLanguage);
 
     GameOptions game;
     EngineOptions& eo = game.engine;
@@ -119,7 +101,8 @@ int runApp(int argc, char** argv) {
     std::unique_ptr<Engine> owned = bootGame(std::move(game));
     Engine& engine = *owned;
     ScriptRunner& runner = *engine.system<ScriptRunner>();
-    engine.install<AppKeys>(SystemOrder::kAppKeys, *engine.system<RenderSystem>(), opt.dataDir);
+    // Links, sharing and the F9 screenshots.
+    installSharing(opt.dataDir, opt.headless);
     // Rewarded videos run in every scene the program opens, the --scene ones included.
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.
@@ -138,7 +121,7 @@ int runApp(int argc, char** argv) {
         runner.load(text, opt.script == "-" ? "stdin" : opt.script);
     }
 
-    const std::string first = opt.scene.empty() ? kLaunchScene : opt.scene;
+    const std::string first = opt.scene.empty() ? StartAndGoToLogo::kLaunchScene : opt.scene;
     if (!engine.world().loadSceneNow(first)) {
         log::error("cannot start: {}", engine.world().lastLoadError());
         return 1;
@@ -148,6 +131,10 @@ int runApp(int argc, char** argv) {
     while (!engine.quitRequested()) {
         double dt = frameDt;
         if (dt <= 0) {
+            // On the wall clock, frames keep to the rate the game asked for (60 from the start-up on).
+            if (const double least = FrameRate::minFrameSeconds(); least > 0)
+                std::this_thread::sleep_until(
+                    last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(least)));
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;

@@ -7,7 +7,9 @@
 
 #include "engine/render/graphics_quality.hpp"
 #include "game/car/autopilot.hpp"
+#include "game/flow/start_and_go_to_logo.hpp"
 #include "platform/ads/ads_service.hpp"
+#include "platform/os/device_language.hpp"
 
 namespace dravio {
 
@@ -36,6 +38,12 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
     app.add_option("--ads", o.ads, "Rewarded videos: house (the game's own reel), none, or scripted (automation)")
         ->check(CLI::IsMember(platform::adsBackendNames()));
+    app.add_option("--device-language", o.deviceLanguage,
+                   "Act as if the system were set to this locale (pt_BR, ar, ja ...); a language the player "
+                   "chose before still wins")
+        ->check([](const std::string& s) {
+            return platform::languageCode(s).empty() ? std::string("expected a locale such as pt_BR or ja") : std::string();
+        });
     std::string describe;
     auto* describeOpt = app.add_option("--describe", describe,
                                        "Print the fields of COMPONENT (type, unit, meaning, range, default), "
@@ -57,7 +65,10 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     if (describeOpt->count() > 0) o.describe = describe;
     // The run scenes carry an autopilot that drives when asked to from here.
     Autopilot::requested = o.autopilot;
-    if (!quality.empty()) GraphicsQuality::setLevel(*GraphicsQuality::parse(quality));
+    if (!quality.empty()) {
+        GraphicsQuality::setLevel(*GraphicsQuality::parse(quality));
+        StartAndGoToLogo::qualityChosen = true;  // the launch scene keeps the player's choice
+    }
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return std::nullopt;
 }

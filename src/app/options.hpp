@@ -21,6 +21,7 @@ struct AppOptions {
     std::string games;            // games-service backend; empty: the settings, else "local"
     std::string ads;              // rewarded-video backend; empty: the settings' (house by default)
     int width = 1280, height = 720;
+    std::string deviceLanguage;   // stands in for the system's locale ("pt_BR", "ar"); empty: the system's
     std::optional<std::string> describe;  // --describe [COMPONENT]: print the field reference and stop
 };
 

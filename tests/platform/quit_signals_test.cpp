@@ -31,7 +31,7 @@ TEST_P(QuitSignal, FlushesTheProgressAndExitsNormally) {
     if (pid == 0) {
         if (!freopen(log.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(120);
         execl(DRAVIO_BINARY, DRAVIO_BINARY, "--headless", "--seed", "3", "--frame-dt", "0.00001", "--until", "600",
-              "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+              "--scene", "lvl_son2_truck", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
         _exit(121);
     }
     // Running once the scene is up: the log says the game started and the store file exists.

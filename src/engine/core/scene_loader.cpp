@@ -311,6 +311,12 @@ bool SceneLoader::applyOverrides(GameObject* root, const Json& ov, Scope* scope,
         if (!c)
             return fail(where + ": override '" + excerpt(key) + "': '" + excerpt(target->name) + "' has no " +
                         excerpt(rest.substr(0, dot)));
+        if (rest.substr(dot + 1) == "enabled") {
+            // A copy may switch a component of its template off (a model shown without its behaviour).
+            if (!it->is_boolean()) return fail(where + ": override '" + excerpt(key) + "' must be true or false");
+            c->enabled_ = it->get<bool>();
+            continue;
+        }
         FieldContext local;
         local.deferReferences = true;
         local.lookup = ctx_.lookup;

@@ -57,7 +57,7 @@ DRAVIO_STATIC_FIELDS(Localization) {
                                    Localization::setLanguage(j.get<std::string>());
                                    return true;
                                }))
-        .unit("language code").about("the language the labels show (\"en\", \"tr\" ...)");
+        .unit("language name").about("the language the labels show (\"English\", \"Turkish\" ...)");
 }
 
 const std::string& Localization::language() {

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/ui_draw_list.hpp"
+#include "engine/ui/panel.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "engine/ui/widget.hpp"
 
@@ -80,8 +81,12 @@ struct UiLayout::Walker {
         } else {
             const Transform& t = go->transform;
             Vec2 pos{t.localPosition().x, t.localPosition().y};
-            if (primary) pos += anchorOffset(primary->anchor, f.half);
-            here = parent.then(pos, zRotation(t.localRotation()), {t.localScale().x, t.localScale().y});
+            Vec2 scale{t.localScale().x, t.localScale().y};
+            if (primary) {
+                pos += anchorOffset(primary->anchor, f.half);
+                if (auto* panel = dynamic_cast<const Panel*>(primary)) scale *= panel->fitFactor(f.half);
+            }
+            here = parent.then(pos, zRotation(t.localRotation()), scale);
         }
         float childAlpha = alpha;
         int childDepth = depth;

@@ -1,57 +1,11 @@
 #include "engine/ui/ui_text.hpp"
 
-#include <stb_truetype.h>
+#include <algorithm>
 
-#include <array>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <mutex>
-
-#include "engine/core/assets.hpp"
-#include "engine/core/log.hpp"
+#include "engine/ui/text_shaper.hpp"
 
 namespace dravio::ui_text {
 
-namespace {
-
-// A glyph's width as a share of its height when no font can be read.
-constexpr float kFallbackAdvance = 0.55f;
-
-struct Font {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
-    bool ok = false;
-};
-
-bool loadFont(Font& f, const std::vector<std::filesystem::path>& candidates) {
-    for (const auto& p : candidates) {
-        std::ifstream in(p, std::ios::binary);
-        if (!in) continue;
-        f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!f.data.empty() && stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0))) {
-            f.ok = true;
-            return true;
-        }
-    }
-    return false;
-}
-
-const Font& font(bool bold) {
-    static std::once_flag once;
-    static std::array<Font, 2> fonts;
-    std::call_once(once, [] {
-        const std::filesystem::path sys = "/usr/share/fonts/truetype/dejavu";
-        loadFont(fonts[0], {Assets::file("fonts/DejaVuSans", ".ttf"), sys / "DejaVuSans.ttf"});
-        loadFont(fonts[1], {Assets::file("fonts/DejaVuSans-Bold", ".ttf"), sys / "DejaVuSans-Bold.ttf"});
-        if (!fonts[0].ok) log::warn("ui: no DejaVu Sans font found; label widths are estimated");
-    });
-    const Font& f = fonts[bold ? 1 : 0];
-    return f.ok ? f : fonts[0];
-}
-
-}  // namespace
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
@@ -85,25 +39,9 @@ std::u32string decodeUtf8(std::string_view s) {
     return out;
 }
 
-bool fontAvailable() { return font(false).ok; }
+bool fontAvailable() { return text::available(); }
 
-float lineWidth(std::string_view utf8, float px, bool bold) {
-    const std::u32string cps = decodeUtf8(utf8);
-    const Font& f = font(bold);
-    if (!f.ok) return static_cast<float>(cps.size()) * px * kFallbackAdvance;
-    const float scale = stbtt_ScaleForPixelHeight(&f.info, px);
-    float w = 0.f;
-    int prev = 0;
-    for (char32_t cp : cps) {
-        const int glyph = stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
-        int advance = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(&f.info, glyph, &advance, &lsb);
-        if (prev) w += scale * stbtt_GetGlyphKernAdvance(&f.info, prev, glyph);
-        w += scale * advance;
-        prev = glyph;
-    }
-    return w;
-}
+float lineWidth(std::string_view utf8, float px, bool bold) { return text::shapeLine(utf8, bold)->width * px; }
 
 float blockWidth(std::string_view utf8, float px, bool bold, int* lines) {
     float widest = 0.f;

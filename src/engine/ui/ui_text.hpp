@@ -1,14 +1,14 @@
 #pragma once
-// Text measuring for labels: widths of UTF-8 runs in the game's UI font (DejaVu Sans, the font
-// the renderer draws with), so that labels without a set width get the box their text needs.
-// Falls back to an average glyph width when the font file cannot be read.
+// Text measuring for labels: widths of UTF-8 lines shaped as the renderer draws them (see
+// text_shaper.hpp), so that labels without a set width get the box their text needs. Falls
+// back to an average glyph width when no font file can be read.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dravio::ui_text {
 
-// Width in pixels of one line of text at a glyph height of `px` pixels.
+// Width in pixels of one line of text at a glyph height (em) of `px` pixels.
 float lineWidth(std::string_view utf8, float px, bool bold);
 // Width of the widest line and the number of lines ('\n' separates lines).
 float blockWidth(std::string_view utf8, float px, bool bold, int* lines = nullptr);

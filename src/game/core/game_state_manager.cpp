@@ -8,6 +8,7 @@
 #include "game/car/car_collision_detector.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/selected_car.hpp"
+#include "game/flow/stored_progress.hpp"
 
 namespace dravio {
 
@@ -54,6 +55,8 @@ void GameStateManager::fields(FieldVisitor& v) {
 }
 
 void GameStateManager::onCreate() {
+    // A run opened straight (without the start-up scene) still plays with the saved cash and cars.
+    StoredProgress::loadIfNotYet();
     initCar();
     controllerMode = ControllerMode::ANALOG;
     accelerationMode = AccelerationMode::MANUAL;

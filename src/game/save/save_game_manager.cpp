@@ -59,6 +59,11 @@ void SaveGameManager::incrementTimesPlayed() {
     const int played = std::max(0, getTimesPlayed());
     unit().Set("mdf64lx20dg", played == INT_MAX ? INT_MAX : played + 1, true);
 }
+void SaveGameManager::saveHelpRuns(const std::string& scheme, int runs) {
+    unit().Set("helpRuns_" + scheme, std::max(0, runs), true);
+}
+int SaveGameManager::getHelpRuns(const std::string& scheme) { return std::max(0, unit().GetInt("helpRuns_" + scheme)); }
+
 int SaveGameManager::getTimesPlayed() { return unit().GetInt("mdf64lx20dg"); }
 
 }  // namespace dravio

@@ -36,6 +36,10 @@ public:
     static bool getWhatsNewShownOnce();
     static bool playedBefore16();
 
+    // Runs on which the help panels of a control scheme were shown ("TILT_MANUAL", ...).
+    static void saveHelpRuns(const std::string& scheme, int runs);
+    static int getHelpRuns(const std::string& scheme);
+
     // Finished runs.
     static void incrementTimesPlayed();
     static int getTimesPlayed();

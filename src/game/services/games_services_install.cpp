@@ -3,6 +3,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "game/flow/start_and_go_to_logo.hpp"
 #include "game/save/secure_save_game_manager.hpp"
 #include "game/services/gpgs_ids.hpp"
 #include "game/services/gpgs_manager.hpp"
@@ -67,8 +68,9 @@ std::unique_ptr<GamesServicesInstall> installGamesServices(Engine& engine, const
     log::info("games service: {}", backend);
 
     // The start-up scene signs in by itself; a game that skips it signs in here instead.
-    const bool startUpSceneRuns =
-        firstScene.empty() ? Assets::exists(std::string("scenes/") + kStartUpScene) : firstScene == kStartUpScene;
+    // The launch scene leads into it.
+    const bool startUpSceneRuns = firstScene.empty() ? Assets::exists(std::string("scenes/") + kStartUpScene)
+                                                     : firstScene == kStartUpScene || firstScene == StartAndGoToLogo::kLaunchScene;
     if (!startUpSceneRuns) {
         // Marked at once: the first scene is loaded before the component's first frame.
         MyGameCenterManagerGlobal::Instance()->gameObject().markPersistent();

@@ -30,7 +30,7 @@ public:
 constexpr const char* kStartUpScene = "primes";
 
 // `backendOption`: the --games value (empty: the settings, else "local"); `firstScene`: the
-// --scene value (empty: the game's own launch chain).
+// --scene value (empty: the game's own launch chain, which the launch scene starts too).
 std::unique_ptr<GamesServicesInstall> installGamesServices(Engine& engine, const std::filesystem::path& dataDir,
                                                            const std::string& backendOption,
                                                            const std::string& firstScene);

@@ -30,6 +30,8 @@ const Json& value(const Json& line, const std::string& path) { return line.at("v
 
 // Keeps the traffic parked: the next release is never due.
 const char* kNoTraffic = R"({"frame": 1, "set": {"path": "RandomCarSpawner/RandomCarSpawner.nextSpawnTime", "value": 1e9}})" "\n";
+// The run scene's HUD counts the run in; these drive from the first frame on.
+const char* kSkipCountIn = R"({"frame": 1, "set": {"path": "GameStateManager.gameState", "value": "RUNNING"}})" "\n";
 
 TEST(RunScene, ThirdCarHeldOnTheGasOnAnEmptyRoadReachesItsTopSpeedInSeventhGear) {
     std::ostringstream s;
@@ -37,7 +39,8 @@ TEST(RunScene, ThirdCarHeldOnTheGasOnAnEmptyRoadReachesItsTopSpeedInSeventhGear)
       << R"({"frame": 0, "set": {"path": "GameStateManager.carSpeed", "value": 115}})" "\n"
       << R"({"frame": 0, "load": "lvl_son2_truck"})" "\n"
       << kNoTraffic
-      << R"({"frame": 1, "key": "up", "down": true})" "\n";
+      << R"({"frame": 1, "key": "up", "down": true})" "\n"
+      << R"({"frame": 2, "set": {"path": "GameStateManager.gameState", "value": "RUNNING"}})" "\n";
     for (int f = 2; f < 45 * 30; f += 15)
         s << R"({"frame": )" << f << R"(, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.curGear", "GameStateManager.gameState"]})"
           << "\n";
@@ -61,7 +64,7 @@ TEST(RunScene, BrakeAt26WithATenthOfASecondFrameStopsAtBaseSpeed) {
 {"frame": 4, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.vertical", "#body/CarMover.brakePressed"]}
 {"frame": 6, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.vertical", "GameStateManager.timesBrakePressed"]}
 )";
-    const auto lines = runGame(script, 0.1, 1.0);
+    const auto lines = runGame(kSkipCountIn + script, 0.1, 1.0);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_DOUBLE_EQ(value(lines[0], "#body/CarMover.curSpeed").get<double>(), 25.0);
     EXPECT_EQ(value(lines[0], "#body/CarMover.vertical"), -1.0);
@@ -96,7 +99,7 @@ TEST(RunScene, DesertTwinDrivesTheSame) {
     const std::string script = R"({"frame": 1, "key": "up", "down": true}
 {"at": 4.0, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.curGear", "GameStateManager.gameState", "Main Camera.position", "#body.position"]}
 )";
-    const auto lines = runGame(script, 1.0 / 60.0, 4.1, "lvl_son4");
+    const auto lines = runGame(kSkipCountIn + script, 1.0 / 60.0, 4.1, "lvl_son4");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].at("scene"), "lvl_son4");
     EXPECT_GT(value(lines[0], "#body/CarMover.curSpeed").get<double>(), 80.0);
@@ -116,7 +119,7 @@ TEST(RunScene, HardBrakingAtSpeedLaysMarksThatRunBackFromTheTyres) {
 {"at": 6.0, "key": "down", "down": true}
 {"at": 6.3, "inspect": ["#body/CarMover.curSpeed", "skid_left.activeInHierarchy", "skid_left.localScale", "skid_right.activeInHierarchy", "skid_left.position", "skid_left_mark.position"]}
 )";
-    const auto lines = runGame(script, 1.0 / 60.0, 6.4);
+    const auto lines = runGame(kSkipCountIn + script, 1.0 / 60.0, 6.4);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_GT(value(lines[0], "#body/CarMover.curSpeed").get<double>(), 80.0);
     EXPECT_EQ(value(lines[0], "skid_left.activeInHierarchy"), true);

@@ -14,7 +14,7 @@
 #include "game/car/steering_controller.hpp"
 #include "game/core/run_hud.hpp"
 #include "game/core/scene_services.hpp"
-#include "game/hud/hud_manager_no_ui.hpp"
+#include "game/hud/hud_manager.hpp"
 
 namespace dravio::test {
 namespace {
@@ -71,7 +71,7 @@ TEST(SceneServicesRun, TheRunSceneResolvesEveryServiceItCarries) {
     EXPECT_EQ(services().steering(), w.find("SteeringController")->getComponent<SteeringController>());
     EXPECT_EQ(services().cameraRig(), w.findComponent<CameraShakerMover>());
     EXPECT_NE(services().cameraRig(), nullptr);
-    EXPECT_EQ(services().hud(), w.findComponent<HUDManagerNoUI>());
+    EXPECT_EQ(services().hud(), w.findComponent<HUDManager>());
     EXPECT_NE(services().hud(), nullptr);
 }
 
@@ -108,7 +108,7 @@ TEST_P(RunWithout, AMinuteOfAutopilotLogsNoError) {
     EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 INSTANTIATE_TEST_SUITE_P(Services, RunWithout,
-                         ::testing::Values(MissingCase{"Hud", "HUDManagerNoUI", true},
+                         ::testing::Values(MissingCase{"Hud", "HUD", true},
                                            MissingCase{"SoundManager", "SoundManager", false}),
                          [](const auto& i) { return std::string(i.param.name); });
 

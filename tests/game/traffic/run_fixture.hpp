@@ -70,7 +70,7 @@ public:
         o.frameDt = Time::kFixedDeltaTime;  // one physics step per frame
         o.assets = DRAVIO_SOURCE_ASSETS;
         o.seed = seed;
-        o.input = o.triggers = true;
+        o.input = o.triggers = o.tweens = true;  // the HUD's menus and fader run on tweens
         engine = bootEngine(std::move(o));
         watcher = &engine->install<PoolWatcher>(SystemOrder::kWatchers);
         GameStateManager::selectedLevel = level;

@@ -82,6 +82,7 @@ TEST_P(RoadSoak, TenMinutesAtTopSpeedNeverLeaveAGapOrAnOverlapUnderTheEye) {
     // An empty road: no traffic to end the run.
     if (GameObject* sp = engine->world().find("RandomCarSpawner"))
         for (auto& c : sp->components()) c->setEnabled(false);
+    Globals::trafficWarmedUp = true;  // no pool to wait for: the HUD's count-in goes on at once
 
     double topSpeedSince = -1;
     while (Time::time() < 600.0) {

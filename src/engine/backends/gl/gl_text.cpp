@@ -2,58 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <string_view>
 
 #include "engine/core/log.hpp"
+#include "engine/ui/text_shaper.hpp"
 
 namespace dravio::gl {
 
-namespace {
-
-std::string findFont(const char* file) {
-    std::vector<std::filesystem::path> dirs;
-    if (const char* env = std::getenv("DRAVIO_FONT_DIR"); env && *env) dirs.emplace_back(env);
-    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
-    dirs.emplace_back("/usr/share/fonts/dejavu");
-    dirs.emplace_back("/usr/share/fonts/TTF");
-    std::error_code ec;
-    for (const auto& d : dirs)
-        if (std::filesystem::is_regular_file(d / file, ec)) return (d / file).string();
-    return {};
-}
-
-// Next code point of a UTF-8 run; malformed bytes read as U+FFFD.
-uint32_t nextCodePoint(const std::string& s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i++]);
-    if (c < 0x80) return c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0) return 0xFFFD;
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
-
-}  // namespace
-
 TextAtlas::TextAtlas() {
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) {
-            log::error("text: SDL_ttf cannot start: {}", TTF_GetError());
-            return;
-        }
-        ttfStarted_ = true;
-    }
-    regular_ = findFont("DejaVuSans.ttf");
-    boldFile_ = findFont("DejaVuSans-Bold.ttf");
-    if (regular_.empty()) {
-        log::error("text: DejaVuSans.ttf not found (install fonts-dejavu-core or set DRAVIO_FONT_DIR); no text is drawn");
+    if (!text::available()) return;  // the shaper has said why
+    if (FT_Init_FreeType(&ft_) != 0) {
+        log::error("text: FreeType cannot start; no text is drawn");
+        ft_ = nullptr;
         return;
     }
-    if (boldFile_.empty()) boldFile_ = regular_;
     glGenTextures(1, &tex_);
     glBindTexture(GL_TEXTURE_2D, tex_);
     std::vector<unsigned char> zero(static_cast<size_t>(kSize) * kSize, 0);
@@ -66,19 +28,24 @@ TextAtlas::TextAtlas() {
 }
 
 TextAtlas::~TextAtlas() {
-    for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (auto& [k, f] : faces_)
+        if (f) FT_Done_Face(f);
+    if (ft_) FT_Done_FreeType(ft_);
     if (tex_) glDeleteTextures(1, &tex_);
-    if (ttfStarted_) TTF_Quit();
 }
 
-TTF_Font* TextAtlas::font(int px, bool bold) {
-    auto key = std::make_pair(px, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? boldFile_.c_str() : regular_.c_str(), px);
-    if (!f) log::error("text: cannot open {} at {} px: {}", bold ? boldFile_ : regular_, px, TTF_GetError());
-    else TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
+FT_Face TextAtlas::face(int font) {
+    if (auto it = faces_.find(font); it != faces_.end()) return it->second;
+    FT_Face f = nullptr;
+    const auto& files = text::fonts();
+    if (font >= 0 && static_cast<size_t>(font) < files.size()) {
+        const text::FontFile& file = files[static_cast<size_t>(font)];
+        if (FT_New_Face(ft_, file.path.c_str(), file.faceIndex, &f) != 0) {
+            log::error("text: FreeType cannot open {}", file.path);
+            f = nullptr;
+        }
+    }
+    faces_[font] = f;
     return f;
 }
 
@@ -92,48 +59,30 @@ void TextAtlas::restart() {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RED, GL_UNSIGNED_BYTE, zero.data());
 }
 
-const TextAtlas::Glyph* TextAtlas::glyph(TTF_Font* f, int px, bool bold, uint32_t cp) {
-    const auto key = std::make_tuple(px, bold, cp);
+const TextAtlas::Glyph* TextAtlas::glyph(int font, int quarterPx, uint32_t index) {
+    const auto key = std::make_tuple(font, quarterPx, index);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
 
     Glyph g;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (!TTF_GlyphIsProvided32(f, cp)) cp = TTF_GlyphIsProvided32(f, 0xFFFD) ? 0xFFFD : '?';
-    TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv);
-    g.advance = adv;
-    SDL_Surface* raw = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
-    if (s) {
-        // Crop to the inked pixels; the surface's top row is the font's ascent line and its
-        // left edge sits at the pen, or further left for glyphs that reach back.
-        int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-        SDL_LockSurface(s);
-        const auto* px8 = static_cast<const unsigned char*>(s->pixels);
-        for (int y = 0; y < s->h; ++y)
-            for (int x = 0; x < s->w; ++x)
-                if (px8[y * s->pitch + x * 4 + 3] > 0) {
-                    x0 = std::min(x0, x); x1 = std::max(x1, x);
-                    y0 = std::min(y0, y); y1 = std::max(y1, y);
-                }
-        if (x1 >= x0) {
-            g.w = x1 - x0 + 1;
-            g.h = y1 - y0 + 1;
+    FT_Face f = face(font);
+    // 26.6 fixed point at 72 dpi: an em of quarterPx / 4 pixels.
+    if (f && FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(quarterPx) * 16, 72, 72) == 0 &&
+        FT_Load_Glyph(f, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0 &&
+        FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+        const FT_Bitmap& bm = f->glyph->bitmap;
+        g.w = static_cast<int>(bm.width);
+        g.h = static_cast<int>(bm.rows);
+        if (g.w > 0 && g.h > 0) {
             if (penX_ + g.w + 1 > kSize) {
                 penX_ = 1;
                 penY_ += shelfH_ + 1;
                 shelfH_ = 0;
             }
-            if (penY_ + g.h + 1 > kSize || g.w + 2 > kSize) {
-                SDL_UnlockSurface(s);
-                SDL_FreeSurface(s);
-                return nullptr;
-            }
+            if (penY_ + g.h + 1 > kSize || g.w + 2 > kSize) return nullptr;
             std::vector<unsigned char> cov(static_cast<size_t>(g.w) * g.h);
             for (int y = 0; y < g.h; ++y)
-                for (int x = 0; x < g.w; ++x)
-                    cov[static_cast<size_t>(y) * g.w + x] = px8[(y0 + y) * s->pitch + (x0 + x) * 4 + 3];
-            // Atlas rows go top-down in memory like the surface; v is flipped when used.
+                std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, g.w, &cov[static_cast<size_t>(y) * g.w]);
+            // Atlas rows go top-down in memory like the bitmap; v is flipped when used.
             glBindTexture(GL_TEXTURE_2D, tex_);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, g.w, g.h, GL_RED, GL_UNSIGNED_BYTE, cov.data());
@@ -141,67 +90,58 @@ const TextAtlas::Glyph* TextAtlas::glyph(TTF_Font* f, int px, bool bold, uint32_
             g.uvMax = Vec2(static_cast<float>(penX_ + g.w) / kSize, static_cast<float>(penY_) / kSize);
             penX_ += g.w + 1;
             shelfH_ = std::max(shelfH_, g.h);
-            g.left = x0 + std::min(0, minx);
-            g.top = TTF_FontAscent(f) - y0;
+            g.left = f->glyph->bitmap_left;
+            g.top = f->glyph->bitmap_top;
+        } else {
+            g.w = g.h = 0;
         }
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
     }
-    g.ready = true;
     return &glyphs_.emplace(key, g).first->second;
 }
 
-bool TextAtlas::layout(const std::string& text, float fontPx, bool bold, Vec2 centre, Vec2 box, int alignH,
+bool TextAtlas::layout(const std::string& str, float fontPx, bool bold, Vec2 centre, Vec2 box, int alignH,
                        std::vector<GlyphQuad>& out) {
-    if (!ok() || text.empty()) return true;
-    const int px = std::clamp(static_cast<int>(std::lround(fontPx)), 4, 200);
-    TTF_Font* f = font(px, bold);
-    if (!f) return true;
+    if (!ok() || str.empty()) return true;
+    // Glyphs are placed at the exact size the label was measured at, and rendered at that size
+    // to a quarter pixel: a size rounded to whole pixels would draw a long line wider or
+    // narrower than its box.
+    const float size = std::clamp(fontPx, 4.f, 200.f);
+    const int quarterPx = static_cast<int>(std::lround(size * 4.f));
 
-    // Split into lines and measure them.
-    struct Line {
-        std::vector<const Glyph*> glyphs;
-        std::vector<int> kern;
-        int width = 0;
-    };
-    std::vector<Line> lines(1);
-    uint32_t prev = 0;
-    for (size_t i = 0; i < text.size();) {
-        const uint32_t cp = nextCodePoint(text, i);
-        if (cp == '\n') {
-            lines.emplace_back();
-            prev = 0;
-            continue;
-        }
-        if (cp == '\r') continue;
-        const Glyph* g = glyph(f, px, bold, cp);
-        if (!g) return false;
-        const int k = prev ? TTF_GetFontKerningSizeGlyphs32(f, prev, cp) : 0;
-        lines.back().glyphs.push_back(g);
-        lines.back().kern.push_back(k);
-        lines.back().width += g->advance + k;
-        prev = cp;
+    std::vector<std::shared_ptr<const text::ShapedLine>> lines;
+    for (size_t start = 0;;) {
+        const size_t nl = str.find('\n', start);
+        std::string_view l(str.data() + start, (nl == std::string::npos ? str.size() : nl) - start);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        lines.push_back(text::shapeLine(l, bold));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
     }
-    const int lineSkip = TTF_FontLineSkip(f);
-    const int ascent = TTF_FontAscent(f), descent = TTF_FontDescent(f);
-    const float blockH = static_cast<float>((lines.size() - 1) * lineSkip + ascent - descent);
-    float baseline = centre.y + blockH * 0.5f - static_cast<float>(ascent);
-    for (const Line& l : lines) {
+    const text::LineMetrics m = text::metrics(bold);
+    const float lineSkip = std::round(m.lineSkip * size);
+    const float ascent = std::round(m.ascent * size), descent = std::round(m.descent * size);
+    const float blockH = static_cast<float>(lines.size() - 1) * lineSkip + ascent - descent;
+    float baseline = centre.y + blockH * 0.5f - ascent;
+    const size_t first = out.size();
+    for (const auto& l : lines) {
+        const float width = l->width * size;
         float pen = alignH < 0   ? centre.x - box.x * 0.5f
-                    : alignH > 0 ? centre.x + box.x * 0.5f - static_cast<float>(l.width)
-                                 : centre.x - static_cast<float>(l.width) * 0.5f;
+                    : alignH > 0 ? centre.x + box.x * 0.5f - width
+                                 : centre.x - width * 0.5f;
         pen = std::round(pen);
         const float base = std::round(baseline);
-        for (size_t i = 0; i < l.glyphs.size(); ++i) {
-            const Glyph* g = l.glyphs[i];
-            pen += static_cast<float>(l.kern[i]);
-            if (g->w > 0) {
-                const Vec2 mn(pen + static_cast<float>(g->left), base + static_cast<float>(g->top - g->h));
-                out.push_back({mn, mn + Vec2(static_cast<float>(g->w), static_cast<float>(g->h)), g->uvMin, g->uvMax});
+        for (const text::ShapedGlyph& sg : l->glyphs) {
+            const Glyph* g = glyph(sg.font, quarterPx, sg.glyph);
+            if (!g) {
+                out.resize(first);
+                return false;
             }
-            pen += static_cast<float>(g->advance);
+            if (g->w <= 0) continue;
+            const Vec2 mn(std::round(pen + sg.x * size) + static_cast<float>(g->left),
+                          base + std::round(sg.y * size) + static_cast<float>(g->top - g->h));
+            out.push_back({mn, mn + Vec2(static_cast<float>(g->w), static_cast<float>(g->h)), g->uvMin, g->uvMax});
         }
-        baseline -= static_cast<float>(lineSkip);
+        baseline -= lineSkip;
     }
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Text for the UI: DejaVu Sans glyphs rendered by SDL_ttf into one coverage atlas, and laid
-// out into quads in screen pixels. Each size and weight is its own font; the atlas starts over
-// when it is full.
-#include <SDL2/SDL_ttf.h>
+// Text for the UI: lines shaped by the engine's text shaper (bidi, per-script fonts, Arabic
+// joining), their glyphs rendered by FreeType into one coverage atlas and laid out into quads
+// in screen pixels. Each size (to a quarter pixel) is its own set of glyphs; the atlas starts
+// over when it is full.
 #include <epoxy/gl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cstdint>
 #include <map>
@@ -29,7 +31,7 @@ public:
     TextAtlas(const TextAtlas&) = delete;
     TextAtlas& operator=(const TextAtlas&) = delete;
 
-    bool ok() const { return !regular_.empty(); }
+    bool ok() const { return tex_ != 0; }
     GLuint texture() const { return tex_; }
     // Lays a UTF-8 run out in a box (centre, size), aligned left/centre/right (-1/0/+1) and
     // centred vertically; lines break at '\n'. Appends quads. False, with nothing appended, when
@@ -41,22 +43,19 @@ public:
 
 private:
     struct Glyph {
-        bool ready = false;
         int w = 0, h = 0;        // pixels in the atlas
         int left = 0, top = 0;   // offset of the bitmap from the pen: right, and up from the baseline
-        int advance = 0;
         Vec2 uvMin{0.f}, uvMax{0.f};
     };
-    TTF_Font* font(int px, bool bold);
+    FT_Face face(int font);
     // Null when the glyph does not fit in the atlas any more.
-    const Glyph* glyph(TTF_Font* f, int px, bool bold, uint32_t cp);
+    const Glyph* glyph(int font, int quarterPx, uint32_t index);
 
-    std::string regular_, boldFile_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<std::tuple<int, bool, uint32_t>, Glyph> glyphs_;
+    FT_Library ft_ = nullptr;
+    std::map<int, FT_Face> faces_;
+    std::map<std::tuple<int, int, uint32_t>, Glyph> glyphs_;  // font, size in quarter pixels, glyph index
     GLuint tex_ = 0;
     int penX_ = 1, penY_ = 1, shelfH_ = 0;
-    bool ttfStarted_ = false;
 };
 
 }  // namespace dravio::gl

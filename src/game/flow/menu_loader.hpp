@@ -1,0 +1,23 @@
+#pragma once
+// MenuLoader — the relay scene "menu_loader" between the menu and the runs. On its first frame
+// it opens the scene GameStateManager.menuToLoad names; "game" and "restart" mean the run
+// scene of the picked location.
+#include <string>
+
+#include "engine/core/component.hpp"
+
+namespace dravio {
+
+class MenuLoader : public Component {
+    DRAVIO_COMPONENT(MenuLoader)
+public:
+    static constexpr const char* kMenuScene = "menu";
+
+    // The scene to open for a menuToLoad value. Nothing named (an empty value) or a scene the
+    // game does not have leads back to the menu rather than leaving the player in this relay.
+    static std::string sceneToOpen(const std::string& menuToLoad);
+
+    void onStart() override;
+};
+
+}  // namespace dravio
