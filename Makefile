@@ -20,15 +20,15 @@ PYTHON     ?= $(shell [ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo p
 PACKAGES := cmake ninja-build g++ pkg-config ccache \
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
   libspdlog-dev libcli11-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libcpp-httplib-dev \
-  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core \
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
+  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core libcpp-httplib-dev \
   libgl1-mesa-dri libegl-mesa0 libegl1 \
   python3 python3-pil xclip
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # Tests with a real GL context: the system's GL driver leaks past its own unloading, so the
 # sanitizer pass runs them without leak detection (see tests/lsan.supp); all others with it.
-GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|LanguagePicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
+GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|LanguagePicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|DialFaces\.|LocationShots\.
 
 .PHONY: deps configure build play test tsan bench assets install clean
 
