@@ -118,6 +118,8 @@ void BM_FramesWhileADownloadHangs(benchmark::State& state) {
         state.counters["hangingFrames"] = static_cast<double>(hanging.us.size());
         state.counters["hangingMeanUs"] = hanging.mean();
         state.counters["hangingWorstUs"] = hanging.worst();
+        state.counters["hangingWorstFrame"] = static_cast<double>(
+            std::max_element(hanging.us.begin(), hanging.us.end()) - hanging.us.begin());
         state.counters["idleMeanUs"] = idle.mean();
         state.counters["idleWorstUs"] = idle.worst();
         state.counters["xIdleMean"] = idle.mean() > 0 ? hanging.mean() / idle.mean() : 0;

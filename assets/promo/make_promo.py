@@ -84,7 +84,7 @@ def remote_document():
             "sourceMediaAndroid": "https://promo.dravio.invalid/%s.png" % ad_id,
             "sourceMediaIOS": "https://promo.dravio.invalid/%s.png" % ad_id,
             "localFile": "%s.png" % ad_id,
-            "linkAndroid": "market://details?id=com.dravio.%s" % ad_id.replace("_", ""),
+            "linkAndroid": "https://games.dravio.example/store/com.dravio.%s" % ad_id.replace("_", ""),
             "linkIOS": "https://promo.dravio.invalid/%s" % ad_id,
             "adDelay": 60,
             "adDisplayCount": 3,

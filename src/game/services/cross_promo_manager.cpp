@@ -12,6 +12,7 @@
 #include "game/services/ovalis_config.hpp"
 #include "game/services/ovalis_handler.hpp"
 #include "platform/analytics/analytics.hpp"
+#include "platform/os/link_opener.hpp"
 #include "platform/store/key_value_store.hpp"
 
 namespace dravio {
@@ -29,7 +30,8 @@ namespace {
 constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000LL;
 constexpr uint64_t kLocalBit = uint64_t(1) << 63;
 constexpr uint64_t kTicksMask = (uint64_t(1) << 62) - 1;
-constexpr const char* kStorePage = "market://details?id=";
+// The store page of one of our games; the store app's own scheme is a setting of the opener.
+constexpr const char* kStorePage = "https://games.dravio.example/store/";
 }  // namespace
 
 bool FieldCodec<IdTexturePair>::fromJson(const Json& j, IdTexturePair& p, FieldContext& ctx) {
@@ -282,14 +284,11 @@ bool CrossPromoManager::OpenLink(const std::string& link) {
         return false;
     }
     if (!OvalisHandler::IsAllowedLink(link)) {
-        log::error("cross promotion: refused to open a link that is not https, http, mailto or a store link");
+        log::error("cross promotion: refused to open a link: {}",
+                   platform::describeVerdict(platform::checkLink(link)));
         return false;
     }
-    if (!linkOpener) {
-        log::error("cross promotion: no link opener is installed; not opened: {}", link);
-        return false;
-    }
-    return linkOpener(link);
+    return linkOpener ? linkOpener(link) : platform::openLink(link);
 }
 
 }  // namespace dravio

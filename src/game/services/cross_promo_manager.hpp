@@ -90,7 +90,7 @@ public:
     std::optional<CrossObject> GetIconCrossObject();
     bool CanShowMainCross(const std::string& adId, int maxDisplayCount, bool repeat);
     void MainCrossClicked();
-    bool IsInitialized() const { return OvalisInitialized; }
+    static bool IsInitialized() { return OvalisInitialized; }
     const std::string& GetMainCrossLink() const { return mainCrossLink; }
     std::optional<std::string> GetRemoteValue(const std::string& key) const;
     bool GetRemoteValueBool(const std::string& key) const;
@@ -103,7 +103,7 @@ public:
 
     // Hands a link to the game's guarded opener; false (with an error) when nothing opened it.
     static bool OpenLink(const std::string& link);
-    // The opener links go to; the program sets it to the guarded one.
+    // Tests record the links here instead of opening them; empty: the guarded opener.
     static inline std::function<bool(const std::string&)> linkOpener;
 
     // ---- stored times ----

@@ -16,6 +16,7 @@
 #include "engine/core/world.hpp"
 #include "platform/files/cache_files.hpp"
 #include "platform/http/http_client.hpp"
+#include "platform/os/link_opener.hpp"
 #include "platform/remote_config/remote_config.hpp"
 
 namespace dravio {
@@ -77,14 +78,6 @@ DecodedPicture decodePicture(const std::string& path) {
     return out;
 }
 
-std::string lowerScheme(const std::string& link) {
-    const size_t colon = link.find(':');
-    if (colon == std::string::npos) return {};
-    std::string s = link.substr(0, colon);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 }  // namespace
 
 OvalisHandler* OvalisHandler::Instance() {
@@ -134,12 +127,7 @@ void OvalisHandler::LogError(const std::string& message) {
 }
 
 bool OvalisHandler::IsAllowedLink(const std::string& link) {
-    const std::string s = lowerScheme(link);
-    if (s.empty()) return false;
-    for (unsigned char c : link)
-        if (c < 0x20 || c == 0x7f) return false;
-    if (s == "https" || s == "http") return link.rfind("//", s.size() + 1) == s.size() + 1;
-    return s == "mailto" || s == "market";
+    return platform::checkLink(link) == platform::LinkVerdict::Ok;
 }
 
 void OvalisHandler::onCreate() {
@@ -276,7 +264,8 @@ Routine OvalisHandler::processAds() {
         const std::string link = media.GetLink();
         if (link.empty()) continue;
         if (!IsAllowedLink(link)) {
-            LogError("promotion '" + media.GetAdId() + "' dropped: its link is not https, http, mailto or a store link");
+            LogError("promotion '" + media.GetAdId() + "' dropped: its link cannot open (" +
+                     platform::describeVerdict(platform::checkLink(link)) + ")");
             continue;
         }
         if (std::find(excluded.begin(), excluded.end(), media.GetAdId()) != excluded.end()) {

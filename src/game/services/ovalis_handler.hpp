@@ -89,7 +89,8 @@ public:
     int decodeCount() const { return mDecodes; }
     const Ads& receivedAds() const { return mReceivedAds; }
     const std::string& cachePath() const { return mAdCachePath; }
-    // Whether a link may be handed to the opener: https, http, mailto or a store link.
+    // Whether the game's guarded opener would open the link (https, http, mailto, the store's
+    // scheme when the settings name one).
     static bool IsAllowedLink(const std::string& link);
 
     static void Log(const std::string& message);

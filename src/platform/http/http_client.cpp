@@ -35,6 +35,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->stop->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+
 void curlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -42,6 +43,9 @@ void curlOnce() {
 
 void perform(const std::string& url, const HttpLimits& limits, const std::shared_ptr<std::atomic<bool>>& stop,
              HttpResult& r) {
+    // On the call's thread: the library's start-up loads the TLS libraries, which would cost
+    // the first download's frame several milliseconds on the main thread.
+    curlOnce();
     if (!hasScheme(url, "https") && !hasScheme(url, "http")) {
         r.networkError = true;
         r.error = "only http and https addresses can be fetched";
@@ -102,7 +106,7 @@ bool hasScheme(const std::string& url, const char* scheme) {
     return i < url.size() && url[i] == ':';
 }
 
-HttpClient::HttpClient() : stop_(std::make_shared<std::atomic<bool>>(false)) { curlOnce(); }
+HttpClient::HttpClient() : stop_(std::make_shared<std::atomic<bool>>(false)) {}
 
 HttpClient::~HttpClient() {
     {

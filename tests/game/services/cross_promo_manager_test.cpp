@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/menu/menu_promotions.hpp"
 #include "promo_fixture.hpp"
 
 namespace dravio::test {
@@ -132,10 +133,19 @@ TEST(CrossPromoStoredTime, IsTheLocalFormWithBit63SetAndTheUtcTicksBelow) {
 }
 
 TEST_F(CrossPromoTest, ReadinessClicksAndTheStartEventReachAnalyticsAndTheOpener) {
-    start(nlohmann::json::array({rationed(*this, "clicky", 5, 0, false)}));
+    // The client is ready before the manager starts, so that its 3 s are game time alone.
+    serveList(nlohmann::json::array({rationed(*this, "clicky", 5, 0, false)}));
+    CrossPromoManager::clock = [this] { return kStart + minutes * kMinute; };
+    bootEngineOnly();
+    handler = OvalisHandler::Instance();
+    handler->Initialize();
+    ASSERT_TRUE(runUntilReady());
+    manager = CrossPromoManager::Instance();
+    engine->frame();
     EXPECT_TRUE(CrossPromoManager::OvalisInitialized);
+    engine->runFor(2.9);
     EXPECT_TRUE(events("Ovalis_init").empty()) << "recorded 3 s after start, not before";
-    engine->runFor(3.1);
+    engine->runFor(0.2);
     EXPECT_EQ(events("Ovalis_init"), (std::vector<std::string>{"game=com.dravio.highway;"}));
     ASSERT_EQ(visit(), "clicky");
     manager->MainCrossClicked();
@@ -154,6 +164,24 @@ TEST_F(CrossPromoTest, AnEntryWithoutAPictureTakesTheShippedOneOfItsId) {
     ASSERT_TRUE(o);
     ASSERT_NE(o->texture, nullptr);
     EXPECT_EQ(o->texture->width, 512);
+}
+
+TEST_F(CrossPromoTest, TheMenuGetsItsPopupAndTilesFromTheManagerAndThePopupIsCounted) {
+    auto tile = rationed(*this, "tile", 0, 0, false);
+    tile["location"] = "exit";
+    start(nlohmann::json::array({rationed(*this, "pop", 1, 0, false), tile}));
+    MenuPromotions& menu = MenuPromotions::current();
+    ASSERT_TRUE(menu.ready());
+    const auto tiles = menu.exitTiles();
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].link, "https://promo.example/tile");
+    EXPECT_NE(tiles[0].texture, nullptr);
+    auto popup = menu.takeMainPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->link, "https://promo.example/pop");
+    EXPECT_EQ(menu.mainLink(), "https://promo.example/pop");
+    EXPECT_EQ(platform::store().getInt("displayCountpop"), 1);
+    EXPECT_FALSE(menu.takeMainPopup()) << "its one display is used";
 }
 
 TEST_F(CrossPromoTest, NeverReadyMeansNoPopupNoTilesAndNoEvents) {
