@@ -125,8 +125,11 @@ int runApp(int argc, char** argv) {
     std::unique_ptr<Engine> owned = bootGame(std::move(game));
     Engine& engine = *owned;
     ScriptRunner& runner = *engine.system<ScriptRunner>();
-    // Headless, nothing is drawn: the renderer only works out what the cameras see.
+    // Headless, nothing is drawn: the renderer only works out what the cameras see. In the
+    // window, a screenshot's PNG is encoded and written off the main thread, so that a script
+    // taking one every second does not stall the game (all are written before the program ends).
     if (opt.headless) engine.system<RenderSystem>()->setVisibilityOnly(true);
+    else engine.system<RenderSystem>()->setBackgroundScreenshots(true);
     engine.install<AppKeys>(SystemOrder::kAppKeys, *engine.system<RenderSystem>(), opt.dataDir);
     // Rewarded videos run in every scene the program opens, the --scene ones included.
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
