@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The generated assets: the scripts under assets/ that write textures, scenery, scenes, cars,
-dial faces and traffic templates, and the files they write.
+dial faces, traffic templates and the icon, and the files they write.
 
   generated_assets.py regenerate   run every generator over assets/ (what `make assets` does)
   generated_assets.py check        run every generator into a temporary folder and fail when a
@@ -24,6 +24,8 @@ GENERATORS = [
     "cars/make_cars.py",
     "traffic/models.py",
     "prefabs/make_hud.py",
+    "icon/make_icon.py",
+    "promo/make_promo.py",
 ]
 
 

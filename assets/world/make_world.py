@@ -816,15 +816,18 @@ def garage():
     return kids
 
 
+# Objects of the menu scene that this script writes: the garage with its light and camera, and
+# the menu's own objects from menu_ui.py.
 def write_menu_scene():
-    objs = [
+    sys.path.insert(0, HERE)
+    sys.dont_write_bytecode = True
+    import menu_ui
+    garage_objs = [
         {"name": "RenderSettings", "components": [{"type": "RenderSettings", "skyEnabled": False,
                                                     "ambientColor": [0.32, 0.33, 0.36]}]},
         {"name": "Sun", "rotation": [60, -30, 0], "components": [
             {"type": "Light", "lightType": "directional", "color": [1, 0.97, 0.92], "intensity": 0.35}]},
         group("garage", garage()),
-        # The garage shows the picked car; the car's own start-up stays off in this scene.
-        use("cars/car0", "showroom_car", (0, 1.2, 0)),
         {"name": "Main Camera", "tag": "MainCamera", "position": [27, 15, 38], "rotation": [12, -144, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.5, "farClip": 600,
                          "clearColor": [0.1, 0.1, 0.12]}]},
@@ -832,11 +835,16 @@ def write_menu_scene():
         # Picks the player's language before the menu's labels are first drawn.
         {"name": "LocalizeAtlas", "components": [{"type": "LocalizeAtlas"}]},
     ]
-    path = os.path.join(OUT, "scenes", "menu.json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dump({"objects": objs}) + "\n")
-    print("wrote", os.path.relpath(path, OUT))
+    # The garage shows the car under the pointer or the picked one (the menu's showroom puts it
+    # on the turntable); "carselect_new" is the same menu opening on the car panel.
+    for name, on_cars in (("menu", False), ("carselect_new", True)):
+        objs = garage_objs + menu_ui.menu_objects(open_on_cars=on_cars)
+        path = os.path.join(OUT, "scenes", name + ".json")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(dump({"objects": objs}) + "\n")
+        print("wrote", os.path.relpath(path, OUT))
+    menu_ui.write_promo_pictures(OUT)
 
 
 def preview_scene(loc, out_dir):

@@ -1,7 +1,6 @@
 #include "app/app.hpp"
 
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,16 +15,18 @@
 #include "engine/core/frame_rate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/backends/sdl_locale/sdl_locale.hpp"
-#include "engine/render/render_system.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
+#include "game/flow/stored_progress.hpp"
 #include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
+#include "game/services/promo_install.hpp"
+#include "game/services/sharing_install.hpp"
 #include "platform/os/device_language.hpp"
 #include "platform/os/quit_signals.hpp"
 
@@ -45,30 +46,6 @@ static std::string readScript(const std::string& path) {
     return ss.str();
 }
 
-// Keys the program itself answers: F9 saves a screenshot into the data folder.
-class AppKeys : public EngineSystem {
-public:
-    AppKeys(RenderSystem& render, std::string dataDir) : render_(render), dir_(std::move(dataDir)) {}
-    void afterUpdate() override {
-        if (!Input::getKeyDown("f9")) return;
-        char name[64];
-        const std::time_t now = std::time(nullptr);
-        std::strftime(name, sizeof name, "%Y-%m-%d-%H%M%S.png", std::localtime(&now));
-        const std::filesystem::path dir = std::filesystem::path(dir_) / "screenshots";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        const std::string path = (dir / name).string();
-        if (!render_.requestScreenshot(path, [path](bool ok) {
-                if (ok) log::info("screenshot saved: {}", path);
-            }))
-            log::warn("no screenshot: nothing is drawn in this mode");
-    }
-
-private:
-    RenderSystem& render_;
-    std::string dir_;
-};
-
 int runApp(int argc, char** argv) {
     AppOptions opt;
     if (auto code = parseOptions(argc, argv, opt)) return *code;
@@ -76,6 +53,7 @@ int runApp(int argc, char** argv) {
 
     log::init(opt.dataDir, opt.verbose);
     platform::installQuitSignals();
+    platform::installSuspendSignals();
     std::filesystem::path assets = opt.assetsDir.empty() ? Assets::locateDefault(argv[0]) : std::filesystem::path(opt.assetsDir);
     if (!std::filesystem::exists(assets / "scenes")) {
         log::error("no game data in '{}' (expected a scenes/ folder); use --assets DIR", assets.string());
@@ -86,12 +64,8 @@ int runApp(int argc, char** argv) {
     WindowOptions window;
     window.width = opt.width;
     window.height = opt.height;
-    window.onEvent = [](const SDL_Event& e) {
-        sdl_input::feed(e);
-        if (!Engine::exists()) return;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::get().setAppPaused(true);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) Engine::get().setAppPaused(false);
-    };
+    window.iconFile = (assets / "icon" / "dravio_256.png").string();
+    window.onEvent = [](const SDL_Event& e) { sdl_input::feed(e); };
     std::unique_ptr<RenderBackend> backend = makeRenderBackend(opt.headless, window);
     if (!backend) return kNoGraphicsExitCode;
     if (!opt.headless) {
@@ -130,11 +104,14 @@ int runApp(int argc, char** argv) {
     // taking one every second does not stall the game (all are written before the program ends).
     if (opt.headless) engine.system<RenderSystem>()->setVisibilityOnly(true);
     else engine.system<RenderSystem>()->setBackgroundScreenshots(true);
-    engine.install<AppKeys>(SystemOrder::kAppKeys, *engine.system<RenderSystem>(), opt.dataDir);
+    // Links, sharing and the F9 screenshots.
+    installSharing(opt.dataDir, opt.headless);
     // Rewarded videos run in every scene the program opens, the --scene ones included.
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.
     auto gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
+    // The remote configuration and the promotions of the menu.
+    const auto promo = installPromoServices(opt.dataDir, opt.scene);
     // Saved progress that can be read but not written is said on screen too, not only in the log.
     StoreNotice::showIfReadOnly();
 
@@ -148,6 +125,9 @@ int runApp(int argc, char** argv) {
     }
 
     const std::string first = opt.scene.empty() ? StartAndGoToLogo::kLaunchScene : opt.scene;
+    // Past the start-up scene (the menu, say), the saved cash and cars are in memory from the start.
+    if (first != StartAndGoToLogo::kLaunchScene && first != StartAndGoToLogo::kStartUpScene)
+        StoredProgress::loadIfNotYet();
     if (!engine.world().loadSceneNow(first)) {
         log::error("cannot start: {}", engine.world().lastLoadError());
         return 1;
@@ -167,6 +147,7 @@ int runApp(int argc, char** argv) {
         }
         engine.frame(dt);
         platform::pollQuitSignal(engine);
+        platform::pollSuspendSignal(engine);
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
     }
     log::info("dravio stopping");

@@ -33,6 +33,8 @@ struct State {
     std::vector<std::pair<std::string, bool>> queuedButtons;
     bool controllerSensor = false;
     Vec3 controllerAccel{0.f};
+    Vec2 pointer{0.f};
+    bool pointerInside = false;
 };
 
 State s;
@@ -49,6 +51,21 @@ bool Input::getKeyDown(std::string_view k) { return s.down.count(k) != 0; }
 bool Input::getKeyUp(std::string_view k) { return s.up.count(k) != 0; }
 void Input::takeKeyDown(std::string_view k) {
     if (auto it = s.down.find(k); it != s.down.end()) s.down.erase(it);
+}
+
+bool Input::pointerPosition(Vec2& pixel) {
+    if (!s.touches.empty()) {
+        pixel = s.touches.front().position;
+        return true;
+    }
+    if (!s.pointerInside) return false;
+    pixel = s.pointer;
+    return true;
+}
+
+void Input::pointerEvent(Vec2 pos, bool inside) {
+    s.pointer = pos;
+    s.pointerInside = inside;
 }
 
 bool Input::controllerConnected() { return s.controller; }

@@ -42,6 +42,9 @@ public:
     // A full-screen overlay in front of the game takes a key press of this frame for itself:
     // from then on nothing else sees the key go down in this frame.
     static void takeKeyDown(std::string_view key);
+    // Where the mouse hovers (pixels, origin bottom-left), pressed or not; false when no mouse
+    // is over the window (a touch screen, headless). A touch that is down counts as the pointer.
+    static bool pointerPosition(Vec2& pixel);
 
     // Game controller state (the first one connected).
     static bool controllerConnected();
@@ -54,6 +57,8 @@ public:
     static void keyEvent(std::string_view key, bool down);
     // Touch events; a touch stays (as stationary) until it ends or is cancelled.
     static void touchEvent(int fingerId, Vec2 position, TouchPhase phase);
+    // The mouse moved over the window (`inside` false: it left the window).
+    static void pointerEvent(Vec2 position, bool inside);
     // A fixed accelerometer reading (scripts, sensors); replaces the previous one.
     static void setAcceleration(Vec3 g);
     static void controllerConnectedEvent(bool connected);

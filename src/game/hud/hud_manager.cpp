@@ -24,10 +24,13 @@
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/core/scene_services.hpp"
+#include "game/menu/localize_atlas.hpp"
 #include "game/menu/options_slider_manager.hpp"
 #include "game/save/globals.hpp"
 #include "game/save/save_game_manager.hpp"
 #include "game/save/secure_save_game_manager.hpp"
+#include "game/services/android_native_share.hpp"
+#include "game/services/general_utils.hpp"
 #include "game/services/my_game_center_manager_global.hpp"
 #include "game/services/my_video_ad_manager.hpp"
 
@@ -44,14 +47,10 @@ DRAVIO_STATIC_FIELDS(HUDManager) {
 namespace {
 using GSM = GameStateManager;
 
-// The texts the HUD looks up; each is a key of the localization table.
-std::string goLabel() { return Localization::get("label_go"); }
-std::string waitingLabel() { return Localization::get("label_waiting"); }
-std::string rewardLabel(int reward) {
-    std::string s = Localization::get("label_reward");
-    if (auto at = s.find("%1"); at != std::string::npos) s.replace(at, 2, std::to_string(reward));
-    return s;
-}
+// The texts the HUD builds at run time, in the player's language.
+std::string goLabel() { return LocalizeAtlas::getGoLabel(); }
+std::string waitingLabel() { return LocalizeAtlas::getWaitingLabel(); }
+std::string rewardLabel(int reward) { return LocalizeAtlas::getRewardLabel(reward); }
 
 template <class T>
 T* componentOf(const ObjRef& o) {
@@ -616,6 +615,9 @@ void HUDManager::afterDailyContinueAnim() {
 }
 
 void HUDManager::watchVideoContinuePressed() {
+    // Only the offer on screen may ask: a completed video otherwise would bring back a car
+    // that never crashed.
+    if (!panelDailyContinue || !panelDailyContinue->activeSelf()) return;
     shouldRewardContinue = true;
     MyVideoAdManager::DisplayVideo();
 }
@@ -720,7 +722,7 @@ void HUDManager::displayNoRewardDialog() {
     setModalLevel(MODAL_LEVEL_2);
     if (auto* fader = componentOf<Widget>(sprite_black_fader)) fader->setColliderEnabled(true);
     show(panel_vungle_reward, true);
-    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(Localization::get("label_vungle_no_reward"));
+    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(LocalizeAtlas::getVungleNoRewardLabel());
     closeDialogCallback = "vungleRewardBackPressed";
 }
 
@@ -735,29 +737,16 @@ void HUDManager::setModalLevel(float to) {
 }
 
 void HUDManager::shareScreenPressed() {
-    // Until the share sheet is wired, the picture is kept in the data folder's screenshots,
-    // named the way the share sheet names it.
-    RenderSystem* render = Engine::exists() ? Engine::get().system<RenderSystem>() : nullptr;
-    if (!render) {
-        log::warn("share: nothing is drawn in this mode");
-        return;
-    }
-    char name[64];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(name, sizeof name, "%Y-%m-%d-%H%M%S.png", std::localtime(&now));
-    const std::filesystem::path dir = std::filesystem::path(Engine::get().dataDir()) / "screenshots";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    const std::string path = (dir / name).string();
-    if (!render->requestScreenshot(path, [path](bool ok) {
-            if (ok) log::info("share: picture saved as {}", path);
-        }))
-        log::warn("share: nothing is drawn in this mode");
+    // The share component the scene names, else the program's one; the text ends with this
+    // game's store page.
+    auto* share = androidNativeShare ? androidNativeShare->getComponent<AndroidNativeShare>() : nullptr;
+    if (!share) share = AndroidNativeShare::Instance();
+    if (share) share->ShareScreenshot("Dravio", "#Dravio : " + GeneralUtils::appPage);
 }
 
 void HUDManager::ggsLeaderboardsPressed() { MyGameCenterManagerGlobal::showLeaderBoard(); }
 void HUDManager::ggsAchievementsPressed() { MyGameCenterManagerGlobal::showAchievements(); }
-void HUDManager::downloadZephPressed() { log::info("HUDManager: no promoted game's page is configured"); }
+void HUDManager::downloadZephPressed() { GeneralUtils::goToZephPage(); }
 
 void HUDManager::playWatchAndShare() {
     if (!watchAndShareButton || watchAndShareButton->activeSelf()) return;

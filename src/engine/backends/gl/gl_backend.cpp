@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/backends/gl/gl_shaders.hpp"
+#include "engine/backends/gl/window_icon.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
@@ -91,6 +92,7 @@ bool GlBackend::init(std::string& error) {
         error = "no OpenGL 3.3 core context: " + error;
         return false;
     }
+    if (!opt_.iconFile.empty()) setWindowIcon(window_, opt_.iconFile);
     SDL_GL_MakeCurrent(window_, context_);
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
@@ -250,6 +252,14 @@ void GlBackend::pollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     updateSize();
+                // A window in the background is a phone app in the background: the game pauses.
+                if (Engine::exists()) {
+                    const auto w = e.window.event;
+                    if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_HIDDEN)
+                        Engine::get().setAppPaused(true);
+                    else if (w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED)
+                        Engine::get().setAppPaused(false);
+                }
                 break;
             default: break;
         }

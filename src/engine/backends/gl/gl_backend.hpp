@@ -18,6 +18,7 @@ namespace dravio {
 
 struct WindowOptions {
     std::string title = "Dravio";
+    std::string iconFile;            // PNG shown as the window's icon; empty: the desktop's default
     int width = 1280, height = 720;  // pixels
     bool fullscreen = false;
     bool vsync = true;

@@ -103,13 +103,18 @@ bool feed(const SDL_Event& e) {
             if (!k.empty()) Input::keyEvent(k, e.type == SDL_KEYDOWN);
             return true;
         }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) Input::pointerEvent(Vec2(0.f), false);
+            return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
             g_mouseDown = true;
             Input::touchEvent(0, fromWindow(e.button.x, e.button.y), TouchPhase::Began);
             return true;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !g_mouseDown) return true;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            Input::pointerEvent(fromWindow(e.motion.x, e.motion.y), true);
+            if (!g_mouseDown) return true;
             Input::touchEvent(0, fromWindow(e.motion.x, e.motion.y), TouchPhase::Moved);
             return true;
         case SDL_MOUSEBUTTONUP:
