@@ -2,8 +2,9 @@
 //   BM_LookFrameAgainstEmpty/look/quality   a drawn run frame (1280x720, the autopilot at speed
 //       through traffic) against an empty frame drawn in the same run, per location look and
 //       graphics quality level: xEmpty (mean) and xEmptyMedian.
-//   BM_WindowedAutopilotMinute/quality      60 s of game time in the game window (hidden) with
-//       the autopilot driving and a screenshot written every second: the worst frame, the mean,
+//   BM_WindowedAutopilotMinute/quality/location   60 s of game time in the game window (hidden)
+//       with the autopilot driving through the suburb or the desert by day and a screenshot
+//       written every second: the worst frame, the mean,
 //       the frames over 100 ms; the frame-time graph goes to the benchmark output folder
 //       ($DRAVIO_BENCH_RUN_SECONDS sets another length).
 //   BM_HeadlessRunSpeed/location            game seconds per wall second of a headless run with
@@ -253,10 +254,12 @@ bool writeGraph(const fs::path& file, const std::vector<double>& ms) {
 
 void BM_WindowedAutopilotMinute(benchmark::State& state) {
     QualityScope quality(static_cast<int>(state.range(0)));
+    const LookCase& look = kLookCases[state.range(1) == 0 ? 0 : 5];  // suburb day, desert day
     const fs::path out = outputFolder();
+    const std::string place = look.level == Level::SUBURB ? "suburb" : "desert";
     for (auto _ : state) {
         Drive run;
-        if (!run.open(hiddenWindow(), &kLookCases[0], 0.0) || !run.render) {
+        if (!run.open(hiddenWindow(), &look, 0.0) || !run.render) {
             state.SkipWithError("no OpenGL 3.3 context or the run scene did not load");
             return;
         }
@@ -268,13 +271,13 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
         const int frames = 60 * std::clamp(secs ? std::atoi(secs) : 60, 1, 600);
         const auto t0 = Clock::now();
         for (int i = 0; i < frames; ++i) {
-            if (i % 60 == 0) run.render->requestScreenshot((out / "windowed_run_last_second.png").string());
+            if (i % 60 == 0) run.render->requestScreenshot((out / ("windowed_run_last_second_" + place + ".png")).string());
             const double s = run.drawnFrame();
             ms.push_back(s * 1e3);
         }
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(wall);
-        const std::string name = std::string("frame_times_quality_") + GraphicsQuality::name(GraphicsQuality::level()) + ".png";
+        const std::string name = "frame_times_" + place + "_quality_" + GraphicsQuality::name(GraphicsQuality::level()) + ".png";
         writeGraph(out / name, ms);
         double sum = 0;
         int over100 = 0;
@@ -287,11 +290,14 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
         state.counters["frames_over_100ms"] = over100;
         state.counters["restarts"] = run.restarts;
         state.counters["game_seconds"] = frames / 60;
-        state.SetLabel("suburb day, quality " + std::string(GraphicsQuality::name(GraphicsQuality::level())) + ", graph " +
+        state.SetLabel(lookLabel(look) + ", quality " + std::string(GraphicsQuality::name(GraphicsQuality::level())) + ", graph " +
                        (out / name).string());
     }
 }
-BENCHMARK(BM_WindowedAutopilotMinute)->DenseRange(0, 1)->ArgName("quality")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowedAutopilotMinute)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"quality", "location"})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // One iteration is one second of game time, 60 frames, everything but the pixels.
 void BM_HeadlessRunSpeed(benchmark::State& state) {

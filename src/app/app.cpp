@@ -18,6 +18,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/backends/sdl_locale/sdl_locale.hpp"
@@ -100,10 +101,13 @@ int runApp(int argc, char** argv) {
     std::unique_ptr<Engine> owned = bootGame(std::move(game));
     Engine& engine = *owned;
     ScriptRunner& runner = *engine.system<ScriptRunner>();
+    // Headless, nothing is drawn: the renderer only works out what the cameras see. In the
+    // window, a screenshot's PNG is encoded and written off the main thread, so that a script
+    // taking one every second does not stall the game (all are written before the program ends).
+    if (opt.headless) engine.system<RenderSystem>()->setVisibilityOnly(true);
+    else engine.system<RenderSystem>()->setBackgroundScreenshots(true);
     // Links, sharing and the F9 screenshots.
     installSharing(opt.dataDir, opt.headless);
-    // Headless, nothing is drawn: the renderer only works out what the cameras see.
-    if (opt.headless) engine.system<RenderSystem>()->setVisibilityOnly(true);
     // Rewarded videos run in every scene the program opens, the --scene ones included.
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.

@@ -10,8 +10,10 @@ template <class T>
 class LiveList {
 public:
     static std::vector<T*>& items() {
-        static std::vector<T*> list;
-        return list;
+        // Never freed: a component that outlives the list at the program's exit (static
+        // destruction runs in no order the list controls) still takes itself off a live list.
+        static auto* list = new std::vector<T*>();
+        return *list;
     }
     static void add(T* t) { items().push_back(t); }
     static void remove(T* t) {
