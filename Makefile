@@ -5,7 +5,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
-# `make tsan` runs the tests of the threaded services (rewarded videos, games service, analytics) under the thread
+# `make tsan` runs the tests of the threaded services (rewarded videos, games service, analytics, remote
+# configuration, downloads and the promotion client) under the thread
 # sanitizer; TSAN_TESTS narrows it to a ctest name filter.
 TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc)
@@ -20,14 +21,14 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev \
   libspdlog-dev libcli11-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
-  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core \
+  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core libcpp-httplib-dev \
   libgl1-mesa-dri libegl-mesa0 libegl1 \
   python3 python3-pil xclip
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # Tests with a real GL context: the system's GL driver leaks past its own unloading, so the
 # sanitizer pass runs them without leak detection (see tests/lsan.supp); all others with it.
-GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|LanguagePicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|LocationShots\.
+GL_CONTEXT_TESTS := GlRender\.|UiPicture\.|LanguagePicture\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|DialFaces\.|LocationShots\.
 
 .PHONY: deps configure build play test tsan bench assets install clean
 
@@ -65,7 +66,8 @@ endif
 tsan: deps
 	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIO_TSAN=ON -DDRAVIO_BENCH=OFF
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target dravio_service_tests
-	cd $(TSAN_BUILD) && $(HEADLESS_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	# The options are given here: ctest hands the tests only the first of the ENVIRONMENT list.
+	cd $(TSAN_BUILD) && $(HEADLESS_ENV) TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 bench: deps build
 	$(HEADLESS_ENV) DRAVIO_BENCH_OUT=$${DRAVIO_BENCH_OUT:-$(BUILD)/bench_out} ./$(BUILD)/dravio_bench $(ARGS)

@@ -63,7 +63,7 @@ std::unique_ptr<Engine> bootDrawn(int kind, double frameDt) {
 // once, as the shipped configuration is: the menu may open 1.9 s after launch.
 void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    double total = 0, worstFrame = 0, menuLoad = 0;
+    double total = 0, worstFrame = 0, menuLoad = 0, firstFrame = 0, menuFirstFrame = 0;
     int64_t runs = 0, frames = 0;
     for (auto _ : state) {
         BenchProgress progress;
@@ -93,8 +93,12 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
             engine->frame(dt);
             const double cost = std::chrono::duration<double>(Clock::now() - now).count();
             worstFrame = std::max(worstFrame, cost);
+            if (w.sceneName() == StartAndGoToLogo::kLaunchScene && firstFrame == 0) firstFrame = cost;
             ++frames;
-            if (wasMenu) break;  // this frame was the menu's first
+            if (wasMenu) {  // this frame was the menu's first
+                menuFirstFrame = std::max(menuFirstFrame, cost);
+                break;
+            }
             if (!menuLoaded && w.sceneName() == "menu") {
                 menuLoaded = true;
                 menuLoad = std::max(menuLoad, cost);  // the frame that ended with the menu's load
@@ -112,6 +116,8 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
     state.counters["beyond1.9s_ms"] = (mean - kWaitedOnPurpose) * 1e3;
     state.counters["worstFrame_ms"] = worstFrame * 1e3;
     state.counters["menuLoadFrame_ms"] = menuLoad * 1e3;
+    state.counters["launchFirstFrame_ms"] = firstFrame * 1e3;  // of the first run: shaders, font, logo
+    state.counters["menuFirstFrame_ms"] = menuFirstFrame * 1e3;
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(runs, 1));
 }
 BENCHMARK(BM_LaunchToFirstMenuFrame)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

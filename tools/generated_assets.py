@@ -25,6 +25,7 @@ GENERATORS = [
     "traffic/models.py",
     "prefabs/make_hud.py",
     "icon/make_icon.py",
+    "promo/make_promo.py",
 ]
 
 

@@ -18,6 +18,9 @@ ASSETS = os.path.dirname(HERE)
 # (the check that the committed files are what this script writes uses a temporary one).
 OUT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ASSETS
 
+sys.path.insert(0, os.path.join(ASSETS, "common"))
+import bodywork as bw  # noqa: E402
+
 # ---------------------------------------------------------------- the five cars
 # Each car: proportions, the driver's eye, the paint and the cabin's colours, the dials'
 # look and scale, and the driving settings that make it feel its own.
@@ -139,6 +142,12 @@ def scaled(c, k):
 
 # ---------------------------------------------------------------- dial faces
 
+# The dial faces' layout: numbers end inside this share of the face's radius, where the
+# longest ticks begin (0.80), and stand this share of the picture apart from each other.
+TICK_CLEAR = 0.74
+GAP = 0.02
+
+
 def draw_dials(car):
     """Writes the speed and engine-speed faces of one car; returns their asset paths."""
     from PIL import Image, ImageDraw, ImageFont
@@ -169,23 +178,51 @@ def draw_dials(car):
         v = 0.0
         while v <= max_value + 1e-6:
             is_major = abs(v / major - round(v / major)) < 1e-6
-            inner = r * (0.76 if is_major else 0.84)
-            width = 9 if is_major else 4
+            inner = r * (0.80 if is_major else 0.86)
+            width = 8 if is_major else 4
             tick = d["red"] if red_from is not None and v >= red_from else d["tick"]
             g.line([at(v, inner), at(v, r * 0.93)], fill=col(tick), width=width)
             v += minor
-        font = ImageFont.truetype(font_path, int(size * (0.105 if max_value < 240 else 0.09)))
+        # The numbers: as large as they can be while every box stays clear of the ticks (inside
+        # TICK_CLEAR of the radius) and of its neighbours (GAP apart), on one circle.
+        values = []
         v = 0.0
         while v <= max_value + 1e-6:
-            x, y = at(v, r * 0.6)
-            text = fmt(v)
-            box_ = g.textbbox((0, 0), text, font=font)
-            g.text((x - (box_[2] - box_[0]) / 2 - box_[0], y - (box_[3] - box_[1]) / 2 - box_[1]), text,
-                   fill=col(d["num"]), font=font)
+            values.append(v)
             v += major
-        small = ImageFont.truetype(font_path, int(size * 0.07))
-        box_ = g.textbbox((0, 0), label, font=small)
-        g.text((cx - (box_[2] - box_[0]) / 2, cy + r * 0.42), label, fill=col(d["num"]), font=small)
+        texts = [fmt(v) for v in values]
+
+        def layout(fs):
+            font = ImageFont.truetype(font_path, fs)
+            boxes = [g.textbbox((0, 0), t, font=font, anchor="mm") for t in texts]
+            half_diag = max(math.hypot(b[2] - b[0], b[3] - b[1]) for b in boxes) / 2
+            rho = r * TICK_CLEAR - half_diag
+            placed = []
+            for val, b in zip(values, boxes):
+                x, y = at(val, rho)
+                placed.append((x + b[0], y + b[1], x + b[2], y + b[3]))
+            return font, rho, placed
+
+        def apart(a, b, gap):
+            return a[2] + gap <= b[0] or b[2] + gap <= a[0] or a[3] + gap <= b[1] or b[3] + gap <= a[1]
+
+        fs = int(size * 0.095)
+        while True:
+            font, rho, placed = layout(fs)
+            if fs <= 12 or (rho >= r * 0.45 and all(apart(a, b, size * GAP) for a, b in zip(placed, placed[1:]))):
+                break
+            fs -= 1
+        for val, t in zip(values, texts):
+            x, y = at(val, rho)
+            g.text((x, y), t, fill=col(d["num"]), font=font, anchor="mm")
+        # The unit, under the hub between the first and the last number, or higher up (over
+        # the hub, where the needle only passes) when those stand too close.
+        small = ImageFont.truetype(font_path, int(size * 0.055))
+        for up in (0.24, 0.14, -0.36):
+            b = g.textbbox((cx, cy + r * up), label, font=small, anchor="mm")
+            if all(apart(b, p_, size * 2 * GAP) for p_ in placed):
+                break
+        g.text((cx, cy + r * up), label, fill=col(d["num"]), font=small, anchor="mm")
         path = "cars/dials/%s_%s" % (car["key"], kind)
         full = os.path.join(OUT, path + ".png")
         os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -220,47 +257,80 @@ def make_car(car, dials):
 
     full_body = []
     lamp_y = min(5.3, hoodFrontY - 0.9)  # headlamps sit under the bonnet's front edge
-    # Lower body and cabin, for the look from outside (the garage, the shadow).
-    # The body is hollow where the cabin is: a nose, a tail, two doors and a floor.
-    nose_top = hoodFrontY - 0.2
-    full_body.append(box("nose", (0, (1.4 + nose_top) / 2, (cowlZ - 1.0 + front) / 2), (2 * hw, nose_top - 1.4, front - cowlZ + 1.0), paint))
-    tail_top = cowlY - 0.45
-    full_body.append(box("tail", (0, (1.4 + tail_top) / 2, (-rear - 8.0) / 2), (2 * hw, tail_top - 1.4, rear - 8.0), paint))
+    roofY = car["roofY"]
+    axle_f = front - 4.6
+    axle_r = -rear + 4.4
+    wheel_radius = 2.5
+    axles = (axle_r, axle_f)
+    clear = 1.4
+    fender = car["fender"]
+    # The outside, lofted (the garage shows it from every side; the shadow follows it). The
+    # cabin stays open between the nose and the tail: two door panels close its sides.
+    def low(z):
+        return bw.arch(z, clear, axles, wheel_radius)
+    nose_round = bw.rounded_end(front, front - 3.0, depth_in=1.1, drop=1.6)
+    hood_end = front - 0.9
+
+    def nose_top(z):
+        if z <= hood_end:
+            return cowlY + (hoodFrontY - cowlY) * (z - cowlZ) / (hood_end - cowlZ)
+        return hoodFrontY - nose_round(z)[1]
+    full_body.append(bw.body("nose", paint, cowlZ - 1.0, front, lambda z: hw - nose_round(z)[0], nose_top, low,
+                             rt=lambda z: 1.3, top_w=lambda z: hw - 0.35 - nose_round(z)[0],
+                             fender=lambda z: fender * min(1.0, max(0.0, (front - 0.5 - z) / 2.0)),
+                             extra=bw.arch_stations([axle_f], wheel_radius) + [front - 0.3, front - 0.1]))
+    tail_round = bw.rounded_end(-rear, -rear + 2.5, depth_in=0.9, drop=1.2)
+    deck = cowlY + 0.05
+    full_body.append(bw.body("tail", paint, -rear, -8.0, lambda z: hw - tail_round(z)[0],
+                             lambda z: deck - tail_round(z)[1], low, rt=lambda z: 1.0,
+                             top_w=lambda z: hw - 0.3 - tail_round(z)[0],
+                             extra=bw.arch_stations([axle_r], wheel_radius) + [-rear + 0.1, -rear + 0.3]))
     door_top = cowlY - 0.4
     for side in (-1, 1):
-        full_body.append(box("door_" + ("left" if side < 0 else "right"), (side * (hw - 0.3), (1.4 + door_top) / 2,
-                             (cowlZ - 9.0) / 2), (0.6, door_top - 1.4, cowlZ + 8.0), paint))
+        n = "left" if side < 0 else "right"
+        secs = []
+        for z in bw.stations(-8.5, cowlZ - 0.5, 1.2, bw.arch_stations([axle_r, axle_f], wheel_radius)):
+            ring = bw.band(hw, min(low(z), door_top - 0.5), door_top, thick=0.35, top_w=hw - 0.3)
+            secs.append((z, ring if side > 0 else bw.mirror_x(ring)))
+        full_body.append(bw.loft("door_" + n, secs, paint))
     full_body.append(box("floor", (0, 1.6, (cowlZ - 9.0) / 2), (2 * hw - 1.0, 0.4, cowlZ + 8.0), trim))
-    full_body.append(box("sill_left", (-hw + 0.1, 1.9, (front - rear) / 2), (0.5, 1.4, front + rear - 9), black))
-    full_body.append(box("sill_right", (hw - 0.1, 1.9, (front - rear) / 2), (0.5, 1.4, front + rear - 9), black))
-    full_body.append(box("front_bumper", (0, 2.6, front - 0.4), (2 * hw - 0.4, 2.6, 1.0), paint_dark))
+    for nm, z0, z1, y0, y1 in (("front_bumper", front - 1.0, front + 0.2, 1.5, 3.9),
+                               ("rear_bumper", -rear - 0.2, -rear + 1.0, 1.6, 4.0)):
+        full_body.append(bw.body(nm, paint_dark, z0, z1, lambda z: hw - 0.5, lambda z, y1=y1: y1, lambda z, y0=y0: y0,
+                                 rt=lambda z: 0.6, rb=0.4, step=0.6))
     full_body.append(box("grille", (0, 4.6, front - 0.05), (2 * hw - 4.5, 1.4, 0.3), black))
     for side in (-1, 1):
         full_body.append(shape("headlamp_" + ("left" if side < 0 else "right"), "box",
-                               (side * (hw - 1.6), lamp_y, front - 0.05), (2.4, 0.9, 0.3),
+                               (side * (hw - 2.0), lamp_y, front - 0.35), (2.4, 0.9, 0.5),
                                mat((0.95, 0.95, 0.9), lit=False, emission=(0.6, 0.6, 0.55))))
         full_body.append(shape("tail_lamp_" + ("left" if side < 0 else "right"), "box",
-                               (side * (hw - 1.4), 5.6, -rear + 0.05), (2.2, 0.8, 0.3),
+                               (side * (hw - 1.9), 5.6, -rear + 0.2), (2.2, 0.8, 0.5),
                                mat((0.75, 0.05, 0.04), lit=False, emission=(0.35, 0.0, 0.0))))
-    full_body.append(box("rear_bumper", (0, 2.8, -rear + 0.4), (2 * hw - 0.4, 2.4, 1.0), paint_dark))
-    full_body.append(box("trunk", (0, cowlY - 0.2, -rear + 3.0), (2 * hw - 0.8, 0.5, 6.0), paint))
-    roofY = car["roofY"]
-    full_body.append(box("roof", (0, roofY, -3.0), (2 * hw - 2.4, 0.5, 9.0), paint))
+    # The roof: a rounded lid over the cabin, lined inside so the driver sees a ceiling.
+    roof_f, roof_b = ez + 4.4, -7.6
+    roof_round = bw.rounded_end(roof_f, roof_f - 1.2, depth_in=0.5, drop=0.2)
+    full_body.append(bw.body("roof", paint, roof_b, roof_f, lambda z: hw - 1.1 - roof_round(z)[0],
+                             lambda z: roofY + 0.2 - roof_round(z)[1], lambda z: roofY - 0.35, rt=lambda z: 0.55,
+                             rb=0.1, step=1.5))
+    full_body.append(box("headliner", (0, roofY - 0.42, (roof_f + roof_b) / 2), (2 * hw - 2.6, 0.1, roof_f - roof_b - 0.6),
+                         mat(scaled(car["trim"], 1.6))))
     full_body.append(beam("rear_pillar_left", (-hw + 0.7, cowlY, -rear + 5.5), (-hw + 1.3, roofY, -7.4), 0.9, 1.6, paint))
     full_body.append(beam("rear_pillar_right", (hw - 0.7, cowlY, -rear + 5.5), (hw - 1.3, roofY, -7.4), 0.9, 1.6, paint))
     full_body.append(beam("rear_window", (0, cowlY + 0.2, -rear + 5.8), (0, roofY - 0.1, -7.2), 2 * hw - 3.0, 0.2, glass))
+    # Rear side windows behind the driver, leaning in with the cabin; the front ones are wound
+    # down, so nothing tints the driver's view.
+    lean = math.degrees(math.atan2(0.8, roofY - cowlY))
+    win_f = ez - 1.0
+    for side in (-1, 1):
+        n = "left" if side < 0 else "right"
+        full_body.append(box("side_window_" + n, (side * (hw - 0.75), (cowlY + roofY) / 2 - 0.1, (roof_b + win_f) / 2),
+                             (0.08, roofY - cowlY - 0.5, win_f - roof_b), glass, (0, 0, side * lean)))
 
     # The bonnet, sloping down to the front, with the fenders a little proud of it at the sides.
     hood_len = front - 0.9 - cowlZ
     slope = math.degrees(math.atan2(cowlY - hoodFrontY, hood_len))
     hood_mid_y = (cowlY + hoodFrontY) / 2 - 0.25
     hood_mid_z = cowlZ + hood_len / 2
-    full_body.append(box("hood", (0, hood_mid_y, hood_mid_z), (2 * hw - 2.2, 0.5, hood_len + 0.4), paint, (slope, 0, 0)))
-    fender = car["fender"]
-    for side in (-1, 1):
-        n = "left" if side < 0 else "right"
-        full_body.append(box("fender_" + n, (side * (hw - 0.75), hood_mid_y + fender * 0.5, hood_mid_z),
-                             (1.5, 0.5 + fender, hood_len + 0.4), paint, (slope, 0, 0)))
     kind = car["kind"]
     if kind == "muscle":
         # Two racing stripes and a scoop whose mouth faces the wind.
@@ -444,7 +514,8 @@ def make_car(car, dials):
     collider = {"type": "BoxCollider", "center": [0, 5.0, (front - rear) / 2], "size": [2 * hw, 10.0, length],
                 "isTrigger": True}
     # The collision code's parts wait, switched off, for the run's set-up (and for a crash).
-    collisions = [{"type": "CarCollisionDetector", "enabled": False}, {"type": "CarCrashedMover", "enabled": False}]
+    collisions = [{"type": "CarCollisionDetector", "enabled": False}, {"type": "CarCrashedMover", "enabled": False},
+                  {"type": "CrashEffects"}]
     body = obj("body", tag="body", comps=[mover, collider] + collisions, children=[
         obj("full_body", tag="full_body", children=full_body),
         obj("interior", children=interior),

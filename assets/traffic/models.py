@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the traffic car templates (assets/traffic/*.json) from a few shape rules.
 
-Every car is made of the renderer's primitives and stands with its origin on the road, centred,
-nose along +z. The player mostly sees the cars from behind, so the rear gets the detail: tail
+Every car's body is lofted from cross-sections (assets/common/bodywork.py) with the details in
+the renderer's primitives; it stands with its origin on the road, centred, nose along +z. The player mostly sees the cars from behind, so the rear gets the detail: tail
 light clusters, stop lamps, indicators, rear window, number plate, bumper and exhaust.
 Run it from anywhere: python3 assets/traffic/models.py
 """
@@ -15,6 +15,9 @@ OUT = os.path.dirname(os.path.abspath(__file__))
 # command line (the check that the committed files are what this script writes uses a temporary one).
 if len(sys.argv) > 1:
     OUT = os.path.join(os.path.abspath(sys.argv[1]), "traffic")
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "common"))
+import bodywork as bw  # noqa: E402
 
 
 def mat(color, lit=True, emission=None, transparent=False, alpha=1.0):
@@ -143,41 +146,71 @@ def car_root(name, comps, children):
 # Passenger cars: a lower body, a glasshouse on top with sloped or upright ends.
 
 def passenger(name, paint, hw, front, back, body_h, cabin_h, cab_back, cab_front, clearance=1.3, rear="sloped",
-              wheel_r=1.7, inset=0.9, horn=1, speedy=False, extras=None, tail_round=False, spoiler=False):
+              wheel_r=1.7, inset=0.9, horn=1, speedy=False, extras=None, tail_round=False, spoiler=False,
+              nose_drop=0.7, deck_drop=0.0):
     top = clearance + body_h
+    axles = (-back + wheel_r * 2.0, front - wheel_r * 2.0)
+    nose = bw.rounded_end(front, front - 3.2, depth_in=0.8, drop=1.4)
+    tail = bw.rounded_end(-back, -back + 2.4, depth_in=0.6, drop=0.9)
+    hood_from = cab_front + 4.4
+
+    def width(z):
+        return hw - (nose(z)[0] if z > 0 else tail(z)[0])
+
+    def belt(z):
+        y = top
+        if z > hood_from:  # the bonnet falls away to the nose
+            y -= nose_drop * (z - hood_from) / max(front - hood_from, 1e-3)
+        if z < cab_back - 4.0 and rear == "sloped":
+            y -= deck_drop
+        return y - (nose(z)[1] if z > 0 else tail(z)[1])
+
     kids = [
-        part("paint_body", "box", (0, clearance + body_h / 2, (front - back) / 2), (2 * hw, body_h, front + back), paint),
-        part("sill", "box", (0, clearance + 0.25, (front - back) / 2), (2 * hw + 0.1, 0.5, front + back - 7), TRIM),
-        part("bumper_rear", "box", (0, clearance + 0.55, -back - 0.25), (2 * hw + 0.2, 1.1, 0.8), TRIM),
-        part("bumper_front", "box", (0, clearance + 0.55, front + 0.25), (2 * hw + 0.2, 1.1, 0.8), TRIM),
+        bw.body("paint_body", paint, -back, front, width, belt, lambda z: bw.arch(z, clearance, axles, wheel_r),
+                rt=lambda z: 1.1, top_w=lambda z: width(z) - 0.35, step=1.6,
+                extra=bw.arch_stations(axles, wheel_r) + [front - 0.2, -back + 0.2, hood_from]),
+        part("sill", "box", (0, clearance + 0.25, (axles[0] + axles[1]) / 2),
+             (2 * hw - 0.3, 0.5, axles[1] - axles[0] - 2 * (wheel_r + 0.5)), TRIM),
+        part("bumper_rear", "box", (0, clearance + 0.55, -back - 0.05), (2 * hw - 0.6, 1.1, 0.6), TRIM),
+        part("bumper_front", "box", (0, clearance + 0.55, front + 0.05), (2 * hw - 0.8, 1.1, 0.6), TRIM),
     ]
     cw = hw - inset
-    clen = cab_front - cab_back
-    kids.append(part("paint_roof", "box", (0, top + cabin_h - 0.25, (cab_front + cab_back) / 2),
-                     (2 * cw, 0.5, clen), paint))
-    # side glass and pillars
-    kids.append(part("glass_sides", "box", (0, top + (cabin_h - 0.5) / 2, (cab_front + cab_back) / 2),
-                     (2 * cw, cabin_h - 0.5, clen - 0.6), GLASS))
-    kids.append(part("paint_pillar_b", "box", (0, top + (cabin_h - 0.5) / 2, (cab_front + cab_back) / 2 - 0.5),
-                     (2 * cw + 0.08, cabin_h - 0.5, 0.9), paint))
-    # windscreen slopes down onto the bonnet
-    kids.append(part("glass_front", "wedge", (0, top + cabin_h / 2, cab_front + 2.2), (2 * cw, cabin_h, 4.4), GLASS))
+    roof_y = top + cabin_h
     if rear == "sloped":  # saloon: a raked rear window onto the boot lid
-        kids.append(part("glass_rear", "wedge", (0, top + cabin_h / 2, cab_back - 2.0), (2 * cw, cabin_h, 4.0),
-                         GLASS, rot=[0, 180, 0]))
-        kids.append(part("boot_lip", "box", (0, top + 0.15, -back + 0.6), (2 * hw - 0.4, 0.3, 1.0), paint))
-    else:  # hatch or estate: a near-upright tailgate with its window
-        kids.append(part("glass_rear", "box", (0, top + cabin_h * 0.48, cab_back - 0.15),
-                         (2 * cw - 0.6, cabin_h * 0.72, 0.3), GLASS, rot=[-8, 0, 0]))
-        kids.append(part("paint_tailgate", "box", (0, top + cabin_h * 0.45, cab_back - 0.05),
-                         (2 * cw + 0.05, cabin_h * 0.9, 0.2), paint))
+        back_base, back_top = cab_back - 4.0, cab_back
+    else:  # hatch or estate: a near-upright tailgate window
+        back_base, back_top = cab_back - 0.7, cab_back + 0.4
+    front_top, front_base = cab_front, cab_front + 4.4
+    secs, glass_top = bw.greenhouse_sections(back_base, back_top, front_top, front_base, top - 0.1, roof_y - 0.35,
+                                             hw - 0.45, cw, 0.9)
+    kids.append(bw.loft("glass_cabin", secs, GLASS))
+    # The roof: a painted lid over the glass, rounded at its edges.
+    rr = bw.rounded_end(cab_front + 0.6, cab_front - 0.6, depth_in=0.3, drop=0.15)
+    kids.append(bw.body("paint_roof", paint, back_top - 0.3, cab_front + 0.6, lambda z: cw + 0.12 - rr(z)[0],
+                        lambda z: roof_y - rr(z)[1], lambda z: roof_y - 0.6, rt=lambda z: 0.5, rb=0.1, step=1.5))
+    # Pillars in the paint: the B pillar at the middle of the side glass, the C pillars at the back.
+    side_y = (top + roof_y) / 2 - 0.2
+    kids.append(part("paint_pillar_b", "box", (0, side_y, (cab_front + cab_back) / 2 - 0.5),
+                     (2 * ((hw - 0.45 + cw) / 2) + 0.15, roof_y - top - 0.4, 0.9), paint))
+    for sx in (-1, 1):
+        kids.append(part(f"paint_pillar_c_{sx}", "box", (sx * ((hw - 0.45 + cw) / 2 - 0.05), side_y, back_top - 0.6),
+                         (0.5, roof_y - top - 0.4, 1.6), paint, rot=[0, 0, -sx * 9]))
+    if rear == "sloped":
+        kids.append(part("boot_lip", "box", (0, belt(-back + 0.8) + 0.02, -back + 0.8), (2 * hw - 1.6, 0.25, 0.9), paint))
+    else:
+        kids.append(part("paint_tailgate", "box", (0, roof_y - 0.55, back_base - 0.05), (2 * cw, 0.6, 0.3), paint))
     if spoiler:
         kids.append(part("spoiler_wing", "box", (0, top + 1.6, -back + 1.2), (2 * hw - 0.6, 0.25, 2.0), TRIM))
         for sx in (-1, 1):
             kids.append(part(f"spoiler_post_{sx}", "box", (sx * (hw - 2.0), top + 0.8, -back + 1.2), (0.3, 1.6, 0.8), TRIM))
         kids.append(part("diffuser", "box", (0, clearance - 0.1, -back + 0.2), (2 * hw - 2, 0.4, 1.0), TRIM))
-    lamp_y = top - 1.0
-    kids += rear_lights(hw, back, lamp_y, round_lamps=tail_round)
+    # Head lamps under the bonnet's edge, so the car reads from the front as well.
+    for sx in (-1, 1):
+        kids.append(part(f"head_lamp_{sx}", "box", (sx * (hw - 1.8), belt(front - 0.5) - 0.9, front - 0.1),
+                         (2.2, 0.8, 0.4), mat([0.92, 0.92, 0.85], lit=False)))
+    kids.append(part("grille", "box", (0, clearance + 1.6, front - 0.05), (2 * hw - 5.5, 1.0, 0.3), TRIM))
+    lamp_y = top - 1.0 - (tail(-back)[1] * 0.5)
+    kids += rear_lights(hw - 0.3, back, lamp_y, round_lamps=tail_round)
     kids += plate(back, clearance + 1.55)
     ex = [(hw - 2.6,)] if not speedy else [(-1.2,), (1.2,)]
     for i, (x,) in enumerate(ex):
@@ -185,8 +218,8 @@ def passenger(name, paint, hw, front, back, body_h, cabin_h, cab_back, cab_front
                          rot=[90, 0, 0]))
     kids += wheels(hw, front, back, wheel_r)
     kids += extras or []
-    kids += common(hw, front, back, top + cabin_h)
-    return car_root(name, [mover(hw, front, back, horn, speedy=speedy)], kids), top + cabin_h
+    kids += common(hw, front, back, roof_y)
+    return car_root(name, [mover(hw, front, back, horn, speedy=speedy)], kids), roof_y
 
 
 # ---------------------------------------------------------------------------------------------
@@ -196,11 +229,32 @@ def boxy(name, paint, hw, front, back, box_h, cab_len, clearance=1.6, horn=2, wi
          ambulance=False, light_bar_z=None, wheel_r=1.9):
     top = clearance + box_h
     body_len = front + back - cab_len
+    # One lofted shell: the tall box behind, the windscreen raked down onto a short bonnet.
+    zc = front - cab_len + 1.5          # the windscreen's top edge
+    bonnet_y = clearance + box_h * 0.5
+    axles = (-back + wheel_r * 2.0, front - wheel_r * 2.0)
+    nose = bw.rounded_end(front, front - 2.0, depth_in=0.6, drop=0.8)
+    tail = bw.rounded_end(-back, -back + 0.8, depth_in=0.25, drop=0.1)
+
+    def shell_top(z):
+        if z <= zc:
+            return top - tail(z)[1]
+        if z <= zc + 3.2:
+            return top + (bonnet_y + 0.6 - top) * (z - zc) / 3.2
+        return bonnet_y + 0.6 - 0.6 * (z - zc - 3.2) / max(front - zc - 3.2, 1e-3) - nose(z)[1]
+
+    def shell_w(z):
+        return hw - (nose(z)[0] if z > 0 else tail(z)[0])
     kids = [
-        part("paint_box", "box", (0, clearance + box_h / 2, -back + body_len / 2), (2 * hw, box_h, body_len), paint),
-        part("paint_cab", "box", (0, clearance + box_h * 0.36, front - cab_len / 2), (2 * hw, box_h * 0.72, cab_len), paint),
-        part("glass_front", "wedge", (0, clearance + box_h * 0.86, front - cab_len + 1.5), (2 * hw - 0.6, box_h * 0.28, 3.0),
-             GLASS),
+        bw.body("paint_box", paint, -back, front, shell_w, shell_top,
+                lambda z: bw.arch(z, clearance, axles, wheel_r), rt=lambda z: 1.4 if z < zc else 1.0,
+                top_w=lambda z: shell_w(z) - 0.25, step=2.0,
+                extra=bw.arch_stations(axles, wheel_r) + [zc, zc + 3.2, front - 0.2, -back + 0.2]),
+        bw.body("glass_front", GLASS, zc + 0.25, zc + 3.0, lambda z: hw - 0.5, lambda z: shell_top(z) + 0.07,
+                lambda z: shell_top(z) - 0.5, rt=lambda z: 0.9, rb=0.1, step=0.9),
+        part("glass_cab_sides", "box", (0, top - box_h * 0.3, zc - 1.0), (2 * hw + 0.06, box_h * 0.3, 3.4), GLASS),
+        part("paint_cab", "box", (0, clearance + 1.0, front - cab_len / 2), (2 * hw - 0.4, 1.6, cab_len - 1.0), TRIM),
+        part("grille", "box", (0, clearance + 2.4, front - 0.05), (2 * hw - 4.0, 1.4, 0.3), TRIM),
         part("bumper_rear", "box", (0, clearance + 0.5, -back - 0.25), (2 * hw + 0.2, 1.0, 0.8), TRIM),
         part("door_split", "box", (0, clearance + box_h / 2 + 0.3, -back - 0.06), (0.18, box_h - 1.4, 0.1), TRIM),
         part("step", "box", (0, clearance - 0.2, -back - 0.6), (2 * hw * 0.6, 0.3, 1.0), TRIM),
@@ -217,6 +271,9 @@ def boxy(name, paint, hw, front, back, box_h, cab_len, clearance=1.6, horn=2, wi
         kids.append(part("paint_stripe", "box", (0, clearance + box_h * 0.42, (front - back) / 2 - 0.5),
                          (2 * hw + 0.12, 0.9, front + back - 1), stripe))
         kids.append(part("rear_stripe", "box", (0, clearance + box_h * 0.42, -back - 0.07), (2 * hw, 0.9, 0.1), stripe))
+    for sx in (-1, 1):
+        kids.append(part(f"head_lamp_{sx}", "box", (sx * (hw - 1.7), bonnet_y - 0.5, front - 0.15), (2.0, 0.9, 0.4),
+                         mat([0.92, 0.92, 0.85], lit=False)))
     kids += rear_lights(hw, back, clearance + 1.8, lamp_w=1.5, lamp_h=2.2, x_in=0.9)
     kids += plate(back, clearance + 1.2, 0.1)
     kids += wheels(hw, front, back, wheel_r, width=1.8)
@@ -257,8 +314,12 @@ def pickup(name, paint):
     top = clearance + body_h
     bed_len = 11.0
     kids = [
-        part("paint_front", "box", (0, clearance + body_h / 2, front - 7), (2 * hw, body_h, 14), paint),
-        part("paint_cab", "box", (0, top + cab_h / 2 - 0.2, 0.5), (2 * hw - 1.2, cab_h - 0.4, 6.5), paint),
+        bw.body("paint_front", paint, -2.9, front, lambda z: hw - 0.7 * max(0.0, z - (front - 2.5)) / 2.5,
+                lambda z: top - 0.5 * max(0.0, z - 5.0) / (front - 5.0) - 0.6 * max(0.0, z - (front - 2.0)) / 2.0,
+                lambda z: bw.arch(z, clearance, (front - 4.4,), 2.2), rt=lambda z: 1.0, step=1.4,
+                extra=bw.arch_stations((front - 4.4,), 2.2) + [front - 2.5, front - 0.3]),
+        bw.body("paint_cab", paint, -2.75, 3.8, lambda z: hw - 0.6, lambda z: top + cab_h - 0.2, lambda z: top - 0.3,
+                rt=lambda z: 0.9, top_w=lambda z: hw - 1.2, step=1.6),
         part("glass_cab_rear", "box", (0, top + cab_h * 0.55, -2.8), (2 * hw - 2.6, cab_h * 0.45, 0.1), GLASS),
         part("glass_front", "wedge", (0, top + cab_h / 2 - 0.2, 5.2), (2 * hw - 1.2, cab_h - 0.4, 3.0), GLASS),
         part("glass_sides", "box", (0, top + cab_h * 0.55, 0.8), (2 * hw - 1.1, cab_h * 0.45, 5.0), GLASS),
@@ -285,7 +346,11 @@ def bus(name, paint):
     hw, front, back, clearance, h = 7.2, 27.0, 27.0, 1.5, 13.0
     top = clearance + h
     kids = [
-        part("paint_body", "box", (0, clearance + h / 2, 0), (2 * hw, h, front + back), paint),
+        bw.body("paint_body", paint, -back, front, lambda z: hw - 0.4 * max(0.0, abs(z) - (front - 1.0)),
+                lambda z: top - 0.5 * max(0.0, abs(z) - (front - 1.0)),
+                lambda z: bw.arch(z, clearance, (-back + 9.0, front - 6.5), 2.6), rt=lambda z: 1.6, step=3.0,
+                extra=bw.arch_stations((-back + 9.0, front - 6.5), 2.6) + [front - 1.0, -back + 1.0, front - 0.3, -back + 0.3]),
+        part("glass_front", "box", (0, clearance + h * 0.6, front + 0.02), (2 * hw - 1.6, h * 0.55, 0.1), GLASS),
         part("glass_band", "box", (0, clearance + h * 0.66, 1.5), (2 * hw + 0.1, h * 0.32, front + back - 6), GLASS),
         part("glass_rear", "box", (0, clearance + h * 0.7, -back - 0.06), (2 * hw - 2.0, h * 0.3, 0.1), GLASS),
         part("engine_grille", "box", (0, clearance + 3.2, -back - 0.08), (2 * hw - 5, 2.6, 0.1), TRIM),
@@ -310,7 +375,10 @@ def lorry(name, cab_paint, box_paint):
     kids = [
         part("paint_trailer", "box", (0, clearance + 1.5 + box_h / 2, -back + box_len / 2), (2 * hw, box_h, box_len), box_paint),
         part("chassis", "box", (0, clearance + 0.6, 0), (2 * hw - 3, 1.2, front + back - 1), TRIM),
-        part("paint_cab", "box", (0, clearance + 5.5, front - cab_len / 2), (2 * hw, 9.5, cab_len), cab_paint),
+        bw.body("paint_cab", cab_paint, front - cab_len, front, lambda z: hw - 0.5 * max(0.0, z - (front - 1.5)) / 1.5,
+                lambda z: clearance + 10.3 - 0.8 * max(0.0, z - (front - 1.5)) / 1.5,
+                lambda z: bw.arch(z, clearance + 0.8, (front - 5.0,), 2.5), rt=lambda z: 1.5, step=1.5,
+                extra=bw.arch_stations((front - 5.0,), 2.5) + [front - 1.5, front - 0.5]),
         part("glass_front", "box", (0, clearance + 7.5, front + 0.05), (2 * hw - 1.5, 3.2, 0.1), GLASS),
         part("cab_roof_fairing", "wedge", (0, clearance + 12.3, front - cab_len / 2), (2 * hw - 0.5, 4.0, cab_len),
              cab_paint, rot=[0, 180, 0]),
@@ -394,13 +462,14 @@ def main():
     for n, m in models.items():
         write(n, m)
     # Colour variants
-    saloon_paint = ["paint_body", "paint_roof", "paint_pillar_b", "boot_lip"]
+    saloon_paint = ["paint_body", "paint_roof", "paint_pillar_b", "paint_pillar_c_-1", "paint_pillar_c_1", "boot_lip"]
     variant("saloon_red", "saloon", paint(0.55, 0.05, 0.06), saloon_paint)
     variant("saloon_silver", "saloon", paint(0.7, 0.72, 0.74), saloon_paint)
     variant("hatchback_yellow", "hatchback", paint(0.95, 0.8, 0.2),
-            ["paint_body", "paint_roof", "paint_pillar_b", "paint_tailgate"])
+            ["paint_body", "paint_roof", "paint_pillar_b", "paint_pillar_c_-1", "paint_pillar_c_1", "paint_tailgate"])
     variant("suv_white", "suv", paint(0.9, 0.9, 0.9),
-            ["paint_body", "paint_roof", "paint_pillar_b", "paint_tailgate", "spare_cover"])
+            ["paint_body", "paint_roof", "paint_pillar_b", "paint_pillar_c_-1", "paint_pillar_c_1", "paint_tailgate",
+             "spare_cover"])
     variant("lorry_red", "lorry", paint(0.7, 0.12, 0.08), ["paint_cab", "cab_roof_fairing"])
 
 

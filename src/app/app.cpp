@@ -20,11 +20,13 @@
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/backends/sdl_locale/sdl_locale.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
+#include "game/flow/stored_progress.hpp"
 #include "game/save/store_notice.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/games_services_install.hpp"
-#include "platform/os/device_language.hpp"
+#include "game/services/promo_install.hpp"
 #include "game/services/sharing_install.hpp"
+#include "platform/os/device_language.hpp"
 #include "platform/os/quit_signals.hpp"
 
 namespace dravio {
@@ -50,6 +52,7 @@ int runApp(int argc, char** argv) {
 
     log::init(opt.dataDir, opt.verbose);
     platform::installQuitSignals();
+    platform::installSuspendSignals();
     std::filesystem::path assets = opt.assetsDir.empty() ? Assets::locateDefault(argv[0]) : std::filesystem::path(opt.assetsDir);
     if (!std::filesystem::exists(assets / "scenes")) {
         log::error("no game data in '{}' (expected a scenes/ folder); use --assets DIR", assets.string());
@@ -61,12 +64,7 @@ int runApp(int argc, char** argv) {
     window.width = opt.width;
     window.height = opt.height;
     window.iconFile = (assets / "icon" / "dravio_256.png").string();
-    window.onEvent = [](const SDL_Event& e) {
-        sdl_input::feed(e);
-        if (!Engine::exists()) return;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::get().setAppPaused(true);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) Engine::get().setAppPaused(false);
-    };
+    window.onEvent = [](const SDL_Event& e) { sdl_input::feed(e); };
     std::unique_ptr<RenderBackend> backend = makeRenderBackend(opt.headless, window);
     if (!backend) return kNoGraphicsExitCode;
     if (!opt.headless) {
@@ -106,6 +104,8 @@ int runApp(int argc, char** argv) {
     const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.
     auto gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
+    // The remote configuration and the promotions of the menu.
+    const auto promo = installPromoServices(opt.dataDir, opt.scene);
     // Saved progress that can be read but not written is said on screen too, not only in the log.
     StoreNotice::showIfReadOnly();
 
@@ -119,6 +119,9 @@ int runApp(int argc, char** argv) {
     }
 
     const std::string first = opt.scene.empty() ? StartAndGoToLogo::kLaunchScene : opt.scene;
+    // Past the start-up scene (the menu, say), the saved cash and cars are in memory from the start.
+    if (first != StartAndGoToLogo::kLaunchScene && first != StartAndGoToLogo::kStartUpScene)
+        StoredProgress::loadIfNotYet();
     if (!engine.world().loadSceneNow(first)) {
         log::error("cannot start: {}", engine.world().lastLoadError());
         return 1;
@@ -138,6 +141,7 @@ int runApp(int argc, char** argv) {
         }
         engine.frame(dt);
         platform::pollQuitSignal(engine);
+        platform::pollSuspendSignal(engine);
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
     }
     log::info("dravio stopping");

@@ -55,7 +55,7 @@ TEST(StartUpRun, AFreshInstallGoesFromTheLogoThroughTheStartUpToTheMenu) {
     EXPECT_EQ(lines.back()["scene"], "menu") << "the menu stays";
 }
 
-TEST(StartUpRun, ARunOpenedStraightPlaysWithTheSavedBalance) {
+TEST(StartUpRun, ARunOpenedStraightPaysTheScoreOnTopOfTheSavedBalance) {
     const testing::TempDir tmp;
     {
         // A player's saved progress: 4321 cash and the third car.
@@ -69,15 +69,28 @@ TEST(StartUpRun, ARunOpenedStraightPlaysWithTheSavedBalance) {
         fgStorage::Reload();
         resetGame();
     }
-    const auto lines = runProgram(tmp.path(),
-                                  R"({"frame": 1, "inspect": ["Globals.totalCoins", "Globals.hasCar3", "Globals.hasCar4"]})"
-                                  "\n",
-                                  "--seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --until 0.1");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["scene"], "lvl_son2_truck");
-    EXPECT_EQ(lines[0]["values"]["Globals.totalCoins"], 4321);
-    EXPECT_EQ(lines[0]["values"]["Globals.hasCar3"], true);
-    EXPECT_EQ(lines[0]["values"]["Globals.hasCar4"], false);
+    // A run opened straight: the saved balance is there from the first frame, and the game over
+    // pays the score on top of it (not on top of 0).
+    const std::string crashWith90 =
+        R"({"frame": 1, "inspect": ["Globals.totalCoins", "Globals.hasCar3", "Globals.hasCar4"]})" "\n"
+        R"({"at": 6.0, "set": {"path": "HUDManager.curScore", "value": 90}})" "\n"
+        R"({"at": 6.0, "set": {"path": "GameStateManager.carState", "value": "CRASHED"}})" "\n"
+        R"({"at": 8.0, "inspect": ["Globals.totalCoins", "GameStateManager.gameState"]})" "\n";
+    const auto first =
+        runProgram(tmp.path(), crashWith90, "--seed 1 --frame-dt 0.0166667 --ads none --scene lvl_son2_truck --until 8.1");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0]["scene"], "lvl_son2_truck");
+    EXPECT_EQ(first[0]["values"]["Globals.totalCoins"], 4321);
+    EXPECT_EQ(first[0]["values"]["Globals.hasCar3"], true);
+    EXPECT_EQ(first[0]["values"]["Globals.hasCar4"], false);
+    EXPECT_EQ(first[1]["values"]["GameStateManager.gameState"], "FINISHED");
+    EXPECT_EQ(first[1]["values"]["Globals.totalCoins"], 4411);
+
+    // The next launch, straight into the menu, reads what the game over stored.
+    const auto second = runProgram(tmp.path(), R"({"frame": 1, "inspect": ["Globals.totalCoins"]})" "\n",
+                                   "--seed 1 --frame-dt 0.0166667 --ads none --scene menu --until 0.1");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0]["values"]["Globals.totalCoins"], 4411);
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ void Engine::requestQuit(int code) {
 }
 
 void Engine::setAppPaused(bool paused) {
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
     world_.appPaused(paused);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].sys->appPaused(paused);
 }

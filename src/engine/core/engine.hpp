@@ -89,8 +89,11 @@ public:
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
 
-    // The app went to the background (true) or came back (false).
+    // The app went to the background (true) or came back (false): the window lost its focus
+    // or was minimised, or the process was suspended. Every component's and system's pause
+    // hook hears it once per change; telling it twice the same is ignored.
     void setAppPaused(bool paused);
+    bool appPaused() const { return appPaused_; }
 
 private:
     struct Entry {
@@ -105,6 +108,7 @@ private:
     std::vector<Entry> systems_;
     World world_;
     bool quit_ = false;
+    bool appPaused_ = false;
     int exitCode_ = 0;
 };
 

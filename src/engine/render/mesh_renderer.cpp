@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/render/live_list.hpp"
+#include "engine/render/loft_mesh.hpp"
 #include "engine/render/primitive_mesh.hpp"
 
 namespace dravio {
@@ -24,7 +25,21 @@ void MeshRenderer::fields(FieldVisitor& v) {
                                mesh = name;
                                return true;
                            }))
-        .unit("mesh").about("box, cylinder, wedge, plane, quad, sphere, or a mesh asset");
+        .unit("mesh").about("box, cylinder, wedge, plane, quad, sphere, or loft (with its sections)");
+    v.property("loft", PropertyField(
+                           "loft", [this] { return loftId < 0 ? Json() : loftToJson(LoftLibrary::shape(loftId)); },
+                           [this](const Json& j, FieldContext& ctx) {
+                               if (j.is_null()) {  // no sections: what a copy of a plain shape carries
+                                   loftId = -1;
+                                   return true;
+                               }
+                               std::string error;
+                               const auto shape = loftFromJson(j, error);
+                               if (!shape) return ctx.fail(error);
+                               loftId = LoftLibrary::add(*shape);
+                               return true;
+                           }))
+        .unit("sections").about("a loft mesh's cross-sections along z: {\"sections\": [{\"z\", \"points\": [[x, y], ...]}]}");
     v("segments", segments).unit("count").range(3, 1024).about("segments around a cylinder or sphere");
     v("materials", materials).unit("materials").about("one material per part of the mesh");
     v("mainTextureOffset", mainTextureOffset)
@@ -42,16 +57,18 @@ Material& MeshRenderer::material() {
 const MeshRenderer::Placement* MeshRenderer::placement() {
     const Transform& t = transform();
     const uint32_t version = t.worldVersion();
-    const bool meshSame = placedVersion_ != 0 && placedMesh_ == mesh && placedSegments_ == segments;
+    const bool meshSame = placedVersion_ != 0 && placedMesh_ == mesh && placedSegments_ == segments &&
+                          placedLoft_ == loftId;
     if (meshSame && placedVersion_ == version) return meshKnown_ ? &placement_ : nullptr;
     if (!meshSame) {
         placedMesh_ = mesh;
         placedSegments_ = segments;
+        placedLoft_ = loftId;
         const auto shape = primitiveFromName(mesh);
-        meshKnown_ = shape.has_value();
+        meshKnown_ = shape.has_value() && (*shape != PrimitiveShape::Loft || loftId >= 0);
         if (shape) {
             placement_.shape = *shape;
-            placement_.segments = effectiveSegments(*shape, segments);
+            placement_.segments = *shape == PrimitiveShape::Loft ? loftId : effectiveSegments(*shape, segments);
         }
     }
     placedVersion_ = version;
@@ -61,13 +78,17 @@ const MeshRenderer::Placement* MeshRenderer::placement() {
     }
     const Mat4& model = t.localToWorld();
     placement_.mirrored = glm::determinant(Mat3(model)) < 0.f;
-    placement_.bounds = transformBounds(primitiveBounds(placement_.shape), model);
+    placement_.bounds = transformBounds(meshBounds(placement_.shape, placement_.segments), model);
     return &placement_;
 }
 
 void MeshRenderer::reportBadMesh() {
     if (reportedMesh_ == mesh) return;
     reportedMesh_ = mesh;
+    if (mesh == "loft") {
+        log::error("MeshRenderer on '{}': a loft mesh without its sections; it is not drawn", gameObject().name);
+        return;
+    }
     log::error("MeshRenderer on '{}': unknown mesh '{}' (known: {}); it is not drawn", gameObject().name, mesh,
                primitiveNameList());
 }

@@ -16,12 +16,14 @@ public:
     MeshRenderer();
     ~MeshRenderer() override;
 
-    std::string mesh = "box";          // box, cylinder, wedge, plane, quad, sphere
+    std::string mesh = "box";          // box, cylinder, wedge, plane, quad, sphere, loft
     int segments = 16;                 // around a cylinder or sphere
     std::vector<Material> materials{Material{}};
     Vec2 mainTextureOffset{0.f};       // added to the texture coordinates (sprite-sheet frames)
     int lightmapIndex = -1;            // baked-lighting slot; kept for the scenes, not drawn
     Vec4 lightmapScaleOffset{1.f, 1.f, 0.f, 0.f};
+    // The sections of a "loft" mesh, as its number in the LoftLibrary; -1: none given.
+    int loftId = -1;
 
     void fields(FieldVisitor& v) override;
 
@@ -50,6 +52,7 @@ private:
     Placement placement_;
     std::string placedMesh_;
     int placedSegments_ = 0;
+    int placedLoft_ = -1;
     bool meshKnown_ = false;
     uint32_t placedVersion_ = 0;  // of the world matrix; 0: never placed
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/loft_mesh.hpp"
+
 namespace dravio {
 
 namespace {
@@ -136,6 +138,7 @@ std::optional<PrimitiveShape> primitiveFromName(std::string_view name) {
     if (name == "plane") return PrimitiveShape::Plane;
     if (name == "quad") return PrimitiveShape::Quad;
     if (name == "sphere") return PrimitiveShape::Sphere;
+    if (name == "loft") return PrimitiveShape::Loft;
     return std::nullopt;
 }
 
@@ -147,15 +150,17 @@ const char* primitiveName(PrimitiveShape s) {
         case PrimitiveShape::Plane: return "plane";
         case PrimitiveShape::Quad: return "quad";
         case PrimitiveShape::Sphere: return "sphere";
+        case PrimitiveShape::Loft: return "loft";
     }
     return "?";
 }
 
-const char* primitiveNameList() { return "box, cylinder, wedge, plane, quad, sphere"; }
+const char* primitiveNameList() { return "box, cylinder, wedge, plane, quad, sphere, loft"; }
 
 int effectiveSegments(PrimitiveShape s, int segments) {
     if (s == PrimitiveShape::Cylinder) return segments <= 0 ? 16 : std::clamp(segments, 3, 128);
     if (s == PrimitiveShape::Sphere) return segments <= 0 ? 16 : std::clamp(segments, 4, 64);
+    if (s == PrimitiveShape::Loft) return segments;  // the loft's number, not a count
     return 0;
 }
 
@@ -169,6 +174,7 @@ MeshData buildPrimitive(PrimitiveShape s, int segments) {
         case PrimitiveShape::Plane: buildPlane(b); break;
         case PrimitiveShape::Quad: buildQuad(b); break;
         case PrimitiveShape::Sphere: buildSphere(b, seg); break;
+        case PrimitiveShape::Loft: return LoftLibrary::mesh(seg);
     }
     return std::move(b.m);
 }
@@ -179,6 +185,10 @@ Bounds primitiveBounds(PrimitiveShape s) {
         case PrimitiveShape::Quad: return {{-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}};
         default: return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
     }
+}
+
+Bounds meshBounds(PrimitiveShape s, int segments) {
+    return s == PrimitiveShape::Loft ? LoftLibrary::bounds(segments) : primitiveBounds(s);
 }
 
 Bounds transformBounds(const Bounds& b, const Mat4& m) {

@@ -7,6 +7,8 @@
 //   plane     1 x 1 in x-z, facing +y (ground, road markings)
 //   quad      1 x 1 in x-y, facing -z (sprites, signs seen by a camera looking down +z)
 //   sphere    radius 0.5
+//   loft      sections skinned along z (loft_mesh.hpp); `segments` is its number in the
+//             LoftLibrary and the size is the loft's own
 // Triangles wind so that (b - a) x (c - a) points out of the surface.
 #include <cstdint>
 #include <optional>
@@ -17,7 +19,7 @@
 
 namespace dravio {
 
-enum class PrimitiveShape : uint8_t { Box, Cylinder, Wedge, Plane, Quad, Sphere };
+enum class PrimitiveShape : uint8_t { Box, Cylinder, Wedge, Plane, Quad, Sphere, Loft };
 
 struct MeshVertex {
     Vec3 position;
@@ -37,7 +39,7 @@ struct Bounds {
 
 std::optional<PrimitiveShape> primitiveFromName(std::string_view name);
 const char* primitiveName(PrimitiveShape s);
-// "box, cylinder, wedge, plane, quad, sphere", for error messages.
+// "box, cylinder, wedge, plane, quad, sphere, loft", for error messages.
 const char* primitiveNameList();
 
 // Round shapes take a number of segments around; other shapes ignore it. Out-of-range counts
@@ -45,8 +47,10 @@ const char* primitiveNameList();
 int effectiveSegments(PrimitiveShape s, int segments);
 
 MeshData buildPrimitive(PrimitiveShape s, int segments);
-// Box around the shape in its own space.
+// Box around the shape in its own space (a loft's: see meshBounds).
 Bounds primitiveBounds(PrimitiveShape s);
+// Box around the shape drawn with these segments: for a loft, the loft's own.
+Bounds meshBounds(PrimitiveShape s, int segments);
 // Box around `b` after `m` (the 8 corners' enclosure).
 Bounds transformBounds(const Bounds& b, const Mat4& m);
 

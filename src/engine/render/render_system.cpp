@@ -115,6 +115,7 @@ void RenderSystem::frameStart() {
     if (!writing_.empty()) collectShots(false);
     backend_->pollEvents();
     ui_.clear();
+    effects_.clear();
 }
 
 bool RenderSystem::requestScreenshot(const std::string& path, std::function<void(bool)> done) {
@@ -346,6 +347,7 @@ void RenderSystem::render() {
     frame_.height = backend_->height();
     frame_.views.resize(cams.size());
     for (size_t i = 0; i < cams.size(); ++i) buildView(*cams[i], frame_.views[i], drawables);
+    if (!effects_.cmds.empty()) ui_.cmds.insert(ui_.cmds.begin(), effects_.cmds.begin(), effects_.cmds.end());
     frame_.ui = &ui_;
     planUiBatches(ui_, frame_.uiBatches);
 

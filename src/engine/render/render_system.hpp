@@ -38,6 +38,9 @@ public:
     void render() override;
 
     UiDrawList& uiDrawList() { return ui_; }
+    // Screen effects of the game's own (a crash's flash): quads filled during the frame's
+    // updates, drawn under the UI; emptied at the start of every frame.
+    UiDrawList& effectsDrawList() { return effects_; }
     RenderBackend& backend() { return *backend_; }
     int screenWidth() const { return backend_->width(); }
     int screenHeight() const { return backend_->height(); }
@@ -66,6 +69,7 @@ private:
 
     std::unique_ptr<RenderBackend> backend_;
     UiDrawList ui_;
+    UiDrawList effects_;
     RenderFrame frame_;
     int drawCalls_ = 0;
     int frames_ = 0;

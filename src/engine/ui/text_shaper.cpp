@@ -122,7 +122,7 @@ struct Run {
     hb_script_t script = HB_SCRIPT_COMMON;
 };
 
-ShapedLine shape(Fonts& f, const std::u32string& cps, bool bold) {
+ShapedLine shape(Fonts& f, const std::u32string& cps, bool bold, Direction direction) {
     ShapedLine line;
     const size_t n = cps.size();
     if (n == 0) return line;
@@ -136,7 +136,9 @@ ShapedLine shape(Fonts& f, const std::u32string& cps, bool bold) {
         std::vector<FriBidiBracketType> brackets(n);
         fribidi_get_bidi_types(str.data(), static_cast<FriBidiStrIndex>(n), types.data());
         fribidi_get_bracket_types(str.data(), static_cast<FriBidiStrIndex>(n), types.data(), brackets.data());
-        FriBidiParType base = FRIBIDI_PAR_ON;
+        FriBidiParType base = direction == Direction::LeftToRight   ? FRIBIDI_PAR_LTR
+                              : direction == Direction::RightToLeft ? FRIBIDI_PAR_RTL
+                                                                    : FRIBIDI_PAR_ON;
         if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), static_cast<FriBidiStrIndex>(n), &base,
                                                  levels.data()))
             std::fill(levels.begin(), levels.end(), 0);
@@ -239,11 +241,20 @@ LineMetrics metrics(bool bold) {
     return m;
 }
 
-std::shared_ptr<const ShapedLine> shapeLine(std::string_view utf8, bool bold) {
+Direction textDirection(std::string_view utf8) {
+    for (char32_t cp : ui_text::decodeUtf8(utf8)) {
+        const FriBidiCharType t = fribidi_get_bidi_type(cp);
+        if (FRIBIDI_IS_STRONG(t)) return FRIBIDI_IS_RTL(t) ? Direction::RightToLeft : Direction::LeftToRight;
+    }
+    return Direction::Auto;
+}
+
+std::shared_ptr<const ShapedLine> shapeLine(std::string_view utf8, bool bold, Direction direction) {
     Fonts& f = fontsLoaded();
     std::lock_guard<std::mutex> g(f.lock);
     auto& cache = f.cache[bold ? 1 : 0];
-    const std::string key(utf8);
+    std::string key(utf8);
+    key.push_back(static_cast<char>(direction));  // never part of a text: a NUL, 1 or 2
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const std::u32string cps = ui_text::decodeUtf8(utf8);
     std::shared_ptr<ShapedLine> line;
@@ -251,7 +262,7 @@ std::shared_ptr<const ShapedLine> shapeLine(std::string_view utf8, bool bold) {
         line = std::make_shared<ShapedLine>();
         line->width = static_cast<float>(cps.size()) * kFallbackAdvance;
     } else {
-        line = std::make_shared<ShapedLine>(shape(f, cps, bold));
+        line = std::make_shared<ShapedLine>(shape(f, cps, bold, direction));
     }
     if (cache.size() >= kCacheSize) cache.clear();
     cache.emplace(key, line);

@@ -51,7 +51,13 @@ bool available();
 const std::vector<FontFile>& fonts();
 LineMetrics metrics(bool bold);
 
+// Which way a text reads: its first strong letter's direction (Auto), or given.
+enum class Direction { Auto, LeftToRight, RightToLeft };
+// The direction of a whole text of several lines, so that every line of a label reads the same
+// way (an Arabic line that starts with "Esc" still reads from the right).
+Direction textDirection(std::string_view utf8);
+
 // One line (no '\n'), shaped. Kept in a small cache: labels ask again for the same texts every frame.
-std::shared_ptr<const ShapedLine> shapeLine(std::string_view utf8, bool bold);
+std::shared_ptr<const ShapedLine> shapeLine(std::string_view utf8, bool bold, Direction direction = Direction::Auto);
 
 }  // namespace dravio::text

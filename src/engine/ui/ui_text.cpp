@@ -47,9 +47,13 @@ float blockWidth(std::string_view utf8, float px, bool bold, int* lines) {
     float widest = 0.f;
     int n = 0;
     size_t start = 0;
+    // Shaped as the renderer shapes them: every line in the whole text's direction.
+    const text::Direction dir = text::textDirection(utf8);
     while (true) {
         const size_t nl = utf8.find('\n', start);
-        widest = std::max(widest, lineWidth(utf8.substr(start, nl == std::string_view::npos ? nl : nl - start), px, bold));
+        std::string_view line = utf8.substr(start, nl == std::string_view::npos ? nl : nl - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        widest = std::max(widest, text::shapeLine(line, bold, dir)->width * px);
         ++n;
         if (nl == std::string_view::npos) break;
         start = nl + 1;

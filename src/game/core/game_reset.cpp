@@ -18,6 +18,7 @@
 #include "game/services/gpgs_manager.hpp"
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
+#include "game/services/ovalis_handler.hpp"
 #include "game/world/location_look.hpp"
 
 namespace dravio {
@@ -44,7 +45,7 @@ void remember(T&... vars) {
              G::carHitState, G::timesBrakePressed, G::BRAKE_REMINDER_FREQUENCY, G::timesCrashed, G::lastPlayedMusicNo);
     remember(Globals::totalCoins, Globals::hasCar2, Globals::hasCar3, Globals::hasCar4, Globals::hasCar5,
              Globals::selectedCar, Globals::trafficWarmedUp);
-    remember(StoredProgress::loaded, CrossPromoManager::OvalisInitialized, StartAndGoToLogo::qualityChosen);
+    remember(StoredProgress::loaded, StartAndGoToLogo::qualityChosen);
     restorers().push_back([start = FrameRate::target()] { FrameRate::setTarget(start); });
     remember(SoundManager::soundVolume, SoundManager::musicVolume);
     remember(Autopilot::requested);
@@ -56,6 +57,7 @@ void remember(T&... vars) {
     remember(GPGSIds::leaderboard_scores, GPGSIds::achievement_score_250_points, GPGSIds::achievement_score_500_points,
              GPGSIds::achievement_score_1000_points, GPGSIds::achievement_score_2000_points,
              GPGSIds::achievement_score_5000_points);
+    remember(CrossPromoManager::OvalisInitialized, CrossPromoManager::appBundleId, OvalisHandler::LogDebug);
     return true;
 }();
 

@@ -24,6 +24,7 @@
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/core/scene_services.hpp"
+#include "game/menu/localize_atlas.hpp"
 #include "game/menu/options_slider_manager.hpp"
 #include "game/save/globals.hpp"
 #include "game/save/save_game_manager.hpp"
@@ -46,14 +47,10 @@ DRAVIO_STATIC_FIELDS(HUDManager) {
 namespace {
 using GSM = GameStateManager;
 
-// The texts the HUD looks up; each is a key of the localization table.
-std::string goLabel() { return Localization::get("label_go"); }
-std::string waitingLabel() { return Localization::get("label_waiting"); }
-std::string rewardLabel(int reward) {
-    std::string s = Localization::get("label_reward");
-    if (auto at = s.find("%1"); at != std::string::npos) s.replace(at, 2, std::to_string(reward));
-    return s;
-}
+// The texts the HUD builds at run time, in the player's language.
+std::string goLabel() { return LocalizeAtlas::getGoLabel(); }
+std::string waitingLabel() { return LocalizeAtlas::getWaitingLabel(); }
+std::string rewardLabel(int reward) { return LocalizeAtlas::getRewardLabel(reward); }
 
 template <class T>
 T* componentOf(const ObjRef& o) {
@@ -618,6 +615,9 @@ void HUDManager::afterDailyContinueAnim() {
 }
 
 void HUDManager::watchVideoContinuePressed() {
+    // Only the offer on screen may ask: a completed video otherwise would bring back a car
+    // that never crashed.
+    if (!panelDailyContinue || !panelDailyContinue->activeSelf()) return;
     shouldRewardContinue = true;
     MyVideoAdManager::DisplayVideo();
 }
@@ -722,7 +722,7 @@ void HUDManager::displayNoRewardDialog() {
     setModalLevel(MODAL_LEVEL_2);
     if (auto* fader = componentOf<Widget>(sprite_black_fader)) fader->setColliderEnabled(true);
     show(panel_vungle_reward, true);
-    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(Localization::get("label_vungle_no_reward"));
+    if (auto* l = componentOf<Label>(label_vungle_success)) l->setText(LocalizeAtlas::getVungleNoRewardLabel());
     closeDialogCallback = "vungleRewardBackPressed";
 }
 

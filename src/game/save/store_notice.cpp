@@ -6,6 +6,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/localization.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/ui_root.hpp"
@@ -14,6 +15,18 @@
 namespace dravio {
 
 DRAVIO_REGISTER_COMPONENT(StoreNotice);
+
+namespace {
+
+constexpr float kTextWidth = 1140.f;  // UI units the text may take on the note (1180 wide)
+
+// The note in the player's language; in English when the language table is missing or broken,
+// as a note about a fault must be read whatever else has gone wrong.
+std::string say(const char* key, const char* english) {
+    return Localization::has(key) ? Localization::get(key) : std::string(english);
+}
+
+}  // namespace
 
 void StoreNotice::fields(FieldVisitor& v) {
     v("text", text).about("what the note about the unsaved progress says; empty once it has gone");
@@ -27,8 +40,10 @@ bool StoreNotice::showIfReadOnly() {
     go->addComponent<UiRoot>();
     auto* n = go->addComponent<StoreNotice>();
     n->text = platform::progressHeldByAnotherCopy()
-                  ? "Another copy of the game holds your progress: nothing you earn here is saved until it closes."
-                  : "Your progress cannot be saved right now (the data folder cannot be written). The game keeps trying.";
+                  ? say("label_progress_held",
+                        "Another copy of the game holds your progress: nothing you earn here is saved until it closes.")
+                  : say("label_progress_unwritable",
+                        "Your progress cannot be saved right now (the data folder cannot be written). The game keeps trying.");
     n->build();
     return true;
 }
@@ -48,6 +63,8 @@ void StoreNotice::build() {
     label->fontSize = 22.f;
     label->depth = 1;
     label->setText(text);
+    // Longer languages are set smaller to stay on the note.
+    if (const float w = label->layoutSize().x; w > kTextWidth) label->fontSize *= kTextWidth / w;
 }
 
 void StoreNotice::onUpdate() {

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
-#include "engine/ui/localization.hpp"
+#include "game/menu/localize_atlas.hpp"
 #include "platform/os/device_info.hpp"
 #include "platform/os/link_opener.hpp"
 #include "platform/settings/settings_file.hpp"
@@ -108,10 +108,7 @@ std::string GeneralUtils::myEscapeURL(const std::string& text) {
     return out;
 }
 
-std::string GeneralUtils::mailSubjectLabel() {
-    if (Localization::language() == "Turkish") return Localization::get("label_mail_subject");
-    return "Suggestion/Bug Report from user:";
-}
+std::string GeneralUtils::mailSubjectLabel() { return LocalizeAtlas::getMailSubjectLabel(); }
 
 std::string GeneralUtils::mailLink(const std::string& subject, const std::string& body) {
     return "mailto:" + supportMail + "?subject=" + myEscapeURL(subject) + "&body=" + myEscapeURL(body);

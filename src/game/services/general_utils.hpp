@@ -60,8 +60,8 @@ public:
     // Form escaping (letters, digits and "-_.*" stay, a blank becomes "+", every other byte
     // "%XX"), then every "+" written as "%20": mail programs keep a "+" as it stands.
     static std::string myEscapeURL(const std::string& text);
-    // The subject's first words: the table's "label_mail_subject" in Turkish, in every other
-    // language the fixed English text.
+    // The subject's first words (LocalizeAtlas: the table's text in Turkish, in every other
+    // language the fixed English one).
     static std::string mailSubjectLabel();
 
     // Opens `address` for the page `what`; nothing (logged) when it is empty.

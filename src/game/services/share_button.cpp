@@ -1,16 +1,16 @@
 #include "game/services/share_button.hpp"
 
-#include "engine/core/handlers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "game/hud/hud_manager.hpp"
 
 namespace dravio {
 
 DRAVIO_REGISTER_COMPONENT(ShareButton);
 
 void ShareButton::fields(FieldVisitor& v) {
-    v("osdManager", osdManager).about("object carrying the run's HUDManager; found by name on the first frame when empty");
+    v("osdManager", osdManager).about("the run's HUDManager; the one on the object \"HUDManager\" when empty");
 }
 
 void ShareButton::actions(ActionBinder& a) {
@@ -18,18 +18,17 @@ void ShareButton::actions(ActionBinder& a) {
 }
 
 void ShareButton::onStart() {
-    if (!osdManager) osdManager = world().find(kHudObject);
+    if (osdManager) return;
+    if (GameObject* go = world().find(kHudObject)) osdManager.reset(go->getComponent<HUDManager>());
 }
 
 void ShareButton::OnClick() {
-    Component* hud = osdManager ? osdManager->getComponent(kHudClass) : nullptr;
-    std::function<void()> fn = hud ? findHandler(*hud, kHandler) : nullptr;
-    if (!fn) {
-        log::error("share button '{}': no {}.{} to ask (object \"{}\")", gameObject().name, kHudClass, kHandler,
-                   osdManager ? osdManager->name : std::string(kHudObject));
+    HUDManager* hud = osdManager.get();
+    if (!hud) {
+        log::error("share button '{}': there is no HUDManager to share the screen", gameObject().name);
         return;
     }
-    fn();
+    hud->shareScreenPressed();
 }
 
 }  // namespace dravio

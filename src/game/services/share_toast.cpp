@@ -40,18 +40,19 @@ bool ShareToast::show(const std::string& fileName) {
 
 void ShareToast::build() {
     GameObject* p = world().create("Note", &gameObject());
-    p->transform.setLocalPosition({0.f, 150.f, 0.f});
+    // Along the bottom edge, clear of the game-over screen's buttons.
+    p->transform.setLocalPosition({0.f, 30.f, 0.f});
     panel_ = p->addComponent<Panel>();
     panel_->anchor = UiAnchor::Bottom;
     panel_->depth = 950;
     panel_->alpha = 0.f;
     auto* bg = world().create("Background", p)->addComponent<Sprite>();
-    bg->setSize({760.f, 60.f});
+    bg->setSize({720.f, 46.f});
     bg->shape = SpriteShape::Rounded;
-    bg->cornerRadius = 16.f;
+    bg->cornerRadius = 14.f;
     bg->color = {0.06f, 0.09f, 0.14f, 0.88f};
     label_ = world().create("Text", p)->addComponent<Label>();
-    label_->fontSize = 24.f;
+    label_->fontSize = 22.f;
     label_->depth = 1;
 }
 

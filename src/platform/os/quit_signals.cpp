@@ -16,6 +16,15 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch
 
 extern "C" void onQuitSignal(int sig) { g_signal.store(sig, std::memory_order_relaxed); }
 
+std::atomic<bool> g_suspend{false};
+std::atomic<bool> g_continued{false};
+extern "C" void onSuspendSignal(int sig) {
+    if (sig == SIGTSTP)
+        g_suspend.store(true, std::memory_order_relaxed);
+    else
+        g_continued.store(true, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 void installQuitSignals() {
@@ -24,6 +33,27 @@ void installQuitSignals() {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+void installSuspendSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onSuspendSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTSTP, SIGCONT}) sigaction(sig, &sa, nullptr);
+}
+
+void pollSuspendSignal(Engine& engine) {
+    if (g_suspend.exchange(false, std::memory_order_relaxed)) {
+        log::info("suspended: the game goes to the background");
+        engine.setAppPaused(true);
+        g_continued.store(false, std::memory_order_relaxed);
+        raise(SIGSTOP);  // stops here until SIGCONT
+    }
+    if (g_continued.exchange(false, std::memory_order_relaxed) && engine.appPaused()) {
+        log::info("continued: the game is back");
+        engine.setAppPaused(false);
+    }
 }
 
 int quitSignal() { return g_signal.load(std::memory_order_relaxed); }

@@ -16,4 +16,11 @@ void pollQuitSignal(Engine& engine);
 // The signal received since installation (SIGTERM, SIGINT or SIGHUP), 0 for none.
 int quitSignal();
 
+// SIGTSTP (Ctrl+Z, the desktop's suspend) and SIGCONT: the game goes to the background the way
+// a phone app does. The handler only notes the signal; the frame loop tells the engine the app
+// is paused (the run's pause menu opens, the progress is written) and then stops the process
+// for real; when it is continued it tells the engine the app is back.
+void installSuspendSignals();
+void pollSuspendSignal(Engine& engine);
+
 }  // namespace dravio::platform

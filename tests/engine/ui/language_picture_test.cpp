@@ -28,10 +28,12 @@ std::string replaced(std::string s, const std::string& what, const std::string& 
 
 class LanguagePicture : public UiTest {
 protected:
+    // The screen's height in pixels (the sheets of every text need more than one screen's).
+    virtual int screenHeight() const { return kH; }
     void SetUp() override {
         WindowOptions opt;
         opt.width = kW;
-        opt.height = kH;
+        opt.height = screenHeight();
         opt.hidden = true;
         opt.vsync = false;
         opt.msaaSamples = 0;
@@ -39,7 +41,7 @@ protected:
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the picture is not made";
         EngineOptions o = options();
         o.screenWidth = kW;
-        o.screenHeight = kH;
+        o.screenHeight = screenHeight();
         o.render = std::move(backend);
         bootUi(std::move(o));
         renderer = engine->system<RenderSystem>();
@@ -113,8 +115,12 @@ TEST_F(LanguagePicture, EveryLanguageIsDrawnInsideItsMeasuredBox) {
     shootAndCheck(rows, names, "languages.png");
 }
 
-// Every text of the table in one language, in two columns: the sheets a translator checks.
-class LanguageSheet : public LanguagePicture, public ::testing::WithParamInterface<const char*> {};
+// Every text of the table in one language, in two columns on a tall screen: the sheets a
+// translator checks.
+class LanguageSheet : public LanguagePicture, public ::testing::WithParamInterface<const char*> {
+protected:
+    int screenHeight() const override { return 2 * kH; }
+};
 
 TEST_P(LanguageSheet, EveryTextIsDrawnInsideItsMeasuredBox) {
     Localization::setLanguage(GetParam());
@@ -123,22 +129,21 @@ TEST_P(LanguageSheet, EveryTextIsDrawnInsideItsMeasuredBox) {
     const Json table = Json::parse(in);
     std::vector<Label*> labels;
     std::vector<std::string> names;
+    // UI units: the screen is 768 high whatever its pixels.
+    const float screenW = 768.f * kW / static_cast<float>(screenHeight());
     const size_t count = table.at("keys").size(), perColumn = (count + 1) / 2;
-    const float rowH = 720.f / static_cast<float>(perColumn + 1) * (768.f / 720.f), columnW = 1280.f * 768.f / 720.f / 2.f - 40.f;
+    const float rowH = 768.f / static_cast<float>(perColumn + 1), columnW = screenW / 2.f - 20.f;
     size_t i = 0;
     for (auto& [key, texts] : table.at("keys").items()) {
         GameObject* go = w().create(key, root);
-        const float x = i < perColumn ? -columnW / 2.f - 10.f : columnW / 2.f + 10.f;
+        const float x = i < perColumn ? -screenW / 4.f : screenW / 4.f;
         go->transform.setLocalPosition({x, 768.f / 2 - rowH * static_cast<float>(i % perColumn + 1), 0.f});
         auto* l = go->addComponent<Label>();
         l->fontSize = rowH * 0.62f;
         l->setKey(key);
-        // Long texts are set smaller so that each stays in its column.
-        const float width = l->layoutSize().x;
-        if (width > columnW) l->fontSize *= columnW / width;
-        // Texts of two lines or more are set smaller so that each stays in its row.
-        const float height = l->layoutSize().y;
-        if (height > rowH * 0.9f) l->fontSize *= rowH * 0.9f / height;
+        // Long texts and texts of several lines are set smaller so that each keeps to its place.
+        const Vec2 size = l->layoutSize();
+        l->fontSize *= std::min({1.f, columnW / size.x, rowH * 0.95f / size.y});
         labels.push_back(l);
         names.push_back(key);
         ++i;

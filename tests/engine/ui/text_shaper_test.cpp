@@ -73,6 +73,21 @@ INSTANTIATE_TEST_SUITE_P(Texts, LeftToRightInsideArabic,
                                            MixedCase{"ربحت 500 دولار", 5, 7, 0, 9},    // "you won 500 dollars"
                                            MixedCase{"اضغط OK للبدء", 5, 6, 0, 8}));  // "press OK to start"
 
+// Every line of a label reads the way the whole text does: an Arabic line that starts with a
+// key's Latin name still reads from the right.
+TEST_F(TextShaper, TheLinesOfATextReadTheWayTheWholeTextDoes) {
+    const std::string text = "توجيه\nEsc رجوع";
+    ASSERT_EQ(text::textDirection(text), text::Direction::RightToLeft);
+    EXPECT_EQ(text::textDirection("12 Hız"), text::Direction::LeftToRight);
+    EXPECT_EQ(text::textDirection("12 !"), text::Direction::Auto);
+    const auto own = text::shapeLine("Esc رجوع", false);
+    EXPECT_FALSE(own->rightToLeft) << "alone, the line starts with a Latin letter";
+    const auto line = text::shapeLine("Esc رجوع", false, text::textDirection(text));
+    EXPECT_TRUE(line->rightToLeft);
+    EXPECT_GT(at(*line, 0).x, at(*line, 4).x) << "\"Esc\", read first, stands right of the Arabic word";
+    EXPECT_LT(at(*own, 0).x, at(*own, 4).x);
+}
+
 TEST_F(TextShaper, LeftToRightTextStaysInReadingOrder) {
     const auto line = text::shapeLine("Hız 120 Ősz", false);
     EXPECT_FALSE(line->rightToLeft);
@@ -93,7 +108,7 @@ TEST_F(TextShaper, EachScriptComesFromItsFont) {
 }
 
 // Every text the game shows, in every language, has a glyph for each letter (glyph 0 is the
-// font's "missing" box).
+// font's "missing" box). Lines are shaped one by one, as they are drawn.
 TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
     std::ifstream in(std::filesystem::path(DRAVIO_SOURCE_ASSETS) / "localization.json");
     const Json table = Json::parse(in);
@@ -102,7 +117,8 @@ TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
     for (auto& [key, texts] : table.at("keys").items()) {
         for (size_t i = 0; i < texts.size(); ++i) {
             const std::string whole = texts[i].get<std::string>();
-            // Labels break their texts at '\n' and shape each line on its own.
+            // Labels break their texts at '\n' and shape each line in the whole text's direction.
+            const auto dir = text::textDirection(whole);
             std::vector<std::string> lines;
             for (size_t start = 0;;) {
                 const size_t nl = whole.find('\n', start);
@@ -110,9 +126,9 @@ TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
                 if (nl == std::string::npos) break;
                 start = nl + 1;
             }
-            for (const std::string& t : lines)
+            for (const std::string& t : lines) {
             for (bool bold : {false, true}) {
-                const auto line = text::shapeLine(t, bold);
+                const auto line = text::shapeLine(t, bold, dir);
                 EXPECT_GT(line->width, 0.f) << key << " " << langs[i];
                 for (const auto& g : line->glyphs)
                     EXPECT_NE(g.glyph, 0u) << key << " in " << langs[i] << ": no glyph for letter " << g.cluster
@@ -121,6 +137,7 @@ TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
                     EXPECT_TRUE(line->rightToLeft) << key;
                     for (const auto& g : line->glyphs) arabic += fromArabicFont(g.font);
                 }
+            }
             }
         }
     }

@@ -71,6 +71,32 @@ TEST_P(UiLayoutOnScreen, AnchorsHoldWidgetsToTheScreenEdgesOnAnyAspectRatio) {
 INSTANTIATE_TEST_SUITE_P(Screens, UiLayoutOnScreen, ::testing::Values(Screen{1280, 720}, Screen{2048, 1536}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
+// A fitting panel of 800 x 400 units with a 12-unit margin, on screens 768 units high.
+struct FitCase {
+    int w, h;
+    float scale;  // what its subtree is scaled by
+};
+class PanelFit : public UiTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(PanelFit, ShrinksToTheScreenButNeverGrows) {
+    Input::setScreen(GetParam().w, GetParam().h, 0.f);
+    GameObject* go = w().create("dialog", root);
+    auto* p = go->addComponent<Panel>();
+    p->setSize({800, 400});
+    p->fitScreen = true;
+    p->fitMargin = 12;
+    Sprite* child = sprite("child", {100, 0}, {800, 400}, 0, go);
+    ui->afterRoutines();
+    const float u = GetParam().h / 768.f, k = GetParam().scale, cx = GetParam().w * 0.5f, cy = GetParam().h * 0.5f;
+    expectRect(child, cx + (100 - 400) * k * u, cy - 200 * k * u, cx + (100 + 400) * k * u, cy + 200 * k * u);
+}
+INSTANTIATE_TEST_SUITE_P(Screens, PanelFit,
+                         ::testing::Values(FitCase{1280, 720, 1.f},                        // 16:9: room to spare
+                                           FitCase{768, 768, (768.f - 24.f) / 800.f},      // square: by the width
+                                           FitCase{720, 1280, (432.f - 24.f) / 800.f},     // upright phone
+                                           FitCase{3000, 600, 1.f}),                       // very wide
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
 using UiDrawing = UiTest;
 
 TEST_F(UiDrawing, AlphaMultipliesDownTheHierarchy) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 
 #include "flow_fixture.hpp"
 #include "engine/core/frame_rate.hpp"
@@ -24,6 +25,18 @@ namespace {
 
 using namespace std::chrono;
 
+// Case names for ctest, which must not change between runs (a case's bytes hold pointers).
+template <class Case, size_t N>
+auto nameFrom(const char* const (&names)[N]) {
+    return [&names](const ::testing::TestParamInfo<Case>& info) { return std::string(names[info.index]); };
+}
+constexpr const char* kLaunchNames[] = {"LowestQuality", "KeepsTheChosenHigh", "KeepsTheChosenLow"};
+constexpr const char* kFirstPlayedNames[] = {"NoneStored", "StoredIn2015", "StoredOnTheFirstDayOf2000",
+                                             "StoredBefore2000"};
+constexpr const char* kRelayNames[] = {"RestartInTheDesert", "RestartInTheSuburb", "GameInTheDesert",
+                                       "GameInTheSuburb",    "Menu",               "ASceneByName",
+                                       "Nothing",            "NoSuchScene",        "APath"};
+
 // ---------------------------------------------------------------- launch
 
 struct LaunchCase {
@@ -31,6 +44,10 @@ struct LaunchCase {
     int startQuality;
     int qualityAfterLaunch;
 };
+
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << "chosen " << c.qualityChosen << ", quality " << c.startQuality << " -> " << c.qualityAfterLaunch;
+}
 
 class Launch : public FlowTest, public ::testing::WithParamInterface<LaunchCase> {};
 
@@ -53,7 +70,8 @@ TEST_P(Launch, ShowsTheLogoForFourTenthsThenOpensTheStartUpScene) {
 INSTANTIATE_TEST_SUITE_P(Quality, Launch,
                          ::testing::Values(LaunchCase{false, GraphicsQuality::kHighest, GraphicsQuality::kLowest},
                                            LaunchCase{true, GraphicsQuality::kHighest, GraphicsQuality::kHighest},
-                                           LaunchCase{true, GraphicsQuality::kLowest, GraphicsQuality::kLowest}));
+                                           LaunchCase{true, GraphicsQuality::kLowest, GraphicsQuality::kLowest}),
+                         nameFrom<LaunchCase>(kLaunchNames));
 
 // ---------------------------------------------------------------- start-up hand-over
 
@@ -62,6 +80,8 @@ struct HandOverCase {
     std::optional<int> promotionsReadyAfterFrame;  // none: never ready
     double menuAtTimer;                            // crossWaitTimer of the step that opens the menu
 };
+
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.what; }
 
 class HandOver : public FlowTest, public ::testing::WithParamInterface<HandOverCase> {};
 
@@ -134,6 +154,8 @@ struct FirstPlayedCase {
     bool keptAsStored;
 };
 
+void PrintTo(const FirstPlayedCase& c, std::ostream* os) { *os << c.what; }
+
 class FirstPlayed : public StartUp, public ::testing::WithParamInterface<FirstPlayedCase> {};
 
 TEST_P(FirstPlayed, IsSetOnceAndNeverOverwritten) {
@@ -163,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FirstPlayedCase{"none stored", std::nullopt, false},
                       FirstPlayedCase{"stored in 2015", sys_days{year{2015} / March / 4}, true},
                       FirstPlayedCase{"stored on the first day of 2000", sys_days{year{2000} / January / 1}, true},
-                      FirstPlayedCase{"before 2000: never really stored", sys_days{year{1999} / December / 31}, false}));
+                      FirstPlayedCase{"before 2000: never really stored", sys_days{year{1999} / December / 31}, false}),
+    nameFrom<FirstPlayedCase>(kFirstPlayedNames));
 
 // ---------------------------------------------------------------- relay
 
@@ -172,6 +195,10 @@ struct RelayCase {
     Level level;
     const char* opens;
 };
+
+void PrintTo(const RelayCase& c, std::ostream* os) {
+    *os << "\"" << c.menuToLoad << "\" " << (c.level == Level::DESERT ? "DESERT" : "SUBURB") << " -> " << c.opens;
+}
 
 class Relay : public FlowTest, public ::testing::WithParamInterface<RelayCase> {};
 
@@ -194,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, Relay,
                                            // Never stranded in the relay.
                                            RelayCase{"", Level::DESERT, "menu"},
                                            RelayCase{"no_such_scene", Level::SUBURB, "menu"},
-                                           RelayCase{"../scenes/menu", Level::SUBURB, "menu"}));
+                                           RelayCase{"../scenes/menu", Level::SUBURB, "menu"}),
+                         nameFrom<RelayCase>(kRelayNames));
 
 // ---------------------------------------------------------------- a run opened straight
 

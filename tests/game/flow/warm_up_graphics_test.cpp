@@ -7,6 +7,9 @@
 #include "../car/car_fixture.hpp"
 #include "../traffic/run_fixture.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/render/headless_backend.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_system.hpp"
 #include "game/flow/warm_up_graphics.hpp"
 
 namespace dravio::test {
@@ -38,7 +41,7 @@ TEST_P(WarmUp, ShowsEachObjectForOneFrameAndPutsItBack) {
         const float carZ = k == 0 ? zBefore : car->getPosZ();
         for (int i = 0; i < n; ++i) {
             // Beside the car where it is (it drives on from z 250).
-            const Vec3 expected = i == k ? Vec3(WarmUpGraphics::kSideX, homes[i].y, carZ) : homes[i];
+            const Vec3 expected = i == k ? Vec3(10.f, homes[i].y, carZ) : homes[i];
             EXPECT_EQ(objs[i]->transform.position(), expected) << "object " << i << " in frame " << k;
         }
         EXPECT_EQ(warm->finished, k == n) << "frame " << k;
@@ -59,7 +62,7 @@ TEST_F(CarTest, WarmUpSkipsAnObjectThatIsGone) {
     warm->objects = {b, a};
     w().destroy(a);
     engine->frame();  // b is shown; a goes at the end of this frame, before its turn
-    EXPECT_EQ(b->transform.position().x, WarmUpGraphics::kSideX);
+    EXPECT_EQ(b->transform.position().x, 10.f);
     engine->frame();
     EXPECT_EQ(b->transform.position(), Vec3(1, 2, 3));
     EXPECT_TRUE(warm->finished) << "nothing left to wait for";
@@ -72,6 +75,7 @@ class RunSceneWarmUp : public ::testing::TestWithParam<Level> {};
 
 TEST_P(RunSceneWarmUp, DrawsEveryTrafficModelAndTheCrashWithoutTouchingTheRun) {
     HeadlessRun run(GetParam());
+    run.engine->install<RenderSystem>(SystemOrder::kRender, std::make_unique<HeadlessBackend>());
     ASSERT_TRUE(run.start());
     World& w = run.engine->world();
     auto* warm = w.findComponent<WarmUpGraphics>();
@@ -101,7 +105,18 @@ TEST_P(RunSceneWarmUp, DrawsEveryTrafficModelAndTheCrashWithoutTouchingTheRun) {
 
     std::vector<Vec3> homes;
     for (const ObjRef& r : warm->objects) homes.push_back(r->transform.position());
-    for (size_t f = 0; f <= warm->objects.size() + 1; ++f) run.engine->frame();
+    for (size_t f = 0; f <= warm->objects.size() + 1; ++f) {
+        run.engine->frame();
+        if (warm->finished) break;
+        // The object out in this frame is in the camera's view, so it is really drawn: shown
+        // ahead of the car, and under the road, where the player cannot see it.
+        GameObject* out = warm->objects[warm->shownCount].get();
+        bool drawn = false;
+        for (MeshRenderer* m : out->getComponentsInChildren<MeshRenderer>()) drawn = drawn || m->isVisible();
+        EXPECT_TRUE(drawn) << out->name << " was not drawn in its frame";
+        EXPECT_LT(out->transform.position().y, 0.f) << out->name;
+        EXPECT_GT(out->transform.position().z, w.findWithTag("body")->transform.position().z) << out->name;
+    }
     EXPECT_TRUE(warm->finished);
     for (size_t i = 0; i < homes.size(); ++i) EXPECT_EQ(warm->objects[i]->transform.position(), homes[i]);
     EXPECT_EQ(GameStateManager::carState, CarState::GOING) << "the car hit nothing";

@@ -62,16 +62,14 @@ std::map<std::string, std::string> usedKeys() {
         EXPECT_FALSE(j.is_discarded()) << e.path();
         keysInJson(j, fs::relative(e.path(), kAssets).string(), used);
     }
-    static const std::regex literal("\"(label_[a-z0-9_]+)\"");
+    // A field declared under a name of that form (`v("label_score", ...)`) is not a key.
+    static const std::regex literal("(\\b(?:v|property)\\(\\s*)?\"(label_[a-z0-9_]+)\"");
     for (const auto& e : fs::recursive_directory_iterator(kSources)) {
         const auto ext = e.path().extension();
         if (!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;
         const std::string text = readFile(e.path());
-        for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
-            // A field named like a key (v("label_vungle_button", ...)) names a label object, not a text.
-            if (m->position() >= 2 && text.compare(static_cast<size_t>(m->position()) - 2, 2, "v(") == 0) continue;
-            used.emplace((*m)[1].str(), fs::relative(e.path(), kSources).string());
-        }
+        for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
+            if (!(*m)[1].matched) used.emplace((*m)[2].str(), fs::relative(e.path(), kSources).string());
     }
     return used;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -10,6 +12,9 @@
 #include "../../platform/log_capture.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/localization.hpp"
+#include "engine/ui/sprite.hpp"
 #include "game/save/store_notice.hpp"
 #include "platform/sqlite/sqlite_key_value_store.hpp"
 #include "platform/store/key_value_store.hpp"
@@ -69,6 +74,26 @@ TEST_F(StoreNoticeTest, TheNoteGoesAfterItsTimeEvenWhileTheStoreStaysReadOnly) {
     EXPECT_NE(notice(), nullptr);
     engine->runFor(0.6);
     EXPECT_EQ(notice(), nullptr);
+}
+
+// In the player's language, and set small enough to stay on the note in the longest of them.
+TEST_F(StoreNoticeTest, TheNoteSpeaksThePlayersLanguageOnTheNote) {
+    std::ifstream in(std::filesystem::path(DRAVIO_SOURCE_ASSETS) / "localization.json");
+    ASSERT_TRUE(Localization::loadJson(Json::parse(in), "localization.json"));
+    const auto file = dir.path() / "progress.db";
+    auto first = std::make_unique<platform::SqliteKeyValueStore>(file);
+    previous = platform::setStore(std::make_unique<platform::SqliteKeyValueStore>(file));
+    for (const std::string lang : {"Turkish", "French", "German", "Arabic"}) {
+        Localization::setLanguage(lang);
+        ASSERT_TRUE(StoreNotice::showIfReadOnly());
+        EXPECT_EQ(notice()->text, Localization::get("label_progress_held")) << lang;
+        const auto* label = w().find(StoreNotice::kObjectName)->findChild("Text")->getComponent<Label>();
+        const auto* back = w().find(StoreNotice::kObjectName)->findChild("Background")->getComponent<Sprite>();
+        EXPECT_LE(label->layoutSize().x, back->size().x) << lang;
+        w().destroy(w().find(StoreNotice::kObjectName));
+        engine->frame();
+    }
+    Localization::reset();
 }
 
 }  // namespace

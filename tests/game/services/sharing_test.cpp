@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "../../engine/engine_fixture.hpp"
 #include "../../platform/log_capture.hpp"
@@ -16,11 +17,13 @@
 #include "engine/input/input.hpp"
 #include "engine/render/headless_backend.hpp"
 #include "engine/ui/localization.hpp"
+#include "game/hud/hud_manager.hpp"
 #include "game/services/android_native_share.hpp"
 #include "game/services/general_utils.hpp"
 #include "game/services/gui_button.hpp"
 #include "game/services/share_button.hpp"
 #include "game/services/share_toast.hpp"
+#include "game/services/sharing_install.hpp"
 #include "game/services/take_screenshot.hpp"
 #include "platform/os/link_opener.hpp"
 
@@ -315,31 +318,30 @@ TEST_F(Sharing, PagesOpenTheirAddressesFromTheSettingsAndNothingElse) {
     EXPECT_FALSE(GeneralUtils::goToOtherGamePage(6));
 }
 
-// A component standing in for the run's HUD: it counts the shares it was asked for.
-class FakeHud : public Component {
-public:
-    static constexpr const char* kTypeName = "HUDManager";
-    const char* typeName() const override { return kTypeName; }
-    int shares = 0;
-    void actions(ActionBinder& a) override { a("shareScreenPressed", [this] { ++shares; }); }
-};
-
-TEST_F(Sharing, TheShareButtonAsksTheHudOfTheObjectNamedHUDManager) {
+// The button asks the run's HUD, whose share goes to the program's share component.
+TEST_F(Sharing, TheShareButtonSharesThroughTheHudOfTheObjectNamedHUDManager) {
+    useTimeZone("UTC0");
+    AndroidNativeShare::clock = [] { return kAt; };
+    GeneralUtils::appPage = "https://dravio.test/app";
     GameObject* hudObject = world().create("HUDManager");
-    auto* hud = hudObject->addComponent<FakeHud>();
+    auto* hud = hudObject->addComponent<HUDManager>();
     auto* button = world().create("ShareBtn")->addComponent<ShareButton>();
     frames(1);
-    EXPECT_EQ(button->osdManager.get(), hudObject);
+    EXPECT_EQ(button->osdManager.get(), hud);
     button->OnClick();
-    button->OnClick();
-    EXPECT_EQ(hud->shares, 2);
+    frames(3);
+    EXPECT_EQ(readFile(data.path() / "2026-12-24-093015.png"), "shot 1");
+    ASSERT_NE(AndroidNativeShare::Instance(), nullptr);
+    EXPECT_EQ(AndroidNativeShare::Instance()->shared, 1);
 
     dravio::testing::LogCapture logs;
     world().destroy(hudObject);
     frames(1);
     button->OnClick();
+    frames(3);
     ASSERT_EQ(logs.errors().size(), 1u);
-    EXPECT_NE(logs.errors()[0].find("shareScreenPressed"), std::string::npos);
+    EXPECT_NE(logs.errors()[0].find("no HUDManager"), std::string::npos) << logs.errors()[0];
+    EXPECT_EQ(AndroidNativeShare::Instance()->shared, 1);
 }
 
 struct ButtonCase {
@@ -389,6 +391,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{false, "GeneralUtils", "format", 0, nullptr, false},
                       ButtonCase{false, "NoSuchClass", "goToAppPage", 0, nullptr, false},
                       ButtonCase{true, "", "", 0, nullptr, false}));
+
+}  // namespace
+}  // namespace dravio::test
+
+namespace dravio::test {
+namespace {
+
+// A run without a window (tests, scripts, CI) never starts a browser or a file manager, even
+// where the desktop's opener is installed: it only says what it would open.
+TEST_F(Sharing, AHeadlessProgramOnlyLogsTheLinksItWouldOpen) {
+    platform::setLauncher(nullptr);
+    dravio::testing::TempDir bin;
+    const auto marker = bin.path() / "opened";
+    const auto opener = bin.path() / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << marker.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+
+    installSharing(data.path(), true);
+    dravio::testing::LogCapture logs;
+    EXPECT_TRUE(platform::openLink("https://dravio.test/app"));
+    EXPECT_TRUE(platform::openFolder(data.path()));
+    ::setenv("PATH", path.c_str(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time for a started opener to write
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    bool said = false;
+    for (const auto& l : logs.lines()) said = said || l.find("xdg-open https://dravio.test/app") != std::string::npos;
+    EXPECT_TRUE(said);
+    // The program's share component and F9 taker are there for every scene.
+    EXPECT_NE(world().find("AndroidNativeShare"), nullptr);
+    EXPECT_NE(world().findComponent<TakeScreenshot>(), nullptr);
+}
 
 }  // namespace
 }  // namespace dravio::test

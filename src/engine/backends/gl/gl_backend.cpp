@@ -252,6 +252,14 @@ void GlBackend::pollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     updateSize();
+                // A window in the background is a phone app in the background: the game pauses.
+                if (Engine::exists()) {
+                    const auto w = e.window.event;
+                    if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_HIDDEN)
+                        Engine::get().setAppPaused(true);
+                    else if (w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED)
+                        Engine::get().setAppPaused(false);
+                }
                 break;
             default: break;
         }

@@ -109,11 +109,12 @@ bool TextAtlas::layout(const std::string& str, float fontPx, bool bold, Vec2 cen
     const int quarterPx = static_cast<int>(std::lround(size * 4.f));
 
     std::vector<std::shared_ptr<const text::ShapedLine>> lines;
+    const text::Direction dir = text::textDirection(str);
     for (size_t start = 0;;) {
         const size_t nl = str.find('\n', start);
         std::string_view l(str.data() + start, (nl == std::string::npos ? str.size() : nl) - start);
         if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        lines.push_back(text::shapeLine(l, bold));
+        lines.push_back(text::shapeLine(l, bold, dir));
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
