@@ -5,14 +5,26 @@
 namespace dravio {
 namespace {
 
-// The cross-promotion service. Until it hands out entries, the menu gets none: no popup, and
-// the quit dialog's tiles keep their scene images and fallback pages.
+// The cross-promotion service (CrossPromoManager, made on first use when the scene lacks it).
 class ServicePromotions final : public MenuPromotions {
 public:
     bool ready() override { return CrossPromoManager::OvalisInitialized; }
-    std::vector<MenuPromo> exitTiles() override { return {}; }
-    std::optional<MenuPromo> takeMainPopup() override { return std::nullopt; }
-    std::string mainLink() override { return {}; }
+    std::vector<MenuPromo> exitTiles() override {
+        std::vector<MenuPromo> out;
+        if (CrossPromoManager* m = CrossPromoManager::Instance())
+            for (const CrossObject& c : m->GetExitCrossObjects()) out.push_back(MenuPromo{c.link, c.texture});
+        return out;
+    }
+    std::optional<MenuPromo> takeMainPopup() override {
+        CrossPromoManager* m = CrossPromoManager::Instance();
+        std::optional<CrossObject> c = m ? m->GetMainCrossObject() : std::nullopt;
+        if (!c) return std::nullopt;
+        return MenuPromo{c->link, c->GetTextureAndIncreaseDisplayCount()};
+    }
+    std::string mainLink() override {
+        CrossPromoManager* m = CrossPromoManager::Instance();
+        return m ? m->mainCrossLink : std::string();
+    }
 };
 
 std::unique_ptr<MenuPromotions>& slot() {
