@@ -312,7 +312,8 @@ def agreement_panel():
     box = block("agree_box", [
         card("agree_card", 820, 480),
         obj("agree_title", (0, 180), [text("label_welcome", size=40, outline=True)]),
-        obj("agree_text", (0, 70), [text("label_agreement_text", size=25, color=SOFT, bold=False)]),
+        obj("agree_text", (0, 86), [text("label_agreement_text", size=25, color=SOFT, bold=False)]),
+        obj("agree_text_2", (0, 54), [text("label_agreement_text_2", size=25, color=SOFT, bold=False)]),
         button("termsButton", (-170, -50), 300, 62, SLATE, "termsOfServicePressed", key="label_terms", size=23),
         button("privacyButton", (170, -50), 300, 62, SLATE, "privacyPolicyPressed", key="label_privacy", size=23),
         button("agreeButton", (0, -160), 420, 86, ORANGE, "AgreeStartPressed", key="label_agree_start", size=32),
@@ -337,7 +338,7 @@ def no_video_dialog():
 def congrats_dialog():
     return notice("congratsRewardDialog", 80, [
         coin("congrats_coin", (0, 85), 70),
-        obj("label_congrats_text", (0, 0), [text(literal="", size=32, color=GOLD)]),
+        obj("congrats_text", (0, 0), [text(literal="", size=32, color=GOLD)]),
         button("congratsOkButton", (0, -85), 220, 70, GREEN, "congratsRewardOkPressed", key="label_ok", size=30),
     ], h=300)
 
@@ -352,7 +353,7 @@ def menu_objects(open_on_cars=False):
         "carsDialog": "carsDialog", "levelsDialog": "levelsDialog", "freeCoinsDialog": "freeCoinsDialog",
         "optionsDialog": "optionsDialog", "confirmExitDialog": "confirmExitDialog", "crossMainDialog": "crossMainDialog",
         "agreementPanel": "agreementPanel", "noVidDialog": "noVidDialog", "congratsRewardDialog": "congratsRewardDialog",
-        "label_congrats_text": "label_congrats_text",
+        "label_congrats_text": "congrats_text",
         "buyCar2Button": "buyCar2Button", "buyCar3Button": "buyCar3Button", "buyCar4Button": "buyCar4Button",
         "buyCar5Button": "buyCar5Button", "rateMeButton": "rateMeButton",
         "soundSlider": "Slider_Sound", "musicSlider": "Slider_Music",

@@ -103,7 +103,8 @@ void GarageShowroom::writeInfo(int index) {
     infoSelected_ = Globals::selectedCar;
     if (index < 0) return;
     const MManager::CarEntry& car = MManager::CARS()[static_cast<size_t>(index)];
-    if (Label* l = nameLabel.get()) l->setKey("label_car" + std::to_string(index + 1));
+    static const char* const kNames[] = {"label_car1", "label_car2", "label_car3", "label_car4", "label_car5"};
+    if (Label* l = nameLabel.get()) l->setKey(kNames[index]);
     if (Label* l = speedLabel.get())
         l->setText(replaced(Localization::get("label_top_speed"), std::to_string(static_cast<int>(std::lround(topSpeed(index))))));
     if (Label* l = multiplierLabel.get())

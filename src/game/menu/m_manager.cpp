@@ -21,6 +21,7 @@
 #include "game/save/save_game_manager.hpp"
 #include "game/save/save_helper.hpp"
 #include "game/save/secure_save_game_manager.hpp"
+#include "game/services/general_utils.hpp"
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_game_center_manager_global.hpp"
 #include "game/services/my_video_ad_manager.hpp"
@@ -402,7 +403,8 @@ Routine MManager::rateReward() {
     if (Button* b = rateMeButton.get()) b->setIsEnabled(false);
     addCash(RATE_REWARD);
     SecureSaveGameManager::saveRatedApp(true);
-    MenuLinks::open(addresses_.appPage);
+    // With no store page set this opens nothing: the reward is paid all the same.
+    MenuLinks::open(GeneralUtils::appPage, "this game's store page");
     co_await WaitSeconds(RATE_NOTICE_DELAY);
     showRewardNotice(RATE_REWARD);
 }
@@ -447,9 +449,9 @@ void MManager::trophiesPressed() {
     else MyGameCenterManagerGlobal::Authenticate();
 }
 
-void MManager::moreAppsPressed() { MenuLinks::open(addresses_.developerPage); }
-void MManager::termsOfServicePressed() { MenuLinks::open(addresses_.termsOfService); }
-void MManager::privacyPolicyPressed() { MenuLinks::open(addresses_.privacyPolicy); }
+void MManager::moreAppsPressed() { MenuLinks::open(GeneralUtils::moreAppsPage, "the developer page"); }
+void MManager::termsOfServicePressed() { MenuLinks::open(addresses_.termsOfService, "the terms of service"); }
+void MManager::privacyPolicyPressed() { MenuLinks::open(addresses_.privacyPolicy, "the privacy policy"); }
 void MManager::OpenAdInspector() { MyAdmobManager::OpenAdInspector(); }
 
 void MManager::AgreeStartPressed() {
@@ -457,10 +459,18 @@ void MManager::AgreeStartPressed() {
     if (GameObject* p = agreementPanel.get()) p->setActive(false);
 }
 
+const std::string& MManager::fallbackGame(int n) {
+    // The promotion popup falls back on the first of the maker's other games, the quit
+    // dialog's tiles on the second and the third.
+    static const std::string none;
+    const std::string& page = GeneralUtils::otherGamePages[static_cast<size_t>(n)];
+    return platform::LinkAddresses::acceptable(page) ? page : none;
+}
+
 void MManager::applyAddresses() {
     if (GameObject* b = termsButton.get()) b->setActive(!addresses_.termsOfService.empty());
     if (GameObject* b = privacyButton.get()) b->setActive(!addresses_.privacyPolicy.empty());
-    if (GameObject* b = moreAppsButton.get()) b->setActive(!addresses_.developerPage.empty());
+    if (GameObject* b = moreAppsButton.get()) b->setActive(platform::LinkAddresses::acceptable(GeneralUtils::moreAppsPage));
 }
 
 // ---------------------------------------------------------------- quit dialog
@@ -470,8 +480,8 @@ void MManager::exitPressed() {
     if (!exitList_.empty() && exitList_[0].texture && exitAd1) exitAd1->setImage(exitList_[0].texture);
     if (exitList_.size() >= 2 && exitList_[1].texture && exitAd2) exitAd2->setImage(exitList_[1].texture);
     // A tile with neither an entry nor a fallback page leads nowhere: it is not shown.
-    if (GameObject* t = exitTile1.get()) t->setActive(!exitList_.empty() || !addresses_.otherGame2.empty());
-    if (GameObject* t = exitTile2.get()) t->setActive(exitList_.size() >= 2 || !addresses_.otherGame3.empty());
+    if (GameObject* t = exitTile1.get()) t->setActive(!exitList_.empty() || !fallbackGame(1).empty());
+    if (GameObject* t = exitTile2.get()) t->setActive(exitList_.size() >= 2 || !fallbackGame(2).empty());
     fadeIn(confirmExitDialog.get(), 1);
 }
 
@@ -483,11 +493,13 @@ void MManager::exitYesPressed() {
 }
 
 void MManager::exitCross1Pressed() {
-    MenuLinks::open(!exitList_.empty() ? exitList_[0].link : addresses_.otherGame2);
+    if (!exitList_.empty()) MenuLinks::open(exitList_[0].link, "a promoted game");
+    else MenuLinks::open(fallbackGame(1), "another of the maker's games");
 }
 
 void MManager::exitCross2Pressed() {
-    MenuLinks::open(exitList_.size() >= 2 ? exitList_[1].link : addresses_.otherGame3);
+    if (exitList_.size() >= 2) MenuLinks::open(exitList_[1].link, "a promoted game");
+    else MenuLinks::open(fallbackGame(2), "another of the maker's games");
 }
 
 // ---------------------------------------------------------------- main promotion popup
@@ -504,7 +516,8 @@ Routine MManager::crossMainSequence() {
 
 void MManager::CrossMainPressed() {
     const std::string link = MenuPromotions::current().mainLink();
-    MenuLinks::open(!link.empty() ? link : addresses_.otherGame1);
+    if (!link.empty()) MenuLinks::open(link, "the promoted game");
+    else MenuLinks::open(fallbackGame(0), "another of the maker's games");
 }
 
 void MManager::CloseCrossMainPressed() {

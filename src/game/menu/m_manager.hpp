@@ -149,6 +149,9 @@ public:
     void fadeOut(GameObject* panel, int targetState);
     bool fading() const { return !fades_.empty(); }
     const platform::LinkAddresses& addresses() const { return addresses_; }
+    // The store page of the maker's other game n (0..2) that a promotion falls back on; empty
+    // when none is set.
+    static const std::string& fallbackGame(int n);
 
 private:
     struct Fade {
@@ -169,7 +172,7 @@ private:
 
     std::vector<Fade> fades_;
     std::vector<MenuPromo> exitList_;   // the quit dialog's tiles as last asked for
-    platform::LinkAddresses addresses_ = platform::LinkAddresses::builtIn();
+    platform::LinkAddresses addresses_;
     Event<>::Token videoToken_ = 0;
     bool subscribed_ = false;
     int shownCoins_ = -1;     // the balance and ownership the label and badges were last written for

@@ -8,7 +8,6 @@
 #include "game/menu/localize_atlas.hpp"
 #include "platform/os/device_info.hpp"
 #include "platform/os/link_opener.hpp"
-#include "platform/settings/link_addresses.hpp"
 #include "platform/settings/settings_file.hpp"
 
 namespace dravio {
@@ -58,14 +57,8 @@ DRAVIO_STATIC_FIELDS(GeneralUtils) {
 
 void GeneralUtils::loadAddresses(const std::filesystem::path& dataDir) {
     const auto section = platform::readSettingsSection(dataDir, kSection);
-    for (const Address& a : addresses()) {
-        // The pages the menu opens too come from the menu's reading of the same section.
-        if (a.value == &appPage || a.value == &moreAppsPage) continue;
-        *a.value = platform::settingString(section, a.name, "", kSection);
-    }
-    const platform::LinkAddresses menu = platform::LinkAddresses::load(dataDir);
-    appPage = menu.appPage;
-    moreAppsPage = menu.developerPage;
+    // The menu opens its store pages through these too.
+    for (const Address& a : addresses()) *a.value = platform::settingString(section, a.name, "", kSection);
     platform::loadStoreScheme(dataDir);
 }
 

@@ -4,12 +4,12 @@
 // the "links" section of <dataDir>/settings.json:
 //
 //     { "links": { "storeScheme": "", "supportMail": "help@...", "appPage": "https://...",
-//                  "developerPage": "...", "zephPage": "...", "playServicesPage": "...",
+//                  "moreAppsPage": "...", "zephPage": "...", "playServicesPage": "...",
 //                  "facebookPage": "...", "twitterPage": "...",
 //                  "otherGamePage1": "...", ... "otherGamePage5": "..." } }
 //
-// "appPage" and "developerPage" (here `moreAppsPage`) are the menu's too and read as the menu
-// reads them (platform/settings/link_addresses.hpp: built-in addresses, http and https only).
+// The menu opens "appPage" (the rate button) and "moreAppsPage" (the developer page) from here
+// too, and hides a button whose address is not an http or https one.
 // An address that is not set opens nothing (said in the log); every one that is set goes
 // through the guarded opener, which opens only https, http, mailto and the store's scheme.
 #include <array>

@@ -1,7 +1,6 @@
 #include "game/services/sharing_install.hpp"
 
 #include "game/services/android_native_share.hpp"
-#include "game/menu/menu_links.hpp"
 #include "game/services/cross_promo_manager.hpp"
 #include "game/services/general_utils.hpp"
 #include "game/services/take_screenshot.hpp"
@@ -13,10 +12,9 @@ void installSharing(const std::filesystem::path& dataDir, bool headless) {
     GeneralUtils::loadAddresses(dataDir);
     // A headless run is a test or a script: it never starts a browser or a file manager.
     if (headless) platform::setLauncher(platform::logOnlyLauncher);
-    // The menu's pages and the promotions' tiles and fallbacks open through the same guarded
-    // opener.
+    // The promotions' tiles and fallbacks open through the same guarded opener as the menu's
+    // pages (MenuLinks goes through GeneralUtils).
     CrossPromoManager::linkOpener = [](const std::string& link) { return platform::openLink(link); };
-    MenuLinks::setOpener([](const std::string& address) { platform::openLink(address); });
     TakeScreenshot::install();
     // One share component for every scene the program opens (the run scenes and --scene ones
     // alike), kept across loads so that its note outlives a quick restart.

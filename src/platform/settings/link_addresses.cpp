@@ -5,18 +5,6 @@
 
 namespace dravio::platform {
 
-LinkAddresses LinkAddresses::builtIn() {
-    LinkAddresses a;
-    a.termsOfService = "https://dravio.example/terms";
-    a.privacyPolicy = "https://dravio.example/privacy";
-    a.appPage = "https://dravio.example/store/dravio";
-    a.developerPage = "https://dravio.example/store/developer";
-    a.otherGame1 = "https://dravio.example/store/night-courier";
-    a.otherGame2 = "https://dravio.example/store/harbour-parking";
-    a.otherGame3 = "https://dravio.example/store/snow-rally";
-    return a;
-}
-
 bool LinkAddresses::acceptable(const std::string& a) {
     const std::string http = "http://", https = "https://";
     size_t host = 0;
@@ -30,7 +18,7 @@ bool LinkAddresses::acceptable(const std::string& a) {
 }
 
 LinkAddresses LinkAddresses::load(const std::filesystem::path& dataDir) {
-    LinkAddresses a = builtIn();
+    LinkAddresses a;
     const nlohmann::json section = readSettingsSection(dataDir, "links");
     auto take = [&](const char* key, std::string& into) {
         std::string v = settingString(section, key, into, "links");
@@ -42,11 +30,6 @@ LinkAddresses LinkAddresses::load(const std::filesystem::path& dataDir) {
     };
     take("termsOfService", a.termsOfService);
     take("privacyPolicy", a.privacyPolicy);
-    take("appPage", a.appPage);
-    take("developerPage", a.developerPage);
-    take("otherGame1", a.otherGame1);
-    take("otherGame2", a.otherGame2);
-    take("otherGame3", a.otherGame3);
     return a;
 }
 

@@ -112,13 +112,16 @@ INSTANTIATE_TEST_SUITE_P(Lists, MainPopup, ::testing::Values(
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MenuTest, PopupWithoutALinkOpensTheFallbackGame) {
+    settings(R"({"links": {"otherGamePage1": "https://store.example/other1"}})");
     SecureSaveGameManager::saveAgreement(true);
     promos->isReady = true;
     promos->main = MenuPromo{"", nullptr};
     open();
     seconds(0.6);
     menu()->CrossMainPressed();
-    EXPECT_EQ(MenuLinks::lastOpened, menu()->addresses().otherGame1);
+    EXPECT_EQ(MenuLinks::lastOpened, "https://store.example/other1");
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], "https://store.example/other1");
 }
 
 // ---------------------------------------------------------------- buying
@@ -330,7 +333,7 @@ TEST_F(MenuTest, AWatchedVideoPaysExactly500AndShowsTheNotice02SecondsLater) {
     EXPECT_FALSE(shown("congratsRewardDialog"));
     seconds(0.1);
     EXPECT_TRUE(shown("congratsRewardDialog"));
-    EXPECT_EQ(text("label_congrats_text"), "CONGRATS!    YOU  HAVE  WON  500");
+    EXPECT_EQ(text("congrats_text"), "CONGRATS!    YOU  HAVE  WON  500");
     EXPECT_EQ(menu()->currentMenu, 7);
     EXPECT_EQ(Globals::totalCoins, 1000);
     EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), 1000);
@@ -379,15 +382,16 @@ TEST_F(MenuTest, NoVideoShowsTheNoticeAndChangesNothingElse) {
 }
 
 TEST_F(MenuTest, RatingPays2500OncePerVisit) {
+    settings(R"({"links": {"appPage": "https://store.example/dravio"}})");
     open();
     menu()->rateMePressed();
     EXPECT_EQ(Globals::totalCoins, 3000);
     EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), 3000);
-    EXPECT_EQ(MenuLinks::lastOpened, menu()->addresses().appPage);
+    EXPECT_EQ(MenuLinks::lastOpened, "https://store.example/dravio");
     seconds(0.75);
     EXPECT_FALSE(shown("congratsRewardDialog"));
     seconds(0.1);
-    EXPECT_EQ(text("label_congrats_text"), "CONGRATS!    YOU  HAVE  WON  2500");
+    EXPECT_EQ(text("congrats_text"), "CONGRATS!    YOU  HAVE  WON  2500");
     menu()->rateMePressed();
     seconds(1.0);
     EXPECT_EQ(Globals::totalCoins, 3000);
@@ -438,13 +442,14 @@ class ExitTiles : public MenuTest, public ::testing::WithParamInterface<TileCase
 
 TEST_P(ExitTiles, EntriesFillTheTilesInOrderTheRestKeepSceneImageAndFallback) {
     const TileCase& c = GetParam();
+    settings(R"({"links": {"otherGamePage2": "https://store.example/two", "otherGamePage3": "https://store.example/three"}})");
     for (int i = 0; i < c.entries; ++i)
         promos->exits.push_back(MenuPromo{"https://promo.example/exit" + std::to_string(i + 1), picture(100 + i)});
     open();
     const std::string sceneImage1 = find("exitAd1")->getComponent<TextureWidget>()->texture;
     menu()->exitPressed();
     const char* tiles[] = {"exitAd1", "exitAd2"};
-    const std::string fallbacks[] = {menu()->addresses().otherGame2, menu()->addresses().otherGame3};
+    const std::string fallbacks[] = {"https://store.example/two", "https://store.example/three"};
     for (int t = 0; t < 2; ++t) {
         auto* w = find(tiles[t])->getComponent<TextureWidget>();
         if (t < c.entries) EXPECT_EQ(w->image(), promos->exits[t].texture) << tiles[t];
@@ -462,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ExitTiles,
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MenuTest, AButtonWithoutAnAddressIsHiddenButRatingStillPays) {
-    settings(R"({"links": {"termsOfService": "", "developerPage": "file:///etc/passwd", "appPage": "",
+    settings(R"({"links": {"termsOfService": "", "moreAppsPage": "file:///etc/passwd", "appPage": "",
                            "privacyPolicy": "https://dravio.example/p"}})");
     open();
     EXPECT_FALSE(shown("termsButton"));
@@ -475,6 +480,7 @@ TEST_F(MenuTest, AButtonWithoutAnAddressIsHiddenButRatingStillPays) {
     menu()->rateMePressed();
     EXPECT_EQ(Globals::totalCoins, 3000);
     EXPECT_EQ(MenuLinks::openedCount, 0);
+    EXPECT_EQ(launched.size(), 1u) << "only the privacy page was opened";
 }
 
 // ---------------------------------------------------------------- the garage's look

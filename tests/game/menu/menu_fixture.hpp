@@ -26,6 +26,8 @@
 #include "game/save/fg_storage.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "game/services/ads_install.hpp"
+#include "game/services/general_utils.hpp"
+#include "platform/os/link_opener.hpp"
 #include "platform/ads/scripted_ads_service.hpp"
 #include "platform/store/key_value_store.hpp"
 
@@ -77,6 +79,11 @@ protected:
         auto p = std::make_unique<FakePromotions>();
         promos = p.get();
         previousPromos_ = MenuPromotions::install(std::move(p));
+        // Nothing really starts: the opener only records what it would start.
+        previousLauncher_ = platform::setLauncher([this](const platform::Launch& l) {
+            launched.push_back(l.argv.empty() ? "" : l.argv.back());
+            return true;
+        });
     }
     void TearDown() override {
         ads.reset();
@@ -84,6 +91,8 @@ protected:
         Input::reset();
         Time::setTimeScale(1.f);
         MenuPromotions::install(std::move(previousPromos_));
+        platform::setLauncher(std::move(previousLauncher_));
+        GeneralUtils::clearAddresses();
         platform::setStore(std::move(previousStore_));
         fgStorage::Reload();
         MenuLinks::reset();
@@ -104,6 +113,7 @@ protected:
             o.assets = DRAVIO_SOURCE_ASSETS;
             engine = bootEngine(std::move(o));
             ads = installAdsServices(*engine, dir.path(), "scripted");
+            GeneralUtils::loadAddresses(dir.path());
         }
         ASSERT_TRUE(engine->world().loadSceneNow(scene)) << engine->world().lastLoadError();
         engine->frame();
@@ -144,10 +154,12 @@ protected:
     FakePromotions* promos = nullptr;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<AdsServicesHandle> ads;
+    std::vector<std::string> launched;  // what the opener would have started, last argument each
 
 private:
     std::unique_ptr<platform::KeyValueStore> previousStore_;
     std::unique_ptr<MenuPromotions> previousPromos_;
+    platform::Launcher previousLauncher_;
 };
 
 }  // namespace dravio::test

@@ -284,7 +284,7 @@ TEST_F(Sharing, PagesOpenTheirAddressesFromTheSettingsAndNothingElse) {
     std::ofstream(data.path() / "settings.json") << R"json({"links": {
         "storeScheme": "market",
         "appPage": "https://dravio.test/app",
-        "developerPage": "https://dravio.test/more",
+        "moreAppsPage": "https://dravio.test/more",
         "otherGamePage1": "market://details?id=com.dravio",
         "zephPage": "javascript:alert(1)",
         "facebookPage": "file:///etc/passwd",
@@ -436,10 +436,9 @@ TEST_F(Sharing, AHeadlessProgramOnlyLogsTheLinksItWouldOpen) {
     EXPECT_FALSE(CrossPromoManager::OpenLink("market://details?id=x"));  // no store scheme set
     EXPECT_EQ(started.size(), 1u);
     CrossPromoManager::linkOpener = nullptr;
-    MenuLinks::open("https://dravio.test/terms");
+    MenuLinks::open("https://dravio.test/terms", "the terms");
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[1], (std::vector<std::string>{"xdg-open", "https://dravio.test/terms"}));
-    MenuLinks::setOpener(nullptr);
     MenuLinks::reset();
     // The program's share component and F9 taker are there for every scene.
     EXPECT_NE(world().find("AndroidNativeShare"), nullptr);
