@@ -36,6 +36,16 @@ struct Fonts {
     std::unordered_map<std::string, std::shared_ptr<const ShapedLine>> cache[2];
     hb_buffer_t* buffer = nullptr;
     std::mutex lock;
+
+    Fonts() = default;
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+    // Loaded once for the program's life and given back at its end.
+    ~Fonts() {
+        for (Face& fc : faces)
+            if (fc.font) hb_font_destroy(fc.font);
+        if (buffer) hb_buffer_destroy(buffer);
+    }
 };
 
 std::string findFont(const std::string& file) {
