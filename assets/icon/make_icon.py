@@ -8,13 +8,15 @@ is used and the output is deterministic.
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.dirname(HERE)
 OUT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ASSETS
+
+# The PNG writer of the other generated pictures.
+sys.path.insert(0, os.path.join(ASSETS, "world"))
+import make_textures as textures  # noqa: E402
 
 SIZE = 256          # the largest picture; the smaller ones are halvings of it
 SUB = 3             # samples per pixel along each axis
@@ -137,28 +139,8 @@ def halve(rows):
     return out
 
 
-def clamp8(f):
-    return max(0, min(255, int(round(f * 255))))
-
-
 def write_png(path, rows):
-    h, w = len(rows), len(rows[0])
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((clamp8(r), clamp8(g), clamp8(b), clamp8(a)))
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
-    print("wrote", os.path.relpath(path, OUT), w, "x", h)
+    textures.write_png(path, len(rows[0]), len(rows), rows)
 
 
 def main():
