@@ -187,8 +187,8 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
         state.SkipWithError("no OpenGL 3.3 context here");
         return;
     }
-    Drive run;
-    if (!run.open(hiddenWindow(), &look, 8.0) || !run.render) {
+    auto run = std::make_unique<Drive>();
+    if (!run->open(hiddenWindow(), &look, 8.0) || !run->render) {
         state.SkipWithError("no OpenGL 3.3 context or the run scene did not load");
         return;
     }
@@ -197,12 +197,15 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
     double draws = 0;
     for (auto _ : state) {
         double c = 0;
-        const double s = run.drawnFrame(&c);
+        const double s = run->drawnFrame(&c);
         state.SetIterationTime(s);
         times.push_back(s);
         cpu.push_back(c);
-        draws += run.render->drawCalls();
+        draws += run->render->drawCalls();
     }
+    // The run's renderers are gone before the empty frame is drawn again: while they live, every
+    // renderer in the process draws them, and the "empty" frame would be a run frame.
+    run.reset();
     // The empty frame once more, so that a machine busy in between shows in neither figure alone.
     std::vector<double> emptyAfter;
     emptyFrame(&emptyAfter, &emptyCpu);
