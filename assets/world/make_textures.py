@@ -340,6 +340,12 @@ def snow_textures(ripples):
         # the rows' lower edges stand out of the snow as thin dark lines
         return tuple(ch * (0.8 if f < 0.07 or col < 0.02 else 1.0) for ch in c)
     noise_tex("shingles_snow", 351, [16, 64], (0.82, 0.85, 0.91), (0.97, 0.98, 1.0), extra=snowy_shingles)
+    # Boulders with snow settled in their hollows, the cracks still dark.
+    cr = octaves(191, [8, 32])
+    caps = octaves(371, [4, 16])
+    snowy_rock = snow_over(SNOW_SHADE, SNOW_LIT, lambda u, v: (fbm(caps, u, v), 0.5))
+    noise_tex("rock_snow", 192, [4, 16, 64], (0.42, 0.27, 0.18), (0.68, 0.47, 0.32),
+              extra=lambda u, v, c: snowy_rock(u, v, tuple(ch * (0.75 if abs(fbm(cr, u, v) - 0.5) < 0.015 else 1.0) for ch in c)))
     bands = 7
     wob = octaves(201, [4, 16])
     dust = octaves(361, [16, 64])

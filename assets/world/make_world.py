@@ -724,6 +724,7 @@ SNOW_SWAPS = {
         swap(mat([0.84, 0.7, 0.5]), mat([0.88, 0.86, 0.85])),
         swap(mat([1, 1, 1], "gravel"), mat([1, 1, 1], "gravel_snow")),
         swap(mat([1, 1, 1], "strata"), mat([1, 1, 1], "strata_snow")),
+        swap(mat([1, 1, 1], "rock"), mat([1, 1, 1], "rock_snow")),
     ],
 }
 for loc, looks in LOOKS.items():
