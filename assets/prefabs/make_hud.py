@@ -205,10 +205,10 @@ def control_panels():
 
 
 def selektor():
-    # Upright, the mirror hangs just above the middle of the screen's right half: the button
-    # steps down out of its way.
-    return obj("Button_Selektor", (-78, 30), [sprite(104, 104, [0.1, 0.12, 0.18, 0.72], shape="circle",
-                                                     anchor="right", depth=2), {"type": "SelektorButton"},
+    # In the top right corner, right of the rear-view mirror and above the door mirror. Upright,
+    # the mirror hangs just above the middle of the screen's right half: the button stands under it.
+    return obj("Button_Selektor", (-62, -62), [sprite(104, 104, [0.1, 0.12, 0.18, 0.72], shape="circle",
+                                                      anchor="topright", depth=2), {"type": "SelektorButton"},
                                               portrait((-78, 0), "right")], [
         obj("Selektor_Lamp", (-12, 0), [sprite(40, 48, [0.95, 0.92, 0.7, 1], radius=20, depth=3)]),
         obj("Selektor_Ray1", (22, 14), [sprite(22, 6, [0.95, 0.92, 0.7, 1], radius=3, depth=3)]),
@@ -241,14 +241,16 @@ def help_panel(name, pos, anchor, key, handler, upright=None):
 def panel_hud():
     return obj("PanelHUD", (0, 0), [panel(width=10, height=10)], [
         top_bar(), wow_labels()] + control_panels() + [selektor(),
-        reminder("panel_dont_forget_brakes_left", (210, 250), "bottomleft"),
-        reminder("panel_dont_forget_brakes_right", (-290, 300), "bottomright"),
+        reminder("panel_dont_forget_brakes_left", (210, 195), "bottomleft"),
+        reminder("panel_dont_forget_brakes_right", (-290, 195), "bottomright"),
         reminder("panel_dont_forget_brakes_middle", (0, 230), "bottom"),
-        # Side by side they would not fit a screen held upright: there the brake's stands above the gas's.
-        help_panel("panel_help_brake", (230, 290), "bottomleft", "label_help_brake", "HUDManager.brakeHelperPressed",
-                   upright=((0, 345), "bottom")),
-        help_panel("panel_help_gas", (-230, 290), "bottomright", "label_help_gas", "HUDManager.gasHelperPressed",
-                   upright=((0, 225), "bottom")),
+        # At the sides over the door mirrors (a touch under them would land on a pedal). Side by
+        # side they would not fit a screen held upright: there the brake's stands above the gas's,
+        # both a little smaller, between the door mirrors and the pedals.
+        help_panel("panel_help_brake", (230, 450), "bottomleft", "label_help_brake", "HUDManager.brakeHelperPressed",
+                   upright=((0, 292), "bottom", 0.8)),
+        help_panel("panel_help_gas", (-230, 450), "bottomright", "label_help_gas", "HUDManager.gasHelperPressed",
+                   upright=((0, 202), "bottom", 0.8)),
         help_panel("panel_help_auto_acc", (0, 130), "none", "label_help_auto_acc", "HUDManager.autoAccHelperPressed"),
     ])
 
@@ -393,7 +395,7 @@ def hud():
         panel_hud(),
         # Upright, the count's tall line would reach the mirror above the middle: a little lower.
         obj("Countdown", (0, -10), [label(None, 210, WHITE, "3", depth=60, outline=True, effectDistance=5),
-                                    portrait((0, -85), "none")], active=False),
+                                    portrait((10, -85), "none")], active=False),
         obj("Sprite_Black_Fader", (0, 0), [sprite(8000, 2000, [0, 0, 0, 0.75], shape="rect", depth=50)]),
         pause_menu(), options_menu(), continue_offer(), game_over(), reward_dialog(),
     ])

@@ -1,5 +1,5 @@
-// Nothing of the run's screen covers the rear-view mirror: not the score and speed boxes at the
-// top, not the controls shown after every load, not the buttons, in any of the five cockpits,
+// Nothing of the run's screen covers the mirrors: not the score and speed boxes at the top, not
+// the controls shown after every load, not the first-run help, not the buttons, in any of the five cockpits,
 // on a wide, a very wide, a square-ish and an upright screen, standing at the start and at speed.
 #include <gtest/gtest.h>
 
@@ -61,11 +61,11 @@ protected:
         resetGame();
     }
 
-    // The rear-view mirror's glass and frame on the screen, pixels, y up.
-    Rect mirrorOnScreen(const Screen& s) {
+    // A mirror's housing on the screen, pixels, y up, cut to the screen; empty when it is out of view.
+    Rect onScreen(const char* name, const Screen& s) {
         Rect r;
-        GameObject* mirror = engine_->world().find("rear_view_mirror");
-        EXPECT_NE(mirror, nullptr);
+        GameObject* mirror = engine_->world().find(name);
+        EXPECT_NE(mirror, nullptr) << name;
         if (!mirror) return r;
         const auto* placed = mirror->getComponent<MeshRenderer>()->placement();
         const Camera* eye = Camera::main();
@@ -101,7 +101,7 @@ private:
     std::unique_ptr<platform::KeyValueStore> previous_;
 };
 
-TEST_P(MirrorClear, NothingOfTheHudCoversTheRearViewMirror) {
+TEST_P(MirrorClear, NothingOfTheHudCoversTheMirrors) {
     const int car = GetParam();
     EngineOptions eo;
     eo.frameDt = 0.05;
@@ -123,9 +123,14 @@ TEST_P(MirrorClear, NothingOfTheHudCoversTheRearViewMirror) {
             SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(at) + " s");
             Input::setScreen(s.w, s.h, 0.f);
             engine_->runFrames(1);
-            const Rect mirror = mirrorOnScreen(s);
-            ASSERT_FALSE(mirror.empty()) << "the mirror is in view: " << mirror;
-            EXPECT_EQ(coveringWidgets(mirror, s), "") << "mirror " << mirror;
+            const Rect inside = onScreen("rear_view_mirror", s);
+            ASSERT_FALSE(inside.empty()) << "the rear-view mirror is in view: " << inside;
+            EXPECT_EQ(coveringWidgets(inside, s), "") << "rear-view mirror " << inside;
+            // The door mirrors, where the screen is wide enough to show them.
+            for (const char* door : {"mirror_left", "mirror_right"}) {
+                const Rect m = onScreen(door, s);
+                if (!m.empty()) EXPECT_EQ(coveringWidgets(m, s), "") << door << " " << m;
+            }
         }
     }
 }
