@@ -111,28 +111,28 @@ bool GlBackend::init(std::string& error) {
         const char* fs;
         const char* label;
     };
-    for (int vl = 0; vl < 2; ++vl)
-        for (int solid = 0; solid < 2; ++solid) {
-            const std::string vs = meshProgramSource(true, solid, vl), fs = meshProgramSource(false, solid, vl);
-            const std::string label = std::string("mesh") + (solid ? " solid" : " see-through") + (vl ? " lit per corner" : "");
-            GLuint& prog = meshProgs_[vl][solid].prog;
-            prog = buildProgram(vs.c_str(), fs.c_str(), label.c_str(), error);
-            if (!prog) return false;
-        }
+    for (int i = 0; i < MeshVariant::kCount; ++i) {
+        const MeshVariant mv = MeshVariant::fromIndex(i);
+        const std::string vs = meshProgramSource(true, mv), fs = meshProgramSource(false, mv);
+        const std::string label = std::string("mesh") + (mv.solid ? " solid" : " see-through") +
+                                  (mv.vertexLit ? " lit per corner" : "") + (mv.lit ? " lit" : " unlit") +
+                                  (mv.textured ? " textured" : "") + (mv.twoSided ? " two-sided" : "");
+        GLuint& prog = meshProgs_[i].prog;
+        prog = buildProgram(vs.c_str(), fs.c_str(), label.c_str(), error);
+        if (!prog) return false;
+    }
     for (const Prog& p : {Prog{&skyProg_, kSkyVs, kSkyFs, "sky"},
                           Prog{&particleProg_, kParticleVs, kParticleFs, "particle"}, Prog{&uiProg_, kUiVs, kUiFs, "ui"}}) {
         *p.out = buildProgram(p.vs, p.fs, p.label, error);
         if (!*p.out) return false;
     }
     auto L = [](GLuint prog, const char* n) { return glGetUniformLocation(prog, n); };
-    for (auto& row : meshProgs_)
-        for (MeshProgram& m : row) {
-            const GLuint p = m.prog;
-            m.u = {L(p, "uViewProj"), L(p, "uUvScale"),  L(p, "uColor"),    L(p, "uEmission"), L(p, "uLit"),
-                   L(p, "uTransparent"), L(p, "uHasTex"), L(p, "uTwoSided"), L(p, "uTex"),     L(p, "uCamPos"),
-                   L(p, "uAmbient"),  L(p, "uFlash"),    L(p, "uSunCount"), L(p, "uLightPos"), L(p, "uLightDir"),
-                   L(p, "uLightColor"), L(p, "uFog"),    L(p, "uFogColor"), L(p, "uFogRange")};
-        }
+    for (MeshProgram& m : meshProgs_) {
+        const GLuint p = m.prog;
+        m.u = {L(p, "uViewProj"),  L(p, "uUvScale"),  L(p, "uColor"),      L(p, "uEmission"), L(p, "uTex"),
+               L(p, "uCamPos"),    L(p, "uAmbient"),  L(p, "uFlash"),      L(p, "uSunCount"), L(p, "uLightPos"),
+               L(p, "uLightDir"),  L(p, "uLightColor"), L(p, "uFog"),      L(p, "uFogColor"), L(p, "uFogRange")};
+    }
     su_ = {L(skyProg_, "uInvViewProj"), L(skyProg_, "uCamPos"),   L(skyProg_, "uTop"),    L(skyProg_, "uHorizon"),
            L(skyProg_, "uBottom"),      L(skyProg_, "uSunColor"), L(skyProg_, "uSunDir"), L(skyProg_, "uSunCos"),
            L(skyProg_, "uHasSun"),      L(skyProg_, "uFog"),      L(skyProg_, "uFogColor"), L(skyProg_, "uFlash")};
@@ -204,9 +204,8 @@ GlBackend::~GlBackend() {
         GLuint vaos[] = {skyVao_, particleVao_, uiVao_};
         glDeleteVertexArrays(3, vaos);
         glDeleteSamplers(1, &uiSampler_);
-        for (auto& row : meshProgs_)
-            for (MeshProgram& m : row)
-                if (m.prog) glDeleteProgram(m.prog);
+        for (MeshProgram& m : meshProgs_)
+            if (m.prog) glDeleteProgram(m.prog);
         for (GLuint p : {skyProg_, particleProg_, uiProg_})
             if (p) glDeleteProgram(p);
         SDL_GL_DeleteContext(context_);
@@ -467,16 +466,15 @@ void GlBackend::drawView(const CameraView& v, size_t opaqueFirst, size_t transpa
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
-    // Per-view lighting, fog and camera for the mesh programs of this frame.
-    setViewUniforms(meshProgram(vertexLit_, true), v);
-    setViewUniforms(meshProgram(vertexLit_, false), v);
+    // Each mesh program takes this view's lighting, fog and camera when it is first used in it.
+    ++viewSerial_;
 
-    drawBatches(v.opaque, false, opaqueFirst);
+    drawBatches(v, v.opaque, false, opaqueFirst);
     if (v.sky.enabled) drawSky(v);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(v.transparent, true, transparentFirst);
+    drawBatches(v, v.transparent, true, transparentFirst);
     drawParticles(v, particleFirst);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -512,11 +510,20 @@ void GlBackend::setViewUniforms(const MeshProgram& p, const CameraView& v) {
     }
 }
 
-void GlBackend::drawBatches(const std::vector<MeshBatch>& batches, bool transparent, size_t first) {
+GlBackend::MeshProgram& GlBackend::useMeshProgram(const MeshVariant& variant, const CameraView& v) {
+    MeshProgram& p = meshProgs_[variant.index()];
+    if (p.viewSet != viewSerial_) {
+        setViewUniforms(p, v);  // also puts it in use
+        p.viewSet = viewSerial_;
+    } else {
+        glUseProgram(p.prog);
+    }
+    return p;
+}
+
+void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent, size_t first) {
     if (batches.empty() || !instanceVbo_) return;
-    const MeshProgram& prog = meshProgram(vertexLit_, !transparent);
-    const MeshUniforms& mu_ = prog.u;
-    glUseProgram(prog.prog);
+    GLuint current = 0;
     // The frame's instances are all in one buffer; each draw points at its own part.
     const GLsizei stride = kInstanceFloats * sizeof(float);
     glActiveTexture(GL_TEXTURE0);
@@ -534,6 +541,16 @@ void GlBackend::drawBatches(const std::vector<MeshBatch>& batches, bool transpar
 
         const Material& mat = b.material;
         const bool flat = b.shape == PrimitiveShape::Plane || b.shape == PrimitiveShape::Quad;
+        const bool hasTex = !mat.texture.empty();
+        MeshVariant variant;
+        variant.solid = !transparent;
+        variant.vertexLit = vertexLit_;
+        variant.lit = mat.lit;
+        variant.textured = hasTex;
+        variant.twoSided = flat && mat.lit;  // only lighting tells the faces apart
+        MeshProgram& prog = meshProgs_[variant.index()];
+        if (prog.prog != current || prog.viewSet != viewSerial_) current = useMeshProgram(variant, v).prog;
+        const MeshUniforms& mu_ = prog.u;
         // Closed shapes hide their inside; flat ones show both faces. Outward faces wind
         // clockwise on screen (our world is left-handed), the other way when mirrored.
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);  // also tells flat shapes which face is lit
@@ -545,13 +562,10 @@ void GlBackend::drawBatches(const std::vector<MeshBatch>& batches, bool transpar
         }
         glUniform4f(mu_.color, mat.color.x, mat.color.y, mat.color.z, mat.color.w);
         setVec3(mu_.emission, mat.emission);
-        glUniform1i(mu_.lit, mat.lit);
-        glUniform1i(mu_.transparent, transparent);
-        glUniform1i(mu_.twoSided, flat);
-        glUniform2f(mu_.uvScale, mat.uvScale.x, mat.uvScale.y);
-        const bool hasTex = !mat.texture.empty();
-        glUniform1i(mu_.hasTex, hasTex);
-        glBindTexture(GL_TEXTURE_2D, hasTex ? textures_->get(mat.texture) : textures_->white());
+        if (hasTex) {
+            glUniform2f(mu_.uvScale, mat.uvScale.x, mat.uvScale.y);
+            glBindTexture(GL_TEXTURE_2D, textures_->get(mat.texture));
+        }
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instances.size()));
         ++drawCalls_;

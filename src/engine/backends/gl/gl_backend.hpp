@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/gl/gl_shaders.hpp"
 #include "engine/backends/gl/gl_text.hpp"
 #include "engine/backends/gl/gl_textures.hpp"
 #include "engine/render/render_backend.hpp"
@@ -90,17 +91,18 @@ private:
     void uploadParticles(const RenderFrame& f);
     void drawView(const CameraView& v, size_t opaqueFirst, size_t transparentFirst, size_t particleFirst);
     struct MeshUniforms {
-        GLint viewProj, uvScale, color, emission, lit, transparent, hasTex, twoSided, tex, camPos, ambient, flash,
-            sunCount, lightPos, lightDir, lightColor, fog, fogColor, fogRange;
+        GLint viewProj, uvScale, color, emission, tex, camPos, ambient, flash, sunCount, lightPos, lightDir, lightColor,
+            fog, fogColor, fogRange;
     };
     struct MeshProgram {
         GLuint prog = 0;
         MeshUniforms u{};
+        int viewSet = -1;  // the view whose camera, lights and fog it holds (viewSerial_)
     };
-    // [lit per corner][solid]
-    MeshProgram& meshProgram(bool vertexLit, bool solid) { return meshProgs_[vertexLit ? 1 : 0][solid ? 1 : 0]; }
+    // The program for a variant, the current view's uniforms set in it, and in use.
+    MeshProgram& useMeshProgram(const gl::MeshVariant& variant, const CameraView& v);
     void setViewUniforms(const MeshProgram& p, const CameraView& v);
-    void drawBatches(const std::vector<MeshBatch>& batches, bool transparent, size_t first);
+    void drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent, size_t first);
     void drawParticles(const CameraView& v, size_t first);
     void drawSky(const CameraView& v);
     void drawUi(const RenderFrame& f);
@@ -118,7 +120,8 @@ private:
     bool software_ = false;
     bool reportedGlError_ = false;
 
-    MeshProgram meshProgs_[2][2];
+    MeshProgram meshProgs_[gl::MeshVariant::kCount];
+    int viewSerial_ = 0;  // counts the views drawn
     bool vertexLit_ = false;  // this frame's meshes are lit per corner (the low quality level)
     GLuint skyProg_ = 0, particleProg_ = 0, uiProg_ = 0;
     StreamRing instanceRing_, particleRing_, uiRing_;
