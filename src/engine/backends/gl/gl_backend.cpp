@@ -121,8 +121,12 @@ bool GlBackend::init(std::string& error) {
         prog = buildProgram(vs.c_str(), fs.c_str(), label.c_str(), error);
         if (!prog) return false;
     }
+    const std::string particleVs = particleProgramSource(true, false), particleFs = particleProgramSource(false, false);
+    const std::string pointVs = particleProgramSource(true, true), pointFs = particleProgramSource(false, true);
     for (const Prog& p : {Prog{&skyProg_, kSkyVs, kSkyFs, "sky"},
-                          Prog{&particleProg_, kParticleVs, kParticleFs, "particle"}, Prog{&uiProg_, kUiVs, kUiFs, "ui"}}) {
+                          Prog{&particleProg_, particleVs.c_str(), particleFs.c_str(), "particle"},
+                          Prog{&particlePointProg_, pointVs.c_str(), pointFs.c_str(), "particle point"},
+                          Prog{&uiProg_, kUiVs, kUiFs, "ui"}}) {
         *p.out = buildProgram(p.vs, p.fs, p.label, error);
         if (!*p.out) return false;
     }
@@ -136,9 +140,10 @@ bool GlBackend::init(std::string& error) {
     su_ = {L(skyProg_, "uInvViewProj"), L(skyProg_, "uCamPos"),   L(skyProg_, "uTop"),    L(skyProg_, "uHorizon"),
            L(skyProg_, "uBottom"),      L(skyProg_, "uSunColor"), L(skyProg_, "uSunDir"), L(skyProg_, "uSunCos"),
            L(skyProg_, "uHasSun"),      L(skyProg_, "uFog"),      L(skyProg_, "uFogColor"), L(skyProg_, "uFlash")};
-    pu_ = {L(particleProg_, "uView"),   L(particleProg_, "uProj"),     L(particleProg_, "uStretch"),
-           L(particleProg_, "uStretchFactor"), L(particleProg_, "uHasTex"), L(particleProg_, "uTex"),
-           L(particleProg_, "uFog"),    L(particleProg_, "uFogColor"), L(particleProg_, "uFogRange")};
+    for (auto [prog, u] : {std::pair{particleProg_, &pu_}, std::pair{particlePointProg_, &ppu_}})
+        *u = {L(prog, "uView"),   L(prog, "uProj"),     L(prog, "uStretch"), L(prog, "uStretchFactor"),
+              L(prog, "uHasTex"), L(prog, "uTex"),      L(prog, "uFog"),     L(prog, "uFogColor"),
+              L(prog, "uFogRange"), L(prog, "uViewport")};
     uu_ = {L(uiProg_, "uScreen"), L(uiProg_, "uTex"), L(uiProg_, "uText")};
 
     for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glGenBuffers(StreamRing::kSize, r->buffers);
@@ -157,6 +162,15 @@ bool GlBackend::init(std::string& error) {
     for (GLuint a : {kCentreSize, kColor, kVelocity}) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
+    }
+    // Point sprites: one corner per particle, from the same buffer.
+    glGenVertexArrays(1, &particlePointVao_);
+    glBindVertexArray(particlePointVao_);
+    for (GLuint a : {kCentreSize, kColor, kVelocity}) glEnableVertexAttribArray(a);
+    {
+        GLfloat range[2] = {1.f, 1.f};
+        glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+        maxPointSize_ = range[1];
     }
 
     // UI: plain triangles in pixels.
@@ -201,12 +215,12 @@ GlBackend::~GlBackend() {
             glDeleteRenderbuffers(1, &t.depth);
         }
         for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glDeleteBuffers(StreamRing::kSize, r->buffers);
-        GLuint vaos[] = {skyVao_, particleVao_, uiVao_};
-        glDeleteVertexArrays(3, vaos);
+        GLuint vaos[] = {skyVao_, particleVao_, particlePointVao_, uiVao_};
+        glDeleteVertexArrays(4, vaos);
         glDeleteSamplers(1, &uiSampler_);
         for (MeshProgram& m : meshProgs_)
             if (m.prog) glDeleteProgram(m.prog);
-        for (GLuint p : {skyProg_, particleProg_, uiProg_})
+        for (GLuint p : {skyProg_, particleProg_, particlePointProg_, uiProg_})
             if (p) glDeleteProgram(p);
         SDL_GL_DeleteContext(context_);
     }
@@ -383,11 +397,11 @@ void GlBackend::drawFrame(const RenderFrame& f) {
             const RenderTarget* t = renderTarget(v.target, v.viewport[2], v.viewport[3]);
             if (!t) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-            drawView(v, viewFirst_[i * 3], viewFirst_[i * 3 + 1], viewFirst_[i * 3 + 2]);
+            drawView(v, i);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             continue;
         }
-        drawView(v, viewFirst_[i * 3], viewFirst_[i * 3 + 1], viewFirst_[i * 3 + 2]);
+        drawView(v, i);
     }
     drawUi(f);
     checkErrors("frame");
@@ -437,22 +451,54 @@ void GlBackend::uploadParticles(const RenderFrame& f) {
         for (const ParticleBatch& b : f.views[i].particles) total += b.particles.size();
     }
     particleVbo_ = 0;
+    particleSplit_.clear();
+    particleSplitFirst_.assign(f.views.size(), 0);
     if (total == 0) return;
     scratch_.resize(total * kParticleFloats);
     float* o = scratch_.data();
-    for (const CameraView& v : f.views)
-        for (const ParticleBatch& b : v.particles)
+    auto put = [&o](const ParticleInstance& p) {
+        const float vals[kParticleFloats] = {p.position.x, p.position.y, p.position.z, p.size,
+                                             p.color.x,    p.color.y,    p.color.z,    p.color.w,
+                                             p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
+        std::memcpy(o, vals, sizeof(vals));
+        o += kParticleFloats;
+    };
+    std::vector<const ParticleInstance*> quads;
+    for (size_t vi = 0; vi < f.views.size(); ++vi) {
+        const CameraView& v = f.views[vi];
+        particleSplitFirst_[vi] = particleSplit_.size();
+        // Pixels across per world unit at one unit of depth, as the point program works it out.
+        const float perUnit = std::max(v.projection[0][0] * 0.5f * static_cast<float>(v.viewport[2]),
+                                       v.projection[1][1] * 0.5f * static_cast<float>(v.viewport[3]));
+        const Mat4 viewProj = v.projection * v.view;
+        for (const ParticleBatch& b : v.particles) {
+            // Round sprites whose square (and a pixel more) fits in a point go first, as points;
+            // streaks, sprites too near for a point and those whose centre lies outside the
+            // picture (a point is dropped whole when its centre is) follow as quads.
+            size_t points = 0;
+            quads.clear();
             for (const ParticleInstance& p : b.particles) {
-                const float vals[kParticleFloats] = {p.position.x, p.position.y, p.position.z, p.size,
-                                                     p.color.x,    p.color.y,    p.color.z,    p.color.w,
-                                                     p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
-                std::memcpy(o, vals, sizeof(vals));
-                o += kParticleFloats;
+                const Vec4 clip = viewProj * Vec4(p.position, 1.f);
+                const float depth = clip.w;  // the eye's distance along its view, for a perspective lens
+                const bool point = !b.stretch && depth > 1e-3f && std::abs(clip.x) < clip.w && std::abs(clip.y) < clip.w &&
+                                   perUnit * p.size / depth + 1.f <= maxPointSize_;
+                if (point) {
+                    put(p);
+                    ++points;
+                } else {
+                    quads.push_back(&p);
+                }
             }
+            for (const ParticleInstance* p : quads) put(*p);
+            particleSplit_.push_back(points);
+        }
+    }
     particleVbo_ = particleRing_.upload(scratch_.data(), scratch_.size() * sizeof(float));
 }
 
-void GlBackend::drawView(const CameraView& v, size_t opaqueFirst, size_t transparentFirst, size_t particleFirst) {
+void GlBackend::drawView(const CameraView& v, size_t viewIndex) {
+    const size_t opaqueFirst = viewFirst_[viewIndex * 3], transparentFirst = viewFirst_[viewIndex * 3 + 1],
+                 particleFirst = viewFirst_[viewIndex * 3 + 2];
     glViewport(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
     glScissor(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
     glEnable(GL_SCISSOR_TEST);
@@ -475,7 +521,7 @@ void GlBackend::drawView(const CameraView& v, size_t opaqueFirst, size_t transpa
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawBatches(v, v.transparent, true, transparentFirst);
-    drawParticles(v, particleFirst);
+    drawParticles(v, particleFirst, particleSplitFirst_[viewIndex]);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -598,34 +644,56 @@ void GlBackend::drawSky(const CameraView& v) {
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::drawParticles(const CameraView& v, size_t first) {
+void GlBackend::drawParticles(const CameraView& v, size_t first, size_t split) {
     if (v.particles.empty() || !particleVbo_) return;
-    glUseProgram(particleProg_);
     glDisable(GL_CULL_FACE);
-    glUniformMatrix4fv(pu_.view, 1, GL_FALSE, &v.view[0][0]);
-    glUniformMatrix4fv(pu_.proj, 1, GL_FALSE, &v.projection[0][0]);
-    glUniform1i(pu_.tex, 0);
-    glUniform1i(pu_.fog, v.fog.enabled);
-    setVec3(pu_.fogColor, v.fog.color);
-    glUniform2f(pu_.fogRange, v.fog.start, v.fog.end);
-    glBindVertexArray(particleVao_);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    for (auto [prog, u] : {std::pair{particleProg_, &pu_}, std::pair{particlePointProg_, &ppu_}}) {
+        glUseProgram(prog);
+        glUniformMatrix4fv(u->view, 1, GL_FALSE, &v.view[0][0]);
+        glUniformMatrix4fv(u->proj, 1, GL_FALSE, &v.projection[0][0]);
+        glUniform1i(u->tex, 0);
+        glUniform1i(u->fog, v.fog.enabled);
+        setVec3(u->fogColor, v.fog.color);
+        glUniform2f(u->fogRange, v.fog.start, v.fog.end);
+        glUniform4f(u->viewport, static_cast<float>(v.viewport[0]), static_cast<float>(v.viewport[1]),
+                    static_cast<float>(v.viewport[2]), static_cast<float>(v.viewport[3]));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     const GLsizei stride = kParticleFloats * sizeof(float);
-    for (const ParticleBatch& b : v.particles) {
-        const size_t base = first * stride;
+    auto pointAt = [stride](size_t at) {
+        const size_t base = at * stride;
         for (GLuint a : {kCentreSize, kColor, kVelocity})
             glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + (a - 1) * 16));
-        first += b.particles.size();
-        glUniform1i(pu_.stretch, b.stretch);
-        glUniform1f(pu_.stretchFactor, b.stretchFactor);
+    };
+    for (const ParticleBatch& b : v.particles) {
+        const size_t points = split < particleSplit_.size() ? particleSplit_[split] : 0;
+        ++split;
+        const size_t quads = b.particles.size() - points;
         const bool hasTex = !b.texture.empty();
-        glUniform1i(pu_.hasTex, hasTex);
         glBindTexture(GL_TEXTURE_2D, hasTex ? textures_->get(b.texture) : textures_->white());
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.particles.size()));
-        ++drawCalls_;
+        if (points > 0) {
+            glUseProgram(particlePointProg_);
+            glUniform1i(ppu_.hasTex, hasTex);
+            glBindVertexArray(particlePointVao_);
+            pointAt(first);
+            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points));
+        }
+        if (quads > 0) {
+            glUseProgram(particleProg_);
+            glUniform1i(pu_.stretch, b.stretch);
+            glUniform1f(pu_.stretchFactor, b.stretchFactor);
+            glUniform1i(pu_.hasTex, hasTex);
+            glBindVertexArray(particleVao_);
+            pointAt(first + points);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quads));
+        }
+        first += b.particles.size();
+        ++drawCalls_;  // one system, one draw of the plan, though its near sprites may take a second call
     }
     glBindVertexArray(0);
+    glDisable(GL_PROGRAM_POINT_SIZE);
 }
 
 void GlBackend::submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws) {

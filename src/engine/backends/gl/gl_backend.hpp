@@ -89,7 +89,8 @@ private:
     };
     void uploadInstances(const RenderFrame& f);
     void uploadParticles(const RenderFrame& f);
-    void drawView(const CameraView& v, size_t opaqueFirst, size_t transparentFirst, size_t particleFirst);
+    // The frame's view number `viewIndex` (its instances' and particles' places in the buffers).
+    void drawView(const CameraView& v, size_t viewIndex);
     struct MeshUniforms {
         GLint viewProj, uvScale, color, emission, tex, camPos, ambient, flash, sunCount, lightPos, lightDir, lightColor,
             fog, fogColor, fogRange;
@@ -103,7 +104,8 @@ private:
     MeshProgram& useMeshProgram(const gl::MeshVariant& variant, const CameraView& v);
     void setViewUniforms(const MeshProgram& p, const CameraView& v);
     void drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent, size_t first);
-    void drawParticles(const CameraView& v, size_t first);
+    // `split`: this view's first entry in particleSplit_.
+    void drawParticles(const CameraView& v, size_t first, size_t split);
     void drawSky(const CameraView& v);
     void drawUi(const RenderFrame& f);
     void submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws);
@@ -123,12 +125,17 @@ private:
     MeshProgram meshProgs_[gl::MeshVariant::kCount];
     int viewSerial_ = 0;  // counts the views drawn
     bool vertexLit_ = false;  // this frame's meshes are lit per corner (the low quality level)
-    GLuint skyProg_ = 0, particleProg_ = 0, uiProg_ = 0;
+    GLuint skyProg_ = 0, particleProg_ = 0, particlePointProg_ = 0, uiProg_ = 0;
     StreamRing instanceRing_, particleRing_, uiRing_;
     GLuint instanceVbo_ = 0;  // this frame's instance buffer
     GLuint particleVbo_ = 0;  // this frame's particle buffer
     GLuint skyVao_ = 0;
-    GLuint particleVao_ = 0, particleQuadVbo_ = 0;
+    GLuint particleVao_ = 0, particleQuadVbo_ = 0, particlePointVao_ = 0;
+    float maxPointSize_ = 1.f;  // pixels, the driver's largest point
+    // Per particle system of the frame, in drawing order: how many of its particles (the first
+    // ones in the buffer) are drawn as points.
+    std::vector<size_t> particleSplit_;
+    std::vector<size_t> particleSplitFirst_;  // per view: its first entry in particleSplit_
     GLuint uiVao_ = 0;
     GLuint uiSampler_ = 0;
     std::map<std::pair<int, int>, MeshBuffers> meshes_;
@@ -150,8 +157,8 @@ private:
         GLint invViewProj, camPos, top, horizon, bottom, sunColor, sunDir, sunCos, hasSun, fog, fogColor, flash;
     } su_{};
     struct ParticleUniforms {
-        GLint view, proj, stretch, stretchFactor, hasTex, tex, fog, fogColor, fogRange;
-    } pu_{};
+        GLint view, proj, stretch, stretchFactor, hasTex, tex, fog, fogColor, fogRange, viewport;
+    } pu_{}, ppu_{};
     struct UiUniforms {
         GLint screen, tex, text;
     } uu_{};

@@ -317,18 +317,41 @@ void main() {
 }
 )";
 
-const char* const kParticleVs = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;      // -0.5..0.5
+// Particles are camera-facing squares, or streaks along their flight, drawn as instanced
+// quads. Round sprites small enough (most flakes of a snowfall) go as points instead: one
+// corner each rather than four plus the cost of an instance, and each fragment finds where it
+// lies in the square that the quad would have covered, so the picture is the quad's.
+static const char* const kParticleVsBody = R"(
+layout(location = 0) in vec2 aCorner;      // -0.5..0.5 (quads)
 layout(location = 1) in vec4 iCentreSize;  // world centre, size
 layout(location = 2) in vec4 iColor;
 layout(location = 3) in vec4 iVelocity;
 uniform mat4 uView;
 uniform mat4 uProj;
+out vec4 vColor;
+out float vDist;
+#ifdef DRAVIO_POINTS
+uniform vec4 uViewport;      // x, y, width, height in pixels
+flat out vec2 vMinPx;        // window pixels of the square's lower left corner
+flat out vec2 vSizePx;       // and its size
+void main() {
+    vec4 viewPos = uView * vec4(iCentreSize.xyz, 1.0);
+    float size = iCentreSize.w;
+    vColor = iColor;
+    vDist = length(viewPos.xyz);
+    gl_Position = uProj * viewPos;
+    float depth = max(-viewPos.z, 1e-4);
+    vec2 ndc = gl_Position.xy / gl_Position.w;
+    vec2 centrePx = uViewport.xy + (ndc * 0.5 + 0.5) * uViewport.zw;
+    vSizePx = vec2(uProj[0][0], uProj[1][1]) * size / depth * 0.5 * uViewport.zw;
+    vMinPx = centrePx - vSizePx * 0.5;
+    // One pixel more than the square, so every pixel centre it covers is in the point.
+    gl_PointSize = max(vSizePx.x, vSizePx.y) + 1.0;
+}
+#else
 uniform bool uStretch;
 uniform float uStretchFactor;
 out vec2 vUv;
-out vec4 vColor;
-out float vDist;
 void main() {
     vec4 centre = uView * vec4(iCentreSize.xyz, 1.0);
     float size = iCentreSize.w;
@@ -349,24 +372,38 @@ void main() {
     vDist = length(viewPos.xyz);
     gl_Position = uProj * viewPos;
 }
+#endif
 )";
 
-const char* const kParticleFs = "#version 330 core\n" DRAVIO_FOG_GLSL R"(
-in vec2 vUv;
+static const char* const kParticleFsBody = R"(
 in vec4 vColor;
 in float vDist;
 uniform bool uHasTex;
-uniform bool uStretch;
 uniform sampler2D uTex;
 out vec4 fragColor;
+#ifdef DRAVIO_POINTS
+flat in vec2 vMinPx;
+flat in vec2 vSizePx;
+#else
+in vec2 vUv;
+uniform bool uStretch;
+#endif
 void main() {
+#ifdef DRAVIO_POINTS
+    vec2 vUv = (gl_FragCoord.xy - vMinPx) / vSizePx;
+    if (any(lessThan(vUv, vec2(0.0))) || any(greaterThanEqual(vUv, vec2(1.0)))) discard;
+#endif
     vec4 c = vColor;
     if (uHasTex) {
         c *= texture(uTex, vUv);
-    } else if (uStretch) {
+    }
+#ifndef DRAVIO_POINTS
+    else if (uStretch) {
         vec2 q = abs(vUv - 0.5) * 2.0;
         c.a *= (1.0 - q.x * q.x) * (1.0 - q.y * q.y * q.y * q.y);
-    } else {
+    }
+#endif
+    else {
         float r = length(vUv - 0.5) * 2.0;
         c.a *= clamp(1.0 - r * r, 0.0, 1.0);
     }
@@ -374,6 +411,13 @@ void main() {
     fragColor = vec4(applyFog(c.rgb, vDist), c.a);
 }
 )";
+
+std::string particleProgramSource(bool vertexShader, bool points) {
+    std::string src = "#version 330 core\n";
+    if (points) src += "#define DRAVIO_POINTS 1\n";
+    if (vertexShader) return src + kParticleVsBody;
+    return src + DRAVIO_FOG_GLSL + kParticleFsBody;
+}
 
 const char* const kUiVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;    // pixels, origin bottom-left

@@ -41,8 +41,9 @@ struct MeshVariant {
 std::string meshProgramSource(bool vertexShader, const MeshVariant& v);
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
-extern const char* const kParticleVs;
-extern const char* const kParticleFs;
+// Source of the particle program's vertex or fragment shader: instanced quads, or `points`
+// for round sprites that fit in a point.
+std::string particleProgramSource(bool vertexShader, bool points);
 extern const char* const kUiVs;
 extern const char* const kUiFs;
 
