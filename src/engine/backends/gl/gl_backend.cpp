@@ -365,8 +365,9 @@ void GlBackend::drawFrame(const RenderFrame& f) {
         }
     // The screen's views go into the window or into the picture the last pass brings to it.
     const PictureSize window{width_, height_};
-    const FinalPass pass = firstScreen ? chooseFinalPass(f.quality, f.renderScale, antiAliasing_, software_, msaaSamples_)
-                                       : FinalPass::Direct;
+    const AntiAliasing aa = f.antiAliasing ? antiAliasing_ : AntiAliasing::Off;
+    const FinalPass pass =
+        firstScreen ? chooseFinalPass(f.quality, f.renderScale, aa, software_, msaaSamples_) : FinalPass::Direct;
     const GLuint screenFbo = post_->begin(pass, window, f.renderScale, msaaSamples_ > 0 ? msaaSamples_ : 4);
     const PictureSize scene = post_->sceneSize();
     glViewport(0, 0, scene.w, scene.h);
