@@ -145,9 +145,12 @@ int runApp(int argc, char** argv) {
         engine.system<RenderSystem>()->warmUp();
     }
     const auto ready = std::chrono::steady_clock::now();
-    log::info("{} loaded in {:.0f} ms, its graphics made in {:.0f} ms", first,
-              std::chrono::duration<double, std::milli>(warmStart - loadStart).count(),
-              std::chrono::duration<double, std::milli>(ready - warmStart).count());
+    const double loadMs = std::chrono::duration<double, std::milli>(warmStart - loadStart).count();
+    if (opt.headless)
+        log::info("{} loaded in {:.0f} ms", first, loadMs);
+    else
+        log::info("{} loaded in {:.0f} ms, its graphics made in {:.0f} ms", first, loadMs,
+                  std::chrono::duration<double, std::milli>(ready - warmStart).count());
 
     // --frame-times: every frame's wall time, from the end of one frame to the end of the next
     // (the pacing sleep, the game's work, the drawing and the swap), a scene load included.
