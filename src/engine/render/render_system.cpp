@@ -391,6 +391,7 @@ void RenderSystem::render() {
     });
 
     frame_.quality = GraphicsQuality::level();
+    frame_.renderScale = GraphicsQuality::renderScale();
     frame_.width = backend_->width();
     frame_.height = backend_->height();
     frame_.views.resize(cams.size());

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/backends/gl/gl_post_process.hpp"
 #include "engine/backends/gl/gl_shaders.hpp"
 #include "engine/backends/gl/window_icon.hpp"
 #include "engine/core/engine.hpp"
@@ -59,35 +60,23 @@ bool GlBackend::init(std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opt_.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    for (int samples : {opt_.msaaSamples, 0}) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
-                                   opt_.height, flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_ && samples > 0 && isSoftwareRenderer()) {
-            // A software rasteriser pays for every sample on the CPU, so edges stay hard there.
-            // (This is a cost, not the cause of the long stalls once seen on llvmpipe: those
-            // came from anisotropic filtering, which software drivers now never get.)
-            log::info("software OpenGL: drawing without multisampling");
-            SDL_GL_DeleteContext(context_);
-            context_ = nullptr;
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-            continue;
-        }
-        if (context_) break;
+    // The window itself is never multisampled: the high quality level smooths the 3D picture in
+    // an offscreen one (see gl_post_process.hpp), so the low level and the UI pay nothing for it.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
+                               opt_.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
         error = SDL_GetError();
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
-        if (samples == 0) break;
-        log::info("no {}x multisampling here ({}); trying without", samples, error);
     }
     if (!context_) {
         error = "no OpenGL 3.3 core context: " + error;
@@ -95,6 +84,12 @@ bool GlBackend::init(std::string& error) {
     }
     if (!opt_.iconFile.empty()) setWindowIcon(window_, opt_.iconFile);
     SDL_GL_MakeCurrent(window_, context_);
+    software_ = isSoftwareRenderer();
+    msaaSamples_ = std::max(opt_.msaaSamples, 0);
+    // A software rasteriser pays for every sample on the CPU: its high level smooths edges with
+    // one FXAA pass instead. (Neither is the cause of the long stalls once seen on llvmpipe:
+    // those came from anisotropic filtering, which software drivers now never get.)
+    if (software_) log::info("software OpenGL: edges smoothed by FXAA, no multisampling");
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
@@ -176,9 +171,10 @@ bool GlBackend::init(std::string& error) {
 
     // Anisotropic filtering costs a GPU next to nothing, but on llvmpipe a single textured
     // cylinder took 1.4 s with it against 0.4 ms without: software drivers filter plainly.
-    software_ = isSoftwareRenderer();
     textures_ = std::make_unique<TextureCache>(software_ ? 1.f : kHardwareAnisotropy);
     text_ = std::make_unique<TextAtlas>();
+    post_ = std::make_unique<PostProcess>();
+    if (!post_->init(error)) return false;
     updateSize();
     checkErrors("start-up");
     log::info("window {}x{} on {}", width_, height_, driverInfo());
@@ -191,6 +187,7 @@ GlBackend::~GlBackend() {
         if (lastFrame_) glDeleteSync(lastFrame_);
         text_.reset();
         textures_.reset();
+        post_.reset();
         for (auto& [k, m] : meshes_) {
             glDeleteVertexArrays(1, &m.vao);
             glDeleteBuffers(1, &m.vbo);
@@ -358,7 +355,6 @@ void GlBackend::drawFrame(const RenderFrame& f) {
     vertexLit_ = f.quality <= 0;
     textures_->setMaxAnisotropy(!software_ && f.quality >= 1 ? kHardwareAnisotropy : 1.f);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     // The first camera clears the screen when it covers all of it; otherwise the bare parts
     // are black.
@@ -369,9 +365,17 @@ void GlBackend::drawFrame(const RenderFrame& f) {
             firstScreen = &v;
             break;
         }
-    const bool firstCoversAll = firstScreen && firstScreen->viewport[0] <= 0 && firstScreen->viewport[1] <= 0 &&
-                                firstScreen->viewport[0] + firstScreen->viewport[2] >= width_ &&
-                                firstScreen->viewport[1] + firstScreen->viewport[3] >= height_;
+    // The screen's views go into the window or into the picture the last pass brings to it.
+    const PictureSize window{width_, height_};
+    const FinalPass pass = firstScreen ? chooseFinalPass(f.quality, f.renderScale, antiAliasing_, software_, msaaSamples_)
+                                       : FinalPass::Direct;
+    const GLuint screenFbo = post_->begin(pass, window, f.renderScale, msaaSamples_ > 0 ? msaaSamples_ : 4);
+    const PictureSize scene = post_->sceneSize();
+    glViewport(0, 0, scene.w, scene.h);
+    const bool firstCoversAll = firstScreen && [&] {
+        const std::array<int, 4> vp = sceneViewport(firstScreen->viewport, window, scene);
+        return vp[0] <= 0 && vp[1] <= 0 && vp[0] + vp[2] >= scene.w && vp[1] + vp[3] >= scene.h;
+    }();
     if (!firstCoversAll) {
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -386,12 +390,15 @@ void GlBackend::drawFrame(const RenderFrame& f) {
             const RenderTarget* t = renderTarget(v.target, v.viewport[2], v.viewport[3]);
             if (!t) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-            drawView(v, viewFirst_[i * 3], viewFirst_[i * 3 + 1], viewFirst_[i * 3 + 2]);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            continue;
+            std::copy(v.viewport, v.viewport + 4, viewRect_);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+            const std::array<int, 4> vp = sceneViewport(v.viewport, window, scene);
+            std::copy(vp.begin(), vp.end(), viewRect_);
         }
         drawView(v, viewFirst_[i * 3], viewFirst_[i * 3 + 1], viewFirst_[i * 3 + 2]);
     }
+    post_->finish();  // the 3D picture onto the window; the UI goes on top, sharp
     drawUi(f);
     checkErrors("frame");
 }
@@ -456,8 +463,8 @@ void GlBackend::uploadParticles(const RenderFrame& f) {
 }
 
 void GlBackend::drawView(const CameraView& v, size_t opaqueFirst, size_t transparentFirst, size_t particleFirst) {
-    glViewport(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
-    glScissor(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
+    glViewport(viewRect_[0], viewRect_[1], viewRect_[2], viewRect_[3]);
+    glScissor(viewRect_[0], viewRect_[1], viewRect_[2], viewRect_[3]);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(v.clearColor.x, v.clearColor.y, v.clearColor.z, 1.f);
     glDepthMask(GL_TRUE);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/gl/gl_post_process.hpp"
 #include "engine/backends/gl/gl_text.hpp"
 #include "engine/backends/gl/gl_textures.hpp"
 #include "engine/render/render_backend.hpp"
@@ -23,7 +24,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;             // no window on screen (tests, benchmarks)
-    int msaaSamples = 4;             // 0: none; falls back to none when the driver refuses
+    int msaaSamples = 4;             // samples of the high level's picture on a GPU; 0: FXAA there too
     // Every window event, after the window has handled its own (F11, resizes, close).
     std::function<void(const SDL_Event&)> onEvent;
 };
@@ -61,6 +62,12 @@ public:
     bool softwareRenderer() const { return software_; }
     // Anisotropy set on the world textures (1: none).
     float textureAnisotropy() const;
+    // How the high quality level smooths edges (by default as suits the driver).
+    void setAntiAliasing(gl::AntiAliasing aa) { antiAliasing_ = aa; }
+    gl::AntiAliasing antiAliasing() const { return antiAliasing_; }
+    // How the last frame's 3D picture reached the window, and the size it was drawn at.
+    gl::FinalPass finalPass() const { return post_ ? post_->pass() : gl::FinalPass::Direct; }
+    gl::PictureSize sceneSize() const { return post_ ? post_->sceneSize() : gl::PictureSize{width_, height_}; }
 
 private:
     struct MeshBuffers {
@@ -119,6 +126,10 @@ private:
     bool software_ = false;
     GLsync lastFrame_ = nullptr;  // fence after the last frame shown, waited for after the next
     bool reportedGlError_ = false;
+    int msaaSamples_ = 0;
+    gl::AntiAliasing antiAliasing_ = gl::AntiAliasing::ByDriver;
+    std::unique_ptr<gl::PostProcess> post_;  // the screen's 3D picture on its way to the window
+    int viewRect_[4] = {0, 0, 0, 0};         // where drawView draws, in the framebuffer bound
 
     MeshProgram meshProgs_[2][2];
     bool vertexLit_ = false;  // this frame's meshes are lit per corner (the low quality level)
