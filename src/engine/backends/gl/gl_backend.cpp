@@ -23,7 +23,8 @@ namespace {
 constexpr int kInstanceFloats = 36;  // model (16), normal matrix (3 x 4), texture offset (4), lamps (4)
 constexpr int kParticleFloats = 12;  // centre + size, colour, velocity + pad
 constexpr int kUiFloats = 8;         // position, uv, colour
-constexpr float kHardwareAnisotropy = 8.f;  // road markings stay sharp down the road on a GPU
+constexpr float kHardwareAnisotropy = 8.f;
+constexpr GLuint64 kFrameWaitNs = 1000000000ull;  // a frame never waits longer than this for the one before  // road markings stay sharp down the road on a GPU
 
 void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
@@ -197,6 +198,7 @@ bool GlBackend::init(std::string& error) {
 GlBackend::~GlBackend() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
+        if (lastFrame_) glDeleteSync(lastFrame_);
         text_.reset();
         textures_.reset();
         post_.reset();
@@ -830,7 +832,21 @@ std::function<bool()> GlBackend::captureScreenshot(const std::string& path) {
     };
 }
 
-void GlBackend::present() { SDL_GL_SwapWindow(window_); }
+void GlBackend::present() {
+    SDL_GL_SwapWindow(window_);
+    // At most one frame queued behind the one being drawn. Unbounded, a software driver (and
+    // the offscreen window, whose swap waits for nothing) lets several frames pile up and then
+    // drains them in one go: frames of 5 ms and of 180 ms in turn where each really costs 40.
+    // Waiting for the frame before this one keeps the game's work of the next frame running
+    // beside the drawing of this one.
+    if (lastFrame_) {
+        glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(lastFrame_);
+    }
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlBackend::finish() { glFinish(); }
 
 void GlBackend::checkErrors(const char* where) {
     GLenum e = glGetError();

@@ -51,6 +51,7 @@ public:
     bool writeScreenshot(const std::string& path) override;
     std::function<bool()> captureScreenshot(const std::string& path) override;
     void present() override;
+    void finish() override;
 
     void setEventHook(std::function<void(const SDL_Event&)> hook) { opt_.onEvent = std::move(hook); }
     SDL_Window* window() const { return window_; }
@@ -127,6 +128,7 @@ private:
     int clears_ = 0;
     bool doubleBuffered_ = true;
     bool software_ = false;
+    GLsync lastFrame_ = nullptr;  // fence after the last frame shown, waited for after the next
     bool reportedGlError_ = false;
     int msaaSamples_ = 0;
     gl::AntiAliasing antiAliasing_ = gl::AntiAliasing::ByDriver;
