@@ -98,23 +98,39 @@ def coin(name, pos, r=34):
 
 # ---------------------------------------------------------------- in-run HUD
 
+def portrait(pos, anchor, scale=1.0):
+    """Another placement for a phone held upright."""
+    return {"type": "UiPortrait", "portraitPosition": [pos[0], pos[1], 0], "portraitAnchor": anchor,
+            "portraitScale": scale}
+
+
+# The rear-view mirror hangs right of the middle at the top of a wide screen, its top edge just
+# under the screen's top at speed: the score and the speed stand together at the top left, clear
+# of it. On a screen taller than wide the mirror is far down, and the bar goes back to the middle.
+TOP_BAR_W = 538
+
+
 def top_bar():
-    pause = button("Pause_Button", (-340, 0), 84, 84, CARD, "HUDManager.pausePressed", shape="circle", children=[
+    left = -TOP_BAR_W / 2
+    pause = button("Pause_Button", (left + 42, 0), 84, 84, CARD, "HUDManager.pausePressed", shape="circle", children=[
         obj("Pause_Bar_L", (-10, 0), [sprite(11, 34, WHITE, shape="rect", depth=3)]),
         obj("Pause_Bar_R", (10, 0), [sprite(11, 34, WHITE, shape="rect", depth=3)]),
     ])
-    score = obj("Panel_HUD_Left", (-50, 0), [panel(width=300, height=96)], [
-        obj("Score_Back", (0, 0), [sprite(300, 96, [0.05, 0.07, 0.11, 0.78], radius=24)]),
-        obj("Score_Rim", (0, -44), [sprite(240, 4, RIM, shape="rect", depth=1)]),
+    score_x = left + 84 + 12 + 125
+    score = obj("Panel_HUD_Left", (score_x, 0), [panel(width=250, height=96)], [
+        obj("Score_Back", (0, 0), [sprite(250, 96, [0.05, 0.07, 0.11, 0.78], radius=24)]),
+        obj("Score_Rim", (0, -44), [sprite(200, 4, RIM, shape="rect", depth=1)]),
         obj("Label_Score_Caption", (0, 27), [label("label_score", 20, AMBER, depth=2)]),
         obj("Value_Score", (0, -12), [label(None, 54, WHITE, "0", depth=2, outline=True)]),
     ])
-    speed = obj("Panel_HUD_Right", (235, 0), [panel(width=220, height=96)], [
-        obj("Speed_Back", (0, 0), [sprite(220, 96, [0.05, 0.07, 0.11, 0.78], radius=24)]),
+    speed = obj("Panel_HUD_Right", (score_x + 125 + 12 + 90, 0), [panel(width=180, height=96)], [
+        obj("Speed_Back", (0, 0), [sprite(180, 96, [0.05, 0.07, 0.11, 0.78], radius=24)]),
         obj("Label_Speed_Caption", (0, 27), [label("label_speed", 20, SOFT, depth=2)]),
         obj("Value_Speed", (0, -12), [label(None, 48, WHITE, "", depth=2, outline=True)]),
     ])
-    return obj("Panel_Top", (0, -66), [panel(anchor="top", width=780, height=110, fitScreen=True, fitMargin=8)],
+    return obj("Panel_Top", (8 + TOP_BAR_W / 2, -66),
+               [panel(anchor="topleft", width=TOP_BAR_W, height=110, fitScreen=True, fitMargin=8),
+                portrait((0, -66), "top")],
                [pause, score, speed])
 
 
@@ -189,8 +205,11 @@ def control_panels():
 
 
 def selektor():
+    # Upright, the mirror hangs just above the middle of the screen's right half: the button
+    # steps down out of its way.
     return obj("Button_Selektor", (-78, 30), [sprite(104, 104, [0.1, 0.12, 0.18, 0.72], shape="circle",
-                                                     anchor="right", depth=2), {"type": "SelektorButton"}], [
+                                                     anchor="right", depth=2), {"type": "SelektorButton"},
+                                              portrait((-78, 0), "right")], [
         obj("Selektor_Lamp", (-12, 0), [sprite(40, 48, [0.95, 0.92, 0.7, 1], radius=20, depth=3)]),
         obj("Selektor_Ray1", (22, 14), [sprite(22, 6, [0.95, 0.92, 0.7, 1], radius=3, depth=3)]),
         obj("Selektor_Ray2", (24, 0), [sprite(22, 6, [0.95, 0.92, 0.7, 1], radius=3, depth=3)]),
@@ -207,9 +226,12 @@ def reminder(name, pos, anchor):
     ], active=False)
 
 
-def help_panel(name, pos, anchor, key, handler):
-    return obj(name, pos, [sprite(400, 108, [0.05, 0.07, 0.11, 0.86], radius=22, anchor=anchor, depth=20),
-                           {"type": "Button", "onClick": handler}], [
+def help_panel(name, pos, anchor, key, handler, upright=None):
+    comps = [sprite(400, 108, [0.05, 0.07, 0.11, 0.86], radius=22, anchor=anchor, depth=20),
+             {"type": "Button", "onClick": handler}]
+    if upright:
+        comps.append(portrait(*upright))
+    return obj(name, pos, comps, [
         obj(name + "_Rim", (0, -52), [sprite(340, 4, RIM, shape="rect", depth=21)]),
         obj(name + "_Text", (0, 12), [label(key, 25, WHITE, depth=21, bold=False)]),
         obj(name + "_Ok", (0, -30), [label("label_got_it", 20, AMBER, depth=21)]),
@@ -222,8 +244,11 @@ def panel_hud():
         reminder("panel_dont_forget_brakes_left", (210, 250), "bottomleft"),
         reminder("panel_dont_forget_brakes_right", (-290, 300), "bottomright"),
         reminder("panel_dont_forget_brakes_middle", (0, 230), "bottom"),
-        help_panel("panel_help_brake", (230, 290), "bottomleft", "label_help_brake", "HUDManager.brakeHelperPressed"),
-        help_panel("panel_help_gas", (-230, 290), "bottomright", "label_help_gas", "HUDManager.gasHelperPressed"),
+        # Side by side they would not fit a screen held upright: there the brake's stands above the gas's.
+        help_panel("panel_help_brake", (230, 290), "bottomleft", "label_help_brake", "HUDManager.brakeHelperPressed",
+                   upright=((0, 345), "bottom")),
+        help_panel("panel_help_gas", (-230, 290), "bottomright", "label_help_gas", "HUDManager.gasHelperPressed",
+                   upright=((0, 225), "bottom")),
         help_panel("panel_help_auto_acc", (0, 130), "none", "label_help_auto_acc", "HUDManager.autoAccHelperPressed"),
     ])
 
@@ -366,8 +391,9 @@ def reward_dialog():
 def hud():
     ui = obj("UiRoot_HUD", (0, 0), [{"type": "UiRoot"}], [
         panel_hud(),
-        obj("Countdown", (0, -10), [label(None, 210, WHITE, "3", depth=60, outline=True, effectDistance=5)],
-            active=False),
+        # Upright, the count's tall line would reach the mirror above the middle: a little lower.
+        obj("Countdown", (0, -10), [label(None, 210, WHITE, "3", depth=60, outline=True, effectDistance=5),
+                                    portrait((0, -85), "none")], active=False),
         obj("Sprite_Black_Fader", (0, 0), [sprite(8000, 2000, [0, 0, 0, 0.75], shape="rect", depth=50)]),
         pause_menu(), options_menu(), continue_offer(), game_over(), reward_dialog(),
     ])

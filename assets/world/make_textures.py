@@ -168,11 +168,18 @@ def tex(name, size, fn):
     write_png(os.path.join(OUT, "world", "textures", name + ".png"), size, size, px)
 
 
-def road(name, base, grain, dash_col, edge_col, seed):
+SNOW_SHADE = (0.8, 0.84, 0.91)   # snow in its own shadow, blue-grey
+SNOW_LIT = (0.96, 0.97, 1.0)
+
+
+def road(name, base, grain, dash_col, edge_col, seed, snowy=False):
     """Covers the whole road, x -50..50 across the width, 100 units along it (the piece repeats it).
-    Lane dividers at x -22, 0, 22 are dashed (30 on, 20 off); the edge lines at x +-46 solid."""
+    Lane dividers at x -22, 0, 22 are dashed (30 on, 20 off); the edge lines at x +-46 solid.
+    A snowy road is wet and dark where the tyres run, with grey slush between the wheel tracks
+    and snow banked beyond the edge lines, so the lanes still read at a glance."""
     n = octaves(seed, [8, 32, 128])
     cracks = octaves(seed + 10, [16, 64])
+    drift = octaves(seed + 20, [8, 32])
 
     def px(u, v):
         x = u * 100 - 50
@@ -197,9 +204,29 @@ def road(name, base, grain, dash_col, edge_col, seed):
                 line = edge_col
         if line:
             wear = 0.8 + 0.2 * fbm(n, u * 3 % 1, v * 3 % 1)
-            c = mix(c, line, wear)
+            c = mix(c, line, wear * (0.85 if snowy else 1.0))
+        if snowy:
+            d = fbm(drift, u, v)
+            # slush where no wheel runs: between a lane's two tracks and over the dividers
+            lane_off = min(abs(x - lane) for lane in (-33, -11, 11, 33))
+            if lane_off < 1.6 or lane_off > 8.5:
+                c = mix(c, (0.62, 0.64, 0.68), 0.22 * smooth(max(0.0, min(1.0, d * 1.6 - 0.3))))
+            # snow pushed to the sides, thickest at the kerb, ragged where it meets the asphalt
+            edge = abs(x) - (47.0 + 2.2 * (d - 0.5))
+            if edge > 0:
+                c = mix(c, mix(SNOW_SHADE, SNOW_LIT, d), smooth(min(1.0, edge / 1.6)))
         return c + (1,)
     tex(name, 512, px)
+
+
+def snow_over(dark, light, cover, edge=0.08):
+    """`extra` for noise_tex: snow lies where the cover noise (0..1) is above its threshold, soft
+    at the rim; the ground's own colour shows through elsewhere."""
+    def fn(u, v, c):
+        k, threshold = cover(u, v)
+        t = smooth(max(0.0, min(1.0, (k - threshold) / edge + 0.5)))
+        return mix(c, mix(dark, light, k), t)
+    return fn
 
 
 def noise_tex(name, seed, sizes, dark, light, size=256, extra=None):
@@ -212,6 +239,10 @@ def noise_tex(name, seed, sizes, dark, light, size=256, extra=None):
             c = extra(u, v, c)
         return c + (1,)
     tex(name, size, px)
+
+
+STRATA_BANDS = [(0.72, 0.38, 0.22), (0.85, 0.55, 0.33), (0.66, 0.32, 0.2), (0.92, 0.72, 0.5), (0.76, 0.45, 0.27),
+                (0.6, 0.3, 0.19), (0.88, 0.62, 0.4)]
 
 
 def world_textures():
@@ -257,8 +288,7 @@ def world_textures():
         k = fbm(cr, u, v)
         return tuple(ch * (0.75 if abs(k - 0.5) < 0.015 else 1.0) for ch in c)
     noise_tex("rock", 192, [4, 16, 64], (0.42, 0.27, 0.18), (0.68, 0.47, 0.32), extra=rock_cracks)
-    bands = [(0.72, 0.38, 0.22), (0.85, 0.55, 0.33), (0.66, 0.32, 0.2), (0.92, 0.72, 0.5), (0.76, 0.45, 0.27),
-             (0.6, 0.3, 0.19), (0.88, 0.62, 0.4)]
+    bands = STRATA_BANDS
     wob = octaves(201, [4, 16])
 
     def strata(u, v, c):
@@ -271,6 +301,59 @@ def world_textures():
               extra=lambda u, v, c: tuple(ch * (0.82 if (u * 12) % 1 < 0.25 else 1.0) for ch in c))
     noise_tex("bark", 231, [8, 64], (0.25, 0.18, 0.12), (0.42, 0.31, 0.21),
               extra=lambda u, v, c: tuple(ch * (0.85 if (u * 9 + 0.1 * math.sin(v * 20)) % 1 < 0.2 else 1.0) for ch in c))
+    snow_textures(ripples)
+
+
+def snow_textures(ripples):
+    """The snow looks' ground, roofs and trees: each one a stand-in for a clear-weather texture,
+    tiling the same way, so a snowy look draws exactly what the others draw."""
+    road("road_suburb_snow", (0.17, 0.175, 0.19), 0.2, (0.9, 0.9, 0.88), (0.9, 0.9, 0.88), 101, snowy=True)
+    road("road_desert_snow", (0.22, 0.215, 0.22), 0.18, (0.92, 0.92, 0.9), (0.92, 0.76, 0.22), 102, snowy=True)
+    tufts = octaves(301, [16, 64])
+    # Snow over the lawns and verges: a few tufts of grass poke through.
+    noise_tex("grass_snow", 302, [4, 16, 64], SNOW_SHADE, SNOW_LIT,
+              extra=lambda u, v, c: mix(c, (0.36, 0.43, 0.3), 0.7 * smooth(max(0.0, min(1.0, (fbm(tufts, u, v) - 0.68) / 0.08)))))
+    # Sand dusted: snow in the troughs of the ripples and in drifts, the crests still sandy.
+    cover = octaves(311, [4, 16])
+    noise_tex("sand_snow", 122, [4, 16, 64], (0.78, 0.62, 0.42), (0.93, 0.8, 0.6),
+              extra=snow_over(SNOW_SHADE, SNOW_LIT, lambda u, v: (
+                  0.55 * fbm(cover, u, v) + 0.45 * (0.5 - 0.5 * math.sin((v * 9 + ripples.at(u * 16, v * 16) * 1.5) * 2 * math.pi)),
+                  0.42)))
+    grit = octaves(321, [32, 128])
+    noise_tex("gravel_snow", 131, [32, 128], (0.45, 0.41, 0.37), (0.7, 0.65, 0.58),
+              extra=snow_over(SNOW_SHADE, SNOW_LIT, lambda u, v: (fbm(grit, u, v), 0.4)))
+
+    def packed(u, v, c):
+        # trodden snow on the pavement, the slabs' joints showing as faint lines
+        if (v * 4) % 1 < 0.02 or (u * 1) % 1 < 0.01:
+            return tuple(ch * 0.9 for ch in c)
+        return c
+    noise_tex("concrete_snow", 331, [16, 64], (0.78, 0.81, 0.87), (0.93, 0.94, 0.97), extra=packed)
+    clumps = octaves(341, [8, 32])
+    noise_tex("foliage_snow", 181, [8, 16, 64], (0.12, 0.27, 0.09), (0.33, 0.52, 0.18),
+              extra=snow_over(SNOW_SHADE, SNOW_LIT, lambda u, v: (fbm(clumps, u, v), 0.52)))
+
+    def snowy_shingles(u, v, c):
+        row = int(v * 12)
+        f = (v * 12) % 1
+        col = (u * 10 + 0.5 * (row % 2)) % 1
+        # the rows' lower edges stand out of the snow as thin dark lines
+        return tuple(ch * (0.8 if f < 0.07 or col < 0.02 else 1.0) for ch in c)
+    noise_tex("shingles_snow", 351, [16, 64], (0.82, 0.85, 0.91), (0.97, 0.98, 1.0), extra=snowy_shingles)
+    bands = 7
+    wob = octaves(201, [4, 16])
+    dust = octaves(361, [16, 64])
+
+    def strata(u, v, c):
+        # the same bands as the dry cliffs, snow lying on every ledge and dusting the faces
+        t = (v + 0.04 * fbm(wob, u, v)) * bands
+        b = STRATA_BANDS[int(t) % bands]
+        rock = tuple(bc * (0.85 + 0.3 * (ch - 0.5)) for bc, ch in zip(b, c))
+        ledge = (t % 1) > 0.8
+        k = fbm(dust, u, v)
+        snow = 0.9 if ledge and k > 0.35 else (0.55 if k > 0.62 else 0.0)
+        return mix(rock, mix(SNOW_SHADE, SNOW_LIT, k), snow)
+    noise_tex("strata_snow", 202, [8, 32, 128], (0.35, 0.35, 0.35), (0.65, 0.65, 0.65), extra=strata)
 
 
 if __name__ == "__main__":

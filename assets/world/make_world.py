@@ -691,6 +691,46 @@ LOOKS = {
              fogStart=150, fogEnd=1300, farClip=1350),
     ],
 }
+# What the snow looks paint over: the clear-weather surfaces on the left, their snowy stand-ins on
+# the right (one texture or colour for another, so snow costs no extra draws). The colours and
+# textures on the left must be those the models and pieces above are made of; the game warns
+# about a swap that finds nothing to paint.
+def swap(from_m, to_m):
+    return {"from": from_m, "to": to_m}
+
+
+SNOW = [0.9, 0.92, 0.96]        # plain snow, far off where the texture's grain is lost
+SNOW_BANK = [0.93, 0.94, 0.98]  # snow pushed up against the kerb
+
+SNOW_SWAPS = {
+    "suburb": [
+        swap(mat([1, 1, 1], "road_suburb"), mat([1, 1, 1], "road_suburb_snow")),
+        swap(mat([1, 1, 1], "grass"), mat([1, 1, 1], "grass_snow")),
+        swap(mat([0.85, 1, 0.85], "grass"), mat([1, 1, 1], "grass_snow")),
+        swap(mat([0.31, 0.46, 0.18]), mat(SNOW)),
+        swap(mat([0.75, 0.75, 0.72]), mat(SNOW_BANK)),
+        swap(mat([1, 1, 1], "concrete"), mat([1, 1, 1], "concrete_snow")),
+        swap(mat([0.55, 0.55, 0.56], "road_suburb"), mat([0.95, 0.95, 0.97], "concrete_snow")),
+        swap(mat([0.75, 0.68, 0.55], "gravel"), mat([1, 1, 1], "gravel_snow")),
+        swap(mat([1, 1, 1], "water"), mat([0.78, 0.85, 0.92], "concrete_snow")),
+        swap(mat([0.35, 0.36, 0.38]), mat(SNOW)),
+    ] + [swap(mat(c, "shingles"), mat([1, 1, 1], "shingles_snow")) for c in SUBURB_ROOFS]
+      + [swap(mat(c, "foliage"), mat(c, "foliage_snow")) for c in ([1, 1, 1], [0.85, 0.95, 0.85], [0.8, 0.9, 0.8])]
+      + [swap(mat([0.6, 0.75, 0.55], "foliage"), mat([0.95, 0.96, 1.0], "grass_snow"))],
+    "desert": [
+        swap(mat([1, 1, 1], "road_desert"), mat([1, 1, 1], "road_desert_snow")),
+        swap(mat([1, 1, 1], "sand"), mat([1, 1, 1], "sand_snow")),
+        swap(mat([0.98, 0.92, 0.85], "sand"), mat([1, 1, 1], "sand_snow")),
+        swap(mat([0.84, 0.7, 0.5]), mat([0.88, 0.86, 0.85])),
+        swap(mat([1, 1, 1], "gravel"), mat([1, 1, 1], "gravel_snow")),
+        swap(mat([1, 1, 1], "strata"), mat([1, 1, 1], "strata_snow")),
+    ],
+}
+for loc, looks in LOOKS.items():
+    for look in looks:
+        if look["variantName"] == "snow":
+            look["materialSwaps"] = SNOW_SWAPS[loc]
+
 # Between the two, the defaults show every switch: a clear day in the suburb, a thunderstorm
 # at night in the desert; the other looks are picked with LocationLook.variant / forcedVariant.
 DEFAULT_LOOK = {"suburb": "day", "desert": "night_rain"}

@@ -365,13 +365,20 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     for (auto& s : systems) view.particles.push_back(std::move(s.second));
 }
 
+void RenderSystem::warmUp() {
+    if (!backend_->drawsPixels() || seesOnAsking()) return;
+    warmingUp_ = true;
+    render();
+    warmingUp_ = false;
+}
+
 void RenderSystem::render() {
     std::vector<Camera*> cams;
     const bool lowest = GraphicsQuality::level() <= GraphicsQuality::kLowest;
     for (Camera* c : LiveList<Camera>::items()) {
         if (!c->isActiveAndEnabled()) continue;
         // A picture for a mirror is drawn less often on the lowest quality: it keeps the last one.
-        if (!c->targetTexture.empty() && lowest && frames_ % std::max(1, c->lowQualityEvery) != 0) continue;
+        if (!c->targetTexture.empty() && lowest && !warmingUp_ && frames_ % std::max(1, c->lowQualityEvery) != 0) continue;
         cams.push_back(c);
     }
     if (seesOnAsking()) {
@@ -408,6 +415,8 @@ void RenderSystem::render() {
     });
 
     frame_.quality = GraphicsQuality::level();
+    frame_.renderScale = GraphicsQuality::renderScale();
+    frame_.antiAliasing = GraphicsQuality::antiAliasing();
     frame_.width = backend_->width();
     frame_.height = backend_->height();
     frame_.views.resize(cams.size());
@@ -417,6 +426,10 @@ void RenderSystem::render() {
     planUiBatches(ui_, frame_.uiBatches);
 
     backend_->drawFrame(frame_);
+    if (warmingUp_) {
+        backend_->finish();  // neither shown nor counted
+        return;
+    }
     drawCalls_ = backend_->drawCalls();
     ++frames_;
 

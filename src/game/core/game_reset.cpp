@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/frame_rate.hpp"
+#include "engine/render/graphics_quality.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
@@ -47,6 +48,8 @@ void remember(T&... vars) {
              Globals::selectedCar, Globals::trafficWarmedUp);
     remember(StoredProgress::loaded, StartAndGoToLogo::qualityChosen);
     restorers().push_back([start = FrameRate::target()] { FrameRate::setTarget(start); });
+    restorers().push_back([start = GraphicsQuality::renderScale()] { GraphicsQuality::setRenderScale(start); });
+    restorers().push_back([start = GraphicsQuality::antiAliasing()] { GraphicsQuality::setAntiAliasing(start); });
     remember(SoundManager::soundVolume, SoundManager::musicVolume);
     remember(Autopilot::requested);
     remember(HUDManager::curScore, HUDManager::closeDialogCallback);

@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/core/scene_services.hpp"
@@ -91,8 +92,21 @@ void LocationLook::apply(const LookVariant& look) {
     // The rain loop belongs to the rainy looks only; without rain the sound manager has none to
     // fade in after a pause.
     if (SoundManager* sm = services().sound(); sm && !look.rainOn) sm->audioRain.reset(nullptr);
+    paintSurfaces(look);
     for (GameObject* go : world().findAllWithTag(NIGHT_ONLY_TAG)) go->setActive(look.isNight);
     for (GameObject* go : world().findAllWithTag(DAY_ONLY_TAG)) go->setActive(!look.isNight);
+}
+
+// The look's ground, roofs and trees: every renderer of the scene, the hidden ones (night
+// scenery, sets not yet laid out) too, before anything is drawn. A swap that finds nothing to
+// paint means the scenery and the look have drifted apart.
+void LocationLook::paintSurfaces(const LookVariant& look) {
+    if (look.materialSwaps.empty()) return;
+    const std::vector<int> changed = look.paintOver(world().findComponents<MeshRenderer>(true));
+    for (size_t i = 0; i < changed.size(); ++i)
+        if (changed[i] == 0)
+            log::warn("LocationLook: look \"{}\" paints over {} but the scene has no such surface", look.variantName,
+                      FieldCodec<Material>::toJson(look.materialSwaps[i].from).dump());
 }
 
 }  // namespace dravio

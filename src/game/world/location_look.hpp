@@ -1,7 +1,8 @@
 #pragma once
 // LocationLook: puts a location in one of its looks when the run scene is created, before the
 // road manager reads its weather and night switches: sky, sun, ambient light and fog, and the
-// objects that only belong to the night (street-lamp light, lit windows) or to the day.
+// objects that only belong to the night (street-lamp light, lit windows) or to the day, and the
+// surfaces the look paints over (snow on the ground).
 // A script or the menu can ask for another look with the static `forcedVariant`.
 #include <string>
 
@@ -40,6 +41,7 @@ public:
 
 private:
     void apply(const LookVariant& look);
+    void paintSurfaces(const LookVariant& look);
     const LookVariant* applied_ = nullptr;
 };
 

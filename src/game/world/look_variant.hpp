@@ -1,13 +1,38 @@
 #pragma once
 // LookVariant: one time of day and weather of a location (clear day, rainy night, snow ...):
 // the road manager's weather and night switches and the sky, sun, light and fog that go with
-// them. A location keeps its variants as children of its LocationLook object.
+// them, and the surfaces the look paints over (snow on the verges, the sand and the roofs). A
+// location keeps its variants as children of its LocationLook object.
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/render/color.hpp"
+#include "engine/render/material.hpp"
 
 namespace dravio {
+
+class MeshRenderer;
+
+// One surface a look paints over: every material with the texture (or none), the colour and the
+// lighting of `from` takes the texture and colour of `to` and keeps its own tiling, lighting
+// and glow. One material for another, so a look costs the frame no more draws or pixels than
+// the others.
+struct MaterialSwap {
+    Material from;
+    Material to;
+
+    bool matches(const Material& m) const;
+    // Paints `m` over when it matches; true when it did.
+    bool apply(Material& m) const;
+};
+
+template <>
+struct FieldCodec<MaterialSwap> {
+    static Json toJson(const MaterialSwap& s);
+    static bool fromJson(const Json& j, MaterialSwap& s, FieldContext& ctx);
+    static const char* kind() { return "material swap"; }
+};
 
 class LookVariant : public Component {
     DRAVIO_COMPONENT(LookVariant)
@@ -28,6 +53,11 @@ public:
     float fogStart = 200.f;                   // world units from the eye
     float fogEnd = 1400.f;
     float farClip = 1500.f;                   // nothing is drawn beyond, world units
+    std::vector<MaterialSwap> materialSwaps;  // the surfaces this look paints over, in order
+
+    // Paints the swaps over the materials of these renderers; how many materials each swap
+    // changed, in the order of `materialSwaps`.
+    std::vector<int> paintOver(const std::vector<MeshRenderer*>& renderers) const;
 
     void fields(FieldVisitor& v) override;
 };

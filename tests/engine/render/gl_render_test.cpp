@@ -55,6 +55,9 @@ protected:
         opt.msaaSamples = 0;  // exact colours at the sample points
         auto backend = makeRenderBackend(false, opt);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the GL picture is not checked";
+        // Exact colours at the sample points: no edge smoothing either (final_pass_test.cpp
+        // checks that on its own pictures).
+        if (auto* gl = dynamic_cast<GlBackend*>(backend.get())) gl->setAntiAliasing(gl::AntiAliasing::Off);
         EngineOptions o = options();
         o.render = std::move(backend);
         boot(std::move(o));

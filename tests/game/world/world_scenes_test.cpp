@@ -25,7 +25,7 @@
 namespace dravio::test {
 namespace {
 
-class GameScene : public ::testing::TestWithParam<std::string> {
+class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
@@ -46,6 +46,8 @@ protected:
 private:
     std::unique_ptr<platform::KeyValueStore> previous_;
 };
+
+class GameScene : public ::testing::WithParamInterface<std::string>, public SceneFixture {};
 
 TEST_P(GameScene, LoadsWithoutErrorsAndItsTexturesExist) {
     dravio::testing::LogCapture logs;
@@ -100,6 +102,68 @@ TEST_P(RunLooks, FogHidesFarTrafficAndTheRoadReachesTheFarClipPlane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RunLooks, ::testing::Values("lvl_son2_truck", "lvl_son4"));
+
+// The snow look paints the ground, the verges, the sand and the roofs over with snowy stand-ins;
+// the other looks keep the scenery as it is made.
+struct SnowCase {
+    const char* scene;
+    const char* dryGround;  // the ground's texture in the other looks
+};
+void PrintTo(const SnowCase& c, std::ostream* os) { *os << c.scene; }
+
+class SnowOnTheGround : public ::testing::WithParamInterface<SnowCase>, public SceneFixture {
+protected:
+    void TearDown() override {
+        LocationLook::forcedVariant.clear();
+        SceneFixture::TearDown();
+    }
+    // Loads the scene in a look; the ground's texture beside the road.
+    std::string loadIn(const std::string& look) {
+        LocationLook::forcedVariant = look;
+        EXPECT_TRUE(engine->world().loadSceneNow(GetParam().scene)) << engine->world().lastLoadError();
+        GameObject* ground = engine->world().find("ground_l");
+        EXPECT_NE(ground, nullptr);
+        return ground ? ground->getComponent<MeshRenderer>()->material().texture : "";
+    }
+    std::vector<Material> allMaterials() {
+        std::vector<Material> out;
+        for (auto* r : engine->world().findComponents<MeshRenderer>(true))
+            out.insert(out.end(), r->materials.begin(), r->materials.end());
+        return out;
+    }
+};
+
+TEST_P(SnowOnTheGround, TheSnowLookPaintsEverySurfaceItNamesAndTheOthersKeepTheirs) {
+    dravio::testing::LogCapture logs;
+    const std::string snowGround = loadIn("snow");
+    for (const std::string& line : logs.lines())
+        EXPECT_EQ(line.find("no such surface"), std::string::npos) << line;
+    auto* look = engine->world().findComponent<LocationLook>();
+    ASSERT_TRUE(look && look->applied());
+    ASSERT_EQ(look->applied()->variantName, "snow");
+    const auto& swaps = look->applied()->materialSwaps;
+    ASSERT_GE(swaps.size(), 4u) << "road, ground, verges or sand, far ground";
+    EXPECT_NE(snowGround.find("_snow"), std::string::npos) << snowGround;
+    int unpainted = 0;
+    std::string example;
+    for (const Material& m : allMaterials())
+        for (const MaterialSwap& s : swaps)
+            if (s.matches(m) && unpainted++ == 0) example = FieldCodec<Material>::toJson(m).dump();
+    EXPECT_EQ(unpainted, 0) << "left unpainted, for one: " << example;
+
+    for (const char* other : {"day", "night"}) {
+        SCOPED_TRACE(other);
+        const std::string ground = loadIn(other);
+        EXPECT_EQ(ground, GetParam().dryGround);
+        for (const Material& m : allMaterials())
+            EXPECT_EQ(m.texture.find("_snow"), std::string::npos) << m.texture;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SnowOnTheGround,
+                         ::testing::Values(SnowCase{"lvl_son2_truck", "world/textures/grass"},
+                                           SnowCase{"lvl_son4", "world/textures/sand"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace dravio::test

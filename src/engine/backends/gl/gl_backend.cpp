@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/backends/gl/gl_post_process.hpp"
 #include "engine/backends/gl/gl_shaders.hpp"
 #include "engine/backends/gl/window_icon.hpp"
 #include "engine/core/engine.hpp"
@@ -22,7 +23,8 @@ namespace {
 constexpr int kInstanceFloats = 36;  // model (16), normal matrix (3 x 4), texture offset (4), lamps (4)
 constexpr int kParticleFloats = 12;  // centre + size, colour, velocity + pad
 constexpr int kUiFloats = 8;         // position, uv, colour
-constexpr float kHardwareAnisotropy = 8.f;  // road markings stay sharp down the road on a GPU
+constexpr float kHardwareAnisotropy = 8.f;
+constexpr GLuint64 kFrameWaitNs = 1000000000ull;  // a frame never waits longer than this for the one before  // road markings stay sharp down the road on a GPU
 
 void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
@@ -58,35 +60,23 @@ bool GlBackend::init(std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opt_.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    for (int samples : {opt_.msaaSamples, 0}) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
-                                   opt_.height, flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_ && samples > 0 && isSoftwareRenderer()) {
-            // A software rasteriser pays for every sample on the CPU, so edges stay hard there.
-            // (This is a cost, not the cause of the long stalls once seen on llvmpipe: those
-            // came from anisotropic filtering, which software drivers now never get.)
-            log::info("software OpenGL: drawing without multisampling");
-            SDL_GL_DeleteContext(context_);
-            context_ = nullptr;
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-            continue;
-        }
-        if (context_) break;
+    // The window itself is never multisampled: the high quality level smooths the 3D picture in
+    // an offscreen one (see gl_post_process.hpp), so the low level and the UI pay nothing for it.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
+                               opt_.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
         error = SDL_GetError();
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
-        if (samples == 0) break;
-        log::info("no {}x multisampling here ({}); trying without", samples, error);
     }
     if (!context_) {
         error = "no OpenGL 3.3 core context: " + error;
@@ -94,6 +84,12 @@ bool GlBackend::init(std::string& error) {
     }
     if (!opt_.iconFile.empty()) setWindowIcon(window_, opt_.iconFile);
     SDL_GL_MakeCurrent(window_, context_);
+    software_ = isSoftwareRenderer();
+    msaaSamples_ = std::max(opt_.msaaSamples, 0);
+    // A software rasteriser pays for every sample on the CPU: its high level smooths edges with
+    // one FXAA pass instead. (Neither is the cause of the long stalls once seen on llvmpipe:
+    // those came from anisotropic filtering, which software drivers now never get.)
+    if (software_) log::info("software OpenGL: edges smoothed by FXAA, no multisampling");
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
@@ -189,9 +185,10 @@ bool GlBackend::init(std::string& error) {
 
     // Anisotropic filtering costs a GPU next to nothing, but on llvmpipe a single textured
     // cylinder took 1.4 s with it against 0.4 ms without: software drivers filter plainly.
-    software_ = isSoftwareRenderer();
     textures_ = std::make_unique<TextureCache>(software_ ? 1.f : kHardwareAnisotropy);
     text_ = std::make_unique<TextAtlas>();
+    post_ = std::make_unique<PostProcess>();
+    if (!post_->init(error)) return false;
     updateSize();
     checkErrors("start-up");
     log::info("window {}x{} on {}", width_, height_, driverInfo());
@@ -201,8 +198,10 @@ bool GlBackend::init(std::string& error) {
 GlBackend::~GlBackend() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
+        if (lastFrame_) glDeleteSync(lastFrame_);
         text_.reset();
         textures_.reset();
+        post_.reset();
         for (auto& [k, m] : meshes_) {
             glDeleteVertexArrays(1, &m.vao);
             glDeleteBuffers(1, &m.vbo);
@@ -369,7 +368,6 @@ void GlBackend::drawFrame(const RenderFrame& f) {
     vertexLit_ = f.quality <= 0;
     textures_->setMaxAnisotropy(!software_ && f.quality >= 1 ? kHardwareAnisotropy : 1.f);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     // The first camera clears the screen when it covers all of it; otherwise the bare parts
     // are black.
@@ -380,9 +378,18 @@ void GlBackend::drawFrame(const RenderFrame& f) {
             firstScreen = &v;
             break;
         }
-    const bool firstCoversAll = firstScreen && firstScreen->viewport[0] <= 0 && firstScreen->viewport[1] <= 0 &&
-                                firstScreen->viewport[0] + firstScreen->viewport[2] >= width_ &&
-                                firstScreen->viewport[1] + firstScreen->viewport[3] >= height_;
+    // The screen's views go into the window or into the picture the last pass brings to it.
+    const PictureSize window{width_, height_};
+    const AntiAliasing aa = f.antiAliasing ? antiAliasing_ : AntiAliasing::Off;
+    const FinalPass pass =
+        firstScreen ? chooseFinalPass(f.quality, f.renderScale, aa, software_, msaaSamples_) : FinalPass::Direct;
+    const GLuint screenFbo = post_->begin(pass, window, f.renderScale, msaaSamples_ > 0 ? msaaSamples_ : 4);
+    const PictureSize scene = post_->sceneSize();
+    glViewport(0, 0, scene.w, scene.h);
+    const bool firstCoversAll = firstScreen && [&] {
+        const std::array<int, 4> vp = sceneViewport(firstScreen->viewport, window, scene);
+        return vp[0] <= 0 && vp[1] <= 0 && vp[0] + vp[2] >= scene.w && vp[1] + vp[3] >= scene.h;
+    }();
     if (!firstCoversAll) {
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -397,12 +404,15 @@ void GlBackend::drawFrame(const RenderFrame& f) {
             const RenderTarget* t = renderTarget(v.target, v.viewport[2], v.viewport[3]);
             if (!t) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-            drawView(v, i);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            continue;
+            std::copy(v.viewport, v.viewport + 4, viewRect_);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+            const std::array<int, 4> vp = sceneViewport(v.viewport, window, scene);
+            std::copy(vp.begin(), vp.end(), viewRect_);
         }
         drawView(v, i);
     }
+    post_->finish();  // the 3D picture onto the window; the UI goes on top, sharp
     drawUi(f);
     checkErrors("frame");
 }
@@ -499,8 +509,8 @@ void GlBackend::uploadParticles(const RenderFrame& f) {
 void GlBackend::drawView(const CameraView& v, size_t viewIndex) {
     const size_t opaqueFirst = viewFirst_[viewIndex * 3], transparentFirst = viewFirst_[viewIndex * 3 + 1],
                  particleFirst = viewFirst_[viewIndex * 3 + 2];
-    glViewport(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
-    glScissor(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
+    glViewport(viewRect_[0], viewRect_[1], viewRect_[2], viewRect_[3]);
+    glScissor(viewRect_[0], viewRect_[1], viewRect_[2], viewRect_[3]);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(v.clearColor.x, v.clearColor.y, v.clearColor.z, 1.f);
     glDepthMask(GL_TRUE);
@@ -656,8 +666,8 @@ void GlBackend::drawParticles(const CameraView& v, size_t first, size_t split) {
         glUniform1i(u->fog, v.fog.enabled);
         setVec3(u->fogColor, v.fog.color);
         glUniform2f(u->fogRange, v.fog.start, v.fog.end);
-        glUniform4f(u->viewport, static_cast<float>(v.viewport[0]), static_cast<float>(v.viewport[1]),
-                    static_cast<float>(v.viewport[2]), static_cast<float>(v.viewport[3]));
+        glUniform4f(u->viewport, static_cast<float>(viewRect_[0]), static_cast<float>(viewRect_[1]),
+                    static_cast<float>(viewRect_[2]), static_cast<float>(viewRect_[3]));
     }
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
@@ -822,7 +832,21 @@ std::function<bool()> GlBackend::captureScreenshot(const std::string& path) {
     };
 }
 
-void GlBackend::present() { SDL_GL_SwapWindow(window_); }
+void GlBackend::present() {
+    SDL_GL_SwapWindow(window_);
+    // At most one frame queued behind the one being drawn. Unbounded, a software driver (and
+    // the offscreen window, whose swap waits for nothing) lets several frames pile up and then
+    // drains them in one go: frames of 5 ms and of 180 ms in turn where each really costs 40.
+    // Waiting for the frame before this one keeps the game's work of the next frame running
+    // beside the drawing of this one.
+    if (lastFrame_) {
+        glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(lastFrame_);
+    }
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlBackend::finish() { glFinish(); }
 
 void GlBackend::checkErrors(const char* where) {
     GLenum e = glGetError();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/gl/gl_post_process.hpp"
 #include "engine/backends/gl/gl_shaders.hpp"
 #include "engine/backends/gl/gl_text.hpp"
 #include "engine/backends/gl/gl_textures.hpp"
@@ -24,7 +25,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;             // no window on screen (tests, benchmarks)
-    int msaaSamples = 4;             // 0: none; falls back to none when the driver refuses
+    int msaaSamples = 4;             // samples of the high level's picture on a GPU; 0: FXAA there too
     // Every window event, after the window has handled its own (F11, resizes, close).
     std::function<void(const SDL_Event&)> onEvent;
 };
@@ -50,6 +51,7 @@ public:
     bool writeScreenshot(const std::string& path) override;
     std::function<bool()> captureScreenshot(const std::string& path) override;
     void present() override;
+    void finish() override;
 
     void setEventHook(std::function<void(const SDL_Event&)> hook) { opt_.onEvent = std::move(hook); }
     SDL_Window* window() const { return window_; }
@@ -61,6 +63,12 @@ public:
     bool softwareRenderer() const { return software_; }
     // Anisotropy set on the world textures (1: none).
     float textureAnisotropy() const;
+    // How the high quality level smooths edges (by default as suits the driver).
+    void setAntiAliasing(gl::AntiAliasing aa) { antiAliasing_ = aa; }
+    gl::AntiAliasing antiAliasing() const { return antiAliasing_; }
+    // How the last frame's 3D picture reached the window, and the size it was drawn at.
+    gl::FinalPass finalPass() const { return post_ ? post_->pass() : gl::FinalPass::Direct; }
+    gl::PictureSize sceneSize() const { return post_ ? post_->sceneSize() : gl::PictureSize{width_, height_}; }
 
 private:
     struct MeshBuffers {
@@ -120,7 +128,12 @@ private:
     int clears_ = 0;
     bool doubleBuffered_ = true;
     bool software_ = false;
+    GLsync lastFrame_ = nullptr;  // fence after the last frame shown, waited for after the next
     bool reportedGlError_ = false;
+    int msaaSamples_ = 0;
+    gl::AntiAliasing antiAliasing_ = gl::AntiAliasing::ByDriver;
+    std::unique_ptr<gl::PostProcess> post_;  // the screen's 3D picture on its way to the window
+    int viewRect_[4] = {0, 0, 0, 0};         // where drawView draws, in the framebuffer bound
 
     MeshProgram meshProgs_[gl::MeshVariant::kCount];
     int viewSerial_ = 0;  // counts the views drawn
