@@ -4,15 +4,17 @@
 //       graphics quality level: xEmpty (mean) and xEmptyMedian.
 //   BM_WindowedAutopilotMinute/quality/location   60 s of game time in the game window (hidden)
 //       with the autopilot driving through the suburb or the desert by day and a screenshot
-//       written every second: the worst frame, the mean,
-//       the frames over 100 ms; the frame-time graph goes to the benchmark output folder
-//       ($DRAVIO_BENCH_RUN_SECONDS sets another length).
+//       written every second, measured from the first frame after the warm-up the program
+//       does at start-up, the restarts after crashes included: the worst frame and its index,
+//       the mean, the frames over 100 ms; the frame-time graph and table go to the benchmark
+//       output folder ($DRAVIO_BENCH_RUN_SECONDS sets another length).
 //   BM_HeadlessRunSpeed/location            game seconds per wall second of a headless run with
 //       the whole traffic pool allowed on the road.
+// Each measurement checks that its world is the only one alive in the process (the renderer
+// draws every live renderer) and refuses to report otherwise.
 // The output folder is $DRAVIO_BENCH_OUT, by default bench_out in the current folder.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +29,7 @@
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_times.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -36,6 +39,7 @@
 #include "engine/render/live_list.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/globals.hpp"
@@ -92,7 +96,9 @@ struct Drive {
     int restarts = 0;
 
     // `look` null: an empty world. The drive runs `undrawn` seconds before the renderer joins.
-    bool open(std::unique_ptr<RenderBackend> backend, const LookCase* look, double undrawn) {
+    // `asTheGameStarts`: the renderer warms up as the program's does before its first frame, and
+    // the very next frame is the first one measured; otherwise three frames are drawn unmeasured.
+    bool open(std::unique_ptr<RenderBackend> backend, const LookCase* look, double undrawn, bool asTheGameStarts = false) {
         spdlog::set_level(spdlog::level::warn);
         progress = std::make_unique<BenchProgress>();
         EngineOptions o;
@@ -112,25 +118,39 @@ struct Drive {
         }
         if (backend) {
             render = &engine->install<RenderSystem>(SystemOrder::kRender, std::move(backend));
-            engine->runFrames(3);  // textures and meshes made
+            if (asTheGameStarts) {
+                if (UiSystem* ui = engine->system<UiSystem>()) ui->afterRoutines();
+                render->warmUp();
+            } else {
+                engine->runFrames(3);  // textures and meshes made
+            }
         }
         return true;
     }
-    void frame() {
+    // No renderer of another world is alive beside this one's: the renderer draws every live
+    // one, so a leftover would make this world's frame dearer (or an "empty" frame a full one).
+    bool aloneInTheProcess() const {
+        return LiveList<MeshRenderer>::items().size() == engine->world().findComponents<MeshRenderer>(true).size();
+    }
+    // True when the frame restarted the run.
+    bool frame() {
         engine->frame();
         // A crash ends a HUD-less run; the next one starts so that the load stays the same.
         if (GameStateManager::gameState == GameState::FINISHED) {
             engine->world().loadSceneNow(GameStateManager::getSelectedLevelName());
             ++restarts;
+            return true;
         }
+        return false;
     }
     // Wall seconds of one frame, the drawing finished; `cpu` gets the processor seconds the
     // whole process spent on it (a software driver draws on its own threads), a figure a busy
     // machine disturbs far less than the wall clock.
-    double drawnFrame(double* cpu = nullptr) {
+    double drawnFrame(double* cpu = nullptr, bool* restarted = nullptr) {
         const double c0 = processSeconds();
         const auto t0 = Clock::now();
-        frame();
+        const bool r = frame();
+        if (restarted) *restarted = r;
         if (render && render->backend().drawsPixels()) glFinish();
         if (cpu) *cpu = processSeconds() - c0;
         return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -169,6 +189,7 @@ double median(std::vector<double> v) {
 double emptyFrame(std::vector<double>* all = nullptr, std::vector<double>* cpu = nullptr) {
     Drive empty;
     if (!empty.open(hiddenWindow(), nullptr, 0) || !empty.render) return -1;
+    if (!LiveList<MeshRenderer>::items().empty()) return -2;  // another world's renderers are alive
     std::vector<double> t;
     for (int i = 0; i < 60; ++i) {
         double c = 0;
@@ -183,13 +204,18 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
     const LookCase& look = kLookCases[state.range(0)];
     QualityScope quality(static_cast<int>(state.range(1)));
     std::vector<double> emptyTimes, emptyCpu;
-    if (emptyFrame(&emptyTimes, &emptyCpu) < 0) {
-        state.SkipWithError("no OpenGL 3.3 context here");
+    if (const double e = emptyFrame(&emptyTimes, &emptyCpu); e < 0) {
+        state.SkipWithError(e == -2 ? "renderers of another world are alive: the empty frame would not be empty"
+                                    : "no OpenGL 3.3 context here");
         return;
     }
     auto run = std::make_unique<Drive>();
     if (!run->open(hiddenWindow(), &look, 8.0) || !run->render) {
         state.SkipWithError("no OpenGL 3.3 context or the run scene did not load");
+        return;
+    }
+    if (!run->aloneInTheProcess()) {
+        state.SkipWithError("renderers of another world are alive beside the run's");
         return;
     }
     state.SetLabel(lookLabel(look) + ", quality " + GraphicsQuality::name(GraphicsQuality::level()));
@@ -208,7 +234,10 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
     run.reset();
     // The empty frame once more, so that a machine busy in between shows in neither figure alone.
     std::vector<double> emptyAfter;
-    emptyFrame(&emptyAfter, &emptyCpu);
+    if (emptyFrame(&emptyAfter, &emptyCpu) < 0) {
+        state.SkipWithError("the second empty frame could not be drawn alone");
+        return;
+    }
     emptyTimes.insert(emptyTimes.end(), emptyAfter.begin(), emptyAfter.end());
     const double empty = median(emptyTimes);
     double mean = 0;
@@ -229,32 +258,6 @@ BENCHMARK(BM_LookFrameAgainstEmpty)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
-// The frame times as a picture: one column per slice of the run (its worst frame), lines at
-// 16.7 ms (60 fps) and 100 ms.
-bool writeGraph(const fs::path& file, const std::vector<double>& ms) {
-    const int W = 1200, H = 400;
-    std::vector<unsigned char> px(static_cast<size_t>(W) * H * 3, 255);
-    const double top = std::max(120.0, *std::max_element(ms.begin(), ms.end()) * 1.05);
-    auto yOf = [&](double v) { return H - 1 - static_cast<int>(std::clamp(v / top, 0.0, 1.0) * (H - 1)); };
-    auto put = [&](int x, int y, unsigned char r, unsigned char g, unsigned char b) {
-        if (x < 0 || y < 0 || x >= W || y >= H) return;
-        unsigned char* p = &px[(static_cast<size_t>(y) * W + x) * 3];
-        p[0] = r, p[1] = g, p[2] = b;
-    };
-    for (int x = 0; x < W; ++x) {
-        const size_t a = ms.size() * static_cast<size_t>(x) / W, b = std::max(a + 1, ms.size() * static_cast<size_t>(x + 1) / W);
-        double worst = 0;
-        for (size_t i = a; i < b && i < ms.size(); ++i) worst = std::max(worst, ms[i]);
-        for (int y = yOf(worst); y < H; ++y) put(x, y, 70, 110, 200);
-    }
-    for (int x = 0; x < W; ++x) {
-        put(x, yOf(1000.0 / 60.0), 40, 160, 40);
-        put(x, yOf(100.0), 200, 30, 30);
-        if (x % 8 < 4) put(x, yOf(100.0) - 1, 200, 30, 30);
-    }
-    return stbi_write_png(file.string().c_str(), W, H, 3, px.data(), W * 3) != 0;
-}
-
 void BM_WindowedAutopilotMinute(benchmark::State& state) {
     QualityScope quality(static_cast<int>(state.range(0)));
     const LookCase& look = kLookCases[state.range(1) == 0 ? 0 : 5];  // suburb day, desert day
@@ -262,39 +265,41 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
     const std::string place = look.level == Level::SUBURB ? "suburb" : "desert";
     for (auto _ : state) {
         Drive run;
-        if (!run.open(hiddenWindow(), &look, 0.0) || !run.render) {
+        // From the first frame on, as the program starts a run scene: loaded, warmed up, drawn.
+        if (!run.open(hiddenWindow(), &look, 0.0, true) || !run.render) {
             state.SkipWithError("no OpenGL 3.3 context or the run scene did not load");
+            return;
+        }
+        if (!run.aloneInTheProcess()) {
+            state.SkipWithError("renderers of another world are alive beside the run's");
             return;
         }
         // As the game takes them: the PNG is encoded and written off the main thread.
         run.render->setBackgroundScreenshots(true);
-        std::vector<double> ms;
+        FrameTimes times;
         // $DRAVIO_BENCH_RUN_SECONDS shortens the run where a minute takes too long.
         const char* secs = std::getenv("DRAVIO_BENCH_RUN_SECONDS");
         const int frames = 60 * std::clamp(secs ? std::atoi(secs) : 60, 1, 600);
         const auto t0 = Clock::now();
         for (int i = 0; i < frames; ++i) {
             if (i % 60 == 0) run.render->requestScreenshot((out / ("windowed_run_last_second_" + place + ".png")).string());
-            const double s = run.drawnFrame();
-            ms.push_back(s * 1e3);
+            bool restarted = false;
+            const double s = run.drawnFrame(nullptr, &restarted);
+            times.add(s * 1e3, restarted ? "restarted the run" : i == 0 ? "first frame" : "");
         }
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(wall);
-        const std::string name = "frame_times_" + place + "_quality_" + GraphicsQuality::name(GraphicsQuality::level()) + ".png";
-        writeGraph(out / name, ms);
-        double sum = 0;
-        int over100 = 0;
-        for (double m : ms) {
-            sum += m;
-            over100 += m > 100.0 ? 1 : 0;
-        }
-        state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
-        state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
-        state.counters["frames_over_100ms"] = over100;
+        const std::string name = "frame_times_" + place + "_quality_" + GraphicsQuality::name(GraphicsQuality::level());
+        times.writeGraph(out / (name + ".png"));
+        times.writeTable(out / (name + ".csv"));
+        state.counters["worst_ms"] = times.worstMs();
+        state.counters["worst_frame"] = static_cast<double>(times.worstFrame());
+        state.counters["mean_ms"] = times.meanMs();
+        state.counters["frames_over_100ms"] = static_cast<double>(times.framesOver(FrameTimes::kStallMs));
         state.counters["restarts"] = run.restarts;
         state.counters["game_seconds"] = frames / 60;
         state.SetLabel(lookLabel(look) + ", quality " + std::string(GraphicsQuality::name(GraphicsQuality::level())) + ", graph " +
-                       (out / name).string());
+                       (out / (name + ".png")).string());
     }
 }
 BENCHMARK(BM_WindowedAutopilotMinute)
@@ -312,6 +317,10 @@ void BM_HeadlessRunSpeed(benchmark::State& state) {
         return;
     }
     run.render->setVisibilityOnly(true);
+    if (!run.aloneInTheProcess()) {
+        state.SkipWithError("renderers of another world are alive beside the run's");
+        return;
+    }
     run.fillThePool();
     for (int i = 0; i < 30 * 60; ++i) {  // the road fills up
         run.frame();

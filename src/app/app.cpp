@@ -14,11 +14,12 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_rate.hpp"
+#include "engine/core/frame_times.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
-#include "engine/render/render_system.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/backends/sdl_locale/sdl_locale.hpp"
@@ -130,12 +131,35 @@ int runApp(int argc, char** argv) {
     // Past the start-up scene (the menu, say), the saved cash and cars are in memory from the start.
     if (first != StartAndGoToLogo::kLaunchScene && first != StartAndGoToLogo::kStartUpScene)
         StoredProgress::loadIfNotYet();
+    const auto loadStart = std::chrono::steady_clock::now();
     if (!engine.world().loadSceneNow(first)) {
         log::error("cannot start: {}", engine.world().lastLoadError());
         return 1;
     }
+    // Before the first frame is shown, the scene is drawn once unseen: its textures, meshes and
+    // shaders are made during the start-up, not in the middle of the first frames.
+    // The interface is laid out for it too: its pictures go up to the driver then.
+    const auto warmStart = std::chrono::steady_clock::now();
+    if (!opt.headless) {
+        if (UiSystem* ui = engine.system<UiSystem>()) ui->afterRoutines();
+        engine.system<RenderSystem>()->warmUp();
+    }
+    const auto ready = std::chrono::steady_clock::now();
+    const double loadMs = std::chrono::duration<double, std::milli>(warmStart - loadStart).count();
+    if (opt.headless)
+        log::info("{} loaded in {:.0f} ms", first, loadMs);
+    else
+        log::info("{} loaded in {:.0f} ms, its graphics made in {:.0f} ms", first, loadMs,
+                  std::chrono::duration<double, std::milli>(ready - warmStart).count());
 
+    // --frame-times: every frame's wall time, from the end of one frame to the end of the next
+    // (the pacing sleep, the game's work, the drawing and the swap), a scene load included.
+    FrameTimes frameTimes;
+    std::string frameNote = "first frame of " + first;
+    if (!opt.frameTimes.empty())
+        engine.world().onSceneLoaded.push_back([&frameNote](const std::string& name) { frameNote = "loaded " + name; });
     auto last = std::chrono::steady_clock::now();
+    auto frameEnd = last;
     while (!engine.quitRequested()) {
         double dt = frameDt;
         if (dt <= 0) {
@@ -151,8 +175,20 @@ int runApp(int argc, char** argv) {
         platform::pollQuitSignal(engine);
         platform::pollSuspendSignal(engine);
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
+        if (!opt.frameTimes.empty()) {
+            const auto now = std::chrono::steady_clock::now();
+            frameTimes.add(std::chrono::duration<double, std::milli>(now - frameEnd).count(), std::move(frameNote));
+            frameNote.clear();
+            frameEnd = now;
+        }
     }
     log::info("dravio stopping");
+    if (!opt.frameTimes.empty()) {
+        const std::filesystem::path table(opt.frameTimes);
+        frameTimes.writeTable(table);
+        frameTimes.writeGraph(std::filesystem::path(table).replace_extension(".png"));
+        log::info("frame times: {}", frameTimes.summary());
+    }
     shutdownGame();
     const int exitCode = engine.exitCode();
     if (!opt.headless) sdl_input::shutdown();

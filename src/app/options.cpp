@@ -32,6 +32,9 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--until", o.until, "Quit after S seconds of real time")->check(CLI::NonNegativeNumber);
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(160, 7680));
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(120, 4320));
+    app.add_option("--frame-times", o.frameTimes,
+                   "Write every frame's wall time to this table (CSV), its graph beside it (.png), and log the "
+                   "mean, the worst frame and the frames over 100 ms at the end");
     app.add_flag("-v,--verbose", o.verbose, "Log debug messages");
     app.add_option("--games", o.games, "Games service: local (profile, leaderboard and achievements in the data folder) or scripted")
         ->check(CLI::IsMember({"local", "scripted"}));

@@ -22,6 +22,7 @@ struct AppOptions {
     std::string ads;              // rewarded-video backend; empty: the settings' (house by default)
     int width = 1280, height = 720;
     std::string deviceLanguage;   // stands in for the system's locale ("pt_BR", "ar"); empty: the system's
+    std::string frameTimes;       // table of every frame's wall time (the graph beside it); empty: none
     std::optional<std::string> describe;  // --describe [COMPONENT]: print the field reference and stop
 };
 

@@ -34,6 +34,8 @@ public:
     }
     // Shows the drawn frame (swaps the window's buffers).
     virtual void present() {}
+    // Waits until everything asked of the driver so far is drawn.
+    virtual void finish() {}
 };
 
 }  // namespace dravio

@@ -13,6 +13,7 @@
 #include "engine/render/graphics_quality.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/live_list.hpp"
+#include "engine/render/loft_mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_settings.hpp"
@@ -60,6 +61,13 @@ struct BatchKeyHash {
         return h;
     }
 };
+
+// The segments (a loft: the loft) of a round shape seen too small to show its roundness.
+int coarseSegments(PrimitiveShape shape, int segments) {
+    if (shape == PrimitiveShape::Loft) return LoftLibrary::coarse(segments);
+    const int fewer = std::max(6, segments / 2);
+    return fewer < segments ? fewer : segments;
+}
 
 // Squared distance from a point to a box (0 inside).
 float boxDistance2(const Bounds& b, const Vec3& p) {
@@ -247,9 +255,22 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
         Vec4 lamps;
     };
     std::vector<Clear> clear;
+    // Pixels across per world unit at one unit from the eye: what a shape spans in this view.
+    const float pixelsPerUnit = std::abs(view.projection[1][1]) * 0.5f * static_cast<float>(view.viewport[3]);
     for (const Drawable& d : drawables) {
         if (!frustum.intersects(d.bounds())) continue;
         d.renderer->setVisible(true);
+        // Round shapes and lofted models far enough to span only a few pixels are drawn with
+        // fewer corners: the traffic far down the road is most of a frame's triangles, and a
+        // software renderer pays for each one on its main thread.
+        int segments = d.segments;
+        if ((d.shape == PrimitiveShape::Loft || d.shape == PrimitiveShape::Cylinder ||
+                      d.shape == PrimitiveShape::Sphere)) {
+            const Vec3 extent = d.bounds().max - d.bounds().min;
+            const float dist2 = boxDistance2(d.bounds(), view.position);
+            if (glm::dot(extent, extent) * pixelsPerUnit * pixelsPerUnit < kCoarsePixels * kCoarsePixels * dist2)
+                segments = coarseSegments(d.shape, d.segments);
+        }
         const MeshInstance inst{d.model(), d.renderer->mainTextureOffset, lampsFor(d.bounds())};
         for (const Material& m : d.renderer->materials) {
             if (m.transparent) {
@@ -257,10 +278,10 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
                 clear.push_back({glm::distance(centre, view.position), &d, &m, inst.lamps});
                 continue;
             }
-            const BatchKey key{d.shape, d.segments, d.mirrored, &m};
+            const BatchKey key{d.shape, segments, d.mirrored, &m};
             auto [it, added] = batchOf.try_emplace(key, view.opaque.size());
             if (added) {
-                view.opaque.push_back(MeshBatch{d.shape, d.segments, m, d.mirrored, {}});
+                view.opaque.push_back(MeshBatch{d.shape, segments, m, d.mirrored, {}});
                 nearest.push_back(1e30f);
                 distances.emplace_back();
             }
@@ -328,17 +349,27 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
             pi.position = local ? Vec3(toWorld * Vec4(p.position, 1.f)) : p.position;
             pi.velocity = local ? turn * p.velocity : p.velocity;
             pi.size = ps->sizeAt(p);
-            pi.color = ps->colorAt(p);
             const float reach = pi.size + (b.stretch ? glm::length(pi.velocity) * b.stretchFactor : 0.f);
+            // Weather fills a big box around the road, most of it out of sight: a particle the
+            // camera cannot see costs a software renderer as much as one it can.
+            if (!frustum.intersects(pi.position, reach)) continue;
+            pi.color = ps->colorAt(p);
             box.min = glm::min(box.min, pi.position - Vec3(reach));
             box.max = glm::max(box.max, pi.position + Vec3(reach));
             b.particles.push_back(pi);
         }
-        if (!frustum.intersects(box)) continue;
+        if (b.particles.empty() || !frustum.intersects(box)) continue;
         systems.emplace_back(glm::distance((box.min + box.max) * 0.5f, view.position), std::move(b));
     }
     std::stable_sort(systems.begin(), systems.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (auto& s : systems) view.particles.push_back(std::move(s.second));
+}
+
+void RenderSystem::warmUp() {
+    if (!backend_->drawsPixels() || seesOnAsking()) return;
+    warmingUp_ = true;
+    render();
+    warmingUp_ = false;
 }
 
 void RenderSystem::render() {
@@ -347,7 +378,7 @@ void RenderSystem::render() {
     for (Camera* c : LiveList<Camera>::items()) {
         if (!c->isActiveAndEnabled()) continue;
         // A picture for a mirror is drawn less often on the lowest quality: it keeps the last one.
-        if (!c->targetTexture.empty() && lowest && frames_ % std::max(1, c->lowQualityEvery) != 0) continue;
+        if (!c->targetTexture.empty() && lowest && !warmingUp_ && frames_ % std::max(1, c->lowQualityEvery) != 0) continue;
         cams.push_back(c);
     }
     if (seesOnAsking()) {
@@ -385,6 +416,7 @@ void RenderSystem::render() {
 
     frame_.quality = GraphicsQuality::level();
     frame_.renderScale = GraphicsQuality::renderScale();
+    frame_.antiAliasing = GraphicsQuality::antiAliasing();
     frame_.width = backend_->width();
     frame_.height = backend_->height();
     frame_.views.resize(cams.size());
@@ -394,6 +426,10 @@ void RenderSystem::render() {
     planUiBatches(ui_, frame_.uiBatches);
 
     backend_->drawFrame(frame_);
+    if (warmingUp_) {
+        backend_->finish();  // neither shown nor counted
+        return;
+    }
     drawCalls_ = backend_->drawCalls();
     ++frames_;
 

@@ -28,6 +28,10 @@ public:
     static constexpr int kMaxSuns = 2;   // directional lights used per camera
     static constexpr int kMaxLamps = 16;  // point and spot lights used per camera, nearest first
                                           // (each object takes the kLampsPerObject nearest of them)
+    // Cylinders, spheres and lofts whose box spans fewer pixels than this in a view (from its
+    // nearest point) are drawn there with half the segments, a loft with a quarter of its
+    // sections: too small for the difference to show.
+    static constexpr float kCoarsePixels = 16.f;
 
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
     ~RenderSystem() override;
@@ -37,6 +41,12 @@ public:
 
     void frameStart() override;
     void render() override;
+    // Draws the scene once without showing it or counting it as a frame, every camera's view
+    // included: each texture, mesh and shader variant it needs is made now (a software driver
+    // compiles a shader for every new combination of state on its first draw, and the first
+    // frame of a run cost 370-600 ms that way). The program does it while it starts, once the
+    // first scene is loaded; the backend keeps all of it for the scenes that follow.
+    void warmUp();
 
     UiDrawList& uiDrawList() { return ui_; }
     // Screen effects of the game's own (a crash's flash): quads filled during the frame's
@@ -78,6 +88,7 @@ private:
     void buildView(Camera& cam, CameraView& view, const std::vector<Drawable>& drawables);
     void placeView(Camera& cam, CameraView& view) const;
     bool visibilityOnly_ = false;
+    bool warmingUp_ = false;  // inside warmUp(): every camera drawn, nothing shown
     std::vector<Frustum> sight_;  // of the last frame's cameras, when the renderer only sees
 
     std::unique_ptr<RenderBackend> backend_;

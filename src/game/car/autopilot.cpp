@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/core/handlers.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -13,6 +14,7 @@
 #include "game/core/game_state_manager.hpp"
 #include "game/core/scene_services.hpp"
 #include "game/core/units.hpp"
+#include "game/hud/hud_manager.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
@@ -39,6 +41,8 @@ void Autopilot::fields(FieldVisitor& v) {
     v("closePasses", closePasses).unit("count").about("close passes it scored");
     v("crashes", crashes).unit("count").about("crashes so far");
     v("drivenSeconds", drivenSeconds).unit("seconds (scaled)").about("game time driven since the last crash");
+    v("lookedSeconds", lookedSeconds).unit("seconds").about("real time the after-run screen in front has been shown");
+    v("restarts", restarts).unit("count").about("runs it restarted from the game-over screen");
 }
 
 bool Autopilot::findParts() {
@@ -197,8 +201,10 @@ void Autopilot::onUpdate() {
     if (crashed || GameStateManager::gameState != GameState::RUNNING) {
         setPedals(false, false);
         Input::setAcceleration(Vec3(0.f, 0.f, -1.f));
+        answerAfterRunScreens();
         return;
     }
+    lookedSeconds = 0.f;
     drivenSeconds += Time::deltaTime();
 
     LaneView lanes[kLanes];
@@ -214,6 +220,28 @@ void Autopilot::onUpdate() {
     bool liftOff = false;
     const bool brake = mustBrake(lanes, liftOff);
     setPedals(!brake && !liftOff, brake);
+}
+
+void Autopilot::answerAfterRunScreens() {
+    // Only the full HUD has screens to answer; the bare one of a scene without an interface
+    // leaves the next run to whoever drives the engine.
+    auto* hud = dynamic_cast<HUDManager*>(services().hud());
+    const char* answer = nullptr;
+    auto shown = [](const ObjRef& panel) { return panel && panel->activeInHierarchy(); };
+    if (hud && shown(hud->panelDailyContinue)) answer = "dailyContinueRejected";
+    else if (hud && shown(hud->panelGameOver) && GameStateManager::gameState == GameState::FINISHED)
+        answer = "restartPressed";
+    if (!answer) {
+        lookedSeconds = 0.f;
+        return;
+    }
+    // The game-over screen stops the game's clock: the wait is on the real one.
+    lookedSeconds += Time::unscaledDeltaTime();
+    if (lookedSeconds < kAnswerSeconds) return;
+    lookedSeconds = 0.f;
+    log::info("autopilot: {} on the after-run screen", answer);
+    if (std::string(answer) == "restartPressed") ++restarts;
+    if (auto fn = findHandler(*hud, answer)) fn();
 }
 
 }  // namespace dravio

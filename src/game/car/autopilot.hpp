@@ -4,7 +4,9 @@
 // pedal zones, or the pedal calls of the on-screen buttons in the automatic-gas scheme). It
 // reads the road with the spawner's lane queries, keeps out of the way of slower traffic,
 // brakes when it is boxed in, and edges towards the car it is passing to collect close passes.
-// It serves as the attract mode, the soak tests' driver and the benchmarks' load.
+// It serves as the attract mode, the soak tests' driver and the benchmarks' load. When a run
+// ends it answers the HUD's screens as a player would: it turns the continue offer down and,
+// on the game-over screen, restarts, so an attract or soak run goes on for as long as it lasts.
 #include "engine/core/component.hpp"
 
 namespace dravio {
@@ -27,6 +29,7 @@ public:
     static constexpr float kClearance = 3.5f;       // side gap it keeps to a car it passes, world units
     static constexpr float kPassSpeed = 100.f;      // close passes only count above this speed
     static constexpr int kBrakeFinger = 9101, kGasFinger = 9102;  // touch ids it uses for the pedals
+    static constexpr float kAnswerSeconds = 2.f;    // real seconds it looks at an after-run screen before it answers
 
     bool drive = false;      // drive even without the command-line switch (scene data)
     int targetLane = -1;     // the lane it is heading for
@@ -35,6 +38,8 @@ public:
     int closePasses = 0;
     int crashes = 0;
     float drivenSeconds = 0.f;  // game seconds driven since the last crash
+    float lookedSeconds = 0.f;  // real seconds the after-run screen in front has been shown
+    int restarts = 0;           // runs it restarted from the game-over screen
 
     void fields(FieldVisitor& v) override;
     void onUpdate() override;
@@ -56,6 +61,7 @@ private:
     bool mustBrake(const LaneView* lanes, bool& liftOff) const;
     void setPedals(bool gas, bool brake);
     void countPasses();
+    void answerAfterRunScreens();
 
     CarMover* car_ = nullptr;
     RandomCarSpawner* spawner_ = nullptr;
