@@ -313,6 +313,7 @@ def make_car(car, dials):
         full_body.append(shape("tail_lamp_" + ("left" if side < 0 else "right"), "box",
                                (side * (hw - 1.9), 5.6, -rear + 0.2), (2.2, 0.8, 0.5),
                                mat((0.75, 0.05, 0.04), lit=False, emission=(0.35, 0.0, 0.0))))
+    top_z = ez + 4.6  # the windscreen's top edge, ahead of the driver's head
     # The roof: a rounded lid over the cabin, lined inside so the driver sees a ceiling.
     roof_f, roof_b = ez + 4.4, -7.6
     roof_round = bw.rounded_end(roof_f, roof_f - 1.2, depth_in=0.5, drop=0.2)
@@ -328,10 +329,22 @@ def make_car(car, dials):
     # down, so nothing tints the driver's view.
     lean = math.degrees(math.atan2(0.8, roofY - cowlY))
     win_f = ez - 1.0
+    quarter = 2.4  # the rear quarter panel ahead of the rear pillar, closing the cabin's back corner
     for side in (-1, 1):
         n = "left" if side < 0 else "right"
-        full_body.append(box("side_window_" + n, (side * (hw - 0.75), (cowlY + roofY) / 2 - 0.1, (roof_b + win_f) / 2),
-                             (0.08, roofY - cowlY - 0.5, win_f - roof_b), glass, (0, 0, side * lean)))
+        win_b = roof_b + quarter
+        full_body.append(box("side_window_" + n, (side * (hw - 0.75), (cowlY + roofY) / 2 - 0.1, (win_b + win_f) / 2),
+                             (0.08, roofY - cowlY - 0.5, win_f - win_b), glass, (0, 0, side * lean)))
+        # The cabin's frame as seen from the side: the pillar between the doors and the rear
+        # side window (behind the driver's shoulder, out of the view ahead), the rear quarter
+        # and the door frames' top rail under the roof's edge. They lean in with the glass.
+        low_pt, high_pt = side * (hw - 0.3), side * (hw - 1.15)
+        full_body.append(beam("b_pillar_" + n, (low_pt, cowlY - 0.1, win_f - 0.2), (high_pt, roofY, win_f - 0.2),
+                              0.45, 1.0, paint))
+        full_body.append(beam("rear_quarter_" + n, (low_pt, cowlY - 0.1, roof_b + quarter / 2 - 0.1),
+                              (high_pt, roofY, roof_b + quarter / 2 - 0.1), 0.4, quarter, paint))
+        full_body.append(box("door_frame_" + n, (side * (hw - 1.15), roofY - 0.3, (roof_b + top_z) / 2),
+                             (0.35, 0.45, top_z - roof_b), trim))
 
     # The bonnet, sloping down to the front, with the fenders a little proud of it at the sides.
     hood_len = front - 0.9 - cowlZ
@@ -366,7 +379,6 @@ def make_car(car, dials):
     full_body.append(box("cowl", (0, cowlY - 0.3, cowlZ + 0.35), (2 * hw - 1.2, 0.5, 0.9), black))
     for i, x in enumerate((-3.4, 1.4)):
         full_body.append(box("wiper_%d" % i, (x, cowlY + 0.02, cowlZ + 0.45), (4.6, 0.1, 0.16), black, (0, -8, 0)))
-    top_z = ez + 4.6  # the windscreen's top edge, ahead of the driver's head
     for side in (-1, 1):
         n = "left" if side < 0 else "right"
         a = (side * (hw - 0.25), cowlY + 0.1, cowlZ + 0.3)

@@ -32,4 +32,11 @@ bool Frustum::intersects(const Bounds& b) const {
     return true;
 }
 
+bool Frustum::intersects(const Vec3& c, float r) const {
+    static constexpr int kOrder[6] = {4, 5, 0, 1, 2, 3};
+    for (int i : kOrder)
+        if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -r) return false;
+    return true;
+}
+
 }  // namespace dravio

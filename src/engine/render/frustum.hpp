@@ -13,6 +13,8 @@ struct Frustum {
     // True unless the box lies wholly outside one plane (may keep a few boxes just outside
     // a corner; that only costs a draw).
     bool intersects(const Bounds& worldBox) const;
+    // True unless the ball lies wholly outside one plane.
+    bool intersects(const Vec3& centre, float radius) const;
 };
 
 }  // namespace dravio

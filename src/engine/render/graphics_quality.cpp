@@ -12,6 +12,7 @@ namespace dravio {
 namespace {
 int g_level = GraphicsQuality::kHighest;
 float g_renderScale = 1.f;
+bool g_antiAliasing = true;
 constexpr const char* kNames[] = {"low", "high"};
 }  // namespace
 
@@ -28,6 +29,10 @@ void GraphicsQuality::setRenderScale(float scale) {
     }
     g_renderScale = std::clamp(scale, kMinRenderScale, kMaxRenderScale);
 }
+
+bool GraphicsQuality::antiAliasing() { return g_antiAliasing; }
+
+void GraphicsQuality::setAntiAliasing(bool on) { g_antiAliasing = on; }
 
 const char* GraphicsQuality::name(int level) { return kNames[std::clamp(level, kLowest, kHighest)]; }
 
@@ -62,6 +67,14 @@ DRAVIO_STATIC_FIELDS(GraphicsQuality) {
         .unit("x window")
         .range(GraphicsQuality::kMinRenderScale, GraphicsQuality::kMaxRenderScale)
         .about("the 3D views drawn at this fraction of the window's size and stretched onto it; the UI stays sharp");
+    v.property("antiAliasing", PropertyField(
+                                   "bool", [] { return Json(GraphicsQuality::antiAliasing()); },
+                                   [](const Json& j, FieldContext& ctx) {
+                                       if (!j.is_boolean()) return ctx.fail("expected true or false, got " + j.dump());
+                                       GraphicsQuality::setAntiAliasing(j.get<bool>());
+                                       return true;
+                                   }))
+        .about("the high level smooths the 3D picture's edges (FXAA on a software renderer, multisampling on a GPU)");
 }
 
 }  // namespace dravio

@@ -7,7 +7,8 @@
 // multisampling on a GPU); the UI stays sharp on both.
 // The render scale draws the 3D views at that fraction of the window's size (1: the window's
 // own), stretched up onto the window; the UI is drawn at the window's size whatever it is.
-// Scripts reach them as GraphicsQuality.level and GraphicsQuality.renderScale.
+// Scripts reach them as GraphicsQuality.level, GraphicsQuality.renderScale and
+// GraphicsQuality.antiAliasing (false: no smoothing on the high level either).
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,10 @@ public:
     // Clamped into kMinRenderScale..kMaxRenderScale; anything that is not a number is refused
     // (logged) and the scale stays as it was. Takes effect from the next frame drawn.
     static void setRenderScale(float scale);
+
+    // Whether the high level smooths the 3D picture's edges (true unless turned off).
+    static bool antiAliasing();
+    static void setAntiAliasing(bool on);
     // "low", "high".
     static const char* name(int level);
     // The level of a name or a number ("low", "1"); nothing for anything else.

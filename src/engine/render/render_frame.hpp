@@ -100,6 +100,7 @@ struct RenderFrame {
     int width = 0, height = 0;  // pixels
     int quality = 1;                // GraphicsQuality level to draw at
     float renderScale = 1.f;        // the screen's views drawn at this fraction of the window's size
+    bool antiAliasing = true;       // the high level smooths the 3D picture's edges
     std::vector<CameraView> views;  // in drawing order
     const UiDrawList* ui = nullptr;
     std::vector<UiBatch> uiBatches;

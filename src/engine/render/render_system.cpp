@@ -328,13 +328,16 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
             pi.position = local ? Vec3(toWorld * Vec4(p.position, 1.f)) : p.position;
             pi.velocity = local ? turn * p.velocity : p.velocity;
             pi.size = ps->sizeAt(p);
-            pi.color = ps->colorAt(p);
             const float reach = pi.size + (b.stretch ? glm::length(pi.velocity) * b.stretchFactor : 0.f);
+            // Weather fills a big box around the road, most of it out of sight: a particle the
+            // camera cannot see costs a software renderer as much as one it can.
+            if (!frustum.intersects(pi.position, reach)) continue;
+            pi.color = ps->colorAt(p);
             box.min = glm::min(box.min, pi.position - Vec3(reach));
             box.max = glm::max(box.max, pi.position + Vec3(reach));
             b.particles.push_back(pi);
         }
-        if (!frustum.intersects(box)) continue;
+        if (b.particles.empty() || !frustum.intersects(box)) continue;
         systems.emplace_back(glm::distance((box.min + box.max) * 0.5f, view.position), std::move(b));
     }
     std::stable_sort(systems.begin(), systems.end(), [](auto& a, auto& b) { return a.first > b.first; });
@@ -392,6 +395,7 @@ void RenderSystem::render() {
 
     frame_.quality = GraphicsQuality::level();
     frame_.renderScale = GraphicsQuality::renderScale();
+    frame_.antiAliasing = GraphicsQuality::antiAliasing();
     frame_.width = backend_->width();
     frame_.height = backend_->height();
     frame_.views.resize(cams.size());

@@ -49,6 +49,7 @@ void remember(T&... vars) {
     remember(StoredProgress::loaded, StartAndGoToLogo::qualityChosen);
     restorers().push_back([start = FrameRate::target()] { FrameRate::setTarget(start); });
     restorers().push_back([start = GraphicsQuality::renderScale()] { GraphicsQuality::setRenderScale(start); });
+    restorers().push_back([start = GraphicsQuality::antiAliasing()] { GraphicsQuality::setAntiAliasing(start); });
     remember(SoundManager::soundVolume, SoundManager::musicVolume);
     remember(Autopilot::requested);
     remember(HUDManager::curScore, HUDManager::closeDialogCallback);

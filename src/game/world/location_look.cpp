@@ -54,6 +54,17 @@ void LocationLook::onCreate() {
 }
 
 void LocationLook::onStart() {
+    // The player's car, made after the look was put on, carries the mirror cameras: they see
+    // the same night, fog and rain as the driver, not the sky their car template was made with.
+    if (applied_)
+        for (Camera* c : world().findComponents<Camera>(true))
+            if (!c->targetTexture.empty()) {
+                c->fogEnabled = true;
+                c->fogColor = applied_->fogColor;
+                c->fogStart = applied_->fogStart;
+                c->fogEnd = applied_->fogEnd;
+                c->clearColor = applied_->fogColor;
+            }
     if (!applied_ || !applied_->rainOn) return;
     if (SoundManager* sm = services().sound()) sm->startRain();
 }

@@ -205,6 +205,7 @@ protected:
     void TearDown() override {
         GraphicsQuality::setLevel(GraphicsQuality::kHighest);
         GraphicsQuality::setRenderScale(1.f);
+        GraphicsQuality::setAntiAliasing(true);
         EngineTest::TearDown();
     }
     Camera* addEye(Color clear) {
@@ -266,6 +267,7 @@ struct EdgeCase {
     AntiAliasing aa;
     FinalPass want;
     bool smooth;
+    bool setting = true;  // GraphicsQuality.antiAliasing
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
@@ -298,6 +300,7 @@ TEST_P(FinalPassEdges, SmoothedEdgesHaveGreysAndTheHudStaysSharp) {
     const Picture plain = shoot(std::string(c.name) + "_plain");
     ASSERT_EQ(gl->finalPass(), FinalPass::Direct);
     GraphicsQuality::setLevel(c.quality);
+    GraphicsQuality::setAntiAliasing(c.setting);
     gl->setAntiAliasing(c.aa);
     const Picture pic = shoot(c.name);
     EXPECT_EQ(gl->finalPass(), c.want) << gl::finalPassName(gl->finalPass());
@@ -334,7 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"high_by_driver", GraphicsQuality::kHighest, AntiAliasing::ByDriver, FinalPass::Fxaa, true},
                       EdgeCase{"high_multisample", GraphicsQuality::kHighest, AntiAliasing::Multisample,
                                FinalPass::Multisample, true},
-                      EdgeCase{"high_off", GraphicsQuality::kHighest, AntiAliasing::Off, FinalPass::Direct, false}),
+                      EdgeCase{"high_off", GraphicsQuality::kHighest, AntiAliasing::Off, FinalPass::Direct, false},
+                      EdgeCase{"high_turned_off_by_the_setting", GraphicsQuality::kHighest, AntiAliasing::ByDriver,
+                               FinalPass::Direct, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // At half scale the views draw into a picture a quarter the size and it is stretched over the

@@ -190,6 +190,58 @@ TEST_F(GlRender, FogHidesFarThingsAndParticlesShow) {
     EXPECT_EQ(renderer->drawCalls(), renderer->lastFrame().plannedDrawCalls());
 }
 
+// Round sprites come out the same wherever they are: far ones tiny, near ones bigger than the
+// driver's largest point, and one whose centre lies off the picture's edge.
+struct SpriteCase {
+    const char* name;
+    float size, depth;   // world units; in front of the eye
+    float screenX;       // where its centre lands, in sprite diameters from the left edge
+};
+
+class GlSprites : public GlRender, public ::testing::WithParamInterface<SpriteCase> {};
+
+TEST_P(GlSprites, RoundSpritesKeepTheirShapeAndColour) {
+    const SpriteCase c = GetParam();
+    GameObject* eye = w().create("Eye");
+    eye->tag = "MainCamera";
+    auto* cam = eye->addComponent<Camera>();
+    cam->clearColor = Color(0, 0, 0);
+    cam->nearClip = 0.1f;
+    // Where on the screen a point at `depth` lands, to place the sprite by pixels.
+    const float aspect = static_cast<float>(kW) / kH;
+    const float halfWidth = c.depth * std::tan(glm::radians(cam->verticalFieldOfView(aspect)) * 0.5f) * aspect;
+    const float pxPerUnit = kW * 0.5f / halfWidth;
+    const float diameterPx = c.size * pxPerUnit;
+    const float x = (c.screenX * diameterPx - kW * 0.5f) / pxPerUnit;
+    GameObject* go = w().create("Sprite");
+    go->transform.setPosition(Vec3(x, 0, c.depth));
+    auto* ps = go->addComponent<ParticleSystem>();
+    ps->speed = 0;
+    ps->size = ps->sizeEnd = c.size;
+    ps->startColor = ps->endColor = Color(1, 0, 0, 1);
+    ps->emit(1);
+
+    const Image img = shoot(std::string("sprite_") + c.name);
+    const Vec3 centre = onScreen("Sprite");
+    ASSERT_EQ(renderer->lastFrame().views.at(0).particles.size(), 1u) << "the sprite is in sight";
+    // Brightness falls off as 1 - r^2 from the centre to the rim.
+    auto red = [&](float dx, float dy) { return img.at(Vec3(centre.x + dx * diameterPx, centre.y + dy * diameterPx, 0)).x; };
+    const bool centreShows = centre.x >= 0;
+    if (centreShows) {
+        EXPECT_GT(red(0, 0), 235) << "solid centre";
+        EXPECT_NEAR(red(0, -0.25f), 191, 16);
+    }
+    EXPECT_NEAR(red(0.25f, 0), 191, 16) << "half way to the rim: r = 0.5";
+    EXPECT_LT(red(0.42f, 0.42f), 4) << "a round dot, not a square";
+    EXPECT_LT(red(0.6f, 0), 4) << "nothing past the rim";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GlSprites,
+                         ::testing::Values(SpriteCase{"mid", 2.f, 10.f, 2.f}, SpriteCase{"near", 1.f, 0.8f, 0.5f},
+                                           SpriteCase{"small", 0.5f, 12.f, 8.f},
+                                           SpriteCase{"off_the_edge", 2.f, 10.f, -0.1f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GlRender, WindowEventsResizeThePictureAndTheInputAndF11TogglesFullscreen) {
     addEye();
     auto* gl = dynamic_cast<GlBackend*>(&renderer->backend());

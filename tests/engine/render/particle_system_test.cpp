@@ -143,6 +143,35 @@ TEST_F(Particles, LocalParticlesMoveWithTheirObject) {
     EXPECT_NEAR(views[0].particles[0].particles.at(0).position.x, 3.f, 1e-4f) << "drawn where the object now is";
 }
 
+// A snowfall fills a box far bigger than the view: only the flakes the camera can see go into
+// the frame, in the order they were born, those poking in at an edge included.
+TEST_F(Particles, OnlyTheParticlesInSightAreDrawn) {
+    make();
+    ps->speed = 0;
+    ps->size = ps->sizeEnd = 1;
+    addCamera(Vec3(0.f), 100.f);
+    // At 16:9 and 60 degrees the view reaches 10.26 either side at z 10.
+    const Vec3 at[] = {{0, 0, 10},   {0, 0, -10}, {30, 0, 10}, {0, 0, 150}, {10.6f, 0, 10},
+                       {12.f, 0, 10}, {0, 4, 60}, {0, 0, 0.1f}};
+    for (const Vec3& p : at) {
+        ps->gameObject().transform.setPosition(p);
+        ps->emit(1);
+    }
+    engine->frame();
+    const auto& views = renderer->lastFrame().views;
+    ASSERT_EQ(views.at(0).particles.size(), 1u);
+    std::vector<Vec3> drawn;
+    for (const ParticleInstance& p : views[0].particles[0].particles) drawn.push_back(p.position);
+    EXPECT_EQ(drawn, (std::vector<Vec3>{{0, 0, 10}, {10.6f, 0, 10}, {0, 4, 60}, {0, 0, 0.1f}}));
+
+    // None in sight: the system is not drawn at all.
+    ps->gameObject().transform.setPosition(Vec3(0, 0, -50));
+    ps->clear();
+    ps->emit(1);
+    engine->frame();
+    EXPECT_TRUE(renderer->lastFrame().views.at(0).particles.empty());
+}
+
 TEST_F(Particles, SameSeedSameParticles) {
     auto run = [&] {
         Random::seed(7);

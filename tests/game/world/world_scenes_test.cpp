@@ -165,5 +165,38 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SnowOnTheGround,
                                            SnowCase{"lvl_son4", "world/textures/sand"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+// The mirrors show the driver's weather: at night their picture is dark and fogged like the
+// windscreen's, whatever sky the car was made with.
+class MirrorsInTheLook : public GameScene {
+protected:
+    void TearDown() override {
+        LocationLook::forcedVariant.clear();
+        SceneFixture::TearDown();
+    }
+};
+
+TEST_P(MirrorsInTheLook, MirrorCamerasTakeTheLooksFogAndSky) {
+    for (const char* name : {"night", "day"}) {
+        SCOPED_TRACE(name);
+        LocationLook::forcedVariant = name;
+        ASSERT_TRUE(engine->world().loadSceneNow(GetParam())) << engine->world().lastLoadError();
+        engine->runFrames(1);
+        auto* look = engine->world().findComponent<LocationLook>();
+        ASSERT_TRUE(look && look->applied());
+        int mirrors = 0;
+        for (Camera* c : engine->world().findComponents<Camera>(true)) {
+            if (c->targetTexture.empty()) continue;
+            ++mirrors;
+            EXPECT_TRUE(c->fogEnabled);
+            EXPECT_EQ(c->fogColor, look->applied()->fogColor) << c->gameObject().name;
+            EXPECT_EQ(c->clearColor, look->applied()->fogColor) << c->gameObject().name;
+            EXPECT_EQ(c->fogEnd, look->applied()->fogEnd);
+        }
+        EXPECT_GE(mirrors, 1) << "the player's car has a rear-view camera";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MirrorsInTheLook, ::testing::Values("lvl_son2_truck", "lvl_son4"));
+
 }  // namespace
 }  // namespace dravio::test

@@ -107,34 +107,39 @@ bool GlBackend::init(std::string& error) {
         const char* fs;
         const char* label;
     };
-    for (int vl = 0; vl < 2; ++vl)
-        for (int solid = 0; solid < 2; ++solid) {
-            const std::string vs = meshProgramSource(true, solid, vl), fs = meshProgramSource(false, solid, vl);
-            const std::string label = std::string("mesh") + (solid ? " solid" : " see-through") + (vl ? " lit per corner" : "");
-            GLuint& prog = meshProgs_[vl][solid].prog;
-            prog = buildProgram(vs.c_str(), fs.c_str(), label.c_str(), error);
-            if (!prog) return false;
-        }
+    for (int i = 0; i < MeshVariant::kCount; ++i) {
+        const MeshVariant mv = MeshVariant::fromIndex(i);
+        const std::string vs = meshProgramSource(true, mv), fs = meshProgramSource(false, mv);
+        const std::string label = std::string("mesh") + (mv.solid ? " solid" : " see-through") +
+                                  (mv.vertexLit ? " lit per corner" : "") + (mv.lit ? " lit" : " unlit") +
+                                  (mv.textured ? " textured" : "") + (mv.twoSided ? " two-sided" : "");
+        GLuint& prog = meshProgs_[i].prog;
+        prog = buildProgram(vs.c_str(), fs.c_str(), label.c_str(), error);
+        if (!prog) return false;
+    }
+    const std::string particleVs = particleProgramSource(true, false), particleFs = particleProgramSource(false, false);
+    const std::string pointVs = particleProgramSource(true, true), pointFs = particleProgramSource(false, true);
     for (const Prog& p : {Prog{&skyProg_, kSkyVs, kSkyFs, "sky"},
-                          Prog{&particleProg_, kParticleVs, kParticleFs, "particle"}, Prog{&uiProg_, kUiVs, kUiFs, "ui"}}) {
+                          Prog{&particleProg_, particleVs.c_str(), particleFs.c_str(), "particle"},
+                          Prog{&particlePointProg_, pointVs.c_str(), pointFs.c_str(), "particle point"},
+                          Prog{&uiProg_, kUiVs, kUiFs, "ui"}}) {
         *p.out = buildProgram(p.vs, p.fs, p.label, error);
         if (!*p.out) return false;
     }
     auto L = [](GLuint prog, const char* n) { return glGetUniformLocation(prog, n); };
-    for (auto& row : meshProgs_)
-        for (MeshProgram& m : row) {
-            const GLuint p = m.prog;
-            m.u = {L(p, "uViewProj"), L(p, "uUvScale"),  L(p, "uColor"),    L(p, "uEmission"), L(p, "uLit"),
-                   L(p, "uTransparent"), L(p, "uHasTex"), L(p, "uTwoSided"), L(p, "uTex"),     L(p, "uCamPos"),
-                   L(p, "uAmbient"),  L(p, "uFlash"),    L(p, "uSunCount"), L(p, "uLightPos"), L(p, "uLightDir"),
-                   L(p, "uLightColor"), L(p, "uFog"),    L(p, "uFogColor"), L(p, "uFogRange")};
-        }
+    for (MeshProgram& m : meshProgs_) {
+        const GLuint p = m.prog;
+        m.u = {L(p, "uViewProj"),  L(p, "uUvScale"),  L(p, "uColor"),      L(p, "uEmission"), L(p, "uTex"),
+               L(p, "uCamPos"),    L(p, "uAmbient"),  L(p, "uFlash"),      L(p, "uSunCount"), L(p, "uLightPos"),
+               L(p, "uLightDir"),  L(p, "uLightColor"), L(p, "uFog"),      L(p, "uFogColor"), L(p, "uFogRange")};
+    }
     su_ = {L(skyProg_, "uInvViewProj"), L(skyProg_, "uCamPos"),   L(skyProg_, "uTop"),    L(skyProg_, "uHorizon"),
            L(skyProg_, "uBottom"),      L(skyProg_, "uSunColor"), L(skyProg_, "uSunDir"), L(skyProg_, "uSunCos"),
            L(skyProg_, "uHasSun"),      L(skyProg_, "uFog"),      L(skyProg_, "uFogColor"), L(skyProg_, "uFlash")};
-    pu_ = {L(particleProg_, "uView"),   L(particleProg_, "uProj"),     L(particleProg_, "uStretch"),
-           L(particleProg_, "uStretchFactor"), L(particleProg_, "uHasTex"), L(particleProg_, "uTex"),
-           L(particleProg_, "uFog"),    L(particleProg_, "uFogColor"), L(particleProg_, "uFogRange")};
+    for (auto [prog, u] : {std::pair{particleProg_, &pu_}, std::pair{particlePointProg_, &ppu_}})
+        *u = {L(prog, "uView"),   L(prog, "uProj"),     L(prog, "uStretch"), L(prog, "uStretchFactor"),
+              L(prog, "uHasTex"), L(prog, "uTex"),      L(prog, "uFog"),     L(prog, "uFogColor"),
+              L(prog, "uFogRange"), L(prog, "uViewport")};
     uu_ = {L(uiProg_, "uScreen"), L(uiProg_, "uTex"), L(uiProg_, "uText")};
 
     for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glGenBuffers(StreamRing::kSize, r->buffers);
@@ -153,6 +158,15 @@ bool GlBackend::init(std::string& error) {
     for (GLuint a : {kCentreSize, kColor, kVelocity}) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
+    }
+    // Point sprites: one corner per particle, from the same buffer.
+    glGenVertexArrays(1, &particlePointVao_);
+    glBindVertexArray(particlePointVao_);
+    for (GLuint a : {kCentreSize, kColor, kVelocity}) glEnableVertexAttribArray(a);
+    {
+        GLfloat range[2] = {1.f, 1.f};
+        glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+        maxPointSize_ = range[1];
     }
 
     // UI: plain triangles in pixels.
@@ -200,13 +214,12 @@ GlBackend::~GlBackend() {
             glDeleteRenderbuffers(1, &t.depth);
         }
         for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glDeleteBuffers(StreamRing::kSize, r->buffers);
-        GLuint vaos[] = {skyVao_, particleVao_, uiVao_};
-        glDeleteVertexArrays(3, vaos);
+        GLuint vaos[] = {skyVao_, particleVao_, particlePointVao_, uiVao_};
+        glDeleteVertexArrays(4, vaos);
         glDeleteSamplers(1, &uiSampler_);
-        for (auto& row : meshProgs_)
-            for (MeshProgram& m : row)
-                if (m.prog) glDeleteProgram(m.prog);
-        for (GLuint p : {skyProg_, particleProg_, uiProg_})
+        for (MeshProgram& m : meshProgs_)
+            if (m.prog) glDeleteProgram(m.prog);
+        for (GLuint p : {skyProg_, particleProg_, particlePointProg_, uiProg_})
             if (p) glDeleteProgram(p);
         SDL_GL_DeleteContext(context_);
     }
@@ -367,8 +380,9 @@ void GlBackend::drawFrame(const RenderFrame& f) {
         }
     // The screen's views go into the window or into the picture the last pass brings to it.
     const PictureSize window{width_, height_};
-    const FinalPass pass = firstScreen ? chooseFinalPass(f.quality, f.renderScale, antiAliasing_, software_, msaaSamples_)
-                                       : FinalPass::Direct;
+    const AntiAliasing aa = f.antiAliasing ? antiAliasing_ : AntiAliasing::Off;
+    const FinalPass pass =
+        firstScreen ? chooseFinalPass(f.quality, f.renderScale, aa, software_, msaaSamples_) : FinalPass::Direct;
     const GLuint screenFbo = post_->begin(pass, window, f.renderScale, msaaSamples_ > 0 ? msaaSamples_ : 4);
     const PictureSize scene = post_->sceneSize();
     glViewport(0, 0, scene.w, scene.h);
@@ -396,7 +410,7 @@ void GlBackend::drawFrame(const RenderFrame& f) {
             const std::array<int, 4> vp = sceneViewport(v.viewport, window, scene);
             std::copy(vp.begin(), vp.end(), viewRect_);
         }
-        drawView(v, viewFirst_[i * 3], viewFirst_[i * 3 + 1], viewFirst_[i * 3 + 2]);
+        drawView(v, i);
     }
     post_->finish();  // the 3D picture onto the window; the UI goes on top, sharp
     drawUi(f);
@@ -447,22 +461,54 @@ void GlBackend::uploadParticles(const RenderFrame& f) {
         for (const ParticleBatch& b : f.views[i].particles) total += b.particles.size();
     }
     particleVbo_ = 0;
+    particleSplit_.clear();
+    particleSplitFirst_.assign(f.views.size(), 0);
     if (total == 0) return;
     scratch_.resize(total * kParticleFloats);
     float* o = scratch_.data();
-    for (const CameraView& v : f.views)
-        for (const ParticleBatch& b : v.particles)
+    auto put = [&o](const ParticleInstance& p) {
+        const float vals[kParticleFloats] = {p.position.x, p.position.y, p.position.z, p.size,
+                                             p.color.x,    p.color.y,    p.color.z,    p.color.w,
+                                             p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
+        std::memcpy(o, vals, sizeof(vals));
+        o += kParticleFloats;
+    };
+    std::vector<const ParticleInstance*> quads;
+    for (size_t vi = 0; vi < f.views.size(); ++vi) {
+        const CameraView& v = f.views[vi];
+        particleSplitFirst_[vi] = particleSplit_.size();
+        // Pixels across per world unit at one unit of depth, as the point program works it out.
+        const float perUnit = std::max(v.projection[0][0] * 0.5f * static_cast<float>(v.viewport[2]),
+                                       v.projection[1][1] * 0.5f * static_cast<float>(v.viewport[3]));
+        const Mat4 viewProj = v.projection * v.view;
+        for (const ParticleBatch& b : v.particles) {
+            // Round sprites whose square (and a pixel more) fits in a point go first, as points;
+            // streaks, sprites too near for a point and those whose centre lies outside the
+            // picture (a point is dropped whole when its centre is) follow as quads.
+            size_t points = 0;
+            quads.clear();
             for (const ParticleInstance& p : b.particles) {
-                const float vals[kParticleFloats] = {p.position.x, p.position.y, p.position.z, p.size,
-                                                     p.color.x,    p.color.y,    p.color.z,    p.color.w,
-                                                     p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
-                std::memcpy(o, vals, sizeof(vals));
-                o += kParticleFloats;
+                const Vec4 clip = viewProj * Vec4(p.position, 1.f);
+                const float depth = clip.w;  // the eye's distance along its view, for a perspective lens
+                const bool point = !b.stretch && depth > 1e-3f && std::abs(clip.x) < clip.w && std::abs(clip.y) < clip.w &&
+                                   perUnit * p.size / depth + 1.f <= maxPointSize_;
+                if (point) {
+                    put(p);
+                    ++points;
+                } else {
+                    quads.push_back(&p);
+                }
             }
+            for (const ParticleInstance* p : quads) put(*p);
+            particleSplit_.push_back(points);
+        }
+    }
     particleVbo_ = particleRing_.upload(scratch_.data(), scratch_.size() * sizeof(float));
 }
 
-void GlBackend::drawView(const CameraView& v, size_t opaqueFirst, size_t transparentFirst, size_t particleFirst) {
+void GlBackend::drawView(const CameraView& v, size_t viewIndex) {
+    const size_t opaqueFirst = viewFirst_[viewIndex * 3], transparentFirst = viewFirst_[viewIndex * 3 + 1],
+                 particleFirst = viewFirst_[viewIndex * 3 + 2];
     glViewport(viewRect_[0], viewRect_[1], viewRect_[2], viewRect_[3]);
     glScissor(viewRect_[0], viewRect_[1], viewRect_[2], viewRect_[3]);
     glEnable(GL_SCISSOR_TEST);
@@ -476,17 +522,16 @@ void GlBackend::drawView(const CameraView& v, size_t opaqueFirst, size_t transpa
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
-    // Per-view lighting, fog and camera for the mesh programs of this frame.
-    setViewUniforms(meshProgram(vertexLit_, true), v);
-    setViewUniforms(meshProgram(vertexLit_, false), v);
+    // Each mesh program takes this view's lighting, fog and camera when it is first used in it.
+    ++viewSerial_;
 
-    drawBatches(v.opaque, false, opaqueFirst);
+    drawBatches(v, v.opaque, false, opaqueFirst);
     if (v.sky.enabled) drawSky(v);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(v.transparent, true, transparentFirst);
-    drawParticles(v, particleFirst);
+    drawBatches(v, v.transparent, true, transparentFirst);
+    drawParticles(v, particleFirst, particleSplitFirst_[viewIndex]);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -521,11 +566,20 @@ void GlBackend::setViewUniforms(const MeshProgram& p, const CameraView& v) {
     }
 }
 
-void GlBackend::drawBatches(const std::vector<MeshBatch>& batches, bool transparent, size_t first) {
+GlBackend::MeshProgram& GlBackend::useMeshProgram(const MeshVariant& variant, const CameraView& v) {
+    MeshProgram& p = meshProgs_[variant.index()];
+    if (p.viewSet != viewSerial_) {
+        setViewUniforms(p, v);  // also puts it in use
+        p.viewSet = viewSerial_;
+    } else {
+        glUseProgram(p.prog);
+    }
+    return p;
+}
+
+void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent, size_t first) {
     if (batches.empty() || !instanceVbo_) return;
-    const MeshProgram& prog = meshProgram(vertexLit_, !transparent);
-    const MeshUniforms& mu_ = prog.u;
-    glUseProgram(prog.prog);
+    GLuint current = 0;
     // The frame's instances are all in one buffer; each draw points at its own part.
     const GLsizei stride = kInstanceFloats * sizeof(float);
     glActiveTexture(GL_TEXTURE0);
@@ -543,6 +597,16 @@ void GlBackend::drawBatches(const std::vector<MeshBatch>& batches, bool transpar
 
         const Material& mat = b.material;
         const bool flat = b.shape == PrimitiveShape::Plane || b.shape == PrimitiveShape::Quad;
+        const bool hasTex = !mat.texture.empty();
+        MeshVariant variant;
+        variant.solid = !transparent;
+        variant.vertexLit = vertexLit_;
+        variant.lit = mat.lit;
+        variant.textured = hasTex;
+        variant.twoSided = flat && mat.lit;  // only lighting tells the faces apart
+        MeshProgram& prog = meshProgs_[variant.index()];
+        if (prog.prog != current || prog.viewSet != viewSerial_) current = useMeshProgram(variant, v).prog;
+        const MeshUniforms& mu_ = prog.u;
         // Closed shapes hide their inside; flat ones show both faces. Outward faces wind
         // clockwise on screen (our world is left-handed), the other way when mirrored.
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);  // also tells flat shapes which face is lit
@@ -554,13 +618,10 @@ void GlBackend::drawBatches(const std::vector<MeshBatch>& batches, bool transpar
         }
         glUniform4f(mu_.color, mat.color.x, mat.color.y, mat.color.z, mat.color.w);
         setVec3(mu_.emission, mat.emission);
-        glUniform1i(mu_.lit, mat.lit);
-        glUniform1i(mu_.transparent, transparent);
-        glUniform1i(mu_.twoSided, flat);
-        glUniform2f(mu_.uvScale, mat.uvScale.x, mat.uvScale.y);
-        const bool hasTex = !mat.texture.empty();
-        glUniform1i(mu_.hasTex, hasTex);
-        glBindTexture(GL_TEXTURE_2D, hasTex ? textures_->get(mat.texture) : textures_->white());
+        if (hasTex) {
+            glUniform2f(mu_.uvScale, mat.uvScale.x, mat.uvScale.y);
+            glBindTexture(GL_TEXTURE_2D, textures_->get(mat.texture));
+        }
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instances.size()));
         ++drawCalls_;
@@ -593,34 +654,56 @@ void GlBackend::drawSky(const CameraView& v) {
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::drawParticles(const CameraView& v, size_t first) {
+void GlBackend::drawParticles(const CameraView& v, size_t first, size_t split) {
     if (v.particles.empty() || !particleVbo_) return;
-    glUseProgram(particleProg_);
     glDisable(GL_CULL_FACE);
-    glUniformMatrix4fv(pu_.view, 1, GL_FALSE, &v.view[0][0]);
-    glUniformMatrix4fv(pu_.proj, 1, GL_FALSE, &v.projection[0][0]);
-    glUniform1i(pu_.tex, 0);
-    glUniform1i(pu_.fog, v.fog.enabled);
-    setVec3(pu_.fogColor, v.fog.color);
-    glUniform2f(pu_.fogRange, v.fog.start, v.fog.end);
-    glBindVertexArray(particleVao_);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    for (auto [prog, u] : {std::pair{particleProg_, &pu_}, std::pair{particlePointProg_, &ppu_}}) {
+        glUseProgram(prog);
+        glUniformMatrix4fv(u->view, 1, GL_FALSE, &v.view[0][0]);
+        glUniformMatrix4fv(u->proj, 1, GL_FALSE, &v.projection[0][0]);
+        glUniform1i(u->tex, 0);
+        glUniform1i(u->fog, v.fog.enabled);
+        setVec3(u->fogColor, v.fog.color);
+        glUniform2f(u->fogRange, v.fog.start, v.fog.end);
+        glUniform4f(u->viewport, static_cast<float>(viewRect_[0]), static_cast<float>(viewRect_[1]),
+                    static_cast<float>(viewRect_[2]), static_cast<float>(viewRect_[3]));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     const GLsizei stride = kParticleFloats * sizeof(float);
-    for (const ParticleBatch& b : v.particles) {
-        const size_t base = first * stride;
+    auto pointAt = [stride](size_t at) {
+        const size_t base = at * stride;
         for (GLuint a : {kCentreSize, kColor, kVelocity})
             glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + (a - 1) * 16));
-        first += b.particles.size();
-        glUniform1i(pu_.stretch, b.stretch);
-        glUniform1f(pu_.stretchFactor, b.stretchFactor);
+    };
+    for (const ParticleBatch& b : v.particles) {
+        const size_t points = split < particleSplit_.size() ? particleSplit_[split] : 0;
+        ++split;
+        const size_t quads = b.particles.size() - points;
         const bool hasTex = !b.texture.empty();
-        glUniform1i(pu_.hasTex, hasTex);
         glBindTexture(GL_TEXTURE_2D, hasTex ? textures_->get(b.texture) : textures_->white());
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.particles.size()));
-        ++drawCalls_;
+        if (points > 0) {
+            glUseProgram(particlePointProg_);
+            glUniform1i(ppu_.hasTex, hasTex);
+            glBindVertexArray(particlePointVao_);
+            pointAt(first);
+            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points));
+        }
+        if (quads > 0) {
+            glUseProgram(particleProg_);
+            glUniform1i(pu_.stretch, b.stretch);
+            glUniform1f(pu_.stretchFactor, b.stretchFactor);
+            glUniform1i(pu_.hasTex, hasTex);
+            glBindVertexArray(particleVao_);
+            pointAt(first + points);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quads));
+        }
+        first += b.particles.size();
+        ++drawCalls_;  // one system, one draw of the plan, though its near sprites may take a second call
     }
     glBindVertexArray(0);
+    glDisable(GL_PROGRAM_POINT_SIZE);
 }
 
 void GlBackend::submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/backends/gl/gl_post_process.hpp"
+#include "engine/backends/gl/gl_shaders.hpp"
 #include "engine/backends/gl/gl_text.hpp"
 #include "engine/backends/gl/gl_textures.hpp"
 #include "engine/render/render_backend.hpp"
@@ -96,20 +97,23 @@ private:
     };
     void uploadInstances(const RenderFrame& f);
     void uploadParticles(const RenderFrame& f);
-    void drawView(const CameraView& v, size_t opaqueFirst, size_t transparentFirst, size_t particleFirst);
+    // The frame's view number `viewIndex` (its instances' and particles' places in the buffers).
+    void drawView(const CameraView& v, size_t viewIndex);
     struct MeshUniforms {
-        GLint viewProj, uvScale, color, emission, lit, transparent, hasTex, twoSided, tex, camPos, ambient, flash,
-            sunCount, lightPos, lightDir, lightColor, fog, fogColor, fogRange;
+        GLint viewProj, uvScale, color, emission, tex, camPos, ambient, flash, sunCount, lightPos, lightDir, lightColor,
+            fog, fogColor, fogRange;
     };
     struct MeshProgram {
         GLuint prog = 0;
         MeshUniforms u{};
+        int viewSet = -1;  // the view whose camera, lights and fog it holds (viewSerial_)
     };
-    // [lit per corner][solid]
-    MeshProgram& meshProgram(bool vertexLit, bool solid) { return meshProgs_[vertexLit ? 1 : 0][solid ? 1 : 0]; }
+    // The program for a variant, the current view's uniforms set in it, and in use.
+    MeshProgram& useMeshProgram(const gl::MeshVariant& variant, const CameraView& v);
     void setViewUniforms(const MeshProgram& p, const CameraView& v);
-    void drawBatches(const std::vector<MeshBatch>& batches, bool transparent, size_t first);
-    void drawParticles(const CameraView& v, size_t first);
+    void drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent, size_t first);
+    // `split`: this view's first entry in particleSplit_.
+    void drawParticles(const CameraView& v, size_t first, size_t split);
     void drawSky(const CameraView& v);
     void drawUi(const RenderFrame& f);
     void submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws);
@@ -131,14 +135,20 @@ private:
     std::unique_ptr<gl::PostProcess> post_;  // the screen's 3D picture on its way to the window
     int viewRect_[4] = {0, 0, 0, 0};         // where drawView draws, in the framebuffer bound
 
-    MeshProgram meshProgs_[2][2];
+    MeshProgram meshProgs_[gl::MeshVariant::kCount];
+    int viewSerial_ = 0;  // counts the views drawn
     bool vertexLit_ = false;  // this frame's meshes are lit per corner (the low quality level)
-    GLuint skyProg_ = 0, particleProg_ = 0, uiProg_ = 0;
+    GLuint skyProg_ = 0, particleProg_ = 0, particlePointProg_ = 0, uiProg_ = 0;
     StreamRing instanceRing_, particleRing_, uiRing_;
     GLuint instanceVbo_ = 0;  // this frame's instance buffer
     GLuint particleVbo_ = 0;  // this frame's particle buffer
     GLuint skyVao_ = 0;
-    GLuint particleVao_ = 0, particleQuadVbo_ = 0;
+    GLuint particleVao_ = 0, particleQuadVbo_ = 0, particlePointVao_ = 0;
+    float maxPointSize_ = 1.f;  // pixels, the driver's largest point
+    // Per particle system of the frame, in drawing order: how many of its particles (the first
+    // ones in the buffer) are drawn as points.
+    std::vector<size_t> particleSplit_;
+    std::vector<size_t> particleSplitFirst_;  // per view: its first entry in particleSplit_
     GLuint uiVao_ = 0;
     GLuint uiSampler_ = 0;
     std::map<std::pair<int, int>, MeshBuffers> meshes_;
@@ -160,8 +170,8 @@ private:
         GLint invViewProj, camPos, top, horizon, bottom, sunColor, sunDir, sunCos, hasSun, fog, fogColor, flash;
     } su_{};
     struct ParticleUniforms {
-        GLint view, proj, stretch, stretchFactor, hasTex, tex, fog, fogColor, fogRange;
-    } pu_{};
+        GLint view, proj, stretch, stretchFactor, hasTex, tex, fog, fogColor, fogRange, viewport;
+    } pu_{}, ppu_{};
     struct UiUniforms {
         GLint screen, tex, text;
     } uu_{};

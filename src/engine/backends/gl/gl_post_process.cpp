@@ -28,13 +28,13 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
-// Edge smoothing in one pass. Four taps half a pixel off on the diagonals (the linear filter
-// averages a 2x2 block for each) tell the local contrast and which way the edge runs; where the
-// contrast is low the pixel is kept as it is, which is most of the picture. On an edge, two or
-// four more taps along the edge blend the stair steps; the wider blend is taken only while its
-// brightness stays within what the neighbourhood holds, so thin lines and text do not wash out.
-// Brightness is worked out from the colour (the views leave no spare channel for it). Nine taps
-// at most: what a software rasteriser can pay for a 1280x720 picture every frame.
+// Edge smoothing in one pass. The pixel and its four diagonal neighbours, read as they are
+// (unfiltered reads cost a software rasteriser least), tell the local contrast and which way an
+// edge runs; where the contrast is low the pixel is kept as it is, which is most of the
+// picture. On an edge, two or four filtered taps along the edge blend the stair steps; the
+// wider blend is taken only while its brightness stays within what the neighbourhood holds, so
+// thin lines and text do not wash out. Brightness is worked out from the colour (the views leave
+// no spare channel for it). Nine taps at most: five for most pixels.
 const char* const kFxaaFs = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -46,12 +46,15 @@ const float kReduceMin = 1.0 / 128.0;
 const float kReduceShare = 1.0 / 8.0;
 const float kSpanMax = 8.0;          // pixels the blend may reach along an edge
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float lumaAt(ivec2 p, ivec2 last) { return luma(texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb); }
 void main() {
-    vec3 m = texture(uScene, vUv).rgb;
-    float lNW = luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
-    float lNE = luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
-    float lSW = luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
-    float lSE = luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 p = clamp(ivec2(vUv / uTexel), ivec2(0), last);
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    float lNW = lumaAt(p + ivec2(-1, 1), last);
+    float lNE = lumaAt(p + ivec2(1, 1), last);
+    float lSW = lumaAt(p + ivec2(-1, -1), last);
+    float lSE = lumaAt(p + ivec2(1, -1), last);
     float lM = luma(m);
     float lo = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float hi = max(lM, max(max(lNW, lNE), max(lSW, lSE)));

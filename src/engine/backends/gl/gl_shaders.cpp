@@ -16,7 +16,9 @@ namespace dravio::gl {
     "}\n"
 
 // The lights of a view and how one surface point takes them: suns, then the object's lamps,
-// the sky's ambient light and the lightning flash.
+// the sky's ambient light and the lightning flash. A software rasteriser runs both sides of a
+// branch on a uniform, so whatever a material decides (lit, textured, two-sided) is built into
+// a program of its own (see meshProgramSource) instead of being tested per corner or pixel.
 static const char* const kLightGlsl = R"(
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
@@ -25,36 +27,65 @@ uniform int uSunCount;
 uniform vec4 uLightPos[18];    // xyz position, w type: 0 sun, 1 point, 2 spot
 uniform vec4 uLightDir[18];    // xyz where it shines, w cosine of the spot's half angle
 uniform vec4 uLightColor[18];  // rgb colour x intensity, a range
-void addLight(int i, vec3 P, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) {
-    vec3 L;
-    float att = 1.0;
+// x^40, the highlight's falloff, in six products rather than a power.
+float pow40(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+    return x16 * x16 * x8;
+}
+// Direction towards light i and how much of it reaches P; false when none does.
+bool towards(int i, vec3 P, out vec3 L, out float att) {
+    att = 1.0;
     if (uLightPos[i].w < 0.5) {
         L = -uLightDir[i].xyz;
-    } else {
-        vec3 d = uLightPos[i].xyz - P;
-        float dist2 = dot(d, d);
-        float range = uLightColor[i].a;
-        if (dist2 >= range * range) return;  // out of the lamp's reach
-        float dist = sqrt(dist2);
-        L = d / max(dist, 1e-4);
-        float r = dist / range;
-        att = 1.0 - r * r;
-        att *= att;
-        if (uLightPos[i].w > 1.5) {
-            float edge = uLightDir[i].w;
-            att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
-        }
+        return true;
     }
+    vec3 d = uLightPos[i].xyz - P;
+    float dist2 = dot(d, d);
+    float range = uLightColor[i].a;
+    L = vec3(0.0, 1.0, 0.0);
+    if (dist2 >= range * range) return false;  // out of the lamp's reach
+    float dist = sqrt(dist2);
+    L = d / max(dist, 1e-4);
+    float r = dist / range;
+    att = 1.0 - r * r;
+    att *= att;
+    if (uLightPos[i].w > 1.5) {
+        float edge = uLightDir[i].w;
+        att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
+    }
+    return true;
+}
+void addLight(int i, vec3 P, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) {
+    vec3 L;
+    float att;
+    if (!towards(i, P, L, att)) return;
     float ndl = max(dot(n, L), 0.0);
     light += uLightColor[i].rgb * ndl * att;
-    if (ndl > 0.0) specular += uLightColor[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 40.0) * 0.25 * att;
+    if (ndl > 0.0) specular += uLightColor[i].rgb * pow40(max(dot(n, normalize(L + toEye)), 0.0)) * 0.25 * att;
 }
+// Both faces of a two-sided surface at once: the back one's normal is -n.
+void addLight2(int i, vec3 P, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular, inout vec3 lightBack,
+               inout vec3 specularBack) {
+    vec3 L;
+    float att;
+    if (!towards(i, P, L, att)) return;
+    float d = dot(n, L);
+    float ndl = max(d, 0.0), ndlBack = max(-d, 0.0);
+    vec3 c = uLightColor[i].rgb * att;
+    light += c * ndl;
+    lightBack += c * ndlBack;
+    float h = dot(n, normalize(L + toEye));
+    if (ndl > 0.0) specular += c * pow40(max(h, 0.0)) * 0.25;
+    if (ndlBack > 0.0) specularBack += c * pow40(max(-h, 0.0)) * 0.25;
+}
+vec3 skyLight(vec3 n) { return uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5); }
+vec3 flashLight(vec3 n) { return uFlash * vec3(0.75, 0.8, 1.0) * (0.55 + 0.45 * max(n.y, 0.0)); }
 
 // Light falling on the point (to multiply the surface colour with) and its highlight.
 void shade(vec3 P, vec3 n, vec4 lamps, out vec3 light, out vec3 specular) {
     vec3 toEye = normalize(uCamPos - P);
     // Sky above, ground bounce below.
-    light = uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
+    light = skyLight(n);
     specular = vec3(0.0);
     for (int i = 0; i < uSunCount; ++i) addLight(i, P, n, toEye, light, specular);
     for (int k = 0; k < 4; ++k) {
@@ -62,12 +93,27 @@ void shade(vec3 P, vec3 n, vec4 lamps, out vec3 light, out vec3 specular) {
         if (i < 0) break;
         addLight(i, P, n, toEye, light, specular);
     }
-    light += uFlash * vec3(0.75, 0.8, 1.0) * (0.55 + 0.45 * max(n.y, 0.0));
+    light += flashLight(n);
+}
+// shade() for the front (n) and the back (-n) of a two-sided surface in one pass.
+void shade2(vec3 P, vec3 n, vec4 lamps, out vec3 light, out vec3 specular, out vec3 lightBack, out vec3 specularBack) {
+    vec3 toEye = normalize(uCamPos - P);
+    light = skyLight(n);
+    lightBack = skyLight(-n);
+    specular = specularBack = vec3(0.0);
+    for (int i = 0; i < uSunCount; ++i) addLight2(i, P, n, toEye, light, specular, lightBack, specularBack);
+    for (int k = 0; k < 4; ++k) {
+        int i = int(lamps[k]);
+        if (i < 0) break;
+        addLight2(i, P, n, toEye, light, specular, lightBack, specularBack);
+    }
+    light += flashLight(n);
+    lightBack += flashLight(-n);
 }
 )";
 
-// The mesh programs come in variants (see meshProgramSource): see-through or solid, and lit
-// per pixel or, cheaper, per corner.
+// The mesh programs come in variants (see meshProgramSource): see-through or solid, lit per
+// pixel or, cheaper, per corner, and by what the material asks for.
 static const char* const kMeshVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -83,86 +129,111 @@ layout(location = 10) in vec2 iTexOffset;
 layout(location = 11) in vec4 iLamps;
 uniform mat4 uViewProj;
 uniform vec2 uUvScale;
+#ifdef DRAVIO_TEXTURED
 out vec2 vUv;
+#endif
 #ifdef DRAVIO_VERTEX_LIT
-uniform bool uLit;
-uniform bool uTwoSided;
+#ifdef DRAVIO_LIT
 out vec3 vLight;       // front face
 out vec3 vSpecular;
-out vec3 vLightBack;   // back face of a two-sided shape
+#ifdef DRAVIO_TWO_SIDED
+out vec3 vLightBack;   // back face
 out vec3 vSpecularBack;
+#endif
+#endif
 out float vDist;
 #else
 out vec3 vWorld;
+#ifdef DRAVIO_LIT
 out vec3 vNormal;
 flat out vec4 vLamps;
+#endif
 #endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 w = model * vec4(aPos, 1.0);
-    vec3 n = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+#ifdef DRAVIO_TEXTURED
     vUv = aUv * uUvScale + iTexOffset;
+#endif
     gl_Position = uViewProj * w;
+#ifdef DRAVIO_LIT
+    vec3 n = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+#endif
 #ifdef DRAVIO_VERTEX_LIT
     vDist = distance(w.xyz, uCamPos);
-    vLight = vLightBack = vec3(1.0);
-    vSpecular = vSpecularBack = vec3(0.0);
-    if (uLit) {
-        n = normalize(n);
-        shade(w.xyz, n, iLamps, vLight, vSpecular);
-        if (uTwoSided) shade(w.xyz, -n, iLamps, vLightBack, vSpecularBack);
-    }
+#ifdef DRAVIO_LIT
+    n = normalize(n);
+#ifdef DRAVIO_TWO_SIDED
+    shade2(w.xyz, n, iLamps, vLight, vSpecular, vLightBack, vSpecularBack);
 #else
-    vLamps = iLamps;
+    shade(w.xyz, n, iLamps, vLight, vSpecular);
+#endif
+#endif
+#else
     vWorld = w.xyz;
+#ifdef DRAVIO_LIT
+    vLamps = iLamps;
     vNormal = n;
+#endif
 #endif
 }
 )";
 
 static const char* const kMeshFsBody = R"(
+#ifdef DRAVIO_TEXTURED
 in vec2 vUv;
+uniform sampler2D uTex;
+#endif
 #ifdef DRAVIO_VERTEX_LIT
+#ifdef DRAVIO_LIT
 in vec3 vLight;
 in vec3 vSpecular;
+#ifdef DRAVIO_TWO_SIDED
 in vec3 vLightBack;
 in vec3 vSpecularBack;
+#endif
+#endif
 in float vDist;
 #else
 in vec3 vWorld;
+#ifdef DRAVIO_LIT
 in vec3 vNormal;
 flat in vec4 vLamps;          // this object's lamps: indices into the light arrays, -1 for none
 #endif
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform bool uLit;
-uniform bool uTransparent;
-uniform bool uHasTex;
-uniform bool uTwoSided;
-uniform sampler2D uTex;
 out vec4 fragColor;
 
 void main() {
     vec4 base = uColor;
-    if (uHasTex) base *= texture(uTex, vUv);
+#ifdef DRAVIO_TEXTURED
+    base *= texture(uTex, vUv);
+#endif
 #ifndef DRAVIO_SOLID
     // Only see-through surfaces may drop fragments: a program that can discard keeps a
     // software rasteriser from rejecting hidden fragments before shading them.
-    if (uTransparent && base.a < 0.003) discard;
+    if (base.a < 0.003) discard;
 #endif
     vec3 c = base.rgb;
-    if (uLit) {
+#ifdef DRAVIO_LIT
 #ifdef DRAVIO_VERTEX_LIT
-        bool back = uTwoSided && !gl_FrontFacing;
-        c = base.rgb * (back ? vLightBack : vLight) + (back ? vSpecularBack : vSpecular);
+#ifdef DRAVIO_TWO_SIDED
+    bool back = !gl_FrontFacing;
+    c = base.rgb * (back ? vLightBack : vLight) + (back ? vSpecularBack : vSpecular);
 #else
-        vec3 n = normalize(vNormal);
-        if (uTwoSided && !gl_FrontFacing) n = -n;
-        vec3 light, specular;
-        shade(vWorld, n, vLamps, light, specular);
-        c = base.rgb * light + specular;
+    c = base.rgb * vLight + vSpecular;
 #endif
-    }
+#else
+    vec3 n = normalize(vNormal);
+#ifdef DRAVIO_TWO_SIDED
+    if (!gl_FrontFacing) n = -n;
+#endif
+    vec3 light, specular;
+    shade(vWorld, n, vLamps, light, specular);
+    c = base.rgb * light + specular;
+#endif
+#endif
     c += uEmission;
 #ifdef DRAVIO_VERTEX_LIT
     c = applyFog(c, vDist);
@@ -172,24 +243,35 @@ void main() {
 #ifdef DRAVIO_SOLID
     fragColor = vec4(c, 1.0);
 #else
-    fragColor = vec4(c, uTransparent ? base.a : 1.0);
+    fragColor = vec4(c, base.a);
 #endif
 }
 )";
 
-std::string meshProgramSource(bool vertexShader, bool solid, bool vertexLit) {
+std::string meshProgramSource(bool vertexShader, const MeshVariant& v) {
     std::string src = "#version 330 core\n";
-    if (solid) src += "#define DRAVIO_SOLID 1\n";
-    if (vertexLit) src += "#define DRAVIO_VERTEX_LIT 1\n";
+    if (v.solid) src += "#define DRAVIO_SOLID 1\n";
+    if (v.vertexLit) src += "#define DRAVIO_VERTEX_LIT 1\n";
+    if (v.lit) src += "#define DRAVIO_LIT 1\n";
+    if (v.textured) src += "#define DRAVIO_TEXTURED 1\n";
+    if (v.twoSided) src += "#define DRAVIO_TWO_SIDED 1\n";
     if (vertexShader) {
-        if (vertexLit) src += std::string(DRAVIO_FOG_GLSL) + kLightGlsl;
+        if (v.vertexLit) src += std::string(DRAVIO_FOG_GLSL) + kLightGlsl;
         src += kMeshVsBody;
     } else {
         src += DRAVIO_FOG_GLSL;
-        if (!vertexLit) src += kLightGlsl;
+        if (!v.vertexLit) src += kLightGlsl;
         src += kMeshFsBody;
     }
     return src;
+}
+
+int MeshVariant::index() const {
+    return (solid ? 1 : 0) | (vertexLit ? 2 : 0) | (lit ? 4 : 0) | (textured ? 8 : 0) | (twoSided ? 16 : 0);
+}
+
+MeshVariant MeshVariant::fromIndex(int i) {
+    return MeshVariant{(i & 1) != 0, (i & 2) != 0, (i & 4) != 0, (i & 8) != 0, (i & 16) != 0};
 }
 
 const char* const kSkyVs = R"(#version 330 core
@@ -235,18 +317,41 @@ void main() {
 }
 )";
 
-const char* const kParticleVs = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;      // -0.5..0.5
+// Particles are camera-facing squares, or streaks along their flight, drawn as instanced
+// quads. Round sprites small enough (most flakes of a snowfall) go as points instead: one
+// corner each rather than four plus the cost of an instance, and each fragment finds where it
+// lies in the square that the quad would have covered, so the picture is the quad's.
+static const char* const kParticleVsBody = R"(
+layout(location = 0) in vec2 aCorner;      // -0.5..0.5 (quads)
 layout(location = 1) in vec4 iCentreSize;  // world centre, size
 layout(location = 2) in vec4 iColor;
 layout(location = 3) in vec4 iVelocity;
 uniform mat4 uView;
 uniform mat4 uProj;
+out vec4 vColor;
+out float vDist;
+#ifdef DRAVIO_POINTS
+uniform vec4 uViewport;      // x, y, width, height in pixels
+flat out vec2 vMinPx;        // window pixels of the square's lower left corner
+flat out vec2 vSizePx;       // and its size
+void main() {
+    vec4 viewPos = uView * vec4(iCentreSize.xyz, 1.0);
+    float size = iCentreSize.w;
+    vColor = iColor;
+    vDist = length(viewPos.xyz);
+    gl_Position = uProj * viewPos;
+    float depth = max(-viewPos.z, 1e-4);
+    vec2 ndc = gl_Position.xy / gl_Position.w;
+    vec2 centrePx = uViewport.xy + (ndc * 0.5 + 0.5) * uViewport.zw;
+    vSizePx = vec2(uProj[0][0], uProj[1][1]) * size / depth * 0.5 * uViewport.zw;
+    vMinPx = centrePx - vSizePx * 0.5;
+    // One pixel more than the square, so every pixel centre it covers is in the point.
+    gl_PointSize = max(vSizePx.x, vSizePx.y) + 1.0;
+}
+#else
 uniform bool uStretch;
 uniform float uStretchFactor;
 out vec2 vUv;
-out vec4 vColor;
-out float vDist;
 void main() {
     vec4 centre = uView * vec4(iCentreSize.xyz, 1.0);
     float size = iCentreSize.w;
@@ -267,24 +372,38 @@ void main() {
     vDist = length(viewPos.xyz);
     gl_Position = uProj * viewPos;
 }
+#endif
 )";
 
-const char* const kParticleFs = "#version 330 core\n" DRAVIO_FOG_GLSL R"(
-in vec2 vUv;
+static const char* const kParticleFsBody = R"(
 in vec4 vColor;
 in float vDist;
 uniform bool uHasTex;
-uniform bool uStretch;
 uniform sampler2D uTex;
 out vec4 fragColor;
+#ifdef DRAVIO_POINTS
+flat in vec2 vMinPx;
+flat in vec2 vSizePx;
+#else
+in vec2 vUv;
+uniform bool uStretch;
+#endif
 void main() {
+#ifdef DRAVIO_POINTS
+    vec2 vUv = (gl_FragCoord.xy - vMinPx) / vSizePx;
+    if (any(lessThan(vUv, vec2(0.0))) || any(greaterThanEqual(vUv, vec2(1.0)))) discard;
+#endif
     vec4 c = vColor;
     if (uHasTex) {
         c *= texture(uTex, vUv);
-    } else if (uStretch) {
+    }
+#ifndef DRAVIO_POINTS
+    else if (uStretch) {
         vec2 q = abs(vUv - 0.5) * 2.0;
         c.a *= (1.0 - q.x * q.x) * (1.0 - q.y * q.y * q.y * q.y);
-    } else {
+    }
+#endif
+    else {
         float r = length(vUv - 0.5) * 2.0;
         c.a *= clamp(1.0 - r * r, 0.0, 1.0);
     }
@@ -292,6 +411,13 @@ void main() {
     fragColor = vec4(applyFog(c.rgb, vDist), c.a);
 }
 )";
+
+std::string particleProgramSource(bool vertexShader, bool points) {
+    std::string src = "#version 330 core\n";
+    if (points) src += "#define DRAVIO_POINTS 1\n";
+    if (vertexShader) return src + kParticleVsBody;
+    return src + DRAVIO_FOG_GLSL + kParticleFsBody;
+}
 
 const char* const kUiVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;    // pixels, origin bottom-left

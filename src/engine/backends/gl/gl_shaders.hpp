@@ -21,14 +21,29 @@ enum Attr : GLuint {
 
 constexpr int kMaxLights = 18;  // 2 suns + 16 lamps
 
-// Source of a mesh program's vertex or fragment shader. `solid`: for opaque surfaces only (it
-// never drops a fragment, so hidden ones are rejected before shading); `vertexLit`: light
-// and fog worked out at the corners and blended across, cheaper for a software rasteriser.
-std::string meshProgramSource(bool vertexShader, bool solid, bool vertexLit);
+// What a mesh program is built for. `solid`: opaque surfaces only (it never drops a fragment,
+// so hidden ones are rejected before shading); `vertexLit`: light and fog worked out at the
+// corners and blended across, cheaper for a software rasteriser; `lit`, `textured`,
+// `twoSided` (flat shapes, lit on the face the camera sees): the material's and the shape's.
+// A software rasteriser pays for both sides of a branch on a uniform, so each of these is a
+// program of its own.
+struct MeshVariant {
+    bool solid = true;
+    bool vertexLit = false;
+    bool lit = true;
+    bool textured = false;
+    bool twoSided = false;
+    static constexpr int kCount = 32;
+    int index() const;  // 0 .. kCount - 1
+    static MeshVariant fromIndex(int i);
+};
+// Source of a mesh program's vertex or fragment shader.
+std::string meshProgramSource(bool vertexShader, const MeshVariant& v);
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
-extern const char* const kParticleVs;
-extern const char* const kParticleFs;
+// Source of the particle program's vertex or fragment shader: instanced quads, or `points`
+// for round sprites that fit in a point.
+std::string particleProgramSource(bool vertexShader, bool points);
 extern const char* const kUiVs;
 extern const char* const kUiFs;
 
