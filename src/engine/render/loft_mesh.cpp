@@ -204,6 +204,7 @@ struct Entry {
     LoftShape shape;
     MeshData mesh;
     Bounds bounds;
+    int coarse = -1;  // its thinned-out loft, once asked for
 };
 // A deque keeps every entry where it is while more are added: meshes are handed out by reference.
 std::deque<Entry>& entries() {
@@ -246,6 +247,23 @@ const LoftShape& LoftLibrary::shape(int id) {
     static const LoftShape empty;
     const auto& e = entries();
     return id >= 0 && static_cast<size_t>(id) < e.size() ? e[static_cast<size_t>(id)].shape : empty;
+}
+
+int LoftLibrary::coarse(int id) {
+    auto& e = entries();
+    if (id < 0 || static_cast<size_t>(id) >= e.size()) return id;
+    if (e[static_cast<size_t>(id)].coarse >= 0) return e[static_cast<size_t>(id)].coarse;
+    const std::vector<LoftSection>& all = e[static_cast<size_t>(id)].shape.sections;
+    const size_t step = all.size() >= 9 ? 4 : all.size() >= 5 ? 2 : 1;
+    int made = id;
+    if (step > 1) {
+        LoftShape thin;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (i % step == 0 || i + 1 == all.size() || all[i].sharp) thin.sections.push_back(all[i]);
+        made = add(thin);  // a deque: the entry referred to above stays where it is
+    }
+    e[static_cast<size_t>(id)].coarse = made;
+    return made;
 }
 
 int LoftLibrary::count() { return static_cast<int>(entries().size()); }

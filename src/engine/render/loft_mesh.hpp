@@ -48,6 +48,10 @@ public:
     static const MeshData& mesh(int id);
     static Bounds bounds(int id);
     static const LoftShape& shape(int id);
+    // A loft of the same outline with about a quarter of its sections (the ends and every sharp
+    // one kept), for a model seen from so far that it spans a few pixels; `id` itself when it
+    // has too few sections to thin out or is unknown.
+    static int coarse(int id);
     static int count();
 };
 

@@ -13,6 +13,7 @@
 #include "engine/render/graphics_quality.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/live_list.hpp"
+#include "engine/render/loft_mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_settings.hpp"
@@ -60,6 +61,13 @@ struct BatchKeyHash {
         return h;
     }
 };
+
+// The segments (a loft: the loft) of a round shape seen too small to show its roundness.
+int coarseSegments(PrimitiveShape shape, int segments) {
+    if (shape == PrimitiveShape::Loft) return LoftLibrary::coarse(segments);
+    const int fewer = std::max(6, segments / 2);
+    return fewer < segments ? fewer : segments;
+}
 
 // Squared distance from a point to a box (0 inside).
 float boxDistance2(const Bounds& b, const Vec3& p) {
@@ -247,9 +255,22 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
         Vec4 lamps;
     };
     std::vector<Clear> clear;
+    // Pixels across per world unit at one unit from the eye: what a shape spans in this view.
+    const float pixelsPerUnit = std::abs(view.projection[1][1]) * 0.5f * static_cast<float>(view.viewport[3]);
     for (const Drawable& d : drawables) {
         if (!frustum.intersects(d.bounds())) continue;
         d.renderer->setVisible(true);
+        // Round shapes and lofted models far enough to span only a few pixels are drawn with
+        // fewer corners: the traffic far down the road is most of a frame's triangles, and a
+        // software renderer pays for each one on its main thread.
+        int segments = d.segments;
+        if ((d.shape == PrimitiveShape::Loft || d.shape == PrimitiveShape::Cylinder ||
+                      d.shape == PrimitiveShape::Sphere)) {
+            const Vec3 extent = d.bounds().max - d.bounds().min;
+            const float dist2 = boxDistance2(d.bounds(), view.position);
+            if (glm::dot(extent, extent) * pixelsPerUnit * pixelsPerUnit < kCoarsePixels * kCoarsePixels * dist2)
+                segments = coarseSegments(d.shape, d.segments);
+        }
         const MeshInstance inst{d.model(), d.renderer->mainTextureOffset, lampsFor(d.bounds())};
         for (const Material& m : d.renderer->materials) {
             if (m.transparent) {
@@ -257,10 +278,10 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
                 clear.push_back({glm::distance(centre, view.position), &d, &m, inst.lamps});
                 continue;
             }
-            const BatchKey key{d.shape, d.segments, d.mirrored, &m};
+            const BatchKey key{d.shape, segments, d.mirrored, &m};
             auto [it, added] = batchOf.try_emplace(key, view.opaque.size());
             if (added) {
-                view.opaque.push_back(MeshBatch{d.shape, d.segments, m, d.mirrored, {}});
+                view.opaque.push_back(MeshBatch{d.shape, segments, m, d.mirrored, {}});
                 nearest.push_back(1e30f);
                 distances.emplace_back();
             }

@@ -28,6 +28,10 @@ public:
     static constexpr int kMaxSuns = 2;   // directional lights used per camera
     static constexpr int kMaxLamps = 16;  // point and spot lights used per camera, nearest first
                                           // (each object takes the kLampsPerObject nearest of them)
+    // Cylinders, spheres and lofts whose box spans fewer pixels than this in a view (from its
+    // nearest point) are drawn there with half the segments, a loft with a quarter of its
+    // sections: too small for the difference to show.
+    static constexpr float kCoarsePixels = 16.f;
 
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
     ~RenderSystem() override;

@@ -111,6 +111,29 @@ TEST(Loft, LibraryBuildsEachShapeOnceAndKnowsItsBox) {
     EXPECT_TRUE(LoftLibrary::mesh(LoftLibrary::count() + 3).indices.empty());
 }
 
+// A model seen from far off is drawn from a thinned-out copy: the same outline end to end, its
+// sharp creases kept, about a quarter of the sections.
+TEST(Loft, CoarseCopyKeepsTheEndsAndTheCreases) {
+    LoftShape body = tube(circle(8, 1.f), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    body.sections[6].sharp = true;
+    body.sections[12].points[0] *= 1.5f;  // one ring unlike the rest, so this shape is new
+    const int id = LoftLibrary::add(body);
+    const int coarse = LoftLibrary::coarse(id);
+    ASSERT_NE(coarse, id);
+    EXPECT_EQ(LoftLibrary::coarse(id), coarse) << "made once";
+    std::vector<float> zs;
+    for (const LoftSection& s : LoftLibrary::shape(coarse).sections) zs.push_back(s.z);
+    EXPECT_EQ(zs, (std::vector<float>{0, 4, 6, 8, 12, 13}));
+    const Bounds full = LoftLibrary::bounds(id), thin = LoftLibrary::bounds(coarse);
+    EXPECT_EQ(thin.min, full.min);
+    EXPECT_EQ(thin.max, full.max);
+    EXPECT_LT(LoftLibrary::mesh(coarse).indices.size() * 2, LoftLibrary::mesh(id).indices.size());
+    // Too few sections to thin, or no such loft: the same number back.
+    const int two = LoftLibrary::add(tube(circle(5, 1.f), {0.f, 3.f}));
+    EXPECT_EQ(LoftLibrary::coarse(two), two);
+    EXPECT_EQ(LoftLibrary::coarse(-1), -1);
+}
+
 struct BadLoft {
     const char* name;
     const char* json;

@@ -143,6 +143,20 @@ TEST_F(RenderTest, EqualShapesAndMaterialsShareOneInstancedDraw) {
     EXPECT_EQ(renderer->drawCalls(), 7) << "the sky is one more draw";
 }
 
+// Round shapes spanning only a few pixels are drawn with fewer segments; near ones keep theirs.
+TEST_F(RenderTest, FarRoundShapesAreDrawnWithFewerSegments) {
+    addCamera(Vec3(0.f), 1000.f);
+    // A unit cylinder's box is 1.73 across: it spans 16 pixels some 50 to 70 units away.
+    for (float z : {10.f, 30.f, 120.f, 400.f}) {
+        MeshRenderer* r = addShape("Drum", Vec3(0, 0, z), "cylinder");
+        r->segments = 24;
+    }
+    engine->frame();
+    std::vector<std::pair<int, size_t>> batches;  // segments, instances
+    for (const MeshBatch& b : renderer->lastFrame().views.at(0).opaque) batches.emplace_back(b.segments, b.instances.size());
+    EXPECT_EQ(batches, (std::vector<std::pair<int, size_t>>{{24, 2}, {12, 2}}));
+}
+
 TEST_F(RenderTest, SeeThroughThingsAreDrawnFarToNearAndNeighboursMerge) {
     addCamera();
     auto glass = [&](const char* n, float z, Color c) {

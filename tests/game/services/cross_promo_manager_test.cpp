@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "engine/core/time.hpp"
 #include "game/menu/menu_promotions.hpp"
 #include "promo_fixture.hpp"
 
@@ -141,9 +144,19 @@ TEST_F(CrossPromoTest, ReadinessClicksAndTheStartEventReachAnalyticsAndTheOpener
     handler->Initialize();
     ASSERT_TRUE(runUntilReady());
     manager = CrossPromoManager::Instance();
-    engine->frame();
-    EXPECT_TRUE(CrossPromoManager::OvalisInitialized);
-    engine->runFor(2.9);
+    engine->frame();  // the manager starts; its 3 s count from here
+    const double started = Time::time();
+    // Starting, the manager gives the client its own settings, and the client reads its kept
+    // list again on its own thread: ready again some frames later, however busy the machine.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!CrossPromoManager::OvalisInitialized && std::chrono::steady_clock::now() < end) {
+        engine->frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(CrossPromoManager::OvalisInitialized);
+    const double waited = Time::time() - started;
+    ASSERT_LT(waited, 2.5) << "ready again well within the 3 s";
+    engine->runFor(2.9 - waited);
     EXPECT_TRUE(events("Ovalis_init").empty()) << "recorded 3 s after start, not before";
     engine->runFor(0.2);
     EXPECT_EQ(events("Ovalis_init"), (std::vector<std::string>{"game=com.dravio.highway;"}));
