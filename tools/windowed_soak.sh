@@ -7,6 +7,7 @@
 #
 #   tools/windowed_soak.sh [SECONDS (600)] [OUT (build/soak_out)] [extra game options...]
 #
+# SOAK_LOCATIONS="desert" runs one location only.
 # Prints each location's frame summary and the load average before and after; exits 1 when a
 # frame took over 100 ms (or a run failed).
 set -eu
@@ -22,9 +23,12 @@ case "$SECONDS_LONG" in ''|*[!0-9]*) echo "windowed_soak: SECONDS must be a whol
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
 status=0
-for place in suburb:lvl_son2_truck desert:lvl_son4; do
-  name=${place%%:*}
-  scene=${place#*:}
+for name in ${SOAK_LOCATIONS:-suburb desert}; do
+  case "$name" in
+    suburb) scene=lvl_son2_truck;;
+    desert) scene=lvl_son4;;
+    *) echo "windowed_soak: unknown location '$name' (suburb or desert)" >&2; exit 2;;
+  esac
   dir=$OUT/$name
   rm -rf "$dir"
   mkdir -p "$dir"

@@ -23,6 +23,7 @@
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/backends/sdl_locale/sdl_locale.hpp"
+#include "game/core/game_state_manager.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "game/save/store_notice.hpp"
@@ -128,6 +129,9 @@ int runApp(int argc, char** argv) {
     }
 
     const std::string first = opt.scene.empty() ? StartAndGoToLogo::kLaunchScene : opt.scene;
+    // A run scene named on the command line is the picked location: a restart comes back to it.
+    for (Level l : {Level::SUBURB, Level::DESERT})
+        if (GameStateManager::levelSceneName(l) == first) GameStateManager::selectedLevel = l;
     // Past the start-up scene (the menu, say), the saved cash and cars are in memory from the start.
     if (first != StartAndGoToLogo::kLaunchScene && first != StartAndGoToLogo::kStartUpScene)
         StoredProgress::loadIfNotYet();

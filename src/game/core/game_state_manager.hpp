@@ -43,10 +43,9 @@ public:
     static float getMaxSpeed() { return carSpeed * 1.7f + 9.f; }
     static float getBaseStrafeSpeed() { return carHandling * 2.95f + 710.f; }
     static float getBraking() { return carBraking * 1.35f + 40.f; }
-    // The run scene of the picked location.
-    static std::string getSelectedLevelName() {
-        return selectedLevel == Level::DESERT ? "lvl_son4" : "lvl_son2_truck";
-    }
+    // The run scene of a location, and of the picked one.
+    static std::string levelSceneName(Level l) { return l == Level::DESERT ? "lvl_son4" : "lvl_son2_truck"; }
+    static std::string getSelectedLevelName() { return levelSceneName(selectedLevel); }
     // Lens flares stay off on every device.
     static bool canShowFlares() { return false; }
     // The asset path of car `index` ("cars/car2").
