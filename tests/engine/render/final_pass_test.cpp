@@ -12,6 +12,7 @@
 #include "../../platform/log_capture.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "../engine_fixture.hpp"
+#include "picture_window.hpp"
 #include "engine/automation/paths.hpp"
 #include "engine/backends/gl/gl_post_process.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
@@ -168,15 +169,7 @@ TEST_F(RenderScaleSetting, RenderScaleKeepsToItsRangeAndRefusesWhatIsNotANumber)
 
 constexpr int kW = 480, kH = 270;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    // Pixel at x and y counted from the bottom, as the renderer counts.
-    glm::ivec3 at(int x, int y) const {
-        const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
+using dravio::testing::Picture;
 
 bool grey(glm::ivec3 c, int lo, int hi) {
     for (int i = 0; i < 3; ++i)
@@ -187,13 +180,7 @@ bool grey(glm::ivec3 c, int lo, int hi) {
 class FinalPassPicture : public EngineTest {
 protected:
     void SetUp() override {
-        WindowOptions opt;
-        opt.width = kW;
-        opt.height = kH;
-        opt.hidden = true;
-        opt.vsync = false;
-        opt.msaaSamples = 0;
-        auto backend = makeRenderBackend(false, opt);
+        auto backend = dravio::testing::hiddenPictureWindow(kW, kH);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log)";
         EngineOptions o = options();
         o.render = std::move(backend);
@@ -240,21 +227,7 @@ protected:
     }
     Picture shoot(const std::string& name) {
         const std::string path = (dravio::testing::processTempDir() / ("dravio_final_" + name + ".png")).string();
-        std::filesystem::remove(path);
-        bool written = false;
-        EXPECT_TRUE(renderer->requestScreenshot(path, [&](bool ok) { written = ok; }));
-        engine->frame();
-        EXPECT_TRUE(written);
-        Picture p;
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
-        if (!data) {
-            ADD_FAILURE() << "cannot read back " << path;
-            return p;
-        }
-        p.px.assign(data, data + static_cast<size_t>(p.w) * p.h * 4);
-        stbi_image_free(data);
-        return p;
+        return dravio::testing::shootPicture(*engine, *renderer, path);
     }
     RenderSystem* renderer = nullptr;
     GlBackend* gl = nullptr;

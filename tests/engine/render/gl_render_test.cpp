@@ -17,24 +17,14 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_system.hpp"
 #include "../../platform/temp_dir.hpp"
+#include "picture_window.hpp"
 
 namespace dravio::test {
 namespace {
 
 constexpr int kW = 480, kH = 270;
 
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    // Pixel at x and y counted from the bottom, as the renderer counts.
-    glm::ivec3 at(int x, int y) const {
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    glm::ivec3 at(Vec3 screen) const { return at(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
-};
+using Image = dravio::testing::Picture;
 
 ::testing::AssertionResult near(glm::ivec3 got, glm::ivec3 want, int tol = 12) {
     for (int i = 0; i < 3; ++i)
@@ -47,13 +37,7 @@ struct Image {
 class GlRender : public EngineTest {
 protected:
     void SetUp() override {
-        WindowOptions opt;
-        opt.width = kW;
-        opt.height = kH;
-        opt.hidden = true;
-        opt.vsync = false;
-        opt.msaaSamples = 0;  // exact colours at the sample points
-        auto backend = makeRenderBackend(false, opt);
+        auto backend = dravio::testing::hiddenPictureWindow(kW, kH);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the GL picture is not checked";
         // Exact colours at the sample points: no edge smoothing either (final_pass_test.cpp
         // checks that on its own pictures).
@@ -66,20 +50,7 @@ protected:
     // Renders one frame and reads its screenshot back.
     Image shoot(const std::string& name) {
         const std::string path = (dravio::testing::processTempDir() / ("dravio_" + name + ".png")).string();
-        std::filesystem::remove(path);
-        bool written = false;
-        EXPECT_TRUE(renderer->requestScreenshot(path, [&](bool ok) { written = ok; }));
-        engine->frame();
-        EXPECT_TRUE(written);
-        Image img;
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
-        if (!data) {
-            ADD_FAILURE() << "cannot read back " << path;
-            return img;
-        }
-        img.px.assign(data, data + static_cast<size_t>(img.w) * img.h * 4);
-        stbi_image_free(data);
+        Image img = dravio::testing::shootPicture(*engine, *renderer, path);
         lastShot = path;
         return img;
     }

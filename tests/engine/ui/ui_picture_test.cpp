@@ -13,6 +13,7 @@
 #include "engine/ui/texture_widget.hpp"
 #include "ui_fixture.hpp"
 #include "../../platform/temp_dir.hpp"
+#include "../render/picture_window.hpp"
 
 namespace dravio::test {
 namespace {
@@ -22,13 +23,7 @@ constexpr int kW = 1280, kH = 720;
 class UiPicture : public UiTest {
 protected:
     void SetUp() override {
-        WindowOptions opt;
-        opt.width = kW;
-        opt.height = kH;
-        opt.hidden = true;
-        opt.vsync = false;
-        opt.msaaSamples = 0;
-        auto backend = makeRenderBackend(false, opt);
+        auto backend = dravio::testing::hiddenPictureWindow(kW, kH);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the UI picture is not checked";
         EngineOptions o = options();
         o.screenWidth = kW;

@@ -13,6 +13,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/save/globals.hpp"
 #include "../../platform/temp_dir.hpp"
+#include "../../engine/render/picture_window.hpp"
 
 namespace dravio::test {
 namespace {
@@ -20,45 +21,17 @@ namespace {
 constexpr int kW = 960, kH = 540;
 constexpr float kCarSpeeds[5] = {95.f, 135.f, 115.f, 150.f, 158.f};
 
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    glm::ivec3 at(int x, int y) const {  // y counted from the bottom
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
+using Image = dravio::testing::Picture;
 
 class Cockpit : public CarTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        WindowOptions opt;
-        opt.width = kW;
-        opt.height = kH;
-        opt.hidden = true;
-        opt.vsync = false;
-        opt.msaaSamples = 0;
-        auto backend = makeRenderBackend(false, opt);
+        auto backend = dravio::testing::hiddenPictureWindow(kW, kH);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here; the driver's view is not drawn";
         makeEngine(1.0 / 60.0, kW, kH, 0.f, std::move(backend));
         renderer = engine->system<RenderSystem>();
     }
-    Image shoot(const std::string& path) {
-        bool written = false;
-        EXPECT_TRUE(renderer->requestScreenshot(path, [&](bool ok) { written = ok; }));
-        engine->frame();
-        EXPECT_TRUE(written);
-        Image img;
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
-        if (data) {
-            img.px.assign(data, data + static_cast<size_t>(img.w) * img.h * 4);
-            stbi_image_free(data);
-        }
-        return img;
-    }
+    Image shoot(const std::string& path) { return dravio::testing::shootPicture(*engine, *renderer, path); }
     // Screen pixel of a point of `object`, in its own space.
     Vec2 onScreen(GameObject* object, Vec3 local) {
         const Vec3 p = Camera::main()->worldToScreenPoint(object->transform.transformPoint(local), Vec2(kW, kH));

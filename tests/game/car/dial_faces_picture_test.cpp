@@ -17,6 +17,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/save/globals.hpp"
 #include "../../platform/temp_dir.hpp"
+#include "../../engine/render/picture_window.hpp"
 
 namespace dravio::test {
 namespace {
@@ -55,13 +56,7 @@ struct Dial {
 class DialFaces : public CarTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        WindowOptions opt;
-        opt.width = kW;
-        opt.height = kH;
-        opt.hidden = true;
-        opt.vsync = false;
-        opt.msaaSamples = 0;
-        auto backend = makeRenderBackend(false, opt);
+        auto backend = dravio::testing::hiddenPictureWindow(kW, kH);
         if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here; the dials are not drawn";
         makeEngine(1.0 / 60.0, kW, kH, 0.f, std::move(backend));
     }
@@ -177,16 +172,10 @@ TEST_P(DialFaces, NumbersStandClearOfTheTicksAndOfEachOther) {
     const char* keep = std::getenv("DRAVIO_SHOT_DIR");
     const std::string path = ((keep ? std::filesystem::path(keep) : dravio::testing::processTempDir()) /
                               ("dravio_dials_car" + std::to_string(index) + ".png")).string();
-    bool written = false;
-    ASSERT_TRUE(engine->system<RenderSystem>()->requestScreenshot(path, [&](bool ok) { written = ok; }));
-    engine->frame();
-    ASSERT_TRUE(written) << path;
+    const dravio::testing::Picture shot = dravio::testing::shootPicture(*engine, *engine->system<RenderSystem>(), path);
     RecordProperty("screenshot", path);
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    ASSERT_TRUE(data && w == kW && h == kH) << path;
-    const std::vector<unsigned char> px(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    ASSERT_TRUE(shot.w == kW && shot.h == kH) << path;
+    const std::vector<unsigned char>& px = shot.px;
 
     for (const char* kind : {"speed", "rpm"}) {
         SCOPED_TRACE(std::string(kind) + " dial of car " + std::to_string(index) + ", " + path);
