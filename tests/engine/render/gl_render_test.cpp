@@ -15,6 +15,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/primitive_mesh.hpp"
 #include "engine/render/render_system.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "picture_window.hpp"
@@ -355,6 +356,43 @@ TEST_F(GlRender, SolidInstancesAreDrawnNearToFar) {
     std::vector<float> zs;
     for (const MeshInstance& in : opaque[0].instances) zs.push_back(in.model[3].z);
     EXPECT_EQ(zs, (std::vector<float>{5.f, 10.f, 25.f, 40.f}));
+}
+
+// A software driver gets the frame in parts, so that its workers fill pixels while the rest is
+// still being set up; the parts land in the same picture.
+TEST_F(GlRender, ABigFrameReachesASoftwareRasteriserInParts) {
+    auto* gl = dynamic_cast<GlBackend*>(&renderer->backend());
+    ASSERT_NE(gl, nullptr);
+    addEye();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* go = w().create("Ball");
+        go->transform.setPosition(Vec3(static_cast<float>(i % 8) * 1.2f - 4.2f, static_cast<float>(i / 8) * 1.2f - 2.4f, 12.f));
+        auto* r = go->addComponent<MeshRenderer>();
+        r->mesh = "sphere";
+        r->segments = 32;
+        r->material().color = Color(0.9f, 0.3f, 0.1f);
+        balls.push_back(go);
+    }
+    const Image many = shoot("handed_over");
+    size_t corners = 0;
+    for (const MeshBatch& b : renderer->lastFrame().views.at(0).opaque)
+        corners += b.instances.size() * buildPrimitive(b.shape, b.segments).indices.size();
+    ASSERT_GT(corners, 2 * GlBackend::kHandOverCorners);
+    if (!gl->softwareRenderer()) {
+        EXPECT_EQ(gl->handOvers(), 0) << "a GPU takes the frame whole";
+        return;
+    }
+    // No part holds more than the budget (whole balls in each, so a little less).
+    EXPECT_GE(gl->handOvers(), static_cast<int>(corners / GlBackend::kHandOverCorners));
+    EXPECT_LE(gl->handOvers(), static_cast<int>(2 * corners / GlBackend::kHandOverCorners));
+    // The same balls in one part: the first one alone is drawn where it was.
+    for (size_t i = 1; i < balls.size(); ++i) balls[i]->setActive(false);
+    const Image one = shoot("one_part");
+    EXPECT_EQ(gl->handOvers(), 0);
+    const Vec3 at = onScreen("Ball");
+    EXPECT_TRUE(near(one.at(at), many.at(at), 2));
+    EXPECT_TRUE(near(many.at(at), {0, 128, 0}, 200)) << "not the clear colour's green";
 }
 
 // The low quality level lights the shapes per corner: cheaper, and the picture reads the same.

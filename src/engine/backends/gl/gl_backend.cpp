@@ -364,6 +364,8 @@ void GlBackend::drawFrame(const RenderFrame& f) {
     SDL_GL_MakeCurrent(window_, context_);
     drawCalls_ = 0;
     clears_ = 0;
+    handOvers_ = 0;
+    cornersSinceHandOver_ = 0;
     for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) r->uploads = 0;
     vertexLit_ = f.quality <= 0;
     textures_->setMaxAnisotropy(!software_ && f.quality >= 1 ? kHardwareAnisotropy : 1.f);
@@ -587,13 +589,6 @@ void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& b
         const MeshBuffers& m = mesh(b.shape, b.segments);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const size_t base = first * stride;
-        for (int c = 0; c < 4; ++c)
-            glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
-        for (int c = 0; c < 3; ++c)
-            glVertexAttribPointer(kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + c * 16));
-        glVertexAttribPointer(kTexOffset, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 112));
-        glVertexAttribPointer(kLamps, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 128));
 
         const Material& mat = b.material;
         const bool flat = b.shape == PrimitiveShape::Plane || b.shape == PrimitiveShape::Quad;
@@ -622,8 +617,29 @@ void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& b
             glUniform2f(mu_.uvScale, mat.uvScale.x, mat.uvScale.y);
             glBindTexture(GL_TEXTURE_2D, textures_->get(mat.texture));
         }
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instances.size()));
+        // A software driver takes a big batch in parts (see kHandOverCorners); a GPU whole.
+        const size_t corners = static_cast<size_t>(std::max<GLsizei>(m.indexCount, 1));
+        for (size_t done = 0; done < b.instances.size();) {
+            const size_t room = kHandOverCorners > cornersSinceHandOver_ ? kHandOverCorners - cornersSinceHandOver_ : 0;
+            const size_t n = software_ ? std::min(std::max<size_t>(1, room / corners), b.instances.size() - done)
+                                       : b.instances.size();
+            const size_t base = (first + done) * stride;
+            for (int c = 0; c < 4; ++c)
+                glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
+            for (int c = 0; c < 3; ++c)
+                glVertexAttribPointer(kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + c * 16));
+            glVertexAttribPointer(kTexOffset, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 112));
+            glVertexAttribPointer(kLamps, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 128));
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
+            done += n;
+            // While this thread goes on with the rest of the frame, the workers fill what is done.
+            cornersSinceHandOver_ += corners * n;
+            if (software_ && cornersSinceHandOver_ + corners > kHandOverCorners) {  // no room for another
+                glFlush();
+                ++handOvers_;
+                cornersSinceHandOver_ = 0;
+            }
+        }
         ++drawCalls_;
         first += b.instances.size();
     }

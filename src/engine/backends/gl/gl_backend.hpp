@@ -48,6 +48,13 @@ public:
     int uiUploads() const { return uiRing_.uploads; }
     // Clears of the last frame drawn.
     int clears() const { return clears_; }
+    // Times the last frame handed its drawing so far to a software driver's rasteriser threads.
+    int handOvers() const { return handOvers_; }
+    // Corners (mesh indices times instances) a software driver is given before the drawing so
+    // far goes to its rasteriser threads: it transforms and bins them on the drawing thread,
+    // and its workers would otherwise only start filling pixels when the frame is finished. A
+    // batch with more goes in parts of whole instances.
+    static constexpr size_t kHandOverCorners = 8000;
     bool writeScreenshot(const std::string& path) override;
     std::function<bool()> captureScreenshot(const std::string& path) override;
     void present() override;
@@ -126,6 +133,8 @@ private:
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
     int clears_ = 0;
+    int handOvers_ = 0;
+    size_t cornersSinceHandOver_ = 0;
     bool doubleBuffered_ = true;
     bool software_ = false;
     GLsync lastFrame_ = nullptr;  // fence after the last frame shown, waited for after the next
