@@ -482,7 +482,9 @@ def suburb_piece(kind, seed):
                 kids.append(place(tpl, "tree_%s%d" % (n, t), x, z, yaw=rnd.uniform(0, 360), scale=[s, s, s]))
             kids.append(place("world/suburb/bench", "bench_%s" % n, sx * 78, rnd.uniform(-60, 60), yaw=0 if sx > 0 else 180))
             kids.append(part("path_%s" % n, "plane", (sx * 140, 0.1, 0), (10, 1, PIECE_LENGTH), mat([0.75, 0.68, 0.55], "gravel", [0.2, 6])))
-        kids.append(part("pond", "sphere", (-210, -1.2, rnd.uniform(-50, 50)), (150, 2.6, 110), mat([1, 1, 1], "water", [2, 2]), segments=16))
+        # Hills, dunes and the pond stand with their middle under the ground: domes, whose
+        # hidden lower half is never drawn.
+        kids.append(part("pond", "dome", (-210, -1.2, rnd.uniform(-50, 50)), (150, 2.6, 110), mat([1, 1, 1], "water", [2, 2]), segments=16))
     elif kind == "shops":
         for sx in (-1, 1):
             n = "l" if sx < 0 else "r"
@@ -518,7 +520,7 @@ def desert_piece(kind, seed):
         for sx in (-1, 1):
             n = "l" if sx < 0 else "r"
             for k in range(3):
-                kids.append(part("dune_%s%d" % (n, k), "sphere", (sx * rnd.uniform(200, 700), -18, -120 + k * 120 + rnd.uniform(-30, 30)),
+                kids.append(part("dune_%s%d" % (n, k), "dome", (sx * rnd.uniform(200, 700), -18, -120 + k * 120 + rnd.uniform(-30, 30)),
                                  (rnd.uniform(260, 420), rnd.uniform(45, 80), rnd.uniform(180, 260)), mat([0.98, 0.92, 0.85], "sand", [3, 2]),
                                  rot=(0, rnd.uniform(0, 180), 0), segments=16))
             for k in range(4):
@@ -567,7 +569,7 @@ def far_suburb():
     hills = mat([0.6, 0.75, 0.55], "foliage", [6, 2])
     for i in range(10):
         sx = -1 if i % 2 == 0 else 1
-        kids.append(part("hill%d" % i, "sphere", (sx * rnd.uniform(500, 1300), -30, rnd.uniform(-300, 300)),
+        kids.append(part("hill%d" % i, "dome", (sx * rnd.uniform(500, 1300), -30, rnd.uniform(-300, 300)),
                          (rnd.uniform(500, 900), rnd.uniform(140, 260), rnd.uniform(300, 500)), hills, segments=16))
     # a town on the horizon: tall blocks with lit windows at night
     for i in range(8):

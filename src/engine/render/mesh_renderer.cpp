@@ -27,7 +27,7 @@ void MeshRenderer::fields(FieldVisitor& v) {
                                mesh = name;
                                return true;
                            }))
-        .unit("mesh").about("box, cylinder, wedge, plane, quad, sphere, or loft (with its sections)");
+        .unit("mesh").about("box, cylinder, wedge, plane, quad, sphere, dome (its top half, open underneath), or loft (with its sections)");
     v.property("loft", PropertyField(
                            "loft", [this] { return loftId < 0 ? Json() : loftToJson(LoftLibrary::shape(loftId)); },
                            [this](const Json& j, FieldContext& ctx) {

@@ -16,7 +16,7 @@ public:
     MeshRenderer();
     ~MeshRenderer() override;
 
-    std::string mesh = "box";          // box, cylinder, wedge, plane, quad, sphere, loft
+    std::string mesh = "box";          // box, cylinder, wedge, plane, quad, sphere, dome, loft
     int segments = 16;                 // around a cylinder or sphere
     std::vector<Material> materials{Material{}};
     Vec2 mainTextureOffset{0.f};       // added to the texture coordinates (sprite-sheet frames)

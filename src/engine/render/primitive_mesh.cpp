@@ -102,11 +102,15 @@ void buildCylinder(Builder& b, int seg) {
     }
 }
 
-void buildSphere(Builder& b, int seg) {
+// Rings from `firstRing` up to the top pole: all of them a sphere, the upper half a dome. A dome
+// of an odd number of rings has one more, so that its rim is the equator.
+void buildSphere(Builder& b, int seg, bool dome = false) {
     const float r = 0.5f;
-    const int rings = std::max(2, seg / 2);
+    int rings = std::max(2, seg / 2);
+    if (dome && rings % 2 != 0) ++rings;
+    const int firstRing = dome ? rings / 2 : 0;
     std::vector<uint32_t> idx;
-    for (int y = 0; y <= rings; ++y) {
+    for (int y = firstRing; y <= rings; ++y) {
         const float v = static_cast<float>(y) / static_cast<float>(rings);
         const float theta = v * kPi;  // 0 at the bottom pole
         for (int x = 0; x <= seg; ++x) {
@@ -117,10 +121,11 @@ void buildSphere(Builder& b, int seg) {
         }
     }
     const int row = seg + 1;
-    for (int y = 0; y < rings; ++y) {
+    for (int y = firstRing; y < rings; ++y) {
+        const int k = y - firstRing;  // the ring's row in idx
         for (int x = 0; x < seg; ++x) {
-            const uint32_t a = idx[y * row + x], bb = idx[y * row + x + 1], c = idx[(y + 1) * row + x + 1],
-                           d = idx[(y + 1) * row + x];
+            const uint32_t a = idx[k * row + x], bb = idx[k * row + x + 1], c = idx[(k + 1) * row + x + 1],
+                           d = idx[(k + 1) * row + x];
             const Vec3 centre = glm::normalize(b.m.vertices[a].position + b.m.vertices[bb].position +
                                                b.m.vertices[c].position + b.m.vertices[d].position);
             if (y > 0) b.tri(a, bb, c, centre);           // the bottom ring's first triangle is degenerate
@@ -138,6 +143,7 @@ std::optional<PrimitiveShape> primitiveFromName(std::string_view name) {
     if (name == "plane") return PrimitiveShape::Plane;
     if (name == "quad") return PrimitiveShape::Quad;
     if (name == "sphere") return PrimitiveShape::Sphere;
+    if (name == "dome") return PrimitiveShape::Dome;
     if (name == "loft") return PrimitiveShape::Loft;
     return std::nullopt;
 }
@@ -150,16 +156,17 @@ const char* primitiveName(PrimitiveShape s) {
         case PrimitiveShape::Plane: return "plane";
         case PrimitiveShape::Quad: return "quad";
         case PrimitiveShape::Sphere: return "sphere";
+        case PrimitiveShape::Dome: return "dome";
         case PrimitiveShape::Loft: return "loft";
     }
     return "?";
 }
 
-const char* primitiveNameList() { return "box, cylinder, wedge, plane, quad, sphere, loft"; }
+const char* primitiveNameList() { return "box, cylinder, wedge, plane, quad, sphere, dome, loft"; }
 
 int effectiveSegments(PrimitiveShape s, int segments) {
     if (s == PrimitiveShape::Cylinder) return segments <= 0 ? 16 : std::clamp(segments, 3, 128);
-    if (s == PrimitiveShape::Sphere) return segments <= 0 ? 16 : std::clamp(segments, 4, 64);
+    if (s == PrimitiveShape::Sphere || s == PrimitiveShape::Dome) return segments <= 0 ? 16 : std::clamp(segments, 4, 64);
     if (s == PrimitiveShape::Loft) return segments;  // the loft's number, not a count
     return 0;
 }
@@ -174,6 +181,7 @@ MeshData buildPrimitive(PrimitiveShape s, int segments) {
         case PrimitiveShape::Plane: buildPlane(b); break;
         case PrimitiveShape::Quad: buildQuad(b); break;
         case PrimitiveShape::Sphere: buildSphere(b, seg); break;
+        case PrimitiveShape::Dome: buildSphere(b, seg, true); break;
         case PrimitiveShape::Loft: return LoftLibrary::mesh(seg);
     }
     return std::move(b.m);
@@ -183,6 +191,7 @@ Bounds primitiveBounds(PrimitiveShape s) {
     switch (s) {
         case PrimitiveShape::Plane: return {{-0.5f, 0.f, -0.5f}, {0.5f, 0.f, 0.5f}};
         case PrimitiveShape::Quad: return {{-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}};
+        case PrimitiveShape::Dome: return {{-0.5f, 0.f, -0.5f}, {0.5f, 0.5f, 0.5f}};
         default: return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
     }
 }

@@ -19,7 +19,9 @@
 
 namespace dravio {
 
-enum class PrimitiveShape : uint8_t { Box, Cylinder, Wedge, Plane, Quad, Sphere, Loft };
+// A dome is the top half of the sphere of the same segments, open underneath: for hills and
+// dunes whose lower half lies under the ground, where no eye ever sees it.
+enum class PrimitiveShape : uint8_t { Box, Cylinder, Wedge, Plane, Quad, Sphere, Loft, Dome };
 
 struct MeshVertex {
     Vec3 position;
@@ -39,11 +41,12 @@ struct Bounds {
 
 std::optional<PrimitiveShape> primitiveFromName(std::string_view name);
 const char* primitiveName(PrimitiveShape s);
-// "box, cylinder, wedge, plane, quad, sphere, loft", for error messages.
+// "box, cylinder, wedge, plane, quad, sphere, dome, loft", for error messages.
 const char* primitiveNameList();
 
 // Round shapes take a number of segments around; other shapes ignore it. Out-of-range counts
-// are brought into range (cylinder 3..128, default 16 when 0 or less; sphere 4..64, default 16).
+// are brought into range (cylinder 3..128, default 16 when 0 or less; sphere and dome 4..64,
+// default 16).
 int effectiveSegments(PrimitiveShape s, int segments);
 
 MeshData buildPrimitive(PrimitiveShape s, int segments);

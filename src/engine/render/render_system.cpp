@@ -265,7 +265,7 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
         // software renderer pays for each one on its main thread.
         int segments = d.segments;
         if ((d.shape == PrimitiveShape::Loft || d.shape == PrimitiveShape::Cylinder ||
-                      d.shape == PrimitiveShape::Sphere)) {
+                      d.shape == PrimitiveShape::Sphere || d.shape == PrimitiveShape::Dome)) {
             const Vec3 extent = d.bounds().max - d.bounds().min;
             const float dist2 = boxDistance2(d.bounds(), view.position);
             if (glm::dot(extent, extent) * pixelsPerUnit * pixelsPerUnit < kCoarsePixels * kCoarsePixels * dist2)

@@ -1,6 +1,10 @@
 // The procedural shapes: closed, outward-facing triangles, and boxes that hold them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "engine/render/primitive_mesh.hpp"
 
 namespace dravio::test {
@@ -55,8 +59,36 @@ INSTANTIATE_TEST_SUITE_P(
     All, Shapes,
     ::testing::Values(ShapeCase{"box", 0, kCube}, ShapeCase{"cylinder", 12, kCube}, ShapeCase{"wedge", 0, kCube},
                       ShapeCase{"plane", 0, {{-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}}},
-                      ShapeCase{"quad", 0, {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}}, ShapeCase{"sphere", 16, kCube}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ShapeCase{"quad", 0, {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}}, ShapeCase{"sphere", 16, kCube},
+                      ShapeCase{"dome", 16, {{-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}}}),
+    [](const auto& info) { return std::string(info.param.name) + std::to_string(info.param.segments); });
+
+// A hill drawn as a dome looks exactly as its sphere did above the ground: the same triangles,
+// corners, normals and texture places, and none of the lower half.
+TEST(Shapes, ADomeIsTheTopHalfOfItsSphere) {
+    using Tri = std::array<float, 24>;
+    auto triangles = [](const MeshData& m, bool upperOnly) {
+        std::vector<Tri> out;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            Tri t{};
+            bool upper = true;
+            for (int k = 0; k < 3; ++k) {
+                const MeshVertex& v = m.vertices[m.indices[i + k]];
+                const float f[8] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv.x, v.uv.y};
+                std::copy(f, f + 8, t.begin() + k * 8);
+                upper = upper && v.position.y >= -1e-6f;
+            }
+            if (upper || !upperOnly) out.push_back(t);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (int seg : {8, 16, 32}) {
+        const auto dome = triangles(buildPrimitive(PrimitiveShape::Dome, seg), false);
+        EXPECT_EQ(dome, triangles(buildPrimitive(PrimitiveShape::Sphere, seg), true)) << seg << " segments";
+        EXPECT_EQ(dome.size() * 2, buildPrimitive(PrimitiveShape::Sphere, seg).indices.size() / 3) << seg << " segments";
+    }
+}
 
 TEST(Shapes, WedgeSlopesDownTowardsPlusZ) {
     const MeshData m = buildPrimitive(PrimitiveShape::Wedge, 0);
