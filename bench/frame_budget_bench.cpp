@@ -1,7 +1,9 @@
 // What the game's frames cost on this machine, every figure taken within one run:
 //   BM_LookFrameAgainstEmpty/look/quality   a drawn run frame (1280x720, the autopilot at speed
 //       through traffic) against an empty frame drawn in the same run, per location look and
-//       graphics quality level: xEmpty (mean) and xEmptyMedian.
+//       graphics quality level: xEmpty (mean) and xEmptyMedian, each frame finished before the
+//       next; and xEmptyLoop, the period of 60 frames drawn back to back as the game's loop
+//       draws them (one frame's drawing overlapping the next one's work), of both.
 //   BM_WindowedAutopilotMinute/quality/location   60 s of game time in the game window (hidden)
 //       with the autopilot driving through the suburb or the desert by day and a screenshot
 //       written every second, measured from the first frame after the warm-up the program
@@ -185,8 +187,21 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Seconds of the empty frame: the window cleared and shown, nothing in it.
-double emptyFrame(std::vector<double>* all = nullptr, std::vector<double>* cpu = nullptr) {
+// Seconds per frame of `frames` frames drawn one after the other as the game's loop draws
+// them, each shown before the next begins but none waited for on its own (the drawing of one
+// overlaps the next one's work, as in the game), the last one finished.
+double loopFrame(Drive& d, int frames) {
+    if (d.render && d.render->backend().drawsPixels()) glFinish();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < frames; ++i) d.frame();
+    if (d.render && d.render->backend().drawsPixels()) glFinish();
+    return std::chrono::duration<double>(Clock::now() - t0).count() / frames;
+}
+constexpr int kLoopFrames = 60;
+
+// Seconds of the empty frame: the window cleared and shown, nothing in it. `loop` gets the
+// same frame's period in the game's loop (loopFrame).
+double emptyFrame(std::vector<double>* all = nullptr, std::vector<double>* cpu = nullptr, double* loop = nullptr) {
     Drive empty;
     if (!empty.open(hiddenWindow(), nullptr, 0) || !empty.render) return -1;
     if (!LiveList<MeshRenderer>::items().empty()) return -2;  // another world's renderers are alive
@@ -197,6 +212,7 @@ double emptyFrame(std::vector<double>* all = nullptr, std::vector<double>* cpu =
         if (cpu) cpu->push_back(c);
     }
     if (all) *all = t;
+    if (loop) *loop = loopFrame(empty, kLoopFrames);
     return median(t);
 }
 
@@ -204,7 +220,8 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
     const LookCase& look = kLookCases[state.range(0)];
     QualityScope quality(static_cast<int>(state.range(1)));
     std::vector<double> emptyTimes, emptyCpu;
-    if (const double e = emptyFrame(&emptyTimes, &emptyCpu); e < 0) {
+    double emptyLoop = 0, emptyLoopAfter = 0;
+    if (const double e = emptyFrame(&emptyTimes, &emptyCpu, &emptyLoop); e < 0) {
         state.SkipWithError(e == -2 ? "renderers of another world are alive: the empty frame would not be empty"
                                     : "no OpenGL 3.3 context here");
         return;
@@ -229,12 +246,13 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
         cpu.push_back(c);
         draws += run->render->drawCalls();
     }
+    const double runLoop = loopFrame(*run, kLoopFrames);
     // The run's renderers are gone before the empty frame is drawn again: while they live, every
     // renderer in the process draws them, and the "empty" frame would be a run frame.
     run.reset();
     // The empty frame once more, so that a machine busy in between shows in neither figure alone.
     std::vector<double> emptyAfter;
-    if (emptyFrame(&emptyAfter, &emptyCpu) < 0) {
+    if (emptyFrame(&emptyAfter, &emptyCpu, &emptyLoopAfter) < 0) {
         state.SkipWithError("the second empty frame could not be drawn alone");
         return;
     }
@@ -250,6 +268,11 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
     const double emptyCpuMedian = median(emptyCpu);
     state.counters["cpuXEmpty"] = emptyCpuMedian > 0 ? median(cpu) / emptyCpuMedian : 0;
     state.counters["drawCalls"] = draws / static_cast<double>(std::max<size_t>(times.size(), 1));
+    // The same comparison in the game's loop, where one frame's drawing overlaps the next.
+    const double loopEmpty = std::min(emptyLoop, emptyLoopAfter);
+    state.counters["loopFrame_ms"] = runLoop * 1e3;
+    state.counters["loopEmpty_us"] = loopEmpty * 1e6;
+    state.counters["xEmptyLoop"] = loopEmpty > 0 ? runLoop / loopEmpty : 0;
 }
 BENCHMARK(BM_LookFrameAgainstEmpty)
     ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int64_t>(std::size(kLookCases)) - 1, 1), {0, 1}})
