@@ -35,6 +35,9 @@ using Image = dravio::testing::Picture;
     return ::testing::AssertionSuccess();
 }
 
+// Brightness of a pixel, 0..765.
+int lum(glm::ivec3 c) { return c.x + c.y + c.z; }
+
 class GlRender : public EngineTest {
 protected:
     void SetUp() override {
@@ -358,6 +361,42 @@ TEST_F(GlRender, SolidInstancesAreDrawnNearToFar) {
     EXPECT_EQ(zs, (std::vector<float>{5.f, 10.f, 25.f, 40.f}));
 }
 
+// The shaders go through only as many lamp slots as the instances of a draw fill: a box lit by
+// two lamps still gets both when it shares its draw with unlit boxes, nearer ones first, at
+// both quality levels.
+TEST_F(GlRender, EveryInstanceOfADrawGetsAllItsLamps) {
+    addEye();
+    for (float x : {-6.f, 0.f, 6.f}) {
+        GameObject* go = w().create(x < 0 ? "Left" : x > 0 ? "Right" : "Middle");
+        go->transform.setPosition(Vec3(x, 0, 20));
+        go->addComponent<MeshRenderer>()->material().color = Color(1, 1, 1);
+    }
+    for (const Color& c : {Color(1, 0, 0), Color(0, 1, 0)}) {
+        GameObject* lamp = w().create("Lamp");
+        lamp->transform.setPosition(Vec3(c == Color(1, 0, 0) ? 5.8f : 6.2f, 0, 18.5f));
+        auto* l = lamp->addComponent<Light>();
+        l->color = c;
+        l->range = 3;
+    }
+    struct Restore {
+        int level = GraphicsQuality::level();
+        ~Restore() { GraphicsQuality::setLevel(level); }
+    } restore;
+    for (int level : {GraphicsQuality::kLowest, GraphicsQuality::kHighest}) {
+        GraphicsQuality::setLevel(level);
+        const Image img = shoot(std::string("two_lamps_") + GraphicsQuality::name(level));
+        const auto& opaque = renderer->lastFrame().views.at(0).opaque;
+        ASSERT_EQ(opaque.size(), 1u) << "the three boxes share one draw";
+        EXPECT_EQ(opaque[0].instances.at(0).lamps, Vec4(-1.f)) << "the unlit middle box comes first";
+        const glm::ivec3 lit = img.at(onScreen("Right", Vec3(0, 0, -0.5f)));
+        const glm::ivec3 unlit = img.at(onScreen("Middle", Vec3(0, 0, -0.5f)));
+        EXPECT_GT(lit.x, unlit.x + 60) << GraphicsQuality::name(level) << ": the red lamp";
+        EXPECT_GT(lit.y, unlit.y + 60) << GraphicsQuality::name(level) << ": the green lamp in the second slot";
+        EXPECT_NEAR(lit.z, unlit.z, 4) << "neither lamp is blue";
+        EXPECT_TRUE(near(img.at(onScreen("Left", Vec3(0, 0, -0.5f))), unlit, 4)) << "out of both lamps' reach";
+    }
+}
+
 // A software driver gets the frame in parts, so that its workers fill pixels while the rest is
 // still being set up; the parts land in the same picture.
 TEST_F(GlRender, ABigFrameReachesASoftwareRasteriserInParts) {
@@ -428,9 +467,6 @@ TEST_F(GlRender, SoftwareDriversFilterTexturesWithoutAnisotropy) {
     if (!gl->softwareRenderer()) GTEST_SKIP() << "a hardware driver: " << gl->driverInfo();
     EXPECT_EQ(gl->textureAnisotropy(), 1.f) << gl->driverInfo();
 }
-
-// Brightness of a pixel, 0..765.
-int lum(glm::ivec3 c) { return c.x + c.y + c.z; }
 
 TEST_F(GlRender, HighwayByDayAndByNightInTheRain) {
     ASSERT_TRUE(w().loadSceneNow("render_highway")) << w().lastLoadError();

@@ -23,11 +23,19 @@ namespace {
 constexpr int kInstanceFloats = 36;  // model (16), normal matrix (3 x 4), texture offset (4), lamps (4)
 constexpr int kParticleFloats = 12;  // centre + size, colour, velocity + pad
 constexpr int kUiFloats = 8;         // position, uv, colour
-constexpr float kHardwareAnisotropy = 8.f;
-constexpr GLuint64 kFrameWaitNs = 1000000000ull;  // a frame never waits longer than this for the one before  // road markings stay sharp down the road on a GPU
+constexpr float kHardwareAnisotropy = 8.f;       // road markings stay sharp down the road on a GPU
+constexpr GLuint64 kFrameWaitNs = 1000000000ull;  // a frame never waits longer than this for the one before
 
 void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
+// The lamp slots (of kLampsPerObject) that instances [first, first + n) fill: their lamps come
+// nearest first, the empty slots last.
+int lampSlots(const std::vector<MeshInstance>& instances, size_t first, size_t n) {
+    int slots = 0;
+    for (size_t i = first; i < first + n && slots < kLampsPerObject; ++i)
+        while (slots < kLampsPerObject && instances[i].lamps[slots] >= 0.f) ++slots;
+    return slots;
+}
 }  // namespace
 
 std::unique_ptr<GlBackend> GlBackend::create(const WindowOptions& opt) {
@@ -131,7 +139,7 @@ bool GlBackend::init(std::string& error) {
         const GLuint p = m.prog;
         m.u = {L(p, "uViewProj"),  L(p, "uUvScale"),  L(p, "uColor"),      L(p, "uEmission"), L(p, "uTex"),
                L(p, "uCamPos"),    L(p, "uAmbient"),  L(p, "uFlash"),      L(p, "uSunCount"), L(p, "uLightPos"),
-               L(p, "uLightDir"),  L(p, "uLightColor"), L(p, "uFog"),      L(p, "uFogColor"), L(p, "uFogRange")};
+               L(p, "uLightDir"),  L(p, "uLightColor"), L(p, "uFog"),      L(p, "uFogColor"), L(p, "uFogRange"), L(p, "uLampSlots")};
     }
     su_ = {L(skyProg_, "uInvViewProj"), L(skyProg_, "uCamPos"),   L(skyProg_, "uTop"),    L(skyProg_, "uHorizon"),
            L(skyProg_, "uBottom"),      L(skyProg_, "uSunColor"), L(skyProg_, "uSunDir"), L(skyProg_, "uSunCos"),
@@ -560,7 +568,7 @@ void GlBackend::setViewUniforms(const MeshProgram& p, const CameraView& v) {
         ld[i] = Vec4(glm::normalize(l.direction), l.cosHalfAngle);
         lc[i] = Vec4(l.color, l.range);
     }
-    glUniform1i(mu.sunCount, std::min(v.sunCount, n));
+    glUniform1i(mu.sunCount, std::min({v.sunCount, n, kMaxSuns}));
     if (n > 0) {
         glUniform4fv(mu.lightPos, n, &lp[0][0]);
         glUniform4fv(mu.lightDir, n, &ld[0][0]);
@@ -630,6 +638,7 @@ void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& b
                 glVertexAttribPointer(kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + c * 16));
             glVertexAttribPointer(kTexOffset, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 112));
             glVertexAttribPointer(kLamps, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 128));
+            if (mu_.lampSlots >= 0) glUniform1i(mu_.lampSlots, lampSlots(b.instances, done, n));
             glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
             done += n;
             // While this thread goes on with the rest of the frame, the workers fill what is done.

@@ -108,7 +108,7 @@ private:
     void drawView(const CameraView& v, size_t viewIndex);
     struct MeshUniforms {
         GLint viewProj, uvScale, color, emission, tex, camPos, ambient, flash, sunCount, lightPos, lightDir, lightColor,
-            fog, fogColor, fogRange;
+            fog, fogColor, fogRange, lampSlots;
     };
     struct MeshProgram {
         GLuint prog = 0;

@@ -23,7 +23,8 @@ static const char* const kLightGlsl = R"(
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
 uniform float uFlash;
-uniform int uSunCount;
+uniform int uSunCount;         // the first lights, all directional
+uniform int uLampSlots;        // how many of its four lamp slots any instance of this draw fills
 uniform vec4 uLightPos[18];    // xyz position, w type: 0 sun, 1 point, 2 spot
 uniform vec4 uLightDir[18];    // xyz where it shines, w cosine of the spot's half angle
 uniform vec4 uLightColor[18];  // rgb colour x intensity, a range
@@ -32,13 +33,10 @@ float pow40(float x) {
     float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
     return x16 * x16 * x8;
 }
-// Direction towards light i and how much of it reaches P; false when none does.
+// Direction towards lamp i (a point or spot light) and how much of it reaches P; false when
+// none does.
 bool towards(int i, vec3 P, out vec3 L, out float att) {
     att = 1.0;
-    if (uLightPos[i].w < 0.5) {
-        L = -uLightDir[i].xyz;
-        return true;
-    }
     vec3 d = uLightPos[i].xyz - P;
     float dist2 = dot(d, d);
     float range = uLightColor[i].a;
@@ -78,6 +76,25 @@ void addLight2(int i, vec3 P, vec3 n, vec3 toEye, inout vec3 light, inout vec3 s
     if (ndl > 0.0) specular += c * pow40(max(h, 0.0)) * 0.25;
     if (ndlBack > 0.0) specularBack += c * pow40(max(-h, 0.0)) * 0.25;
 }
+// Sun i: a directional light, reaching everything at full strength.
+void addSun(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) {
+    vec3 L = -uLightDir[i].xyz;
+    float ndl = max(dot(n, L), 0.0);
+    light += uLightColor[i].rgb * ndl;
+    if (ndl > 0.0) specular += uLightColor[i].rgb * pow40(max(dot(n, normalize(L + toEye)), 0.0)) * 0.25;
+}
+void addSun2(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular, inout vec3 lightBack,
+             inout vec3 specularBack) {
+    vec3 L = -uLightDir[i].xyz;
+    float d = dot(n, L);
+    float ndl = max(d, 0.0), ndlBack = max(-d, 0.0);
+    vec3 c = uLightColor[i].rgb;
+    light += c * ndl;
+    lightBack += c * ndlBack;
+    float h = dot(n, normalize(L + toEye));
+    if (ndl > 0.0) specular += c * pow40(max(h, 0.0)) * 0.25;
+    if (ndlBack > 0.0) specularBack += c * pow40(max(-h, 0.0)) * 0.25;
+}
 vec3 skyLight(vec3 n) { return uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5); }
 vec3 flashLight(vec3 n) { return uFlash * vec3(0.75, 0.8, 1.0) * (0.55 + 0.45 * max(n.y, 0.0)); }
 
@@ -87,8 +104,14 @@ void shade(vec3 P, vec3 n, vec4 lamps, out vec3 light, out vec3 specular) {
     // Sky above, ground bounce below.
     light = skyLight(n);
     specular = vec3(0.0);
-    for (int i = 0; i < uSunCount; ++i) addLight(i, P, n, toEye, light, specular);
+    // Loops a software rasteriser leaves as soon as no corner goes on: the suns by a fixed
+    // count, the lamps only as far as this draw's instances have any.
+    for (int i = 0; i < DRAVIO_MAX_SUNS; ++i) {
+        if (i >= uSunCount) break;
+        addSun(i, n, toEye, light, specular);
+    }
     for (int k = 0; k < 4; ++k) {
+        if (k >= uLampSlots) break;
         int i = int(lamps[k]);
         if (i < 0) break;
         addLight(i, P, n, toEye, light, specular);
@@ -101,8 +124,12 @@ void shade2(vec3 P, vec3 n, vec4 lamps, out vec3 light, out vec3 specular, out v
     light = skyLight(n);
     lightBack = skyLight(-n);
     specular = specularBack = vec3(0.0);
-    for (int i = 0; i < uSunCount; ++i) addLight2(i, P, n, toEye, light, specular, lightBack, specularBack);
+    for (int i = 0; i < DRAVIO_MAX_SUNS; ++i) {
+        if (i >= uSunCount) break;
+        addSun2(i, n, toEye, light, specular, lightBack, specularBack);
+    }
     for (int k = 0; k < 4; ++k) {
+        if (k >= uLampSlots) break;
         int i = int(lamps[k]);
         if (i < 0) break;
         addLight2(i, P, n, toEye, light, specular, lightBack, specularBack);
@@ -249,7 +276,7 @@ void main() {
 )";
 
 std::string meshProgramSource(bool vertexShader, const MeshVariant& v) {
-    std::string src = "#version 330 core\n";
+    std::string src = "#version 330 core\n#define DRAVIO_MAX_SUNS " + std::to_string(kMaxSuns) + "\n";
     if (v.solid) src += "#define DRAVIO_SOLID 1\n";
     if (v.vertexLit) src += "#define DRAVIO_VERTEX_LIT 1\n";
     if (v.lit) src += "#define DRAVIO_LIT 1\n";
@@ -413,7 +440,7 @@ void main() {
 )";
 
 std::string particleProgramSource(bool vertexShader, bool points) {
-    std::string src = "#version 330 core\n";
+    std::string src = "#version 330 core\n#define DRAVIO_MAX_SUNS " + std::to_string(kMaxSuns) + "\n";
     if (points) src += "#define DRAVIO_POINTS 1\n";
     if (vertexShader) return src + kParticleVsBody;
     return src + DRAVIO_FOG_GLSL + kParticleFsBody;

@@ -19,6 +19,7 @@ enum Attr : GLuint {
     kUiPos = 0, kUiUv = 1, kUiColor = 2,
 };
 
+constexpr int kMaxSuns = 2;     // the first lights of a view, all directional
 constexpr int kMaxLights = 18;  // 2 suns + 16 lamps
 
 // What a mesh program is built for. `solid`: opaque surfaces only (it never drops a fragment,
