@@ -361,6 +361,22 @@ TEST_F(GlRender, SolidInstancesAreDrawnNearToFar) {
     EXPECT_EQ(zs, (std::vector<float>{5.f, 10.f, 25.f, 40.f}));
 }
 
+// Textures come with their mipmaps: a surface that repeats its texture far finer than the
+// pixels shows the texture's average (not black, as a texture without its levels samples).
+TEST_F(GlRender, ATextureRepeatedFinerThanThePixelsShowsItsAverage) {
+    addEye();
+    GameObject* go = w().create("Tiles");
+    go->transform.setPosition(Vec3(0, 0, 20));
+    go->transform.setLocalScale(Vec3(6, 6, 1));
+    auto* r = go->addComponent<MeshRenderer>();
+    r->mesh = "quad";
+    r->material().texture = "textures/updown";  // yellow over cyan
+    r->material().lit = false;
+    r->material().uvScale = Vec2(256, 256);
+    const Image img = shoot("fine_tiles");
+    EXPECT_TRUE(near(img.at(onScreen("Tiles")), {128, 255, 128}, 10));
+}
+
 // The shaders go through only as many lamp slots as the instances of a draw fill: a box lit by
 // two lamps still gets both when it shares its draw with unlit boxes, nearer ones first, at
 // both quality levels.
