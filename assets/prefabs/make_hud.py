@@ -172,11 +172,14 @@ def pedal(name, pos, w, h, color, key, kind, anchor=None):
 
 def control_panels():
     # Tilt with manual gas: the pedals are the lower corners of the screen themselves; the pads
-    # only show where they are (they take no touches).
+    # only show where they are (they take no touches). Upright, side by side at their full size
+    # they would run into each other: a little smaller, nearer the corners.
     analog = obj("Panel_AnalogSteer", (0, 0), [panel(width=10, height=10)], [
-        obj("Pad_Brake", (150, 96), [sprite(200, 120, PAD, radius=28, anchor="bottomleft", depth=1)], [
+        obj("Pad_Brake", (150, 96), [sprite(200, 120, PAD, radius=28, anchor="bottomleft", depth=1),
+                                     portrait((104, 86), "bottomleft", 0.8)], [
             obj("Pad_Brake_Caption", (0, 0), [label("label_brake", 30, [1, 1, 1, 0.85], depth=2, shadow=True)])]),
-        obj("Pad_Gas", (-150, 96), [sprite(200, 120, PAD, radius=28, anchor="bottomright", depth=1)], [
+        obj("Pad_Gas", (-150, 96), [sprite(200, 120, PAD, radius=28, anchor="bottomright", depth=1),
+                                    portrait((-104, 86), "bottomright", 0.8)], [
             obj("Pad_Gas_Caption", (0, 0), [label("label_gas", 30, [1, 1, 1, 0.85], depth=2, shadow=True)])]),
     ])
     left, right = steer_pair("Button_Left", "Button_Right", (100, 105), (275, 105), "none", "none")

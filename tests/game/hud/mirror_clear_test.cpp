@@ -1,6 +1,7 @@
 // Nothing of the run's screen covers the mirrors: not the score and speed boxes at the top, not
 // the controls shown after every load, not the first-run help, not the buttons, in any of the five cockpits,
 // on a wide, a very wide, a square-ish and an upright screen, standing at the start and at speed.
+// Nor do the controls shown at the start cover the pedal pads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,16 @@ protected:
         return out.str();
     }
 
+    // Where a widget shows on the screen, pixels, y up; empty when it is not drawn.
+    Rect drawn(const char* name) {
+        Rect r;
+        GameObject* go = engine_->world().find(name);
+        auto* w = go ? go->getComponent<Widget>() : nullptr;
+        if (!w || !w->placement().valid || w->placement().alpha < 0.02f) return r;
+        const Vec4 sr = w->screenRect();
+        return Rect{sr.x, sr.y, sr.z, sr.w};
+    }
+
     std::unique_ptr<Engine> engine_;
 
 private:
@@ -130,6 +141,15 @@ TEST_P(MirrorClear, NothingOfTheHudCoversTheMirrors) {
             for (const char* door : {"mirror_left", "mirror_right"}) {
                 const Rect m = onScreen(door, s);
                 if (!m.empty()) EXPECT_EQ(coveringWidgets(m, s), "") << door << " " << m;
+            }
+            // While the controls are shown, they stand clear of the pedal pads, and the pads of
+            // each other.
+            if (at == 1.0) {
+                const Rect hint = drawn("controls_help_back"), brake = drawn("Pad_Brake"), gas = drawn("Pad_Gas");
+                ASSERT_FALSE(hint.empty() || brake.empty() || gas.empty()) << hint << " " << brake << " " << gas;
+                EXPECT_FALSE(hint.overlaps(brake)) << "controls " << hint << ", brake pad " << brake;
+                EXPECT_FALSE(hint.overlaps(gas)) << "controls " << hint << ", gas pad " << gas;
+                EXPECT_FALSE(brake.overlaps(gas)) << "brake pad " << brake << ", gas pad " << gas;
             }
         }
     }
