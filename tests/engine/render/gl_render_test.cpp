@@ -35,9 +35,6 @@ using Image = dravio::testing::Picture;
     return ::testing::AssertionSuccess();
 }
 
-// Brightness of a pixel, 0..765.
-int lum(glm::ivec3 c) { return c.x + c.y + c.z; }
-
 class GlRender : public EngineTest {
 protected:
     void SetUp() override {
@@ -483,6 +480,9 @@ TEST_F(GlRender, SoftwareDriversFilterTexturesWithoutAnisotropy) {
     if (!gl->softwareRenderer()) GTEST_SKIP() << "a hardware driver: " << gl->driverInfo();
     EXPECT_EQ(gl->textureAnisotropy(), 1.f) << gl->driverInfo();
 }
+
+// Brightness of a pixel, 0..765.
+int lum(glm::ivec3 c) { return c.x + c.y + c.z; }
 
 TEST_F(GlRender, HighwayByDayAndByNightInTheRain) {
     ASSERT_TRUE(w().loadSceneNow("render_highway")) << w().lastLoadError();

@@ -440,7 +440,7 @@ void main() {
 )";
 
 std::string particleProgramSource(bool vertexShader, bool points) {
-    std::string src = "#version 330 core\n#define DRAVIO_MAX_SUNS " + std::to_string(kMaxSuns) + "\n";
+    std::string src = "#version 330 core\n";
     if (points) src += "#define DRAVIO_POINTS 1\n";
     if (vertexShader) return src + kParticleVsBody;
     return src + DRAVIO_FOG_GLSL + kParticleFsBody;
