@@ -53,47 +53,43 @@ bool towards(int i, vec3 P, out vec3 L, out float att) {
     }
     return true;
 }
+// Light of colour c arriving from direction L on a surface facing n, and its highlight.
+void lightFrom(vec3 L, vec3 c, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) {
+    float ndl = max(dot(n, L), 0.0);
+    light += c * ndl;
+    if (ndl > 0.0) specular += c * pow40(max(dot(n, normalize(L + toEye)), 0.0)) * 0.25;
+}
+// Both faces of a two-sided surface at once: the back one's normal is -n.
+void lightFrom2(vec3 L, vec3 c, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular, inout vec3 lightBack,
+                inout vec3 specularBack) {
+    float d = dot(n, L);
+    float ndl = max(d, 0.0), ndlBack = max(-d, 0.0);
+    light += c * ndl;
+    lightBack += c * ndlBack;
+    float h = dot(n, normalize(L + toEye));
+    if (ndl > 0.0) specular += c * pow40(max(h, 0.0)) * 0.25;
+    if (ndlBack > 0.0) specularBack += c * pow40(max(-h, 0.0)) * 0.25;
+}
+// Lamp i, as far as it reaches.
 void addLight(int i, vec3 P, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) {
     vec3 L;
     float att;
-    if (!towards(i, P, L, att)) return;
-    float ndl = max(dot(n, L), 0.0);
-    light += uLightColor[i].rgb * ndl * att;
-    if (ndl > 0.0) specular += uLightColor[i].rgb * pow40(max(dot(n, normalize(L + toEye)), 0.0)) * 0.25 * att;
+    if (towards(i, P, L, att)) lightFrom(L, uLightColor[i].rgb * att, n, toEye, light, specular);
 }
-// Both faces of a two-sided surface at once: the back one's normal is -n.
 void addLight2(int i, vec3 P, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular, inout vec3 lightBack,
                inout vec3 specularBack) {
     vec3 L;
     float att;
-    if (!towards(i, P, L, att)) return;
-    float d = dot(n, L);
-    float ndl = max(d, 0.0), ndlBack = max(-d, 0.0);
-    vec3 c = uLightColor[i].rgb * att;
-    light += c * ndl;
-    lightBack += c * ndlBack;
-    float h = dot(n, normalize(L + toEye));
-    if (ndl > 0.0) specular += c * pow40(max(h, 0.0)) * 0.25;
-    if (ndlBack > 0.0) specularBack += c * pow40(max(-h, 0.0)) * 0.25;
+    if (towards(i, P, L, att))
+        lightFrom2(L, uLightColor[i].rgb * att, n, toEye, light, specular, lightBack, specularBack);
 }
 // Sun i: a directional light, reaching everything at full strength.
 void addSun(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular) {
-    vec3 L = -uLightDir[i].xyz;
-    float ndl = max(dot(n, L), 0.0);
-    light += uLightColor[i].rgb * ndl;
-    if (ndl > 0.0) specular += uLightColor[i].rgb * pow40(max(dot(n, normalize(L + toEye)), 0.0)) * 0.25;
+    lightFrom(-uLightDir[i].xyz, uLightColor[i].rgb, n, toEye, light, specular);
 }
 void addSun2(int i, vec3 n, vec3 toEye, inout vec3 light, inout vec3 specular, inout vec3 lightBack,
              inout vec3 specularBack) {
-    vec3 L = -uLightDir[i].xyz;
-    float d = dot(n, L);
-    float ndl = max(d, 0.0), ndlBack = max(-d, 0.0);
-    vec3 c = uLightColor[i].rgb;
-    light += c * ndl;
-    lightBack += c * ndlBack;
-    float h = dot(n, normalize(L + toEye));
-    if (ndl > 0.0) specular += c * pow40(max(h, 0.0)) * 0.25;
-    if (ndlBack > 0.0) specularBack += c * pow40(max(-h, 0.0)) * 0.25;
+    lightFrom2(-uLightDir[i].xyz, uLightColor[i].rgb, n, toEye, light, specular, lightBack, specularBack);
 }
 vec3 skyLight(vec3 n) { return uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5); }
 vec3 flashLight(vec3 n) { return uFlash * vec3(0.75, 0.8, 1.0) * (0.55 + 0.45 * max(n.y, 0.0)); }
