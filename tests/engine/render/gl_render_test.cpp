@@ -358,6 +358,51 @@ TEST_F(GlRender, SolidInstancesAreDrawnNearToFar) {
     EXPECT_EQ(zs, (std::vector<float>{5.f, 10.f, 25.f, 40.f}));
 }
 
+// A mirror's camera draws into one of two pictures while the screen shows the other, finished
+// in an earlier frame: the first picture is on the screen at once, each later one from the
+// frame after it is drawn, and on the lowest level, drawn every few frames, the last one stays.
+TEST_F(GlRender, AMirrorShowsItsLastFinishedPicture) {
+    addEye();
+    GameObject* back = w().create("Rear");
+    back->transform.setPosition(Vec3(0, 50, 0));
+    auto* rear = back->addComponent<Camera>();
+    rear->targetTexture = "rt/test_mirror";
+    rear->targetWidth = 16;
+    rear->targetHeight = 16;
+    rear->farClip = 0.5f;  // sees nothing but its clear colour
+    rear->lowQualityEvery = 3;
+    GameObject* glass = w().create("Glass");
+    glass->transform.setPosition(Vec3(0, 0, 10));
+    glass->transform.setLocalScale(Vec3(3.f));
+    auto* r = glass->addComponent<MeshRenderer>();
+    r->material().texture = "rt/test_mirror";
+    r->material().lit = false;
+    struct Step {
+        int quality;
+        Color clear;   // the mirror camera's, this frame
+        glm::ivec3 shown;
+    };
+    const std::vector<Step> steps = {
+        {GraphicsQuality::kHighest, Color(0, 0, 1), {0, 0, 255}},  // the first picture, at once
+        {GraphicsQuality::kHighest, Color(1, 0, 0), {0, 0, 255}},  // red is being drawn
+        {GraphicsQuality::kHighest, Color(1, 1, 0), {255, 0, 0}},
+        {GraphicsQuality::kHighest, Color(1, 1, 0), {255, 255, 0}},
+        // The lowest level draws it in every third frame (the sixth is one) and keeps it between.
+        {GraphicsQuality::kLowest, Color(1, 0, 1), {255, 255, 0}},
+        {GraphicsQuality::kLowest, Color(1, 0, 1), {255, 255, 0}},
+        {GraphicsQuality::kLowest, Color(0, 1, 1), {255, 255, 0}},
+        {GraphicsQuality::kLowest, Color(1, 0, 1), {0, 255, 255}},
+        {GraphicsQuality::kLowest, Color(1, 0, 1), {0, 255, 255}},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        GraphicsQuality::setLevel(steps[i].quality);
+        rear->clearColor = steps[i].clear;
+        const Image img = shoot("mirror_" + std::to_string(i));
+        EXPECT_TRUE(near(img.at(onScreen("Glass")), steps[i].shown)) << "frame " << i;
+    }
+    GraphicsQuality::setLevel(GraphicsQuality::kHighest);
+}
+
 // Textures come with their mipmaps: a surface that repeats its texture far finer than the
 // pixels shows the texture's average (not black, as a texture without its levels samples).
 TEST_F(GlRender, ATextureRepeatedFinerThanThePixelsShowsItsAverage) {

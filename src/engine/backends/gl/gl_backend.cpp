@@ -217,8 +217,8 @@ GlBackend::~GlBackend() {
         }
         glDeleteBuffers(1, &particleQuadVbo_);
         for (auto& [name, t] : targets_) {
-            glDeleteFramebuffers(1, &t.fbo);
-            glDeleteTextures(1, &t.tex);
+            glDeleteFramebuffers(2, t.fbo);
+            glDeleteTextures(2, t.tex);
             glDeleteRenderbuffers(1, &t.depth);
         }
         for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glDeleteBuffers(StreamRing::kSize, r->buffers);
@@ -294,37 +294,52 @@ void GlBackend::pollEvents() {
     updateSize();
 }
 
-const GlBackend::RenderTarget* GlBackend::renderTarget(const std::string& name, int w, int h) {
+GlBackend::RenderTarget* GlBackend::renderTarget(const std::string& name, int w, int h) {
     RenderTarget& t = targets_[name];
-    if (t.fbo && t.w == w && t.h == h) return t.ok ? &t : nullptr;
-    if (!t.fbo) {
-        glGenFramebuffers(1, &t.fbo);
-        glGenTextures(1, &t.tex);
+    if (t.fbo[0] && t.w == w && t.h == h) return t.ok ? &t : nullptr;
+    if (!t.fbo[0]) {
+        glGenFramebuffers(2, t.fbo);
+        glGenTextures(2, t.tex);
         glGenRenderbuffers(1, &t.depth);
     }
     t.w = w;
     t.h = h;
-    glBindTexture(GL_TEXTURE_2D, t.tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // No mipmaps: the picture is small and shown about its own size. Repeating, so a material
-    // can show it turned round (a mirror: u scaled by -1).
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.drawn = false;
+    t.drawing = -1;
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    t.ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    t.ok = true;
+    for (int k = 0; k < 2; ++k) {
+        glBindTexture(GL_TEXTURE_2D, t.tex[k]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // No mipmaps: the picture is small and shown about its own size. Repeating, so a
+        // material can show it turned round (a mirror: u scaled by -1).
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo[k]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex[k], 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        t.ok = t.ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!t.ok) {
         log::error("the picture '{}' ({} x {}) cannot be drawn into on this driver; it stays blank", name, w, h);
         return nullptr;
     }
-    textures_->put(name, t.tex);
+    textures_->put(name, t.tex[t.shown]);
     return &t;
+}
+
+void GlBackend::showDrawnTargets() {
+    for (auto& [name, t] : targets_) {
+        if (t.drawing < 0) continue;
+        t.shown = t.drawing;
+        t.drawing = -1;
+        t.drawn = true;
+        textures_->put(name, t.tex[t.shown]);
+    }
 }
 
 const GlBackend::MeshBuffers& GlBackend::mesh(PrimitiveShape s, int segments) {
@@ -411,9 +426,10 @@ void GlBackend::drawFrame(const RenderFrame& f) {
     for (size_t i = 0; i < f.views.size(); ++i) {
         const CameraView& v = f.views[i];
         if (!v.target.empty()) {
-            const RenderTarget* t = renderTarget(v.target, v.viewport[2], v.viewport[3]);
+            RenderTarget* t = renderTarget(v.target, v.viewport[2], v.viewport[3]);
             if (!t) continue;
-            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+            t->drawing = t->drawInto();
+            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo[t->drawing]);
             std::copy(v.viewport, v.viewport + 4, viewRect_);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
@@ -424,6 +440,7 @@ void GlBackend::drawFrame(const RenderFrame& f) {
     }
     post_->finish();  // the 3D picture onto the window; the UI goes on top, sharp
     drawUi(f);
+    showDrawnTargets();
     checkErrors("frame");
 }
 

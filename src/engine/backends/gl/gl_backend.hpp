@@ -161,15 +161,24 @@ private:
     GLuint uiVao_ = 0;
     GLuint uiSampler_ = 0;
     std::map<std::pair<int, int>, MeshBuffers> meshes_;
-    // Pictures that cameras draw into (mirrors), by the name materials use.
+    // Pictures that cameras draw into (mirrors), by the name materials use. Each has two: the
+    // screen shows the one finished in an earlier frame while the camera draws the other, so
+    // a software rasteriser never has to finish a mirror in the middle of a frame before the
+    // screen can show it. The first picture after a (re)size is shown at once.
     struct RenderTarget {
-        GLuint fbo = 0, tex = 0, depth = 0;
+        GLuint fbo[2] = {0, 0}, tex[2] = {0, 0}, depth = 0;
         int w = 0, h = 0;
         bool ok = false;
+        int shown = 0;        // the picture materials show
+        bool drawn = false;   // since the last (re)size
+        int drawing = -1;     // the picture drawn this frame, shown from the next one
+        int drawInto() const { return drawn ? 1 - shown : shown; }
     };
     std::map<std::string, RenderTarget> targets_;
     // The target for a view drawn into `name`, made or resized to w x h; null when the driver refuses it.
-    const RenderTarget* renderTarget(const std::string& name, int w, int h);
+    RenderTarget* renderTarget(const std::string& name, int w, int h);
+    // After a frame: each picture drawn in it becomes the one shown.
+    void showDrawnTargets();
     std::unique_ptr<gl::TextureCache> textures_;
     std::unique_ptr<gl::TextAtlas> text_;
     std::vector<float> scratch_;  // instance or particle data of the frame
