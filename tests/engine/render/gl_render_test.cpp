@@ -495,6 +495,19 @@ TEST_F(GlRender, ABigFrameReachesASoftwareRasteriserInParts) {
 // The low quality level lights the shapes per corner: cheaper, and the picture reads the same.
 TEST_F(GlRender, TheLowQualityLevelDrawsTheSamePicture) {
     ASSERT_TRUE(w().loadSceneNow("render_probe")) << w().lastLoadError();
+    // A glowing block and a lit sign seen from its back, its front turned to the sun: the low
+    // level works their colour out per corner and must keep the glow and the right face.
+    auto addLit = [&](const char* name, const char* mesh, Vec3 at, Vec3 turn) {
+        GameObject* go = w().create(name);
+        go->transform.setPosition(at);
+        go->transform.setEulerAngles(turn);
+        auto* r = go->addComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->material().color = Color(0.3f, 0.3f, 0.3f);
+        return r;
+    };
+    addLit("Glow", "box", Vec3(-2.5f, -1.2f, -3), Vec3(0.f))->material().emission = Vec3(0.6f, 0.f, 0.f);
+    addLit("SignBack", "quad", Vec3(2.5f, -1.2f, -3), Vec3(0, 160, 0));
     struct Restore {
         int level = GraphicsQuality::level();
         ~Restore() { GraphicsQuality::setLevel(level); }
@@ -504,7 +517,8 @@ TEST_F(GlRender, TheLowQualityLevelDrawsTheSamePicture) {
     GraphicsQuality::setLevel(GraphicsQuality::kLowest);
     const Image low = shoot("quality_low");
     EXPECT_EQ(renderer->lastFrame().quality, GraphicsQuality::kLowest);
-    for (const char* o : {"GreenBlock", "Checker"}) EXPECT_TRUE(near(low.at(onScreen(o)), high.at(onScreen(o)), 8)) << o;
+    for (const char* o : {"GreenBlock", "Checker", "Glow", "SignBack"})
+        EXPECT_TRUE(near(low.at(onScreen(o)), high.at(onScreen(o)), 8)) << o;
     EXPECT_TRUE(near(low.at(onScreen("Glass")), {128, 0, 128}, 16)) << "see-through surfaces blend as before";
     const glm::ivec3 left = low.at(onScreen("LitBall", Vec3(-0.6f, 0.2f, -0.5f)));
     const glm::ivec3 right = low.at(onScreen("LitBall", Vec3(0.6f, -0.2f, -0.5f)));

@@ -156,7 +156,14 @@ uniform vec2 uUvScale;
 out vec2 vUv;
 #endif
 #ifdef DRAVIO_VERTEX_LIT
-#ifdef DRAVIO_LIT
+#ifdef DRAVIO_CORNER_COLOUR
+uniform vec4 uColor;
+uniform vec3 uEmission;
+out vec3 vColor;       // front face
+#ifdef DRAVIO_TWO_SIDED
+out vec3 vColorBack;   // back face
+#endif
+#elif defined(DRAVIO_LIT)
 out vec3 vLight;       // front face
 out vec3 vSpecular;
 #ifdef DRAVIO_TWO_SIDED
@@ -186,7 +193,19 @@ void main() {
     vDist = distance(w.xyz, uCamPos);
 #ifdef DRAVIO_LIT
     n = normalize(n);
+#ifdef DRAVIO_CORNER_COLOUR
+    // Without a texture the colour is the same at every pixel: the whole lit colour goes
+    // across the triangle, three values where the light and its highlight are six.
+    vec3 light, specular;
 #ifdef DRAVIO_TWO_SIDED
+    vec3 lightBack, specularBack;
+    shade2(w.xyz, n, iLamps, light, specular, lightBack, specularBack);
+    vColorBack = uColor.rgb * lightBack + specularBack + uEmission;
+#else
+    shade(w.xyz, n, iLamps, light, specular);
+#endif
+    vColor = uColor.rgb * light + specular + uEmission;
+#elif defined(DRAVIO_TWO_SIDED)
     shade2(w.xyz, n, iLamps, vLight, vSpecular, vLightBack, vSpecularBack);
 #else
     shade(w.xyz, n, iLamps, vLight, vSpecular);
@@ -208,7 +227,12 @@ in vec2 vUv;
 uniform sampler2D uTex;
 #endif
 #ifdef DRAVIO_VERTEX_LIT
-#ifdef DRAVIO_LIT
+#ifdef DRAVIO_CORNER_COLOUR
+in vec3 vColor;
+#ifdef DRAVIO_TWO_SIDED
+in vec3 vColorBack;
+#endif
+#elif defined(DRAVIO_LIT)
 in vec3 vLight;
 in vec3 vSpecular;
 #ifdef DRAVIO_TWO_SIDED
@@ -239,7 +263,13 @@ void main() {
     if (base.a < 0.003) discard;
 #endif
     vec3 c = base.rgb;
-#ifdef DRAVIO_LIT
+#ifdef DRAVIO_CORNER_COLOUR
+#ifdef DRAVIO_TWO_SIDED
+    c = gl_FrontFacing ? vColor : vColorBack;
+#else
+    c = vColor;
+#endif
+#elif defined(DRAVIO_LIT)
 #ifdef DRAVIO_VERTEX_LIT
 #ifdef DRAVIO_TWO_SIDED
     bool back = !gl_FrontFacing;
@@ -257,7 +287,9 @@ void main() {
     c = base.rgb * light + specular;
 #endif
 #endif
+#ifndef DRAVIO_CORNER_COLOUR
     c += uEmission;
+#endif
 #ifdef DRAVIO_VERTEX_LIT
     c = applyFog(c, vDist);
 #else
@@ -278,6 +310,7 @@ std::string meshProgramSource(bool vertexShader, const MeshVariant& v) {
     if (v.lit) src += "#define DRAVIO_LIT 1\n";
     if (v.textured) src += "#define DRAVIO_TEXTURED 1\n";
     if (v.twoSided) src += "#define DRAVIO_TWO_SIDED 1\n";
+    if (v.vertexLit && v.lit && !v.textured) src += "#define DRAVIO_CORNER_COLOUR 1\n";
     if (vertexShader) {
         if (v.vertexLit) src += std::string(DRAVIO_FOG_GLSL) + kLightGlsl;
         src += kMeshVsBody;
