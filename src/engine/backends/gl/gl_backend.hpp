@@ -54,7 +54,7 @@ public:
     // far goes to its rasteriser threads: it transforms and bins them on the drawing thread,
     // and its workers would otherwise only start filling pixels when the frame is finished. A
     // batch with more goes in parts of whole instances.
-    static constexpr size_t kHandOverCorners = 8000;
+    static constexpr size_t kHandOverCorners = 16000;
     bool writeScreenshot(const std::string& path) override;
     std::function<bool()> captureScreenshot(const std::string& path) override;
     void present() override;
