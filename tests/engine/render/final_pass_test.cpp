@@ -322,14 +322,7 @@ TEST_F(FinalPassPicture, AScaledPictureFillsTheWholeWindowUnderASharpHud) {
     Camera* eye = addEye(Color(0, 0.5f, 0));
     addBlock("Red", Vec3(0, 0, 10), Vec3(2.f), Color(1, 0, 0));
     // The mirror picture: a camera seeing nothing but its blue clear colour, shown on a block.
-    GameObject* back = w().create("Rear");
-    back->transform.setPosition(Vec3(0, 50, 0));
-    auto* rear = back->addComponent<Camera>();
-    rear->targetTexture = "rt/test_mirror";
-    rear->targetWidth = 32;
-    rear->targetHeight = 32;
-    rear->farClip = 0.5f;
-    rear->clearColor = Color(0, 0, 1);
+    dravio::testing::addClearPictureCamera(w(), "rt/test_mirror", 32, Color(0, 0, 1));
     addBlock("Mirror", Vec3(-4, 0, 10), Vec3(2.f), Color(1, 1, 1))->material().texture = "rt/test_mirror";
     // An inset camera in the top right quarter, seeing only its grey clear colour.
     GameObject* inset = w().create("Inset");

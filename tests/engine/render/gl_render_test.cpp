@@ -363,13 +363,7 @@ TEST_F(GlRender, SolidInstancesAreDrawnNearToFar) {
 // frame after it is drawn, and on the lowest level, drawn every few frames, the last one stays.
 TEST_F(GlRender, AMirrorShowsItsLastFinishedPicture) {
     addEye();
-    GameObject* back = w().create("Rear");
-    back->transform.setPosition(Vec3(0, 50, 0));
-    auto* rear = back->addComponent<Camera>();
-    rear->targetTexture = "rt/test_mirror";
-    rear->targetWidth = 16;
-    rear->targetHeight = 16;
-    rear->farClip = 0.5f;  // sees nothing but its clear colour
+    Camera* rear = dravio::testing::addClearPictureCamera(w(), "rt/test_mirror", 16, Color(0, 0, 0));
     rear->lowQualityEvery = 3;
     GameObject* glass = w().create("Glass");
     glass->transform.setPosition(Vec3(0, 0, 10));

@@ -13,6 +13,8 @@
 
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 
 namespace dravio::testing {
@@ -62,6 +64,20 @@ inline Picture shootPicture(Engine& engine, RenderSystem& renderer, const std::s
     p.px.assign(data, data + static_cast<size_t>(p.w) * p.h * 4);
     stbi_image_free(data);
     return p;
+}
+
+// A camera that draws into the picture `texture` (side x side pixels) and sees nothing but its
+// clear colour: it stands far above everything, its far plane just in front of it.
+inline Camera* addClearPictureCamera(World& world, const std::string& texture, int side, Color clear) {
+    GameObject* back = world.create("Rear");
+    back->transform.setPosition(Vec3(0, 50, 0));
+    auto* cam = back->addComponent<Camera>();
+    cam->targetTexture = texture;
+    cam->targetWidth = side;
+    cam->targetHeight = side;
+    cam->farClip = 0.5f;
+    cam->clearColor = clear;
+    return cam;
 }
 
 }  // namespace dravio::testing
