@@ -204,7 +204,8 @@ struct Entry {
     LoftShape shape;
     MeshData mesh;
     Bounds bounds;
-    int coarse = -1;  // its thinned-out loft, once asked for
+    int coarse = -1;  // its thinned-out lofts, once asked for
+    int halved = -1;
 };
 // A deque keeps every entry where it is while more are added: meshes are handed out by reference.
 std::deque<Entry>& entries() {
@@ -249,22 +250,39 @@ const LoftShape& LoftLibrary::shape(int id) {
     return id >= 0 && static_cast<size_t>(id) < e.size() ? e[static_cast<size_t>(id)].shape : empty;
 }
 
-int LoftLibrary::coarse(int id) {
+namespace {
+
+// The loft of `id` keeping every `step`-th section, the ends and the sharp ones; made once and
+// kept in `made` (a deque: entries stay where they are while the thin copy is added).
+int thinnedLoft(int id, size_t step, int Entry::*made) {
     auto& e = entries();
     if (id < 0 || static_cast<size_t>(id) >= e.size()) return id;
-    if (e[static_cast<size_t>(id)].coarse >= 0) return e[static_cast<size_t>(id)].coarse;
+    if (e[static_cast<size_t>(id)].*made >= 0) return e[static_cast<size_t>(id)].*made;
     const std::vector<LoftSection>& all = e[static_cast<size_t>(id)].shape.sections;
-    const size_t step = all.size() >= 9 ? 4 : all.size() >= 5 ? 2 : 1;
-    int made = id;
+    int thinId = id;
     if (step > 1) {
         LoftShape thin;
         for (size_t i = 0; i < all.size(); ++i)
             if (i % step == 0 || i + 1 == all.size() || all[i].sharp) thin.sections.push_back(all[i]);
-        made = add(thin);  // a deque: the entry referred to above stays where it is
+        thinId = LoftLibrary::add(thin);
     }
-    e[static_cast<size_t>(id)].coarse = made;
-    return made;
+    e[static_cast<size_t>(id)].*made = thinId;
+    return thinId;
 }
+
+size_t sectionCount(int id) {
+    const auto& e = entries();
+    return id >= 0 && static_cast<size_t>(id) < e.size() ? e[static_cast<size_t>(id)].shape.sections.size() : 0;
+}
+
+}  // namespace
+
+int LoftLibrary::coarse(int id) {
+    const size_t n = sectionCount(id);
+    return thinnedLoft(id, n >= 9 ? 4 : n >= 5 ? 2 : 1, &Entry::coarse);
+}
+
+int LoftLibrary::halved(int id) { return thinnedLoft(id, sectionCount(id) >= 5 ? 2 : 1, &Entry::halved); }
 
 int LoftLibrary::count() { return static_cast<int>(entries().size()); }
 

@@ -52,6 +52,9 @@ public:
     // one kept), for a model seen from so far that it spans a few pixels; `id` itself when it
     // has too few sections to thin out or is unknown.
     static int coarse(int id);
+    // The same with every second section, for a model that spans a few dozen pixels: its
+    // sections would lie about a pixel apart on screen. `id` itself for fewer than five sections.
+    static int halved(int id);
     static int count();
 };
 

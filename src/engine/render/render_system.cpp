@@ -268,8 +268,11 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
                       d.shape == PrimitiveShape::Sphere || d.shape == PrimitiveShape::Dome)) {
             const Vec3 extent = d.bounds().max - d.bounds().min;
             const float dist2 = boxDistance2(d.bounds(), view.position);
-            if (glm::dot(extent, extent) * pixelsPerUnit * pixelsPerUnit < kCoarsePixels * kCoarsePixels * dist2)
+            const float span2 = glm::dot(extent, extent) * pixelsPerUnit * pixelsPerUnit;  // pixels² × dist2
+            if (span2 < kCoarsePixels * kCoarsePixels * dist2)
                 segments = coarseSegments(d.shape, d.segments);
+            else if (d.shape == PrimitiveShape::Loft && span2 < kHalvedPixels * kHalvedPixels * dist2)
+                segments = LoftLibrary::halved(d.segments);
         }
         const MeshInstance inst{d.model(), d.renderer->mainTextureOffset, lampsFor(d.bounds())};
         for (const Material& m : d.renderer->materials) {

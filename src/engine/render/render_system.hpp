@@ -32,6 +32,9 @@ public:
     // nearest point) are drawn there with half the segments, a loft with a quarter of its
     // sections: too small for the difference to show.
     static constexpr float kCoarsePixels = 16.f;
+    // A loft spanning fewer pixels than this (but not fewer than kCoarsePixels) is drawn with
+    // every second section: a car's sections then lie a pixel or two apart on screen.
+    static constexpr float kHalvedPixels = 64.f;
 
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
     ~RenderSystem() override;

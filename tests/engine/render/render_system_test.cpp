@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_loader.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/loft_mesh.hpp"
 #include "engine/render/render_settings.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "render_fixture.hpp"
@@ -155,6 +156,25 @@ TEST_F(RenderTest, FarRoundShapesAreDrawnWithFewerSegments) {
     std::vector<std::pair<int, size_t>> batches;  // segments, instances
     for (const MeshBatch& b : renderer->lastFrame().views.at(0).opaque) batches.emplace_back(b.segments, b.instances.size());
     EXPECT_EQ(batches, (std::vector<std::pair<int, size_t>>{{24, 2}, {12, 2}}));
+}
+
+// A lofted model keeps all its sections near, every second one a few dozen pixels across and
+// about a quarter of them further off.
+TEST_F(RenderTest, FarLoftsAreDrawnWithFewerSections) {
+    addCamera(Vec3(0.f), 1000.f);
+    LoftShape body;
+    for (int i = 0; i <= 12; ++i) {
+        const float r = 1.f + 0.01f * static_cast<float>(i);  // a shape no other test has made
+        body.sections.push_back({static_cast<float>(i) / 3.f, {{r, -0.7f}, {r, 0.7f}, {-r, 0.7f}, {-r, -0.7f}}, false});
+    }
+    const int id = LoftLibrary::add(body);
+    // Its box is about 5 across: 64 pixels some 40 units away, 16 some 170.
+    for (float z : {10.f, 80.f, 400.f}) addShape("Body", Vec3(0, 0, z), "loft")->loftId = id;
+    engine->frame();
+    std::vector<int> lofts;
+    for (const MeshBatch& b : renderer->lastFrame().views.at(0).opaque) lofts.push_back(b.segments);
+    EXPECT_EQ(lofts, (std::vector<int>{id, LoftLibrary::halved(id), LoftLibrary::coarse(id)}));
+    EXPECT_EQ(LoftLibrary::shape(LoftLibrary::halved(id)).sections.size(), 7u);
 }
 
 TEST_F(RenderTest, SeeThroughThingsAreDrawnFarToNearAndNeighboursMerge) {
