@@ -323,7 +323,6 @@ void HUDManager::onStart() {
 
     for (const ObjRef& p : {panelDailyContinue, panelGameOver, optionsPanel, panelButtons, panelHUDLeft, panelHUDRight})
         show(p, false);
-    showHelpPanelsForScheme();
 }
 
 // ------------------------------------------------------------------ scoring
@@ -449,6 +448,9 @@ Routine HUDManager::CountDown() {
     co_await WaitSeconds(0.7);
     if ((label = componentOf<Label>(countdown))) label->setEnabled(false);
     show(countdown, false);
+    // The first-run help comes once the count is off the screen: on a phone held upright there
+    // is no room for both in the middle, and it is once the car goes that the pedals matter.
+    showHelpPanelsForScheme();
 }
 
 Routine HUDManager::CountDownAfterPause(bool fadeInMusic) {

@@ -502,10 +502,16 @@ INSTANTIATE_TEST_SUITE_P(Players, BrakeReminder,
                                            ReminderCase{1, 3, "MANUAL", nullptr}, ReminderCase{0, 0, "MANUAL", nullptr},
                                            ReminderCase{2, 0, "MANUAL", nullptr}, ReminderCase{5, 0, "MANUAL", nullptr}));
 
-TEST_F(HudTest, HelpPanelsShowOnTheFirstRunsWithASchemeOnly) {
+// The help comes once the count-in is off the screen, on the first runs with a scheme.
+TEST_F(HudTest, HelpPanelsShowAfterTheCountInOnTheFirstRunsWithASchemeOnly) {
+    const char* panels[] = {"panel_help_brake", "panel_help_gas", "panel_help_auto_acc"};
     std::vector<bool> shown;
     for (int run = 0; run < 3; ++run) {
         start();
+        untilRunning();
+        for (const char* p : panels) EXPECT_FALSE(active(p)) << p << " during the count-in, run " << run;
+        realSeconds(1.0);
+        ASSERT_FALSE(active("Countdown"));
         shown.push_back(active("panel_help_brake") && active("panel_help_gas") && !active("panel_help_auto_acc"));
         ads.reset();
         engine.reset();
@@ -513,6 +519,9 @@ TEST_F(HudTest, HelpPanelsShowOnTheFirstRunsWithASchemeOnly) {
     EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
     SaveGameManager::saveAccelerationMode("AUTO");
     start();
+    untilRunning();
+    realSeconds(1.0);
+    EXPECT_FALSE(active("Countdown"));
     EXPECT_TRUE(active("panel_help_auto_acc")) << "a scheme of its own";
     EXPECT_FALSE(active("panel_help_gas"));
     hud->autoAccHelperPressed();
