@@ -13,6 +13,9 @@ import os
 import sys
 
 ASSETS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ASSETS, "common"))
+sys.dont_write_bytecode = True
+from text_fit import fit_texts  # noqa: E402
 OUT = sys.argv[1] if len(sys.argv) > 1 else ASSETS
 
 MENU_DIFF = 1152
@@ -424,7 +427,7 @@ def main():
     path = os.path.join(OUT, "prefabs", "hud.json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write(dump(hud()) + "\n")
+        f.write(dump(fit_texts(hud())) + "\n")
     print("wrote", os.path.relpath(path, OUT))
 
 

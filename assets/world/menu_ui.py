@@ -7,6 +7,12 @@ The interface is laid out on the UI toolkit's screen of 768 units high (1365 wid
 blocks that need the width are scaled down to fit narrower screens (UiFit), the corners are
 anchored, so 16:9, 21:9, 4:3 and a phone held upright all read well."""
 
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "common"))
+from text_fit import fit_texts  # noqa: E402
+
 # ---------------------------------------------------------------- look
 
 INK = [0.05, 0.06, 0.09, 0.86]        # cards
@@ -344,9 +350,10 @@ def congrats_dialog():
 
 
 def menu_objects(open_on_cars=False):
-    ui = obj("MenuUi", (0, 0), [{"type": "UiRoot"}],
-             top_bar() + [main_screen(), cars_dialog(), levels_dialog(), free_coins_dialog(), options_dialog(),
-                          cross_main_dialog(), agreement_panel(), exit_dialog(), no_video_dialog(), congrats_dialog()])
+    ui = fit_texts(obj("MenuUi", (0, 0), [{"type": "UiRoot"}],
+                       top_bar() + [main_screen(), cars_dialog(), levels_dialog(), free_coins_dialog(),
+                                    options_dialog(), cross_main_dialog(), agreement_panel(), exit_dialog(),
+                                    no_video_dialog(), congrats_dialog()]))
     manager = {"name": "MManager", "components": [{
         "type": "MManager",
         "totalCoinsLabelMenu": "totalCoins",

@@ -45,6 +45,7 @@ void Label::fields(FieldVisitor& v) {
     v("shadow", shadow).about("a dark copy below and right of the text");
     v("effectColor", effectColor).unit("colour").about("colour of the outline or the shadow");
     v("effectDistance", effectDistance).unit("UI units").range(0, 1000).about("outline width or shadow offset");
+    v("maxWidth", maxWidth).unit("UI units").range(0, 100000).about("widest the text may be; a wider one is drawn smaller (0: no limit)");
 }
 
 void Label::onEnable() {
@@ -74,20 +75,32 @@ void Label::setKey(std::string k) {
     refresh();
 }
 
+void Label::measure() const {
+    const std::string& t = text();
+    if (t == measuredText_ && fontSize == measuredFont_ && bold == measuredBold_) return;
+    int lines = 1;
+    const float w = ui_text::blockWidth(t, fontSize, bold, &lines);
+    measured_ = {w, static_cast<float>(lines)};
+    measuredText_ = t;
+    measuredFont_ = fontSize;
+    measuredBold_ = bold;
+}
+
+float Label::drawnFontSize() const {
+    if (maxWidth <= 0.f) return fontSize;
+    measure();
+    // Text width grows in step with the glyph height, so one scale brings it inside.
+    return measured_.x > maxWidth ? fontSize * maxWidth / measured_.x : fontSize;
+}
+
 Vec2 Label::layoutSize() const {
     Vec2 s = size();
     if (s.x > 0.f && s.y > 0.f) return s;
-    const std::string& t = text();
-    if (t != measuredText_ || fontSize != measuredFont_ || bold != measuredBold_) {
-        int lines = 1;
-        const float w = ui_text::blockWidth(t, fontSize, bold, &lines);
-        measured_ = {w, static_cast<float>(lines)};
-        measuredText_ = t;
-        measuredFont_ = fontSize;
-        measuredBold_ = bold;
-    }
-    if (s.x <= 0.f) s.x = measured_.x;
-    if (s.y <= 0.f) s.y = ui_text::lineHeight(fontSize) * measured_.y;
+    measure();
+    const float font = drawnFontSize();
+    const float shrink = fontSize > 0.f ? font / fontSize : 1.f;
+    if (s.x <= 0.f) s.x = measured_.x * shrink;
+    if (s.y <= 0.f) s.y = ui_text::lineHeight(font) * measured_.y;
     return s;
 }
 
@@ -99,7 +112,7 @@ void Label::draw(UiDrawList& out) const {
     if (c.w <= 0.f) return;
     const ScreenBox b = screenBox();
     const float pxPerUnit = placement().pixelScale().y;
-    const float fontPx = fontSize * pxPerUnit;
+    const float fontPx = drawnFontSize() * pxPerUnit;
     if (fontPx < 1.f) return;
 
     UiDrawCmd cmd;

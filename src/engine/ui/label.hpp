@@ -30,6 +30,9 @@ public:
     bool shadow = false;                   // a dark copy below and right of the text
     Vec4 effectColor{0.f, 0.f, 0.f, 0.75f};  // colour of the outline or the shadow
     float effectDistance = 2.f;            // outline width or shadow offset, UI units
+    // The widest the text may be, UI units: a text that would be wider (a long translation on
+    // a button) is drawn smaller until it fits. 0: no limit.
+    float maxWidth = 0.f;
 
     void fields(FieldVisitor& v) override;
     void onEnable() override;
@@ -43,10 +46,13 @@ public:
 
     // A width or height of 0 takes the size of the text.
     Vec2 layoutSize() const override;
+    // The glyph height the text is drawn at: fontSize, or less where maxWidth asks for it.
+    float drawnFontSize() const;
     void draw(UiDrawList& out) const override;
 
 private:
     void refresh() const;
+    void measure() const;
     mutable std::string text_;
     std::string key_;
     mutable uint64_t langVersion_ = 0;  // table version the text was looked up at

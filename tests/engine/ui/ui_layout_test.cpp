@@ -181,6 +181,25 @@ TEST_F(UiDrawing, RoundSpritesTakeTouchesOnTheirDiscOnly) {
     EXPECT_EQ(ui::objectUnder({384 + 45, 384 + 45}), nullptr);  // the square's corner
 }
 
+// A text wider than its label's widest is drawn smaller to fit; one that fits keeps its size.
+TEST_F(UiDrawing, ALabelsWidestShrinksOnlyATextThatWouldRunOver) {
+    Input::setScreen(1536, 1536, 0.f);  // two pixels per UI unit
+    auto* label = w().create("caption", root)->addComponent<Label>();
+    label->fontSize = 30;
+    label->setText("MENU");
+    const float natural = label->layoutSize().x;
+    label->maxWidth = natural * 2.f;
+    ui->afterRoutines();
+    EXPECT_FLOAT_EQ(ui->drawList().cmds.back().fontPx, 60.f) << "a text that fits keeps its size";
+    label->maxWidth = natural * 0.5f;
+    ui->afterRoutines();
+    const UiDrawCmd& text = ui->drawList().cmds.back();
+    EXPECT_NEAR(text.fontPx, 30.f, 0.5f) << "half as wide, half as high";
+    EXPECT_NEAR(label->layoutSize().x, natural * 0.5f, 0.5f);
+    EXPECT_NEAR(label->layoutSize().y, 1.2f * 15.f, 0.1f);
+    EXPECT_NEAR(text.size.x, natural, 1.f) << "the box drawn is the shrunk one, in pixels";
+}
+
 TEST_F(UiDrawing, LabelsBecomeTextRunsWithTheirOutlineUnderneath) {
     Input::setScreen(1536, 1536, 0.f);  // two pixels per UI unit
     GameObject* go = w().create("score", root);
