@@ -13,7 +13,6 @@
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/backends/openal/openal_backend.hpp"
 #include "engine/core/engine.hpp"
 #include "game/audio/synth/sound_bank.hpp"
@@ -133,7 +132,6 @@ void BM_AudioFrame(benchmark::State& state) {
     o.audio = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
     Engine& engine = *owned;
-    AudioSystem* audio = engine.system<AudioSystem>();
     std::vector<AudioSource*> sources;
     for (int i = 0; i < 17; ++i) {
         auto* s = engine.world().create("source" + std::to_string(i))->addComponent<AudioSource>();

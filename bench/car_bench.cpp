@@ -11,7 +11,6 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/headless_backend.hpp"
-#include "engine/render/render_system.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
@@ -29,7 +28,6 @@ void BM_RunSceneFrame(benchmark::State& state) {
     o.render = std::make_unique<HeadlessBackend>(1280, 720);
     const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
     Engine& engine = *owned;
-    RenderSystem& render = *engine.system<RenderSystem>();
 
     Globals::selectedCar = static_cast<int>(state.range(0));
     GameStateManager::carSpeed = 158.f;
