@@ -204,7 +204,8 @@ struct Entry {
     LoftShape shape;
     MeshData mesh;
     Bounds bounds;
-    int coarse = -1;  // its thinned-out lofts, once asked for
+    // Its thinned-out copies (a quarter and a half of the sections), once asked for.
+    int coarse = -1;
     int halved = -1;
 };
 // A deque keeps every entry where it is while more are added: meshes are handed out by reference.

@@ -268,7 +268,8 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
                       d.shape == PrimitiveShape::Sphere || d.shape == PrimitiveShape::Dome)) {
             const Vec3 extent = d.bounds().max - d.bounds().min;
             const float dist2 = boxDistance2(d.bounds(), view.position);
-            const float span2 = glm::dot(extent, extent) * pixelsPerUnit * pixelsPerUnit;  // pixels² × dist2
+            // The box's span on screen, squared and times dist2: compared without a division.
+            const float span2 = glm::dot(extent, extent) * pixelsPerUnit * pixelsPerUnit;
             if (span2 < kCoarsePixels * kCoarsePixels * dist2)
                 segments = coarseSegments(d.shape, d.segments);
             else if (d.shape == PrimitiveShape::Loft && span2 < kHalvedPixels * kHalvedPixels * dist2)
