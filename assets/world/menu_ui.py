@@ -101,11 +101,13 @@ def block(name, children, anchor=None, pos=(0, 0), fit=None, depth=0, portrait_f
     return panel(name, children, depth, anchor=anchor, pos=pos, fit=fit, alpha=1, active=None, portrait_fit=portrait_fit)
 
 
-def portrait(o, pos, anchor=None, scale=1.0):
-    """Gives a widget its placement on a screen taller than wide."""
+def portrait(o, pos, anchor=None, scale=1.0, max_width=None):
+    """Gives a widget its placement on a screen taller than wide (and a label its widest there)."""
     c = {"type": "UiPortrait", "portraitPosition": [pos[0], pos[1], 0], "portraitScale": scale}
     if anchor:
         c["portraitAnchor"] = anchor
+    if max_width:
+        c["portraitMaxWidth"] = max_width
     o.setdefault("components", []).append(c)
     return o
 
@@ -191,6 +193,18 @@ def car_card(i):
     return portrait(o, ((i - 1) * 240, 100) if i < 3 else ((i - 3.5) * 240, -100))
 
 
+# Upright, a full-screen dialog's title stands at 0.8 of its size right of the back button, its
+# middle 30 units right of the screen's. A 9:16 phone is 432 units wide, so the title may be
+# (30 + 216 - 102 - 12) * 2 = 264 units wide on screen there: the back button ends 102 units in
+# from the left edge, and 12 stay free beside it. Wide screens leave it its full size.
+HEADER_UPRIGHT_SCALE = 0.8
+HEADER_UPRIGHT_WIDEST = 264 / HEADER_UPRIGHT_SCALE
+
+
+def dialog_title(name, key):
+    return portrait(obj(name, (0, 0), [text(key, size=42, outline=True)]), (0, 0), max_width=HEADER_UPRIGHT_WIDEST)
+
+
 def cars_dialog():
     info = block("car_info", [
         obj("car_info_back", (0, 0), [sprite(340, 200, INK, radius=24)]),
@@ -200,10 +214,8 @@ def cars_dialog():
         obj("car_info_status", (0, -68), [text(literal="", size=27)]),
     ], anchor="right", pos=(-215, 95))
     portrait(info, (0, -275), "top", 0.85)
-    header = block("cars_header", [
-        obj("cars_title", (0, 0), [text("label_select_car", size=42, outline=True)]),
-    ], anchor="top", pos=(0, -132))
-    portrait(header, (30, -140), "top", 0.8)
+    header = block("cars_header", [dialog_title("cars_title", "label_select_car")], anchor="top", pos=(0, -132))
+    portrait(header, (30, -140), "top", HEADER_UPRIGHT_SCALE)
     back = block("cars_back", [close_button("carsBackButton", (0, 0), "carClosePressed", glyph="\u2039")],
                  anchor="topleft", pos=(70, -140))
     strip = block("cars_strip", [car_card(i) for i in range(5)], anchor="bottom", pos=(0, 128), fit=(1220, 190),
@@ -219,9 +231,9 @@ def levels_dialog():
                        obj("level%d_band" % n, (0, -152), [sprite(528, 56, [0, 0, 0, 0.0], radius=0, depth=2)]),
                        obj("level%d_name" % n, (0, -150), [text(key, size=36, depth=3)]),
                    ]), (0, 170 if n == 1 else -230))
-    header = block("levels_header", [obj("levels_title", (0, 0), [text("label_select_location", size=42, outline=True)])],
-                   anchor="top", pos=(0, -132))
-    portrait(header, (30, -140), "top", 0.8)
+    header = block("levels_header", [dialog_title("levels_title", "label_select_location")], anchor="top",
+                   pos=(0, -132))
+    portrait(header, (30, -140), "top", HEADER_UPRIGHT_SCALE)
     back = block("levels_back", [close_button("levelsBackButton", (0, 0), "levelClosePressed", glyph="\u2039")],
                  anchor="topleft", pos=(70, -140))
     cards = block("levels_cards", [loc(1, "label_suburb", "ui/location_suburb", -300),

@@ -5,6 +5,7 @@
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/ui_fit.hpp"
 #include "engine/ui/ui_portrait.hpp"
@@ -60,6 +61,28 @@ TEST(Portrait, TakesItsPlacementOnlyOnAnUprightScreen) {
     EXPECT_EQ(go->transform.localPosition(), Vec3(150, -60, 0));
     EXPECT_EQ(go->transform.localScale(), Vec3(1.f));
     EXPECT_EQ(panel->anchor, UiAnchor::TopLeft);
+    Input::reset();
+}
+
+// Upright, a title may get a narrower widest than the wide screen gives it; back on a wide
+// screen it has its own again.
+TEST(Portrait, GivesALabelItsUprightWidest) {
+    EngineOptions o;
+    o.input = o.ui = true;
+    auto engine = bootEngine(std::move(o));
+    GameObject* go = engine->world().create("title");
+    auto* label = go->addComponent<Label>();
+    label->maxWidth = 900.f;
+    go->addComponent<UiPortrait>()->portraitMaxWidth = 300.f;
+    Input::setScreen(1280, 720, 0);
+    engine->frame();
+    EXPECT_EQ(label->maxWidth, 900.f);
+    Input::setScreen(540, 960, 0);
+    engine->frame();
+    EXPECT_EQ(label->maxWidth, 300.f);
+    Input::setScreen(1280, 720, 0);
+    engine->frame();
+    EXPECT_EQ(label->maxWidth, 900.f);
     Input::reset();
 }
 

@@ -8,6 +8,8 @@
 #include "engine/ui/localization.hpp"
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/ui/widget.hpp"
+#include "game/menu/m_manager.hpp"
 #include "../hud/hud_fixture.hpp"
 #include "../menu/menu_fixture.hpp"
 
@@ -81,6 +83,35 @@ TEST_P(MenuTexts, EveryTextStaysOnItsBackInEveryLanguage) {
     EXPECT_EQ(textsOverTheirBacks(engine->world()), "");
 }
 INSTANTIATE_TEST_SUITE_P(Scenes, MenuTexts, ::testing::Values("menu", "carselect_new"));
+
+struct Rect {
+    float x0, y0, x1, y1;
+    bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "(" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", " << r.y1 << ")";
+}
+
+// On a phone held upright the car panel's title (the location panel's is made the same way)
+// stands between the back button and the screen's right edge, whole, in every language.
+TEST_F(MenuTest, UprightTheDialogTitlesStayClearOfTheBackButtonAndOnTheScreen) {
+    open();
+    Input::setScreen(720, 1280, 0.f);
+    menu()->playPressed();  // the car panel
+    seconds(1.0);
+    auto rectOf = [&](const char* name) {
+        const Vec4 r = find(name)->getComponent<Widget>()->screenRect();
+        return Rect{r.x, r.y, r.z, r.w};
+    };
+    for (const std::string& language : Localization::languages()) {
+        Localization::setLanguage(language);
+        frames(1);
+        const Rect title = rectOf("cars_title"), back = rectOf("carsBackButton");
+        EXPECT_FALSE(title.overlaps(back)) << language << ": title " << title << ", back button " << back;
+        EXPECT_TRUE(title.x0 >= 0.f && title.x1 <= 720.f) << language << ": title " << title;
+    }
+    Input::reset();
+}
 
 }  // namespace
 }  // namespace dravio::test
