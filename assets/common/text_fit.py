@@ -1,9 +1,15 @@
-"""Texts that keep to their backs: a worded label standing on a button, card or plate gets the
-back's width less a margin as its widest (Label.maxWidth), so that a longer translation is drawn
-smaller instead of running over the edge. Used by the generators of the HUD and the menu."""
+"""Texts that keep to their backs: a label standing on a button, card or plate gets the back's
+width less a margin as its widest (Label.maxWidth), so that a longer translation, or a text the
+game writes itself, is drawn smaller instead of running over the edge. Used by the generators of
+the HUD and the menu."""
 
-# UI units a text keeps free of the edge of the back it stands on.
+# UI units a text keeps free of the edge of the back it stands on; a tenth of a narrower back
+# (the "$" on a coin, the cross on a close button).
 SIDE_ROOM = 12
+
+
+def side_room(back_width):
+    return min(SIDE_ROOM, back_width / 10)
 
 
 def component(o, kind):
@@ -26,13 +32,13 @@ def back_of(parent, kids, i):
 
 
 def fit_texts(o):
-    """Sets maxWidth on every worded text of the tree `o` that stands on a back; returns `o`."""
+    """Sets maxWidth on every text of the tree `o` that stands on a back; returns `o`."""
     kids = o.get("children", [])
     for i, k in enumerate(kids):
         text = component(k, "Label")
-        if text and text.get("key"):
+        if text:
             back, x = back_of(o, kids, i)
             if back:
-                text.setdefault("maxWidth", back["width"] - 2 * (SIDE_ROOM + abs(k.get("position", [0])[0] - x)))
+                text.setdefault("maxWidth", back["width"] - 2 * (side_room(back["width"]) + abs(k.get("position", [0])[0] - x)))
         fit_texts(k)
     return o

@@ -1,7 +1,8 @@
-// Every worded text of the run's screen and the menus that stands on a back (the button, card or
+// Every text of the run's screen and the menus that stands on a back (the button, card or
 // plate drawn under it) stays inside that back in each of the game's languages.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "engine/ui/label.hpp"
@@ -39,18 +40,20 @@ const Sprite* backOf(const GameObject& textObject) {
     return best;
 }
 
-// The texts that run over their backs, language by language; empty when all fit.
-std::string textsOverTheirBacks(const World& world) {
+// The texts that run over their backs, language by language; empty when all fit. `settle` runs
+// after each switch of language, so that texts the game writes itself follow it.
+std::string textsOverTheirBacks(const World& world, const std::function<void()>& settle) {
     std::vector<std::pair<const Label*, const Sprite*>> onBacks;
     for (const auto& go : world.objects()) {
         const Label* l = go->getComponent<Label>();
-        if (!l || l->key().empty()) continue;
+        if (!l || (l->key().empty() && l->text().empty())) continue;
         if (const Sprite* back = backOf(*go)) onBacks.emplace_back(l, back);
     }
     if (onBacks.size() < 5) return "only " + std::to_string(onBacks.size()) + " texts on backs were found";
     std::ostringstream over;
     for (const std::string& language : Localization::languages()) {
         Localization::setLanguage(language);
+        settle();
         for (const auto& [label, back] : onBacks) {
             const std::string& text = label->text();
             const float w = ui_text::blockWidth(text, label->drawnFontSize(), label->bold) *
@@ -72,7 +75,7 @@ std::string textsOverTheirBacks(const World& world) {
 TEST_F(HudTest, EveryTextStaysOnItsBackInEveryLanguage) {
     start();
     ASSERT_TRUE(ui_text::fontAvailable()) << "no font to measure with";
-    EXPECT_EQ(textsOverTheirBacks(engine->world()), "");
+    EXPECT_EQ(textsOverTheirBacks(engine->world(), [&] { engine->frame(); }), "");
 }
 
 class MenuTexts : public MenuTest, public ::testing::WithParamInterface<const char*> {};
@@ -80,7 +83,7 @@ class MenuTexts : public MenuTest, public ::testing::WithParamInterface<const ch
 TEST_P(MenuTexts, EveryTextStaysOnItsBackInEveryLanguage) {
     open(GetParam());
     ASSERT_TRUE(ui_text::fontAvailable()) << "no font to measure with";
-    EXPECT_EQ(textsOverTheirBacks(engine->world()), "");
+    EXPECT_EQ(textsOverTheirBacks(engine->world(), [&] { frames(1); }), "");
 }
 INSTANTIATE_TEST_SUITE_P(Scenes, MenuTexts, ::testing::Values("menu", "carselect_new"));
 
