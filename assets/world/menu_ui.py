@@ -330,8 +330,7 @@ def agreement_panel():
     box = block("agree_box", [
         card("agree_card", 820, 480),
         obj("agree_title", (0, 180), [text("label_welcome", size=40, outline=True)]),
-        obj("agree_text", (0, 86), [text("label_agreement_text", size=25, color=SOFT, bold=False)]),
-        obj("agree_text_2", (0, 54), [text("label_agreement_text_2", size=25, color=SOFT, bold=False)]),
+        obj("agree_text", (0, 70), [text("label_agreement_text", size=25, color=SOFT, bold=False)]),
         button("termsButton", (-170, -50), 300, 62, SLATE, "termsOfServicePressed", key="label_terms", size=23),
         button("privacyButton", (170, -50), 300, 62, SLATE, "privacyPolicyPressed", key="label_privacy", size=23),
         button("agreeButton", (0, -160), 420, 86, ORANGE, "AgreeStartPressed", key="label_agree_start", size=32),
