@@ -1,8 +1,8 @@
 #pragma once
 // UiPortrait — a second placement of a widget for screens taller than wide (a phone held
-// upright): another position, anchor and scale, and for a label another widest. The widget takes them while the screen is in
-// portrait and goes back to the placement the scene gave it when the screen is wide again, so
-// one scene serves both orientations.
+// upright): another position, anchor and scale, and for a label another widest. The widget
+// takes them while the screen is in portrait and goes back to the placement the scene gave it
+// when the screen is wide again, so one scene serves both orientations.
 #include "engine/core/component.hpp"
 #include "engine/ui/widget.hpp"
 
