@@ -534,6 +534,58 @@ TEST_F(GlRender, SoftwareDriversFilterTexturesWithoutAnisotropy) {
     EXPECT_EQ(gl->textureAnisotropy(), 1.f) << gl->driverInfo();
 }
 
+// Far down the road the world's coordinates are large, and a float rounds them to a few
+// thousandths: the cockpit's dial face, 0.02 in front of its bezel, must still hide the bezel
+// whole, every triangle of it.
+TEST_F(GlRender, ADialFarDownTheRoadStillHidesItsBezel) {
+    GameObject* car = w().create("Car");
+    car->transform.setEulerAngles(Vec3(0, 4, 0));  // changing lanes: no longer square to the road
+    GameObject* eye = w().create("Eye");
+    eye->tag = "MainCamera";
+    eye->transform.setParent(&car->transform, false);
+    eye->transform.setLocalPosition(Vec3(0, 8, 0));
+    auto* cam = eye->addComponent<Camera>();
+    cam->clearColor = Color(0, 0.5f, 0);
+    cam->nearClip = 0.25f;
+    cam->farClip = 1500;
+    cam->fieldOfView = 62;
+    // Laid out as in the cars: a face, and 0.02 behind it a wider bezel, tilted to the eye.
+    GameObject* dial = w().create("Dial");
+    dial->transform.setParent(&car->transform, false);
+    dial->transform.setLocalPosition(Vec3(-1.2f, 4.45f, 6.2f));
+    dial->transform.setLocalEulerAngles(Vec3(23.8f, 0, 0));
+    auto addPart = [&](const char* name, const char* mesh, Vec3 at, Vec3 size, Vec3 turn, Color c) {
+        GameObject* go = w().create(name);
+        go->transform.setParent(&dial->transform, false);
+        go->transform.setLocalPosition(at);
+        go->transform.setLocalScale(size);
+        go->transform.setLocalEulerAngles(turn);
+        auto* r = go->addComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->segments = 32;
+        r->material().color = c;
+        r->material().lit = false;
+    };
+    addPart("Face", "quad", Vec3(0.f), Vec3(1.9f, 1.9f, 1), Vec3(0.f), Color(1, 1, 1));
+    addPart("Bezel", "cylinder", Vec3(0, 0, 0.08f), Vec3(2.12f, 0.12f, 2.12f), Vec3(90, 0, 0), Color(1, 0, 0));
+    for (float z : {0.f, 20000.f, 40000.f, 60000.f}) {
+        car->transform.setPosition(Vec3(-14.2f, 0, z));
+        const Image img = shoot("dial_far_" + std::to_string(static_cast<int>(z)));
+        const Vec3 centre = onScreen("Face");
+        const float radius = glm::distance(Vec2(centre), Vec2(onScreen("Face", Vec3(0.8f, 0, 0))));
+        ASSERT_GT(radius, 20.f) << "the face is " << radius << " pixels across";
+        ASSERT_TRUE(near(img.at(centre), {255, 255, 255})) << "at z " << z;
+        int bezel = 0;
+        const int r = static_cast<int>(radius);
+        for (int y = -r; y <= r; ++y)
+            for (int x = -r; x <= r; ++x) {
+                const glm::ivec3 c = img.at(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y);
+                if (x * x + y * y <= r * r && c.x > 200 && c.y < 100) ++bezel;
+            }
+        EXPECT_EQ(bezel, 0) << "pixels of the bezel through the face at z " << z << " (" << lastShot << ")";
+    }
+}
+
 // Brightness of a pixel, 0..765.
 int lum(glm::ivec3 c) { return c.x + c.y + c.z; }
 

@@ -28,6 +28,16 @@ constexpr GLuint64 kFrameWaitNs = 1000000000ull;  // a frame never waits longer 
 
 void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
+// The world is drawn around each view's eye: positions reach the programs less the eye's
+// position, and the view keeps only its turn. Far down the road a float holds a coordinate to a
+// thousandth or so, and multiplying such numbers on every corner loses more. Shapes a few
+// hundredths apart near the eye (a dial and its bezel) would show through each other.
+Mat4 eyeTurn(const Mat4& view) {
+    Mat4 turn = view;
+    turn[3] = Vec4(0.f, 0.f, 0.f, 1.f);
+    return turn;
+}
+
 // The lamp slots (of kLampsPerObject) that instances [first, first + n) fill: their lamps come
 // nearest first, the empty slots last.
 int lampSlots(const std::vector<MeshInstance>& instances, size_t first, size_t n) {
@@ -457,8 +467,13 @@ void GlBackend::uploadInstances(const RenderFrame& f) {
     if (total == 0) return;
     scratch_.resize(total * kInstanceFloats);
     float* out = scratch_.data();
-    auto put = [&out](const MeshInstance& in) {
-        std::memcpy(out, &in.model[0][0], 16 * sizeof(float));
+    Vec3 eye{0.f};
+    auto put = [&out, &eye](const MeshInstance& in) {
+        std::memcpy(out, &in.model[0][0], 12 * sizeof(float));
+        out[12] = in.model[3][0] - eye.x;
+        out[13] = in.model[3][1] - eye.y;
+        out[14] = in.model[3][2] - eye.z;
+        out[15] = in.model[3][3];
         const Mat3 nm = glm::transpose(glm::inverse(Mat3(in.model)));
         for (int c = 0; c < 3; ++c) {
             out[16 + c * 4 + 0] = nm[c][0];
@@ -473,6 +488,7 @@ void GlBackend::uploadInstances(const RenderFrame& f) {
         out += kInstanceFloats;
     };
     for (const CameraView& v : f.views) {
+        eye = v.position;
         for (const auto& b : v.opaque)
             for (const MeshInstance& in : b.instances) put(in);
         for (const auto& b : v.transparent)
@@ -493,8 +509,10 @@ void GlBackend::uploadParticles(const RenderFrame& f) {
     if (total == 0) return;
     scratch_.resize(total * kParticleFloats);
     float* o = scratch_.data();
-    auto put = [&o](const ParticleInstance& p) {
-        const float vals[kParticleFloats] = {p.position.x, p.position.y, p.position.z, p.size,
+    Vec3 eye{0.f};
+    auto put = [&o, &eye](const ParticleInstance& p) {
+        const Vec3 at = p.position - eye;
+        const float vals[kParticleFloats] = {at.x,         at.y,         at.z,         p.size,
                                              p.color.x,    p.color.y,    p.color.z,    p.color.w,
                                              p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
         std::memcpy(o, vals, sizeof(vals));
@@ -504,6 +522,7 @@ void GlBackend::uploadParticles(const RenderFrame& f) {
     for (size_t vi = 0; vi < f.views.size(); ++vi) {
         const CameraView& v = f.views[vi];
         particleSplitFirst_[vi] = particleSplit_.size();
+        eye = v.position;
         // Pixels across per world unit at one unit of depth, as the point program works it out.
         const float perUnit = std::max(v.projection[0][0] * 0.5f * static_cast<float>(v.viewport[2]),
                                        v.projection[1][1] * 0.5f * static_cast<float>(v.viewport[3]));
@@ -567,9 +586,9 @@ void GlBackend::drawView(const CameraView& v, size_t viewIndex) {
 void GlBackend::setViewUniforms(const MeshProgram& p, const CameraView& v) {
     const MeshUniforms& mu = p.u;
     glUseProgram(p.prog);
-    const Mat4 vp = v.projection * v.view;
+    const Mat4 vp = v.projection * eyeTurn(v.view);
     glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &vp[0][0]);
-    setVec3(mu.camPos, v.position);
+    setVec3(mu.camPos, Vec3(0.f));
     setVec3(mu.ambient, v.ambient);
     glUniform1f(mu.flash, v.flash);
     glUniform1i(mu.fog, v.fog.enabled);
@@ -581,7 +600,7 @@ void GlBackend::setViewUniforms(const MeshProgram& p, const CameraView& v) {
     for (int i = 0; i < n; ++i) {
         const LightData& l = v.lights[i];
         const float type = l.type == LightType::Directional ? 0.f : l.type == LightType::Point ? 1.f : 2.f;
-        lp[i] = Vec4(l.position, type);
+        lp[i] = Vec4(l.position - v.position, type);
         ld[i] = Vec4(glm::normalize(l.direction), l.cosHalfAngle);
         lc[i] = Vec4(l.color, l.range);
     }
@@ -676,9 +695,9 @@ void GlBackend::drawSky(const CameraView& v) {
     glUseProgram(skyProg_);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);  // it sits on the far plane behind everything drawn so far
-    const Mat4 inv = glm::inverse(v.projection * v.view);
+    const Mat4 inv = glm::inverse(v.projection * eyeTurn(v.view));
     glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, &inv[0][0]);
-    setVec3(su_.camPos, v.position);
+    setVec3(su_.camPos, Vec3(0.f));
     setVec3(su_.top, v.sky.top);
     setVec3(su_.horizon, v.sky.horizon);
     setVec3(su_.bottom, v.sky.bottom);
@@ -702,7 +721,8 @@ void GlBackend::drawParticles(const CameraView& v, size_t first, size_t split) {
     glEnable(GL_PROGRAM_POINT_SIZE);
     for (auto [prog, u] : {std::pair{particleProg_, &pu_}, std::pair{particlePointProg_, &ppu_}}) {
         glUseProgram(prog);
-        glUniformMatrix4fv(u->view, 1, GL_FALSE, &v.view[0][0]);
+        const Mat4 turn = eyeTurn(v.view);
+        glUniformMatrix4fv(u->view, 1, GL_FALSE, &turn[0][0]);
         glUniformMatrix4fv(u->proj, 1, GL_FALSE, &v.projection[0][0]);
         glUniform1i(u->tex, 0);
         glUniform1i(u->fog, v.fog.enabled);
