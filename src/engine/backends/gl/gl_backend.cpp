@@ -469,11 +469,9 @@ void GlBackend::uploadInstances(const RenderFrame& f) {
     float* out = scratch_.data();
     Vec3 eye{0.f};
     auto put = [&out, &eye](const MeshInstance& in) {
-        std::memcpy(out, &in.model[0][0], 12 * sizeof(float));
-        out[12] = in.model[3][0] - eye.x;
-        out[13] = in.model[3][1] - eye.y;
-        out[14] = in.model[3][2] - eye.z;
-        out[15] = in.model[3][3];
+        Mat4 model = in.model;
+        model[3] -= Vec4(eye, 0.f);
+        std::memcpy(out, &model[0][0], 16 * sizeof(float));
         const Mat3 nm = glm::transpose(glm::inverse(Mat3(in.model)));
         for (int c = 0; c < 3; ++c) {
             out[16 + c * 4 + 0] = nm[c][0];
