@@ -4,6 +4,7 @@
 
 #include "../platform/temp_dir.hpp"
 #include "program_run.hpp"
+#include "../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -22,7 +23,7 @@ TEST_P(CommandLineScene, ARestartComesBackToIt) {
     EXPECT_EQ(lines[1].at("scene"), GetParam()) << "restarted into another location";
     EXPECT_EQ(lines[1].at("values").at("GameStateManager.gameState"), "STARTING") << "a fresh run";
 }
-INSTANTIATE_TEST_SUITE_P(Locations, CommandLineScene, ::testing::Values("lvl_son2_truck", "lvl_son4"));
+INSTANTIATE_TEST_SUITE_P(Locations, CommandLineScene, ::testing::Values("lvl_son2_truck", "lvl_son4"), PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

@@ -12,6 +12,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/world.hpp"
 #include "engine_fixture.hpp"
+#include "../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"size", "[1, 1e39, 1]", false, "[1.0, 1.0, 1.0]"},
         WriteCase{"size", "[1, -1, 1]", false, "[1.0, 1.0, 1.0]"},
         WriteCase{"lanes", "[-50, 0, 50]", true, "[-50.0, 0.0, 50.0]"},
-        WriteCase{"lanes", "[0, 51]", false, "[1.0, 2.0]"}, WriteCase{"lanes", "[0, 1e39]", false, "[1.0, 2.0]"}));
+        WriteCase{"lanes", "[0, 51]", false, "[1.0, 2.0]"}, WriteCase{"lanes", "[0, 1e39]", false, "[1.0, 2.0]"}), PrintedName());
 
 TEST(FieldWrite, AFormErrorIsNotARefusal) {
     Sample s;

@@ -9,6 +9,7 @@
 
 #include "platform/analytics/analytics.hpp"
 #include "temp_dir.hpp"
+#include "../param_names.hpp"
 
 namespace dravio::platform {
 namespace {
@@ -44,6 +45,9 @@ struct RotationCase {
     int keepFiles;
     int events;
 };
+void PrintTo(const RotationCase& c, std::ostream* os) {
+    *os << "keep " << c.keepFiles << " events " << c.events;
+}
 
 class AnalyticsRotation : public ::testing::TestWithParam<RotationCase> {};
 
@@ -75,7 +79,7 @@ TEST_P(AnalyticsRotation, NoFilePassesTheCapAndTheNewestEventsAreKeptInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AnalyticsRotation,
-                         ::testing::Values(RotationCase{1, 200}, RotationCase{2, 200}, RotationCase{3, 400}));
+                         ::testing::Values(RotationCase{1, 200}, RotationCase{2, 200}, RotationCase{3, 400}), test::PrintedName());
 
 TEST(Analytics, AnEventTornByAKillCostsOnlyItsOwnLine) {
     dravio::testing::TempDir dir;

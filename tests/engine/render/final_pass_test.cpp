@@ -20,6 +20,7 @@
 #include "engine/render/graphics_quality.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
+#include "../../param_names.hpp"
 
 namespace glm {
 // Colours read back print as colours in a failure.
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScenePictureSize,
                                            SizeCase{{1280, 720}, 0.f, 16384, {320, 180}},    // the lowest scale
                                            SizeCase{{1280, 720}, 9.f, 16384, {2560, 1440}},  // the highest
                                            SizeCase{{1280, 720}, kNaN, 16384, {1280, 720}},
-                                           SizeCase{{0, 3}, 0.25f, 16384, {1, 1}}));  // never empty
+                                           SizeCase{{0, 3}, 0.25f, 16384, {1, 1}}), PrintedName());  // never empty
 
 // Cameras that split the window between them still tile the smaller picture exactly: every
 // pixel of it belongs to one view, none to two, at odd sizes where rounding the sizes would not.

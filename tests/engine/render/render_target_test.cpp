@@ -5,6 +5,7 @@
 
 #include "engine/render/graphics_quality.hpp"
 #include "render_fixture.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -60,6 +61,9 @@ struct RateCase {
     int quality;
     std::vector<int> drawnInFrames;  // of the first six frames
 };
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << "quality " << c.quality;
+}
 
 class RenderTargetRate : public RenderTarget, public ::testing::WithParamInterface<RateCase> {};
 
@@ -77,7 +81,7 @@ TEST_P(RenderTargetRate, DrawnEveryFrameOrEveryFewOnTheLowest) {
 
 INSTANTIATE_TEST_SUITE_P(Qualities, RenderTargetRate,
                          ::testing::Values(RateCase{GraphicsQuality::kHighest, {0, 1, 2, 3, 4, 5}},
-                                           RateCase{GraphicsQuality::kLowest, {0, 3}}));
+                                           RateCase{GraphicsQuality::kLowest, {0, 3}}), PrintedName());
 
 TEST_F(RenderTarget, NeverTheMainCameraEvenAlone) {
     eye->gameObject().setActive(false);

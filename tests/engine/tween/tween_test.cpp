@@ -9,6 +9,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio {
 namespace {
@@ -29,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Curves, Easing,
                                            EaseCase{Ease::InQuad, 1.f, 1.f}, EaseCase{Ease::OutQuad, 0.5f, 0.75f},
                                            EaseCase{Ease::OutQuad, 1.f, 1.f}, EaseCase{Ease::OutExpo, 0.f, 0.f},
                                            EaseCase{Ease::OutExpo, 0.5f, 0.96875f},
-                                           EaseCase{Ease::OutExpo, 1.f, 1.f}));
+                                           EaseCase{Ease::OutExpo, 1.f, 1.f}), test::PrintedName());
 
 TEST(EasingShape, EveryCurveRisesSteadily) {
     for (Ease e : {Ease::InQuad, Ease::OutQuad, Ease::OutExpo}) {

@@ -15,6 +15,7 @@
 #include "engine/ui/localization.hpp"
 #include "ui_fixture.hpp"
 #include "../../platform/temp_dir.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -153,7 +154,7 @@ TEST_P(LanguageSheet, EveryTextIsDrawnInsideItsMeasuredBox) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageSheet,
                          ::testing::Values("English", "Arabic", "Dutch", "French", "German", "Hungarian", "Italian",
-                                           "Polish", "Brazilian_Portuguese", "Russian", "Spanish", "Swedish", "Turkish"));
+                                           "Polish", "Brazilian_Portuguese", "Russian", "Spanish", "Swedish", "Turkish"), PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

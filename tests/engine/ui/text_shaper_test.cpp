@@ -10,6 +10,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/ui/text_shaper.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -71,7 +72,7 @@ TEST_P(LeftToRightInsideArabic, KeepsItsOwnOrderInTheRightPlace) {
 INSTANTIATE_TEST_SUITE_P(Texts, LeftToRightInsideArabic,
                          ::testing::Values(MixedCase{"نقاط 120 الآن", 5, 7, 0, 9},     // "points 120 now"
                                            MixedCase{"ربحت 500 دولار", 5, 7, 0, 9},    // "you won 500 dollars"
-                                           MixedCase{"اضغط OK للبدء", 5, 6, 0, 8}));  // "press OK to start"
+                                           MixedCase{"اضغط OK للبدء", 5, 6, 0, 8}), PrintedName());  // "press OK to start"
 
 // Every line of a label reads the way the whole text does: an Arabic line that starts with a
 // key's Latin name still reads from the right.

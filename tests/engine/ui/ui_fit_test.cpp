@@ -9,6 +9,7 @@
 #include "engine/ui/panel.hpp"
 #include "engine/ui/ui_fit.hpp"
 #include "engine/ui/ui_portrait.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -17,6 +18,9 @@ struct FitCase {
     int w, h;
     float expected;
 };
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h;
+}
 class Fit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(Fit, ScalesDownToTheNarrowerSide) {
@@ -34,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Fit, ::testing::Values(
     FitCase{1680, 720, 1.f},                        // 21:9 never scales up
     FitCase{1024, 768, (1024.f - 20.f) / 1200.f},   // 4:3: 1024 units wide
     FitCase{540, 960, (432.f - 20.f) / 600.f},      // upright: the portrait width rules
-    FitCase{1280, 1280, (768.f - 20.f) / 1200.f}));  // square: not upright, the landscape width rules
+    FitCase{1280, 1280, (768.f - 20.f) / 1200.f}), PrintedName());  // square: not upright, the landscape width rules
 
 TEST(Portrait, TakesItsPlacementOnlyOnAnUprightScreen) {
     EngineOptions o;

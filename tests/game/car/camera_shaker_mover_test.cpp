@@ -5,6 +5,7 @@
 #include "car_fixture.hpp"
 #include "engine/render/camera.hpp"
 #include "game/car/camera_shaker_mover.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -46,6 +47,9 @@ protected:
 struct DistanceCase {
     float zMin, zMax, speed, expected;
 };
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+    *os << "z " << c.zMin << " to " << c.zMax << " speed " << c.speed;
+}
 class EyeDistance : public Eye, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(EyeDistance, SettlesBehindTheCarWithinItsLimits) {
@@ -61,7 +65,7 @@ TEST_P(EyeDistance, SettlesBehindTheCarWithinItsLimits) {
 INSTANTIATE_TEST_SUITE_P(Speeds, EyeDistance,
                          ::testing::Values(DistanceCase{5, 8, 50, 5.5f}, DistanceCase{5, 8, 400, 8},
                                            DistanceCase{5, 8, 10, 5.1f}, DistanceCase{6, 6, 50, 6},
-                                           DistanceCase{6, 6, 300, 6}));
+                                           DistanceCase{6, 6, 300, 6}), PrintedName());
 
 TEST_F(Eye, TakesNoPointerEvents) {
     build(5, 8);

@@ -4,6 +4,7 @@
 #include "game/car/car_collision_detector.hpp"
 #include "game/car/car_crashed_mover.hpp"
 #include "../traffic/traffic_fixture.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -157,6 +158,9 @@ struct MinSpeedCase {
     float speed;
     bool reset;
 };
+void PrintTo(const MinSpeedCase& c, std::ostream* os) {
+    *os << "speed " << c.speed;
+}
 class MinSpeed : public CollisionTest, public ::testing::WithParamInterface<MinSpeedCase> {};
 
 TEST_P(MinSpeed, ResetsOnlyBelowTen) {
@@ -174,7 +178,7 @@ TEST_P(MinSpeed, ResetsOnlyBelowTen) {
 }
 INSTANTIATE_TEST_SUITE_P(Speeds, MinSpeed,
                          ::testing::Values(MinSpeedCase{9.9f, true}, MinSpeedCase{8.5f, true},
-                                           MinSpeedCase{10.f, false}, MinSpeedCase{12.f, false}));
+                                           MinSpeedCase{10.f, false}, MinSpeedCase{12.f, false}), PrintedName());
 
 TEST_F(CollisionTest, TheBlinkFlipsTwentyTimesAndLeavesTheBodyAsItWas) {
     detector->startBlinking();

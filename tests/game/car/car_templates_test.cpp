@@ -8,6 +8,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -68,7 +69,7 @@ TEST_P(CarTemplate, NeedlesStayOnTheirDialsAtTopSpeed) {
     EXPECT_GT(topRpm * mover->dashboard.rpmFactor, 0.6f * mover->dashboard.maxAnalogRpmIndicatorValue) << "the engine dial is used";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, CarTemplate, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Cars, CarTemplate, ::testing::Range(0, 5), PrintedName());
 
 TEST_F(CarTest, TheFiveCarsAreBuiltDifferently) {
     std::set<float> widths, lengths, eyes, powers;

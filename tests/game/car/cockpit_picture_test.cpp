@@ -14,6 +14,7 @@
 #include "game/save/globals.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "../../engine/render/picture_window.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -94,7 +95,7 @@ TEST_P(Cockpit, NeedlesPointAtTheSpeedWithTheRoadAhead) {
     EXPECT_GT(ahead.y, kH * 0.4f) << "the road ahead shows above the dashboard";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, Cockpit, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Cars, Cockpit, ::testing::Range(0, 5), PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

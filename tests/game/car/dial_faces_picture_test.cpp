@@ -18,6 +18,7 @@
 #include "game/save/globals.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "../../engine/render/picture_window.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -220,7 +221,7 @@ TEST_P(DialFaces, NumbersStandClearOfTheTicksAndOfEachOther) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, DialFaces, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Cars, DialFaces, ::testing::Range(0, 5), PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

@@ -11,6 +11,7 @@
 #include "game/car/right_button.hpp"
 #include "game/car/selektor_button.hpp"
 #include "game/car/steering_controller.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -23,6 +24,9 @@ struct TiltCase {
     float g;
     float horizontal;
 };
+void PrintTo(const TiltCase& c, std::ostream* os) {
+    *os << "g " << c.g;
+}
 
 class Tilt : public CarTest, public ::testing::WithParamInterface<TiltCase> {};
 
@@ -36,7 +40,7 @@ TEST_P(Tilt, SixTimesTheSidewaysTiltClampedToFullLock) {
 INSTANTIATE_TEST_SUITE_P(Angles, Tilt,
                          ::testing::Values(TiltCase{0.f, 0.f}, TiltCase{1.f / 12.f, 0.5f}, TiltCase{-0.1f, -0.6f},
                                            TiltCase{1.f / 6.f + 0.001f, 1.f}, TiltCase{-0.5f, -1.f},
-                                           TiltCase{2.f, 1.f}));
+                                           TiltCase{2.f, 1.f}), PrintedName());
 
 // ---------------------------------------------------------------- touch buttons
 
@@ -119,6 +123,9 @@ struct PedalCase {
     std::vector<Vec2> fingers;  // pixels, y from the bottom, on 1280 x 720
     bool gas, brake;
 };
+void PrintTo(const PedalCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TouchPedals : public CarTest, public ::testing::WithParamInterface<PedalCase> {};
 
@@ -144,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PedalCase{"the middle column is neither", {{640.f, 100.f}}, false, false},
                       PedalCase{"upper screen", {{1000.f, 600.f}, {200.f, 600.f}}, false, false},
                       PedalCase{"gas zone is taller than the brake zone", {{1000.f, 270.f}, {200.f, 270.f}}, true,
-                                false}));
+                                false}), PrintedName());
 
 TEST_F(CarTest, BothPedalsTouchedTheCarBrakes) {
     CarMover* car = makeCar();
@@ -238,6 +245,9 @@ struct ScreenCase {
     float scaler;
     float limited;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h << " dpi " << c.dpi;
+}
 
 class WheelLayout : public CarTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -262,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, WheelLayout,
                          ::testing::Values(ScreenCase{800, 480, 0.f, 0.85f, 1.3f},       // 0.85 x 1.6 = 1.36
                                            ScreenCase{1280, 720, 0.f, 1.3f, 1.3f},       // 1.3 x 1.067
                                            ScreenCase{1920, 1080, 0.f, 1.7f, 1.20889f},   // 1.7 x 0.711
-                                           ScreenCase{2560, 1440, 480.f, 1.875f, 1.f}));  // from the dpi
+                                           ScreenCase{2560, 1440, 480.f, 1.875f, 1.f}), PrintedName());  // from the dpi
 
 // ---------------------------------------------------------------- on-screen buttons
 

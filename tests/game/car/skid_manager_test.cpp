@@ -6,6 +6,7 @@
 #include "engine/render/particle_system.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/car/skid_manager.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -116,6 +117,9 @@ TEST_F(Skids, NothingHappensUnlessTheRunIsOn) {
 struct DragCase {
     float speed, lossPerSecond;
 };
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << "speed " << c.speed;
+}
 class SkidDrag : public Skids, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(SkidDrag, CostsSpeedAboveOneTwenty) {
@@ -126,7 +130,7 @@ TEST_P(SkidDrag, CostsSpeedAboveOneTwenty) {
     EXPECT_NEAR(c.speed - car->getSpeed(), c.lossPerSecond, 0.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, SkidDrag, ::testing::Values(DragCase{110, 0}, DragCase{150, 12}, DragCase{250, 20}));
+INSTANTIATE_TEST_SUITE_P(Speeds, SkidDrag, ::testing::Values(DragCase{110, 0}, DragCase{150, 12}, DragCase{250, 20}), PrintedName());
 
 TEST_F(Skids, SquealsNeverComeLessThanHalfASecondApart) {
     hold(180, true, false, false, false);

@@ -7,6 +7,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/save/globals.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -17,6 +18,9 @@ struct FigureCase {
     float carSpeed;
     float maxSpeed;
 };
+void PrintTo(const FigureCase& c, std::ostream* os) {
+    *os << "car " << c.carSpeed;
+}
 
 class Figures : public ::testing::TestWithParam<FigureCase> {
 protected:
@@ -33,7 +37,7 @@ TEST_P(Figures, OfEachCar) {
 INSTANTIATE_TEST_SUITE_P(FiveCars, Figures,
                          ::testing::Values(FigureCase{95.f, 170.5f}, FigureCase{135.f, 238.5f},
                                            FigureCase{115.f, 204.5f}, FigureCase{150.f, 264.f},
-                                           FigureCase{158.f, 277.6f}));
+                                           FigureCase{158.f, 277.6f}), PrintedName());
 
 TEST(GameState, LevelNamesAndFlares) {
     GSM::selectedLevel = Level::DESERT;

@@ -3,6 +3,7 @@
 
 #include "game/core/game_state_manager.hpp"
 #include "game/flow/menu_loader.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -12,6 +13,9 @@ struct LoaderCase {
     Level level;
     const char* scene;
 };
+void PrintTo(const LoaderCase& c, std::ostream* os) {
+    *os << c.menuToLoad << " level " << static_cast<int>(c.level);
+}
 class MenuLoaderScene : public ::testing::TestWithParam<LoaderCase> {};
 
 TEST_P(MenuLoaderScene, IsTheOneAskedFor) {
@@ -26,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Names, MenuLoaderScene,
                                            LoaderCase{"game", Level::DESERT, "lvl_son4"},
                                            LoaderCase{"menu", Level::DESERT, "menu"},
                                            LoaderCase{"no_such_scene", Level::SUBURB, "menu"},
-                                           LoaderCase{"", Level::SUBURB, "menu"}));
+                                           LoaderCase{"", Level::SUBURB, "menu"}), PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

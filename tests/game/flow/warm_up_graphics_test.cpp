@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/flow/warm_up_graphics.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -51,7 +52,7 @@ TEST_P(WarmUp, ShowsEachObjectForOneFrameAndPutsItBack) {
     EXPECT_GT(car->getPosZ(), 200.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ListLengths, WarmUp, ::testing::Values(0, 1, 3, 7));
+INSTANTIATE_TEST_SUITE_P(ListLengths, WarmUp, ::testing::Values(0, 1, 3, 7), PrintedName());
 
 TEST_F(CarTest, WarmUpSkipsAnObjectThatIsGone) {
     makeCar();
@@ -123,7 +124,8 @@ TEST_P(RunSceneWarmUp, DrawsEveryTrafficModelAndTheCrashWithoutTouchingTheRun) {
     EXPECT_EQ(GameStateManager::timesCrashed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLocations, RunSceneWarmUp, ::testing::Values(Level::SUBURB, Level::DESERT));
+INSTANTIATE_TEST_SUITE_P(BothLocations, RunSceneWarmUp, ::testing::Values(Level::SUBURB, Level::DESERT),
+                         [](const auto& info) { return info.param == Level::SUBURB ? "Suburb" : "Desert"; });
 
 }  // namespace
 }  // namespace dravio::test

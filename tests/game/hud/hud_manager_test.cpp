@@ -11,6 +11,7 @@
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
 #include "hud_fixture.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -23,6 +24,9 @@ struct TextCase {
     const char* score;  // as the score label shows it
     int finalized;      // the final score
 };
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << "value " << c.value;
+}
 class LabelText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(LabelText, FormatsAsTheHudShowsIt) {
@@ -35,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Values, LabelText,
                          ::testing::Values(TextCase{0.f, "", "0", 0}, TextCase{0.3f, "", "0", 0},
                                            TextCase{0.6f, "1", "1", 1}, TextCase{119.6f, "120", "120", 120},
                                            TextCase{2.5f, "3", "2", 2}, TextCase{3.5f, "4", "4", 4},
-                                           TextCase{90.f, "90", "90", 90}));
+                                           TextCase{90.f, "90", "90", 90}), PrintedName());
 
 // ---------------------------------------------------------------- scoring
 
@@ -307,6 +311,9 @@ struct BestCase {
     float bestAfter;
     bool rewritten;
 };
+void PrintTo(const BestCase& c, std::ostream* os) {
+    *os << "best " << c.storedBest << " score " << c.score;
+}
 class BestScore : public HudTest, public ::testing::WithParamInterface<BestCase> {};
 
 TEST_P(BestScore, IsWrittenOnlyWhenBeaten) {
@@ -322,7 +329,7 @@ TEST_P(BestScore, IsWrittenOnlyWhenBeaten) {
 }
 INSTANTIATE_TEST_SUITE_P(Scores, BestScore,
                          ::testing::Values(BestCase{90.f, 90, 90.f, false}, BestCase{90.f, 91, 91.f, true},
-                                           BestCase{90.f, 0, 90.f, false}, BestCase{0.f, 0, 0.f, false}));
+                                           BestCase{90.f, 0, 90.f, false}, BestCase{0.f, 0, 0.f, false}), PrintedName());
 
 TEST_F(HudTest, GameOverPaysTheScoreIntoTheStoredCash) {
     start(false);
@@ -399,6 +406,9 @@ struct SchemeCase {
     AccelerationMode acceleration;
     std::vector<const char*> shown;  // of the seven control panels and buttons
 };
+void PrintTo(const SchemeCase& c, std::ostream* os) {
+    *os << "steering " << static_cast<int>(c.steering) << " acceleration " << static_cast<int>(c.acceleration);
+}
 class Scheme : public HudTest, public ::testing::WithParamInterface<SchemeCase> {};
 
 TEST_P(Scheme, ShowsExactlyItsPanels) {
@@ -424,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"Panel_DigitalSteerAutoAcc", "Button_BrakeForAutoAccDigital"}},
                       SchemeCase{ControllerMode::WHEEL, AccelerationMode::MANUAL, {"Panel_WheelSteer", "Panel_DigitalGasBrake"}},
                       SchemeCase{ControllerMode::WHEEL, AccelerationMode::AUTO,
-                                 {"Panel_WheelSteer", "Button_BrakeForAutoAccDigital"}}));
+                                 {"Panel_WheelSteer", "Button_BrakeForAutoAccDigital"}}), PrintedName());
 
 TEST_F(HudTest, ThreeSteeringPressesFromTiltComeBackToTiltAndTheCaptionFollows) {
     start();
@@ -477,6 +487,9 @@ struct ReminderCase {
     const char* storedAcceleration;
     const char* panel;  // the panel that blinks, or null
 };
+void PrintTo(const ReminderCase& c, std::ostream* os) {
+    *os << "crashed " << c.timesCrashed << " braked " << c.timesBrakePressed << " " << c.storedAcceleration;
+}
 class BrakeReminder : public HudTest, public ::testing::WithParamInterface<ReminderCase> {};
 
 TEST_P(BrakeReminder, BlinksOnlyForPlayersWhoNeverBrake) {
@@ -500,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(Players, BrakeReminder,
                          ::testing::Values(ReminderCase{1, 0, "MANUAL", "panel_dont_forget_brakes_left"},
                                            ReminderCase{1, 0, "AUTO", "panel_dont_forget_brakes_middle"},
                                            ReminderCase{1, 3, "MANUAL", nullptr}, ReminderCase{0, 0, "MANUAL", nullptr},
-                                           ReminderCase{2, 0, "MANUAL", nullptr}, ReminderCase{5, 0, "MANUAL", nullptr}));
+                                           ReminderCase{2, 0, "MANUAL", nullptr}, ReminderCase{5, 0, "MANUAL", nullptr}), PrintedName());
 
 // The help comes once the count-in is off the screen, on the first runs with a scheme.
 TEST_F(HudTest, HelpPanelsShowAfterTheCountInOnTheFirstRunsWithASchemeOnly) {

@@ -23,6 +23,7 @@
 #include "game/save/globals.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "platform/store/key_value_store.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -155,7 +156,7 @@ TEST_P(MirrorClear, NothingOfTheHudCoversTheMirrors) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, MirrorClear, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Cars, MirrorClear, ::testing::Range(0, 5), PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

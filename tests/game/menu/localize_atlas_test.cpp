@@ -14,6 +14,7 @@
 #include "game/menu/localize_atlas.hpp"
 #include "game/save/save_game_manager.hpp"
 #include "platform/os/device_language.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase{"pl_PL", "Polish"}, DeviceCase{"pt_BR", "Brazilian_Portuguese"},
                       DeviceCase{"pt_PT", "Brazilian_Portuguese"}, DeviceCase{"ru_RU", "Russian"},
                       DeviceCase{"es_MX", "Spanish"}, DeviceCase{"sv_SE", "Swedish"}, DeviceCase{"tr_TR", "Turkish"},
-                      DeviceCase{"ja_JP", "English"}, DeviceCase{"en_GB", "English"}, DeviceCase{"uk_UA", "English"}));
+                      DeviceCase{"ja_JP", "English"}, DeviceCase{"en_GB", "English"}, DeviceCase{"uk_UA", "English"}), PrintedName());
 
 TEST_F(LocalizeAtlasTest, TheStoredChoiceWinsOverALaterDeviceLanguage) {
     platform::forceDeviceLocale("pt_BR");

@@ -16,6 +16,7 @@
 #include "game/save/save_helper.hpp"
 #include "game/save/secure_save_game_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -164,7 +165,7 @@ TEST_P(Purchase, BuysWithAtLeastThePriceStoresFlagAndBalanceAndHidesOnlyItsBadge
 
 INSTANTIATE_TEST_SUITE_P(Prices, Purchase, ::testing::Values(
     BuyCase{3, 10000, true}, BuyCase{3, 9999, false}, BuyCase{5, 50000, true}, BuyCase{5, 49999, false},
-    BuyCase{2, 20000, true}, BuyCase{2, 19999, false}, BuyCase{4, 35001, true}, BuyCase{4, 34999, false}));
+    BuyCase{2, 20000, true}, BuyCase{2, 19999, false}, BuyCase{4, 35001, true}, BuyCase{4, 34999, false}), PrintedName());
 
 TEST_F(MenuTest, EveryWriteToDiskHoldsTheWholePurchaseOrNoneOfIt) {
     SecureSaveGameManager::saveTotalCoins(60000, true);
@@ -234,7 +235,7 @@ TEST_P(Pick, AnOwnedCarWritesTheThreeGlobalsAndHandsOverToTheLocations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, Pick, ::testing::Values(
-    PickCase{1, 10, 95}, PickCase{2, 20, 135}, PickCase{3, 15, 115}, PickCase{4, 25, 150}, PickCase{5, 30, 158}));
+    PickCase{1, 10, 95}, PickCase{2, 20, 135}, PickCase{3, 15, 115}, PickCase{4, 25, 150}, PickCase{5, 30, 158}), PrintedName());
 
 TEST_F(MenuTest, AFadeTakesHalfASecondAndStartsFromThePanelsAlpha) {
     open();

@@ -9,6 +9,7 @@
 #include "game/save/save_helper.hpp"
 #include "game/save/secure_save_game_manager.hpp"
 #include "save_fixture.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio {
 namespace {
@@ -98,7 +99,7 @@ TEST_P(TimesPlayed, OneMoreRunSaturatesAtTheTop) {
 INSTANTIATE_TEST_SUITE_P(Counts, TimesPlayed,
                          ::testing::Values(CounterCase{"0", 1}, CounterCase{"41", 42},
                                            CounterCase{"2147483646", INT_MAX}, CounterCase{"2147483647", INT_MAX},
-                                           CounterCase{"-3", 1}));
+                                           CounterCase{"-3", 1}), test::PrintedName());
 
 // Where the money total lives for each kind of player.
 struct LayoutCase {

@@ -10,6 +10,7 @@
 #include "game/save/save_game_manager.hpp"
 #include "../../platform/log_capture.hpp"
 #include "save_fixture.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio {
 namespace {
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, StoredText,
                                            TextCase{"TRUE", "TRUE", 0, 0.f, true},
                                            TextCase{"99999999999", "99999999999", 0, 99999999999.f, false},
                                            TextCase{"12abc", "12abc", 0, 0.f, false},
-                                           TextCase{"", "", 0, 0.f, false}));
+                                           TextCase{"", "", 0, 0.f, false}), test::PrintedName());
 
 TEST(SaveText, WrittenForms) {
     EXPECT_EQ(savetext::fromInt(-2147483647 - 1), "-2147483648");

@@ -28,6 +28,7 @@
 #include "game/services/sharing_install.hpp"
 #include "game/services/take_screenshot.hpp"
 #include "platform/os/link_opener.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -151,6 +152,9 @@ struct NameCase {
     const char* tz;
     const char* name;
 };
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.tz << " at " << c.at;
+}
 class ShareNames : public Sharing, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ShareNames, AreTheLocalDateAndTime) {
@@ -163,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, ShareNames,
                                            NameCase{kAt, "<+03>-3", "2026-12-24-123015.png"},
                                            NameCase{kAt, "<-10>10", "2026-12-23-233015.png"},
                                            // 2027-01-02 03:04:05: every field two digits wide
-                                           NameCase{1798859045, "UTC0", "2027-01-02-030405.png"}));
+                                           NameCase{1798859045, "UTC0", "2027-01-02-030405.png"}), PrintedName());
 
 // A picture that cannot be written is not shared: no file, no sheet, no note.
 class FailedShots final : public RenderBackend {
@@ -225,6 +229,9 @@ struct EscapeCase {
     const char* text;
     const char* escaped;
 };
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << "escaped " << c.escaped;
+}
 class MailEscape : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(MailEscape, WritesBlanksAsPercent20NeverPlus) {
@@ -238,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MailEscape,
                                            EscapeCase{"x-y_z.*9", "x-y_z.*9"},
                                            EscapeCase{"a&b=c?d#e/f", "a%26b%3Dc%3Fd%23e%2Ff"},
                                            EscapeCase{"Öneri:\n", "%C3%96neri%3A%0A"},
-                                           EscapeCase{"", ""}));
+                                           EscapeCase{"", ""}), PrintedName());
 
 TEST_F(Sharing, TheFeedbackMailOpensEscapedThroughTheOpener) {
     GeneralUtils::supportMail = "help@dravio.test";
@@ -263,6 +270,9 @@ struct SubjectCase {
     const char* language;
     const char* subject;
 };
+void PrintTo(const SubjectCase& c, std::ostream* os) {
+    *os << c.language;
+}
 class MailSubject : public Sharing, public ::testing::WithParamInterface<SubjectCase> {};
 
 // Only Turkish reads the table; every other language the fixed English words.
@@ -278,7 +288,7 @@ TEST_P(MailSubject, ComesFromTheTableOnlyInTurkish) {
 INSTANTIATE_TEST_SUITE_P(Languages, MailSubject,
                          ::testing::Values(SubjectCase{"Turkish", "Kullanıcıdan Öneri"},
                                            SubjectCase{"German", "Suggestion/Bug Report from user:"},
-                                           SubjectCase{"English", "Suggestion/Bug Report from user:"}));
+                                           SubjectCase{"English", "Suggestion/Bug Report from user:"}), PrintedName());
 
 TEST_F(Sharing, PagesOpenTheirAddressesFromTheSettingsAndNothingElse) {
     std::ofstream(data.path() / "settings.json") << R"json({"links": {
@@ -356,6 +366,9 @@ struct ButtonCase {
     const char* opens;   // the page opened, nullptr: none
     bool runs;
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << (c.withInstance ? "on an object " : "static ") << c.className << " " << c.functionName;
+}
 class GuiButtons : public Sharing, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(GuiButtons, RunTheNamedOperationOrSayWhyNot) {
@@ -394,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{false, "ProbeComponent", "bump", 0, nullptr, false},
                       ButtonCase{false, "GeneralUtils", "format", 0, nullptr, false},
                       ButtonCase{false, "NoSuchClass", "goToAppPage", 0, nullptr, false},
-                      ButtonCase{true, "", "", 0, nullptr, false}));
+                      ButtonCase{true, "", "", 0, nullptr, false}), PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

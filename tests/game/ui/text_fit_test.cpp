@@ -13,6 +13,7 @@
 #include "game/menu/m_manager.hpp"
 #include "../hud/hud_fixture.hpp"
 #include "../menu/menu_fixture.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -85,7 +86,7 @@ TEST_P(MenuTexts, EveryTextStaysOnItsBackInEveryLanguage) {
     ASSERT_TRUE(ui_text::fontAvailable()) << "no font to measure with";
     EXPECT_EQ(textsOverTheirBacks(engine->world(), [&] { frames(1); }), "");
 }
-INSTANTIATE_TEST_SUITE_P(Scenes, MenuTexts, ::testing::Values("menu", "carselect_new"));
+INSTANTIATE_TEST_SUITE_P(Scenes, MenuTexts, ::testing::Values("menu", "carselect_new"), PrintedName());
 
 struct Rect {
     float x0, y0, x1, y1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/world/look_variant.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"another texture", made("world/textures/foliage", Color{0.85f, 1.f, 0.85f, 1.f}), false},
                       SwapCase{"a plain surface", made("", Color{0.85f, 1.f, 0.85f, 1.f}), false},
                       SwapCase{"a lamp", made("world/textures/grass", Color{0.85f, 1.f, 0.85f, 1.f}, false), false},
-                      SwapCase{"glass", made("world/textures/grass", Color{0.85f, 1.f, 0.85f, 1.f}, true, true), false}));
+                      SwapCase{"glass", made("world/textures/grass", Color{0.85f, 1.f, 0.85f, 1.f}, true, true), false}), PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

@@ -21,6 +21,7 @@
 #include "game/world/yol_manager2.hpp"
 #include "game/world/yol_set.hpp"
 #include "platform/store/key_value_store.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -71,7 +72,7 @@ TEST_P(GameScene, LoadsWithoutErrorsAndItsTexturesExist) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, GameScene, ::testing::Values("lvl_son2_truck", "lvl_son4", "menu"));
+INSTANTIATE_TEST_SUITE_P(Scenes, GameScene, ::testing::Values("lvl_son2_truck", "lvl_son4", "menu"), PrintedName());
 
 class RunLooks : public GameScene {};
 
@@ -101,7 +102,7 @@ TEST_P(RunLooks, FogHidesFarTrafficAndTheRoadReachesTheFarClipPlane) {
     EXPECT_EQ(switches.size(), 3u) << "every location has rain, snow and night looks";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RunLooks, ::testing::Values("lvl_son2_truck", "lvl_son4"));
+INSTANTIATE_TEST_SUITE_P(Scenes, RunLooks, ::testing::Values("lvl_son2_truck", "lvl_son4"), PrintedName());
 
 // The snow look paints the ground, the verges, the sand and the roofs over with snowy stand-ins;
 // the other looks keep the scenery as it is made.
@@ -196,7 +197,7 @@ TEST_P(MirrorsInTheLook, MirrorCamerasTakeTheLooksFogAndSky) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, MirrorsInTheLook, ::testing::Values("lvl_son2_truck", "lvl_son4"));
+INSTANTIATE_TEST_SUITE_P(Scenes, MirrorsInTheLook, ::testing::Values("lvl_son2_truck", "lvl_son4"), PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

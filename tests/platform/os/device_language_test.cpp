@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/device_language.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -27,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, LanguageCode,
                          ::testing::Values(CodeCase{"pt_BR.UTF-8", "pt"}, CodeCase{"en-US", "en"}, CodeCase{"de", "de"},
                                            CodeCase{"sr@latin", "sr"}, CodeCase{"TR_tr", "tr"}, CodeCase{"fil_PH", "fil"},
                                            CodeCase{"C", ""}, CodeCase{"C.UTF-8", ""}, CodeCase{"POSIX", ""},
-                                           CodeCase{"", ""}, CodeCase{"12_34", ""}, CodeCase{"english", ""}));
+                                           CodeCase{"", ""}, CodeCase{"12_34", ""}, CodeCase{"english", ""}), PrintedName());
 
 // The variables and the window layer's list of one case, put back afterwards.
 struct SourceCase {
@@ -38,7 +39,14 @@ struct SourceCase {
     const char* expected;                // the system language
 };
 
-void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.expected << " from " << (c.preferred.empty() ? "the variables" : c.preferred[0]); }
+// Named after the language and the first source that names a locale.
+void PrintTo(const SourceCase& c, std::ostream* os) {
+    const char* from = "nothing";
+    for (const char* v : {c.lang, c.lcMessages, c.lcAll}) {
+        if (v && *v) from = v;
+    }
+    *os << c.expected << " from " << (c.preferred.empty() ? from : c.preferred[0].c_str());
+}
 
 class LocaleEnv : public ::testing::Test {
 protected:
@@ -79,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{{}, nullptr, nullptr, "ja_JP.UTF-8", "Japanese"},                       // then LANG
         SourceCase{{}, "C", nullptr, "ru_RU", "Unknown"},                                  // LC_ALL=C overrides LANG
         SourceCase{{}, nullptr, nullptr, nullptr, "Unknown"},                              // nothing says
-        SourceCase{{}, nullptr, nullptr, "xx_YY", "Unknown"}));                            // a code without a name
+        SourceCase{{}, nullptr, nullptr, "xx_YY", "Unknown"}),  // a code without a name
+    PrintedName());
 
 TEST_F(LocaleEnv, AForcedLocaleStandsInForTheSystem) {
     platform::setPreferredLocales([] { return std::vector<std::string>{"tr_TR"}; });

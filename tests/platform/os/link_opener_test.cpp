@@ -12,6 +12,7 @@
 #include "../log_capture.hpp"
 #include "../temp_dir.hpp"
 #include "platform/os/link_opener.hpp"
+#include "../../param_names.hpp"
 
 namespace dravio::platform {
 namespace {
@@ -38,6 +39,9 @@ struct LinkCase {
     const char* storeScheme;
     LinkVerdict verdict;
 };
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.link << (*c.storeScheme ? " store " : "") << c.storeScheme;
+}
 
 class Links : public ::testing::TestWithParam<LinkCase> {};
 
@@ -80,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"https:///etc/passwd", "", LinkVerdict::NoHost},
                       LinkCase{"mailto:", "", LinkVerdict::NoTarget},
                       LinkCase{"https://dravio.test/a b", "", LinkVerdict::BadCharacter},
-                      LinkCase{"https://dravio.test/\n--help", "", LinkVerdict::BadCharacter}));
+                      LinkCase{"https://dravio.test/\n--help", "", LinkVerdict::BadCharacter}), test::PrintedName());
 
 TEST(Links, TooLongALinkIsRefused) {
     Recording rec;
@@ -175,6 +179,10 @@ struct ClipCase {
     const char* x11;
     const char* program;  // nullptr: nothing started
 };
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    for (const auto& t : c.tools) *os << t << " ";
+    *os << "wayland " << (c.wayland ? c.wayland : "none") << " x11 " << (c.x11 ? c.x11 : "none");
+}
 
 class Clipboard : public ::testing::TestWithParam<ClipCase> {};
 
@@ -209,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{{"wl-copy", "xclip"}, nullptr, ":0", "xclip"},
                       ClipCase{{"wl-copy"}, nullptr, ":0", nullptr},
                       ClipCase{{"wl-copy", "xclip"}, nullptr, nullptr, nullptr},
-                      ClipCase{{}, "wayland-0", ":0", nullptr}));
+                      ClipCase{{}, "wayland-0", ":0", nullptr}), test::PrintedName());
 
 TEST(Folder, OpensOnlyAFolderThatExistsByItsAbsolutePath) {
     Recording rec;

@@ -15,6 +15,7 @@
 #include "game/audio/synth/oscillator.hpp"
 #include "game/audio/synth/partials.hpp"
 #include "game/audio/synth/synth_rng.hpp"
+#include "../../../param_names.hpp"
 
 namespace dravio::synth {
 
@@ -65,6 +66,9 @@ struct FilterCase {
     float passHz, passMin;    // a tone it lets through, and at least this much of it
     float stopHz, stopMax;    // a tone it holds back, to at most this much
 };
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << "type " << static_cast<int>(c.type) << " cutoff " << c.cutoff;
+}
 
 class FilterResponse : public ::testing::TestWithParam<FilterCase> {};
 
@@ -79,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FilterResponse, ::testing::Values(
     FilterCase{FilterType::LowPass, 1000.0f, 0.707f, 100.0f, 0.95f, 8000.0f, 0.03f},
     FilterCase{FilterType::HighPass, 1000.0f, 0.707f, 8000.0f, 0.95f, 100.0f, 0.03f},
     FilterCase{FilterType::BandPass, 2000.0f, 4.0f, 2000.0f, 0.9f, 500.0f, 0.1f},
-    FilterCase{FilterType::Notch, 1000.0f, 2.0f, 4000.0f, 0.9f, 1000.0f, 0.05f}));
+    FilterCase{FilterType::Notch, 1000.0f, 2.0f, 4000.0f, 0.9f, 1000.0f, 0.05f}), test::PrintedName());
 
 TEST(SineTurns, MatchesTheLibrarySineOverManyTurns) {
     float worst = 0.0f;
@@ -103,7 +107,9 @@ TEST_P(OscillatorPitch, PlaysTheAskedFrequencyWithoutOffset) {
     EXPECT_LT(dravio::test::peakOf(x), 1.3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waves, OscillatorPitch, ::testing::Values(Wave::Sine, Wave::Saw, Wave::Square, Wave::Triangle));
+const char* const kWaveNames[] = {"Sine", "Saw", "Square", "Triangle"};
+INSTANTIATE_TEST_SUITE_P(Waves, OscillatorPitch, ::testing::Values(Wave::Sine, Wave::Saw, Wave::Square, Wave::Triangle),
+                         [](const auto& info) { return std::string(kWaveNames[info.index]); });
 
 TEST(Oscillator, BrightWavesStayBandLimited) {
     // A 3.5 kHz saw has harmonics at multiples of 3.5 kHz only; a naive one folds many back in

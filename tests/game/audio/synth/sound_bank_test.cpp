@@ -11,6 +11,7 @@
 #include "clip_measure.hpp"
 #include "engine/audio/pcm_clip.hpp"
 #include "game/audio/synth/sound_bank.hpp"
+#include "../../../param_names.hpp"
 
 namespace dravio::test {
 
@@ -152,7 +153,7 @@ TEST_P(EngineLoop, StaysCleanWhenPitchedUp) {
     EXPECT_LT(shareAbove(spectrum, 1500.0, clip.sampleRate), 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, EngineLoop, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Cars, EngineLoop, ::testing::Range(0, 5), PrintedName());
 
 // Each car has its own engine: its firing note sets it apart from every other car's.
 TEST(EngineLoops, EveryCarHasItsOwnNote) {
