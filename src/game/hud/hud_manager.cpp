@@ -1,5 +1,6 @@
 #include "game/hud/hud_manager.hpp"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -188,7 +189,12 @@ std::string HUDManager::speedLabelText(float s) {
     return buf;
 }
 
-int HUDManager::finalizeScore(float score) { return static_cast<int>(std::nearbyint(static_cast<double>(score))); }
+int HUDManager::finalizeScore(float score) {
+    // Held at the int range: a score past it (a script's, a broken run's) must not wrap round.
+    const double r = std::nearbyint(static_cast<double>(score));
+    if (!(r > INT_MIN)) return std::isnan(r) ? 0 : INT_MIN;
+    return r < INT_MAX ? static_cast<int>(r) : INT_MAX;
+}
 
 AccelerationMode HUDManager::accelerationFromStore(const std::string& stored) {
     return stored.empty() || stored == "MANUAL" ? AccelerationMode::MANUAL : AccelerationMode::AUTO;
@@ -662,7 +668,7 @@ void HUDManager::playGameOverScreen() {
     const std::string shown = std::to_string(finalizedScore);
     if (auto* l = componentOf<Label>(finalScore)) l->setText(shown);
     if (auto* l = componentOf<Label>(coinsEarnedLabel)) l->setText(shown);
-    Globals::totalCoins += finalizedScore;
+    Globals::addCoins(finalizedScore);
     SecureSaveGameManager::saveTotalCoins(Globals::totalCoins, true);
     SaveGameManager::increaseTotalMoney(finalizedScore);
     if (SoundManager* sm = soundManager.get()) sm->fadeOutAllSounds(0.35f);

@@ -342,7 +342,7 @@ void MManager::buyCar(int index) {
     if (Globals::totalCoins < price) return;  // too little cash: nothing bought, nothing taken
     *ownershipFlag(index) = true;
     if (ObjRef* b = badge(index); b && b->get()) (*b)->setActive(false);
-    Globals::totalCoins -= price;
+    Globals::addCoins(-price);
     // The flag and the new balance reach the disk in one write: a game killed during a purchase
     // keeps either the whole purchase or none of it, never the car without its price paid.
     storeOwnership(index);
@@ -410,7 +410,7 @@ Routine MManager::rateReward() {
 }
 
 void MManager::addCash(int amount) {
-    Globals::totalCoins += amount;
+    Globals::addCoins(amount);
     SecureSaveGameManager::saveTotalCoins(Globals::totalCoins, true);
     refresh();
 }

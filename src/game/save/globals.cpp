@@ -1,8 +1,17 @@
 #include "game/save/globals.hpp"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "engine/core/registry.hpp"
 
 namespace dravio {
+
+void Globals::addCoins(int amount) {
+    const int64_t sum = int64_t{totalCoins} + amount;
+    totalCoins = static_cast<int>(std::clamp<int64_t>(sum, 0, INT_MAX));
+}
 
 DRAVIO_STATIC_FIELDS(Globals) {
     v("totalCoins", Globals::totalCoins)

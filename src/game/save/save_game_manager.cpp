@@ -1,6 +1,7 @@
 #include "game/save/save_game_manager.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cstdint>
 
@@ -31,7 +32,7 @@ void SaveGameManager::saveTotalMoney(int money, bool writeToDisk) {
 }
 
 int SaveGameManager::getTotalMoney() {
-    return playedBefore16() ? unit().GetInt("totalMoney") : SecureSaveGameManager::getTotalMoneyNew();
+    return std::max(0, playedBefore16() ? unit().GetInt("totalMoney") : SecureSaveGameManager::getTotalMoneyNew());
 }
 
 void SaveGameManager::increaseTotalMoney(int moneyToAdd) {
@@ -41,7 +42,11 @@ void SaveGameManager::increaseTotalMoney(int moneyToAdd) {
 }
 
 void SaveGameManager::saveBestSprintScoreNormal(float score) { unit().Set("bestSprintScoreNormal", score, true); }
-float SaveGameManager::getBestSprintScoreNormal() { return unit().GetFloat("bestSprintScoreNormal"); }
+float SaveGameManager::getBestSprintScoreNormal() {
+    // Scores are 0 or more: a stored NaN or a negative best reads as none.
+    const float best = unit().GetFloat("bestSprintScoreNormal");
+    return best > 0.f ? std::min(best, FLT_MAX) : 0.f;
+}
 
 void SaveGameManager::saveSteeringMode(const std::string& mode) { unit().Set("steeringMode", mode, true); }
 std::string SaveGameManager::getSteeringMode() { return unit().GetString("steeringMode"); }
@@ -64,6 +69,6 @@ void SaveGameManager::saveHelpRuns(const std::string& scheme, int runs) {
 }
 int SaveGameManager::getHelpRuns(const std::string& scheme) { return std::max(0, unit().GetInt("helpRuns_" + scheme)); }
 
-int SaveGameManager::getTimesPlayed() { return unit().GetInt("mdf64lx20dg"); }
+int SaveGameManager::getTimesPlayed() { return std::max(0, unit().GetInt("mdf64lx20dg")); }
 
 }  // namespace dravio

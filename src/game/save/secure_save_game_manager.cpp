@@ -1,5 +1,6 @@
 #include "game/save/secure_save_game_manager.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/core/log.hpp"
@@ -47,7 +48,8 @@ bool SecureSaveGameManager::checkKeysReadTheStore() {
 }
 
 void SecureSaveGameManager::saveTotalCoins(int money, bool writeToDisk) { saveInt("aaavvvdddeee", money, writeToDisk); }
-int SecureSaveGameManager::getTotalCoins() { return SaveHelper::LoadInt("aaavvvdddeee", kStartingCoins); }
+// A stored balance below 0 (edited, or written by a broken build) reads as 0.
+int SecureSaveGameManager::getTotalCoins() { return std::max(0, SaveHelper::LoadInt("aaavvvdddeee", kStartingCoins)); }
 
 void SecureSaveGameManager::saveHasCar2(bool has, bool writeToDisk) { saveBool("3567771sssss", has, writeToDisk); }
 bool SecureSaveGameManager::getHasCar2() { return SaveHelper::LoadBool("3567771sssss", false); }
@@ -61,7 +63,7 @@ bool SecureSaveGameManager::getHasCar5() { return SaveHelper::LoadBool("14hssvvf
 void SecureSaveGameManager::saveTotalMoneyNew(int money, bool writeToDisk) {
     saveInt("a4rb67nh12p0", money, writeToDisk);
 }
-int SecureSaveGameManager::getTotalMoneyNew() { return SaveHelper::LoadInt("a4rb67nh12p0", 0); }
+int SecureSaveGameManager::getTotalMoneyNew() { return std::max(0, SaveHelper::LoadInt("a4rb67nh12p0", 0)); }
 
 void SecureSaveGameManager::saveWillAuthGoogle(bool authenticated) { SaveHelper::SaveBool("1133dfvy6dzx", authenticated); }
 bool SecureSaveGameManager::getWillAuthGoogle() { return SaveHelper::LoadBool("1133dfvy6dzx", true); }

@@ -2,6 +2,9 @@
 // offer, pause and back key, the game-over pay-out, the control panels and the fader.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/sprite.hpp"
@@ -40,6 +43,12 @@ INSTANTIATE_TEST_SUITE_P(Values, LabelText,
                                            TextCase{0.6f, "1", "1", 1}, TextCase{119.6f, "120", "120", 120},
                                            TextCase{2.5f, "3", "2", 2}, TextCase{3.5f, "4", "4", 4},
                                            TextCase{90.f, "90", "90", 90}), PrintedName());
+
+TEST(FinalScore, StaysInTheIntRangeOfTheBalance) {
+    EXPECT_EQ(HUDManager::finalizeScore(3e9f), INT_MAX);
+    EXPECT_EQ(HUDManager::finalizeScore(std::numeric_limits<float>::infinity()), INT_MAX);
+    EXPECT_EQ(HUDManager::finalizeScore(std::numeric_limits<float>::quiet_NaN()), 0);
+}
 
 // ---------------------------------------------------------------- scoring
 

@@ -2,6 +2,8 @@
 // panels' fades and the back key, free cash, the quit dialog's promotion tiles and the addresses.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "menu_fixture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
@@ -403,6 +405,29 @@ TEST_F(MenuTest, RatingPays2500OncePerVisit) {
     menu()->rateMePressed();
     EXPECT_EQ(Globals::totalCoins, 5500);
 }
+
+// A saved balance outside the cash range (edited, or written by a broken build) is brought into
+// it when loaded, and the rewards on top of it stop at the top instead of wrapping to a debt.
+struct StoredCashCase {
+    int stored;
+    int loaded;
+    int afterRating;
+};
+void PrintTo(const StoredCashCase& c, std::ostream* os) { *os << "stored " << c.stored; }
+class StoredCash : public MenuTest, public ::testing::WithParamInterface<StoredCashCase> {};
+
+TEST_P(StoredCash, LoadsInRangeAndTheRewardSaturates) {
+    SecureSaveGameManager::saveTotalCoins(GetParam().stored, true);
+    open();
+    EXPECT_EQ(Globals::totalCoins, GetParam().loaded);
+    menu()->rateMePressed();
+    EXPECT_EQ(Globals::totalCoins, GetParam().afterRating);
+    EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), GetParam().afterRating);
+}
+INSTANTIATE_TEST_SUITE_P(Balances, StoredCash,
+                         ::testing::Values(StoredCashCase{INT_MAX, INT_MAX, INT_MAX},
+                                           StoredCashCase{INT_MAX - 1000, INT_MAX - 1000, INT_MAX},
+                                           StoredCashCase{-1, 0, 2500}, StoredCashCase{INT_MIN, 0, 2500}));
 
 // ---------------------------------------------------------------- options
 
