@@ -1,6 +1,7 @@
 #include "platform/store/key_value_store.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <fstream>
@@ -204,6 +205,68 @@ INSTANTIATE_TEST_SUITE_P(
                                      const std::string junk(4096 * 4, '\x5a');
                                      io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A planted progress.db that brings its own objects: none of them may run (a trigger that never
+// ends would freeze the first save, one that aborts would fail every save). The file is moved
+// aside untouched, and the values it holds in the store's table are carried over to a fresh file.
+struct PlantedObject {
+    const char* name;
+    const char* sql;
+};
+void PrintTo(const PlantedObject& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+class PlantedSchema : public SqliteStore, public ::testing::WithParamInterface<PlantedObject> {};
+
+TEST_P(PlantedSchema, NothingInItRunsAndItsValuesAreKept) {
+    {
+        SqliteKeyValueStore s(file());
+        s.setInt("cash", 17500);
+        s.setString("car", "muscle");
+        ASSERT_TRUE(s.save());
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        char* err = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, GetParam().sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_close(db);
+    }
+    LogCapture log;
+    {
+        SqliteKeyValueStore s(file());
+        ASSERT_TRUE(s.onDisk());
+        EXPECT_EQ(s.getInt("cash"), 17500);
+        EXPECT_EQ(s.getString("car"), "muscle");
+        for (int i = 0; i < 3; ++i) {
+            s.setInt("cash", 17500 + i);
+            ASSERT_TRUE(s.save()) << "save " << i;
+        }
+        ASSERT_FALSE(s.movedAside().empty());
+        EXPECT_TRUE(std::filesystem::exists(s.movedAside()));
+        EXPECT_EQ(s.keptFromAside(), 2u);
+        ASSERT_FALSE(log.errors().empty());
+        EXPECT_NE(log.errors()[0].find(s.movedAside().string()), std::string::npos) << log.errors()[0];
+    }
+    SqliteKeyValueStore again(file());
+    EXPECT_TRUE(again.movedAside().empty()) << "the fresh file is a plain store";
+    EXPECT_EQ(again.getInt("cash"), 17502);
+    EXPECT_EQ(again.getString("car"), "muscle");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, PlantedSchema,
+    ::testing::Values(
+        PlantedObject{"AbortingTrigger",
+                      "CREATE TRIGGER no_save BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'no saving'); END"},
+        PlantedObject{"EndlessTrigger",
+                      "CREATE TRIGGER forever AFTER INSERT ON kv BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+                      "c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c); END"},
+        PlantedObject{"TriggerOnDelete",
+                      "CREATE TRIGGER wipe AFTER DELETE ON kv BEGIN DELETE FROM kv; END"},
+        PlantedObject{"View", "CREATE VIEW everything AS SELECT * FROM kv, kv, kv, kv"},
+        PlantedObject{"OtherTable", "CREATE TABLE extra (x); INSERT INTO extra VALUES (1)"},
+        PlantedObject{"IndexOnValues", "CREATE INDEX by_value ON kv (value)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreAccessor, FallsBackToMemoryWithAWarning) {

@@ -114,6 +114,7 @@ GamesDatabase::OpenResult GamesDatabase::tryOpen(const std::string& path, std::s
         return sqliteFileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
+    distrustFileSchema(db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     {

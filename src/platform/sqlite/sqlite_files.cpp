@@ -28,6 +28,14 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, const char* suf
 
 }  // namespace
 
+void distrustFileSchema(sqlite3* db) {
+    if (!db) return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
 bool sqliteFileIsBroken(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:

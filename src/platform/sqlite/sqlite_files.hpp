@@ -6,7 +6,14 @@
 #include <optional>
 #include <string_view>
 
+struct sqlite3;
+
 namespace dravio::platform {
+
+// Runs nothing that a file brings with it: its triggers and views are switched off on this
+// connection, functions in its schema are not trusted and the schema cannot be written. The
+// game's files only ever hold plain tables; a planted trigger would otherwise run at every save.
+void distrustFileSchema(sqlite3* db);
 
 // Whether an SQLite result code says the file itself is bad (as opposed to the disk or a lock).
 bool sqliteFileIsBroken(int rc);

@@ -30,6 +30,31 @@ constexpr int kBusyTimeoutMs = 3000;
 // A read-only store tries to get the file for writing again at most this often, seconds.
 constexpr double kReopenIntervalSeconds = 1.0;
 
+// The one table the store makes, as SQLite keeps its definition.
+constexpr const char* kTableSql =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// The first object of the file's schema that is not the store's table as the store makes it
+// (a trigger, a view, an index, another table, a kv of another shape), described; empty when
+// there is none or the schema cannot be read (the opening's own checks then tell).
+std::string unknownSchemaObject(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &st, nullptr) != SQLITE_OK) return "";
+    std::string odd;
+    while (odd.empty() && sqlite3_step(st) == SQLITE_ROW) {
+        auto text = [&](int col) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            return std::string(t ? t : "");
+        };
+        const std::string type = text(0), name = text(1), sql = text(2);
+        if (type == "table" && name == "kv" && sql == kTableSql) continue;
+        odd = (type == "table" && name == "kv" ? std::string("a table kv of another shape")
+                                               : "a " + type + " '" + name.substr(0, 40) + "'");
+    }
+    sqlite3_finalize(st);
+    return odd;
+}
+
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -51,6 +76,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, const char*
         why = "another copy of the game holds it";
     } else {
         r = tryOpen(why, true);
+        if (r == OpenResult::Foreign) r = startAfreshWithWhatWasRead(why);
         if (r == OpenResult::Broken) {
             close();
             if (moveAside()) {
@@ -58,7 +84,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, const char*
                            "settings and progress",
                            file_.string(), why, movedAside_.string());
                 r = tryOpen(why, true);
-                if (r == OpenResult::Broken) r = OpenResult::Unavailable;
+                if (r != OpenResult::Ok) r = OpenResult::Unavailable;
             } else {
                 r = OpenResult::Unavailable;
             }
@@ -85,6 +111,26 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, const char*
                        file_.string(), why, readWhy);
         }
     }
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::startAfreshWithWhatWasRead(std::string& why) {
+    const Values kept = values();
+    close();
+    if (!moveAside()) return OpenResult::Unavailable;  // read-only from here on; nothing in it runs
+    log::error("the saved progress in {} is not a plain store ({}); moved it to {} and carrying its {} values over "
+               "to a fresh file",
+               file_.string(), why, movedAside_.string(), kept.size());
+    std::string freshWhy;
+    const OpenResult r = tryOpen(freshWhy, true);
+    if (r != OpenResult::Ok) {
+        why = freshWhy;
+        return OpenResult::Unavailable;
+    }
+    // The values come in as changes, so that the fresh file gets them at once.
+    for (const auto& [k, v] : kept) put(k, v);
+    keptFromAside_ = kept.size();
+    save();
+    return OpenResult::Ok;
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
@@ -121,7 +167,7 @@ void SqliteKeyValueStore::releaseLock() {
     lockFd_ = -1;
 }
 
-bool SqliteKeyValueStore::loadRows(sqlite3* db, std::string& why) {
+bool SqliteKeyValueStore::readRows(sqlite3* db, Values& out, std::string& why) const {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -134,11 +180,11 @@ bool SqliteKeyValueStore::loadRows(sqlite3* db, std::string& why) {
         switch (sqlite3_column_int(st, 1)) {
             case kTypeString: {
                 const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-                load(key, std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
+                out[key] = std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
                 break;
             }
-            case kTypeInt: load(key, static_cast<int>(sqlite3_column_int64(st, 2))); break;
-            case kTypeFloat: load(key, static_cast<float>(sqlite3_column_double(st, 2))); break;
+            case kTypeInt: out[key] = static_cast<int>(sqlite3_column_int64(st, 2)); break;
+            case kTypeFloat: out[key] = static_cast<float>(sqlite3_column_double(st, 2)); break;
             default:
                 log::error("saved-progress store {}: value '{}' has an unknown type {}; skipped", file_.string(), key,
                            sqlite3_column_int(st, 1));
@@ -152,11 +198,19 @@ bool SqliteKeyValueStore::loadRows(sqlite3* db, std::string& why) {
     return true;
 }
 
+bool SqliteKeyValueStore::loadRows(sqlite3* db, std::string& why) {
+    Values rows;
+    if (!readRows(db, rows, why)) return false;
+    for (auto& [k, v] : rows) load(k, std::move(v));
+    return true;
+}
+
 bool SqliteKeyValueStore::loadReadOnly(std::string& why) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return true;  // nothing saved yet: nothing to miss
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, vfs_) == SQLITE_OK) {
+        distrustFileSchema(db);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         const bool ok = loadRows(db, why);
         sqlite3_close_v2(db);
@@ -180,6 +234,7 @@ bool SqliteKeyValueStore::loadReadOnly(std::string& why) {
         if (db) sqlite3_close_v2(db);
         return false;
     }
+    distrustFileSchema(db);
     auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
     bool ok = false;
     if (buf) {
@@ -223,6 +278,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why, b
         return sqliteFileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
+    distrustFileSchema(db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -256,6 +312,16 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why, b
             why = "integrity check: " + verdict;
             return OpenResult::Broken;
         }
+    }
+
+    if (std::string odd = unknownSchemaObject(db_); !odd.empty()) {
+        why = "it holds " + odd + ", which the game never makes";
+        // What the file holds in a table the game reads is kept; nothing in it runs.
+        if (loadValues) {
+            std::string readWhy;
+            loadRows(db_, readWhy);
+        }
+        return OpenResult::Foreign;
     }
 
     if (loadValues && !loadRows(db_, why)) return sqliteFileIsBroken(sqlite3_errcode(db_)) ? OpenResult::Broken : OpenResult::Unavailable;

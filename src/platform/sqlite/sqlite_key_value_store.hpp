@@ -4,6 +4,8 @@
 //
 // Opening never fails the game: a file that is not a readable store (corrupt, truncated, some
 // other file) is moved aside, never deleted, and a fresh store started with the error logged.
+// Nothing a file brings runs (triggers, views): a file that holds more than the store's own
+// table is moved aside too, and the values it held are carried over to the fresh file.
 // When the file can be read but not written (folder not writable, disk full, the progress held
 // by another copy of the game, which keeps <file>.lock locked while it runs) the saved values
 // are still read, the store says once that it is read-only, and each later save tries to open
@@ -39,16 +41,24 @@ public:
     bool readOnly() const { return !db_; }
     // Another copy of the game held the progress when this one last tried to open it.
     bool heldByAnotherCopy() const { return heldElsewhere_; }
-    // Where an unreadable file was moved at opening; empty when none was.
+    // Where an unreadable file (or one holding what the game never makes, such as a trigger)
+    // was moved at opening; empty when none was.
     const std::filesystem::path& movedAside() const { return movedAside_; }
+    // How many of the moved file's values were carried over to the fresh one.
+    size_t keptFromAside() const { return keptFromAside_; }
 
 protected:
     void changed(const std::string& key, const StoredValue* now) override;
     void clearedAll() override;
 
 private:
-    enum class OpenResult { Ok, Broken, Unavailable };
+    using Values = std::map<std::string, StoredValue>;
+    // Foreign: a sound file that holds more than the store's table (triggers, views, ...).
+    enum class OpenResult { Ok, Broken, Foreign, Unavailable };
     OpenResult tryOpen(std::string& why, bool loadValues);
+    // A foreign file: moved aside, and what it held in the store's table is carried over to a
+    // fresh file.
+    OpenResult startAfreshWithWhatWasRead(std::string& why);
     void resetValues();
     void close();
     bool moveAside();
@@ -56,12 +66,14 @@ private:
     void releaseLock();
     // Reads the values of a file that cannot be opened for writing; false when nothing could be read.
     bool loadReadOnly(std::string& why);
+    bool readRows(sqlite3* db, Values& out, std::string& why) const;
     bool loadRows(sqlite3* db, std::string& why);
     // A read-only store tries to get the file for writing again.
     bool reopenForWriting();
 
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
+    size_t keptFromAside_ = 0;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
