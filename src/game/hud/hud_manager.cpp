@@ -61,6 +61,14 @@ const char* steeringStoreName(ControllerMode c) {
     }
     return "TILT";
 }
+
+void placeX(const ObjRef& o, float x) {
+    if (!o) return;
+    Vec3 at = o->transform.localPosition();
+    at.x = x;
+    o->transform.setLocalPosition(at);
+}
+float xOf(const ObjRef& o) { return o ? o->transform.localPosition().x : 0.f; }
 }  // namespace
 
 void HUDManager::fields(FieldVisitor& v) {
@@ -145,6 +153,7 @@ void HUDManager::actions(ActionBinder& a) {
     a("dailyContinueRejected", [this] { dailyContinueRejected(); });
     a("dailyContinueAccepted", [this] { dailyContinueAccepted(); });
     a("afterDailyContinueAnim", [this] { afterDailyContinueAnim(); });
+    a("pauseMenuArrived", [this] { pauseMenuArrived(); });
     a("disableButtonsPanel", [this] { disableButtonsPanel(); });
     a("disableButtonsAndOptionsPanel", [this] { disableButtonsAndOptionsPanel(); });
     a("shakeAndPause", [this] { shakeAndPause(); });
@@ -286,6 +295,10 @@ void HUDManager::show(const ObjRef& o, bool on) {
 
 void HUDManager::onStart() {
     bindSceneObjects();
+    // The menus' resting places: every slide of theirs aims at one of two fixed places, so that a
+    // slide started over another never leaves them half on the screen.
+    if (panelButtons) pauseMenuRestX_ = panelButtons->transform.localPosition().x;
+    if (optionsPanel) optionsRestX_ = optionsPanel->transform.localPosition().x;
     show(dirtyLens, false);
     if (auto* fader = componentOf<Widget>(sprite_black_fader)) fader->setColliderEnabled(false);
     setupSleepTimeout();
@@ -311,7 +324,7 @@ void HUDManager::onStart() {
     if (auto* s = componentOf<Label>(scoreText)) s->setText(scoreLabelText(0.f));
     if (auto* s = componentOf<Label>(speedText)) s->setText({});
 
-    startRoutine(CountDown());
+    countIn_ = startRoutine(CountDown());
 
     const AccelerationMode acc = accelerationFromStore(SaveGameManager::getAccelerationMode());
     SwitchSteeringPanelTo(ControllerMode::ANALOG, acc);
@@ -404,6 +417,8 @@ void HUDManager::onFixedUpdate() {
     if (car) speed = car->getSpeed();
     if (GSM::gameState == GameState::RUNNING) {
         if (GSM::carState == CarState::CRASHED) {
+            // The crash's screens come up on top: a pause menu on its way in goes back.
+            if (pauseMenuComing()) cancelPauseMenu();
             if (!MyVideoAdManager::IsVideoAvailable() || dailyContinuedOnce) {
                 startRoutine(waitAndOver());
                 GSM::gameState = GameState::FINISHED;
@@ -436,6 +451,7 @@ void HUDManager::onFixedUpdate() {
 // ------------------------------------------------------------------ count-ins
 
 Routine HUDManager::CountDown() {
+    countingIn_ = true;
     GSM::gameState = GameState::STARTING;
     while (!Globals::trafficWarmedUp) co_await WaitSeconds(0.1);
     fadeBlackOut(1.75f);
@@ -454,12 +470,14 @@ Routine HUDManager::CountDown() {
     co_await WaitSeconds(0.7);
     if ((label = componentOf<Label>(countdown))) label->setEnabled(false);
     show(countdown, false);
+    countingIn_ = false;
     // The first-run help comes once the count is off the screen: on a phone held upright there
     // is no room for both in the middle, and it is once the car goes that the pedals matter.
     showHelpPanelsForScheme();
 }
 
 Routine HUDManager::CountDownAfterPause(bool fadeInMusic) {
+    countingInAfterPause_ = true;
     show(countdown, true);
     Label* label = componentOf<Label>(countdown);
     if (label) {
@@ -474,7 +492,7 @@ Routine HUDManager::CountDownAfterPause(bool fadeInMusic) {
     if ((label = componentOf<Label>(countdown))) label->setText("1");
     co_await WaitRealSeconds(0.5);
     if ((label = componentOf<Label>(countdown))) label->setText(LocalizeAtlas::getGoLabel());
-    pause(true);
+    if (paused) pause(true);
     reopenHUDAfterPause();
     if (SoundManager* sm = soundManager.get()) {
         if (fadeInMusic)
@@ -486,6 +504,7 @@ Routine HUDManager::CountDownAfterPause(bool fadeInMusic) {
     if ((label = componentOf<Label>(countdown))) label->setEnabled(false);
     show(countdown, false);
     exitButtonReady = true;
+    countingInAfterPause_ = false;
 }
 
 Routine HUDManager::waitAndOver() {
@@ -528,7 +547,11 @@ void HUDManager::onUpdate() {
 }
 
 void HUDManager::onAppPause(bool isPaused) {
-    if (GSM::gameState == GameState::RUNNING && !paused) {
+    // A game sent to the background stays paused: while it runs, while its pause menu is still
+    // on the way in, during the start count-in and during the count-in after a pause.
+    const bool live = GSM::gameState == GameState::RUNNING || GSM::gameState == GameState::STARTING ||
+                      GSM::gameState == GameState::CONTINUE;
+    if (live && (!paused || countingInAfterPause_)) {
         if (isPaused) moveInFast();
         if (SoundManager* sm = soundManager.get()) {
             sm->stopAllSounds();
@@ -547,6 +570,7 @@ void HUDManager::pause(bool /*showBanner*/) {
 }
 
 void HUDManager::pausePressed() {
+    if (pauseMenuComing()) return;  // the menu is on its way in: it comes in and pauses
     if (paused) {
         if (curMenu != -1) moveOut();
     } else {
@@ -555,44 +579,126 @@ void HUDManager::pausePressed() {
 }
 
 void HUDManager::moveIn() {
+    // Once the run is over its own screens are in front; a second request while the menu comes
+    // in changes nothing.
+    if (pauseMenuComing() || GSM::gameState == GameState::FINISHED) return;
+    cutStartCountIn();
+    stopMenuSlides();
+    if (optionsPanel && optionsPanel->activeSelf() && curMenu != 1) {
+        placeX(optionsPanel, optionsRestX_);
+        show(optionsPanel, false);
+    }
     show(panelButtons, true);
     if (SoundManager* sm = soundManager.get()) sm->fadeOutAll(0.35f);
     fadeBlackIn(0.35f);
-    slideHorizontal(panelButtons.get(), menuDiff, kMenuSlide, "pause");
+    const float in = pauseMenuRestX_ + menuDiff;
+    buttonsSlide_ = pauseMenuSlide_ = slideHorizontal(panelButtons.get(), in - xOf(panelButtons), kMenuSlide, "pauseMenuArrived");
     show(panelHUD, false);
     curMenu = 0;
+    if (!panelButtons) pauseMenuArrived();
+}
+
+void HUDManager::pauseMenuArrived() {
+    pauseMenuSlide_ = 0;
+    if (!paused) pause(true);
 }
 
 void HUDManager::moveInFast() {
+    cutStartCountIn();
+    if (countingInAfterPause_) {
+        // Sent away while counting in after a pause: back to the pause menu.
+        stopRoutine(countInAfterPause_);
+        countingInAfterPause_ = false;
+        if (auto* l = componentOf<Label>(countdown)) l->setEnabled(false);
+        show(countdown, false);
+    }
+    stopMenuSlides();
+    placeX(optionsPanel, optionsRestX_);
+    show(optionsPanel, false);
     show(panelButtons, true);
+    tween::stop(faderTween_);
     enableFader();
     fadeBlackUpdate(kFaderAlpha);
-    if (GameObject* p = panelButtons.get()) {
-        Vec3 at = p->transform.localPosition();
-        at.x += menuDiff;
-        p->transform.setLocalPosition(at);
-    }
+    placeX(panelButtons, pauseMenuRestX_ + menuDiff);
     show(panelHUD, false);
     curMenu = 0;
-    pause(true);
+    if (!paused) pause(true);
+    exitButtonReady = true;
+}
+
+void HUDManager::stopMenuSlides() {
+    for (TweenId* t : {&pauseMenuSlide_, &buttonsSlide_, &optionsSlide_}) {
+        tween::stop(*t);
+        *t = 0;
+    }
+}
+
+void HUDManager::cancelPauseMenu() {
+    stopMenuSlides();
+    placeX(panelButtons, pauseMenuRestX_);
+    show(panelButtons, false);
+    curMenu = -1;
+    show(panelHUD, true);
+    fadeBlackOut(0.35f);
+    if (SoundManager* sm = soundManager.get()) sm->fadeInMusic(0.35f);
+}
+
+void HUDManager::cutStartCountIn() {
+    if (!countingIn_) return;
+    stopRoutine(countIn_);
+    countingIn_ = false;
+    if (auto* l = componentOf<Label>(countdown)) l->setEnabled(false);
+    show(countdown, false);
+    if (GSM::gameState == GameState::STARTING)
+        countInAgain_ = true;      // it counts in from "3" when the run resumes
+    else
+        showHelpPanelsForScheme();  // cut while "GO!" was up: what came after it
+}
+
+void HUDManager::resumeBeforeTheStart() {
+    // The start count-in is the count-in after this pause: the car stands until "GO!" anyway.
+    countInAgain_ = false;
+    fadeBlackOut(0.35f);
+    if (curMenu == 1) {
+        storeOptions();
+        optionsSlide_ = slideHorizontal(optionsPanel.get(), optionsRestX_ - xOf(optionsPanel), kSlide,
+                                        "disableButtonsAndOptionsPanel");
+    }
+    if (curMenu == 0)
+        buttonsSlide_ = slideHorizontal(panelButtons.get(), pauseMenuRestX_ - xOf(panelButtons), kSlide,
+                                        "disableButtonsAndOptionsPanel");
+    curMenu = -1;
+    if (paused) pause(true);
+    reopenHUDAfterPause();
+    if (SoundManager* sm = soundManager.get()) sm->fadeInAll(0.35f);
+    exitButtonReady = true;
+    countIn_ = startRoutine(CountDown());
+}
+
+void HUDManager::storeOptions() {
+    SaveGameManager::saveSoundVolume(SoundManager::soundVolume);
+    SaveGameManager::saveMusicVolume(SoundManager::musicVolume);
+    SaveGameManager::saveSteeringMode(steeringStoreName(GSM::controllerMode));
+    SaveGameManager::saveAccelerationMode(GSM::accelerationMode == AccelerationMode::MANUAL ? "MANUAL" : "AUTO");
+    GSM::selektorEnabled = true;
+    GSM::hornEnabled = true;
+    show(button_selektor, false);
+    show(button_selektor, true);
+    setupSleepTimeout();
 }
 
 void HUDManager::moveOut() {
-    startRoutine(CountDownAfterPause(true));
+    if (countInAgain_) {
+        resumeBeforeTheStart();
+        return;
+    }
+    countInAfterPause_ = startRoutine(CountDownAfterPause(true));
     fadeBlackOut(0.35f);
     if (curMenu == 1) {
-        slideHorizontal(optionsPanel.get(), menuDiff);
-        SaveGameManager::saveSoundVolume(SoundManager::soundVolume);
-        SaveGameManager::saveMusicVolume(SoundManager::musicVolume);
-        SaveGameManager::saveSteeringMode(steeringStoreName(GSM::controllerMode));
-        SaveGameManager::saveAccelerationMode(GSM::accelerationMode == AccelerationMode::MANUAL ? "MANUAL" : "AUTO");
-        GSM::selektorEnabled = true;
-        GSM::hornEnabled = true;
-        show(button_selektor, false);
-        show(button_selektor, true);
-        setupSleepTimeout();
+        optionsSlide_ = slideHorizontal(optionsPanel.get(), optionsRestX_ - xOf(optionsPanel));
+        storeOptions();
     }
-    if (curMenu == 0) slideHorizontal(panelButtons.get(), -menuDiff);
+    if (curMenu == 0) buttonsSlide_ = slideHorizontal(panelButtons.get(), pauseMenuRestX_ - xOf(panelButtons));
     curMenu = -1;
 }
 
@@ -613,7 +719,7 @@ void HUDManager::disableButtonsAndOptionsPanel() {
 void HUDManager::afterDailyContinueAnim() {
     // Declined (or left) while the offer was still sliding in: nothing waits for an answer.
     if (!panelDailyContinue || !panelDailyContinue->activeSelf() || GSM::gameState != GameState::FINISHED) return;
-    pause(true);
+    if (!paused) pause(true);
     closeDialogCallback = "dailyContinueRejected";
 }
 
@@ -626,6 +732,7 @@ void HUDManager::watchVideoContinuePressed() {
 }
 
 void HUDManager::dailyContinueRejected() {
+    if (gameOverShown_) return;  // the "no" button and the back key in one moment
     shouldRewardContinue = false;
     show(panelHUD, false);
     show(panelDailyContinue, false);
@@ -639,7 +746,7 @@ void HUDManager::dailyContinueAccepted() {
     shouldRewardContinue = false;
     GSM::gameState = GameState::CONTINUE;
     fadeBlackOut(0.35f);
-    startRoutine(CountDownAfterPause(false));
+    countInAfterPause_ = startRoutine(CountDownAfterPause(false));
     show(panelDailyContinue, false);
     closeDialogCallback.clear();
 }
@@ -647,6 +754,11 @@ void HUDManager::dailyContinueAccepted() {
 // ------------------------------------------------------------------ leaving
 
 void HUDManager::leaveTo(const char* menu, bool systemSleep) {
+    // A finished run is paid and stored however it is left, before its results are up or after.
+    if (GSM::gameState == GameState::FINISHED) {
+        payRunOut();
+        recordScore();
+    }
     Time::setTimeScale(1.f);
     if (systemSleep) sleepTimeout = kSystemSleep;
     GSM::menuToLoad = menu;
@@ -659,18 +771,37 @@ void HUDManager::garagePressed() { leaveTo("carselect_new", true); }
 
 // ------------------------------------------------------------------ results
 
-void HUDManager::playGameOverScreen() {
+void HUDManager::payRunOut() {
+    if (runPaid_) return;
+    runPaid_ = true;
     SaveGameManager::incrementTimesPlayed();
-    show(panelGameOver, true);
-    show(watchAndShareButton, false);
-    fadeBlackIn(0.35f);
     finalizedScore = finalizeScore(curScore);
-    const std::string shown = std::to_string(finalizedScore);
-    if (auto* l = componentOf<Label>(finalScore)) l->setText(shown);
-    if (auto* l = componentOf<Label>(coinsEarnedLabel)) l->setText(shown);
     Globals::addCoins(finalizedScore);
     SecureSaveGameManager::saveTotalCoins(Globals::totalCoins, true);
     SaveGameManager::increaseTotalMoney(finalizedScore);
+}
+
+void HUDManager::recordScore() {
+    if (scoreRecorded_) return;
+    scoreRecorded_ = true;
+    if (MyGameCenterManagerGlobal::IsSignedIn()) {
+        MyGameCenterManagerGlobal::postScore(finalizedScore);
+        MyGameCenterManagerGlobal::scoreAchievements(finalizedScore);
+    }
+    const float best = SaveGameManager::getBestSprintScoreNormal();
+    if (best < static_cast<float>(finalizedScore)) SaveGameManager::saveBestSprintScoreNormal(static_cast<float>(finalizedScore));
+}
+
+void HUDManager::playGameOverScreen() {
+    if (gameOverShown_) return;
+    gameOverShown_ = true;
+    payRunOut();
+    show(panelGameOver, true);
+    show(watchAndShareButton, false);
+    fadeBlackIn(0.35f);
+    const std::string shown = std::to_string(finalizedScore);
+    if (auto* l = componentOf<Label>(finalScore)) l->setText(shown);
+    if (auto* l = componentOf<Label>(coinsEarnedLabel)) l->setText(shown);
     if (SoundManager* sm = soundManager.get()) sm->fadeOutAllSounds(0.35f);
     if (GameObject* p = panelGameOver.get()) {
         const Vec3 at = p->transform.localPosition();
@@ -683,13 +814,8 @@ void HUDManager::playGameOverScreen() {
 }
 
 void HUDManager::setNewScore() {
-    if (MyGameCenterManagerGlobal::IsSignedIn()) {
-        MyGameCenterManagerGlobal::postScore(finalizedScore);
-        MyGameCenterManagerGlobal::scoreAchievements(finalizedScore);
-    }
-    const float best = SaveGameManager::getBestSprintScoreNormal();
-    pause(true);
-    if (best < static_cast<float>(finalizedScore)) SaveGameManager::saveBestSprintScoreNormal(static_cast<float>(finalizedScore));
+    recordScore();
+    if (!paused) pause(true);
 }
 
 void HUDManager::watchVideoPressed() {
@@ -827,13 +953,13 @@ void HUDManager::accelerationTypePressed() {
 }
 
 void HUDManager::optionsPressed() {
-    if (curMenu != 0) return;
+    if (curMenu != 0 || pauseMenuComing()) return;  // the pause menu in place first
     curMenu = 1;
     show(optionsPanel, true);
     refreshSchemeCaptions();
     if (OptionsSliderManager* o = optionsSliderManager.get()) o->initSliders();
-    slideHorizontal(optionsPanel.get(), -menuDiff);
-    slideHorizontal(panelButtons.get(), -menuDiff);
+    optionsSlide_ = slideHorizontal(optionsPanel.get(), optionsRestX_ - menuDiff - xOf(optionsPanel));
+    buttonsSlide_ = slideHorizontal(panelButtons.get(), pauseMenuRestX_ - xOf(panelButtons));
 }
 
 void HUDManager::optionsOKPressed() {
@@ -883,12 +1009,12 @@ void HUDManager::autoAccHelperPressed() { show(panel_help_auto_acc, false); }
 
 // ------------------------------------------------------------------ transitions
 
-void HUDManager::slideHorizontal(GameObject* panel, float amount, float time, std::string oncomplete) {
-    if (!panel) return;
+TweenId HUDManager::slideHorizontal(GameObject* panel, float amount, float time, std::string oncomplete) {
+    if (!panel) return 0;
     const Vec3 from = panel->transform.localPosition();
     TweenOptions o = TweenOptions().curve(Ease::InQuad).realTime();
     if (!oncomplete.empty()) o.then(tween::handler(*this, std::move(oncomplete)));
-    tween::moveLocal(panel->transform, Vec3(from.x + amount, from.y, from.z), time, std::move(o));
+    return tween::moveLocal(panel->transform, Vec3(from.x + amount, from.y, from.z), time, std::move(o));
 }
 
 Routine HUDManager::scaleFromXtoOne(ObjRef target, float /*amount*/, float scaleSpeed) {

@@ -132,6 +132,7 @@ public:
     void disableButtonsAndOptionsPanel();
     void shakeAndPause() { pause(true); }
     void afterDailyContinueAnim();
+    void pauseMenuArrived();  // the pause menu's slide in has ended
 
     // ---- results ----
     void playGameOverScreen();
@@ -165,7 +166,7 @@ public:
     void autoAccHelperPressed();
 
     // ---- transitions ----
-    void slideHorizontal(GameObject* panel, float amount, float time = kSlide, std::string oncomplete = {});
+    TweenId slideHorizontal(GameObject* panel, float amount, float time = kSlide, std::string oncomplete = {});
     Routine scaleFromXtoOne(ObjRef target, float amount, float speed);
     void fadeBlackIn(float time);
     void fadeBlackOut(float time);
@@ -184,6 +185,29 @@ public:
     static std::string helpRunsKey(ControllerMode c, AccelerationMode a);
 
 private:
+    // ---- the run's flow: one pause, one count-in, one pay-out at a time ----
+    bool pauseMenuComing() const { return pauseMenuSlide_ != 0; }
+    void cutStartCountIn();
+    void stopMenuSlides();
+    void cancelPauseMenu();
+    void resumeBeforeTheStart();
+    void storeOptions();
+    void payRunOut();
+    void recordScore();
+    TweenId pauseMenuSlide_ = 0;     // the pause menu sliding in; the run goes on meanwhile
+    TweenId buttonsSlide_ = 0;       // the last slide of the pause menu, either way
+    TweenId optionsSlide_ = 0;       // the last slide of the options
+    float pauseMenuRestX_ = 0.f;     // where the pause menu rests off the screen
+    float optionsRestX_ = 0.f;       // where the options rest
+    RoutineId countIn_ = 0;          // the start count-in
+    bool countingIn_ = false;        // ... while it runs
+    bool countInAgain_ = false;      // a pause cut the start count-in: it counts in anew on resume
+    RoutineId countInAfterPause_ = 0;
+    bool countingInAfterPause_ = false;
+    bool runPaid_ = false;           // the finished run's score is in the cash
+    bool scoreRecorded_ = false;     // ... and in the best score and the leaderboard
+    bool gameOverShown_ = false;
+
     void bindSceneObjects();
     void show(const ObjRef& o, bool on);
     void refreshSchemeCaptions();
