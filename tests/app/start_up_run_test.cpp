@@ -40,7 +40,7 @@ TEST(StartUpRun, AFreshInstallGoesFromTheLogoThroughTheStartUpToTheMenu) {
             primesAt = t;
         }
         if (!menuAt && scene == "menu") menuAt = t;
-        if (!primesAt) EXPECT_EQ(l["values"]["GraphicsQuality.level"], 0) << "the launch draws at the lowest quality";
+        if (!primesAt) { EXPECT_EQ(l["values"]["GraphicsQuality.level"], 0) << "the launch draws at the lowest quality"; }
         if (primesAt && scene != "launch") {
             EXPECT_EQ(l["values"]["Globals.totalCoins"], 500) << "at " << t << " s: a new player's cash";
             EXPECT_EQ(l["values"]["FrameRate.target"], 60) << "at " << t << " s";

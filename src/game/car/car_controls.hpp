@@ -30,7 +30,7 @@ void sendRight(bool pressed);
 
 // Where presses go before the car; an empty handler leaves that press to the car.
 struct PressRoute {
-    std::function<void(bool)> gas, brake, selektor, left, right;
+    std::function<void(bool)> gas{}, brake{}, selektor{}, left{}, right{};
 };
 // Installs `route` for as long as `owner` lives (it is dropped with its owner's object).
 void setPressRoute(const Component& owner, PressRoute route);

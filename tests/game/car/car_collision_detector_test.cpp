@@ -66,7 +66,7 @@ TEST_P(HitKind, ThirtyFiveFasterIsACrash) {
     EXPECT_EQ(crashed->enabled(), GetParam().crash);
     EXPECT_TRUE(trafficHit()) << "the traffic car reacts either way";
     EXPECT_TRUE(traffic->gameObject().findChild("stop_left")->activeSelf());
-    if (GetParam().crash) EXPECT_EQ(crashed->crashedTrafficSpeed, GetParam().trafficSpeed);
+    if (GetParam().crash) { EXPECT_EQ(crashed->crashedTrafficSpeed, GetParam().trafficSpeed); }
 }
 INSTANTIATE_TEST_SUITE_P(Speeds, HitKind,
                          ::testing::Values(HitCase{45.f, "left_trigger", true}, HitCase{45.f, "back_trigger", true},

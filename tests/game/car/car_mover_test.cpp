@@ -118,7 +118,7 @@ TEST_P(TopSpeed, HeldGasReachesTopSpeedAndNeverPassesIt) {
         highest = std::max(highest, car->curSpeed);
         EXPECT_GE(car->gearbox.curGear, lastGear) << "a held gas never shifts down, frame " << i;
         lastGear = car->gearbox.curGear;
-        if (car->curSpeed > 175.f) ASSERT_EQ(car->gearbox.curGear, 7) << "above 175 the car is in gear 7";
+        if (car->curSpeed > 175.f) { ASSERT_EQ(car->gearbox.curGear, 7) << "above 175 the car is in gear 7"; }
     }
     EXPECT_LE(highest, GetParam().maxSpeed);
     EXPECT_NEAR(car->curSpeed, GetParam().maxSpeed, 1.5 * dt + 1e-4);  // the drag of the last frame

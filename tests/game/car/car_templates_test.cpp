@@ -44,7 +44,7 @@ TEST_P(CarTemplate, HasEveryPartTheGameLooksFor) {
     EXPECT_FALSE(car->findChild("front_left")->transform.isChildOf(&body->transform));
     EXPECT_EQ(car->findChild("full_body")->tag, "full_body");
     EXPECT_GT(car->findChild("full_body")->getComponentsInChildren<MeshRenderer>().size(), 20u);
-    if (index == 0) EXPECT_FLOAT_EQ(mover->powerConstant, 1.f);
+    if (index == 0) { EXPECT_FLOAT_EQ(mover->powerConstant, 1.f); }
 }
 
 TEST_P(CarTemplate, NeedlesStayOnTheirDialsAtTopSpeed) {

@@ -51,7 +51,7 @@ TEST(RunScene, ThirdCarHeldOnTheGasOnAnEmptyRoadReachesItsTopSpeedInSeventhGear)
     for (const Json& l : lines) {
         const double v = value(l, "#body/CarMover.curSpeed").get<double>();
         highest = std::max(highest, v);
-        if (v > 175.0) EXPECT_EQ(value(l, "#body/CarMover.curGear"), 7) << l.dump();
+        if (v > 175.0) { EXPECT_EQ(value(l, "#body/CarMover.curGear"), 7) << l.dump(); }
     }
     EXPECT_LE(highest, 204.5 + 1e-4);
     EXPECT_NEAR(value(lines.back(), "#body/CarMover.curSpeed").get<double>(), 204.5, 0.06);
@@ -172,7 +172,7 @@ TEST(RunScene, ScriptedValuesOutOfRangeAreRefusedAndTheRunGoesOn) {
         } else {
             EXPECT_EQ(after, before) << c.path << " = " << c.value << " was taken";
         }
-        if (c.result) EXPECT_EQ(after, Json::parse(c.result)) << c.path;
+        if (c.result) { EXPECT_EQ(after, Json::parse(c.result)) << c.path; }
         for (const auto& x : value(lines[2 * i + 1], "#body.position")) EXPECT_TRUE(std::isfinite(x.get<double>())) << c.path;
     }
     const Json& last = lines.back();

@@ -97,7 +97,7 @@ TEST_P(HandOver, OpensTheMenuOnceOnTheFirstStepPastItsBound) {
         engine->frame();
         if (c.promotionsReadyAfterFrame && f == *c.promotionsReadyAfterFrame) CrossPromoManager::OvalisInitialized = true;
         if (!timerAtMenu && w().sceneName() == "menu") timerAtMenu = init->crossWaitTimer;
-        if (!timerAtMenu) EXPECT_FALSE(init->loadingStarted) << "frame " << f;
+        if (!timerAtMenu) { EXPECT_FALSE(init->loadingStarted) << "frame " << f; }
     }
     ASSERT_TRUE(timerAtMenu) << c.what << ": the menu never opened";
     EXPECT_NEAR(*timerAtMenu, c.menuAtTimer, 1e-6) << c.what;

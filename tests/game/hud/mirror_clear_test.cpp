@@ -141,7 +141,7 @@ TEST_P(MirrorClear, NothingOfTheHudCoversTheMirrors) {
             // The door mirrors, where the screen is wide enough to show them.
             for (const char* door : {"mirror_left", "mirror_right"}) {
                 const Rect m = onScreen(door, s);
-                if (!m.empty()) EXPECT_EQ(coveringWidgets(m, s), "") << door << " " << m;
+                if (!m.empty()) { EXPECT_EQ(coveringWidgets(m, s), "") << door << " " << m; }
             }
             // While the controls are shown, they stand clear of the pedal pads, and the pads of
             // each other.

@@ -162,7 +162,7 @@ TEST_P(Purchase, BuysWithAtLeastThePriceStoresFlagAndBalanceAndHidesOnlyItsBadge
     fgStorage::Reload();
     EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), left);
     EXPECT_EQ(storedHasCar(index), c.bought);
-    if (!c.bought) EXPECT_EQ(store->disk.size(), writes) << "a refused purchase writes nothing";
+    if (!c.bought) { EXPECT_EQ(store->disk.size(), writes) << "a refused purchase writes nothing"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, Purchase, ::testing::Values(
@@ -302,7 +302,7 @@ TEST_P(BackKey, CallsTheHandlerOfTheStateInFront) {
     back();
     seconds(0.55);
     EXPECT_EQ(menu()->currentMenu, c.afterBack);
-    if (c.panel) EXPECT_FALSE(shown(c.panel));
+    if (c.panel) { EXPECT_FALSE(shown(c.panel)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, BackKey, ::testing::Values(

@@ -55,9 +55,10 @@ TEST_P(HostileList, LeavesTheGameRunningWritesOnlyIntoTheCacheAndOpensNothing) {
         EXPECT_TRUE(opened.empty());
         EXPECT_FALSE(logs.errors().empty()) << "a dropped entry is reported";
     }
-    if (std::filesystem::exists(cacheDir()))
+    if (std::filesystem::exists(cacheDir())) {
         for (const auto& f : std::filesystem::recursive_directory_iterator(cacheDir()))
             EXPECT_EQ(f.path().parent_path(), cacheDir()) << "only plain files directly in the cache: " << f.path();
+    }
 }
 
 auto localFile(std::string name) {

@@ -38,7 +38,7 @@ TEST_P(OvalisEntry, IsListedDownloadedAndKeptAsTheGameSays) {
     const auto ids = listedIds();
     EXPECT_EQ(ids.size(), c.listed ? 1u : 0u);
     EXPECT_EQ(server.hits("/doc/promo1.png") > 0, c.downloaded);
-    if (c.listed && !ids.empty()) EXPECT_EQ(handler->AdList()[0].GetTexture() != nullptr, c.hasTexture);
+    if (c.listed && !ids.empty()) { EXPECT_EQ(handler->AdList()[0].GetTexture() != nullptr, c.hasTexture); }
     EXPECT_EQ(fs::is_regular_file(cacheDir() / "promo1.png"), c.fileAfter);
     // A download is written whole under its name or not at all: no temporary file is left.
     for (const auto& f : fs::directory_iterator(cacheDir()))

@@ -38,7 +38,7 @@ protected:
                 at.push_back(Time::time());
                 last = car->getSpeed();
             }
-            if (car->getSpeed() != speed + 5.f * dir) EXPECT_EQ(stopsLit(car), lampsWhileChanging) << "at " << last;
+            if (car->getSpeed() != speed + 5.f * dir) { EXPECT_EQ(stopsLit(car), lampsWhileChanging) << "at " << last; }
         }
         EXPECT_EQ(car->getSpeed(), speed + 5.f * dir) << "five units in all";
         return at;
@@ -211,8 +211,9 @@ TEST_P(OffRoad, BlinksOutBeyond40) {
         for (Component* r : car->gameObject().getComponentsInChildren<Component>(true))
             // (signal lamps are switched off with the hazard lights, the ground cone stays off)
             if (std::string_view(r->typeName()) == "MeshRenderer" && r->gameObject().name != "tr_light_ground" &&
-                r->gameObject().name.rfind("signal_", 0) != 0)
+                r->gameObject().name.rfind("signal_", 0) != 0) {
                 EXPECT_TRUE(r->enabled()) << r->gameObject().name << " stays hidden after parking";
+            }
         EXPECT_TRUE(car->gameObject().findChild("body")->getComponent("MeshRenderer")->enabled());
     }
     EXPECT_TRUE(poolIsSound());
