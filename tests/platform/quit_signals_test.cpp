@@ -34,17 +34,18 @@ TEST_P(QuitSignal, FlushesTheProgressAndExitsNormally) {
               "--scene", "lvl_son2_truck", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
         _exit(121);
     }
-    // Running once the scene is up: the log says the game started and the store file exists.
+    // Running once the scene is up: the store file exists and the log says the scene has loaded
+    // (its sound manager has set the first-launch defaults by then, still unsaved).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto started = [&] {
         std::ifstream in(log);
         std::stringstream ss;
         ss << in.rdbuf();
-        return std::filesystem::exists(data / "progress.db") && ss.str().find("dravio starting") != std::string::npos;
+        return std::filesystem::exists(data / "progress.db") && ss.str().find("lvl_son2_truck loaded in") != std::string::npos;
     };
     while (!started() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the scene loads, the defaults are set
+    ASSERT_TRUE(started()) << "the scene did not load within 60 s";
     ASSERT_EQ(kill(pid, GetParam()), 0);
     int status = 0;
     for (int i = 0; i < 600 && waitpid(pid, &status, WNOHANG) == 0; ++i)

@@ -422,7 +422,7 @@ TEST_F(Sharing, AHeadlessProgramOnlyLogsTheLinksItWouldOpen) {
     dravio::testing::TempDir bin;
     const auto marker = bin.path() / "opened";
     const auto opener = bin.path() / "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << marker.string() << "'\n";
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << marker.string() << "'\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
@@ -431,9 +431,17 @@ TEST_F(Sharing, AHeadlessProgramOnlyLogsTheLinksItWouldOpen) {
     dravio::testing::LogCapture logs;
     EXPECT_TRUE(platform::openLink("https://dravio.test/app"));
     EXPECT_TRUE(platform::openFolder(data.path()));
+    // The same opener started for real after them: once its line is in, an opener the headless
+    // program had started before it would have written its own line first.
+    ASSERT_TRUE(platform::spawnProgram({{opener.string(), "after"}, ""}));
     ::setenv("PATH", path.c_str(), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time for a started opener to write
-    EXPECT_FALSE(std::filesystem::exists(marker));
+    auto written = [&] {
+        std::ifstream in(marker);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int i = 0; i < 3000 && written().find("after") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(written(), "after\n") << "only the opener started for real ran";
     bool said = false;
     for (const auto& l : logs.lines()) said = said || l.find("xdg-open https://dravio.test/app") != std::string::npos;
     EXPECT_TRUE(said);
