@@ -738,6 +738,13 @@ for loc, looks in LOOKS.items():
 # at night in the desert; the other looks are picked with LocationLook.variant / forcedVariant.
 DEFAULT_LOOK = {"suburb": "day", "desert": "night_rain"}
 PARKED_Z = -4000.0  # sets not yet laid out wait this far behind the start, out of sight
+# The road behind the eye: a piece goes to the front once the eye is this far past its end, so
+# the mirrors (whose view ends short of it) always look back over laid road and roadside. What
+# it takes from the road ahead still leaves more than the eye's far clip plane there.
+ROAD_BEHIND = 270.0
+# The first set starts this many pieces behind the start, so the mirrors show a street at the
+# count-in too.
+PIECES_BEHIND_START = 1
 
 
 def world_objects(loc):
@@ -754,7 +761,7 @@ def world_objects(loc):
     for s, (kind, _) in enumerate(SETS[loc]):
         pieces = []
         for k in range(PIECES_PER_SET):
-            z = k * PIECE_LENGTH if s == 0 else PARKED_Z * s - k * PIECE_LENGTH
+            z = (k - PIECES_BEHIND_START) * PIECE_LENGTH if s == 0 else PARKED_Z * s - k * PIECE_LENGTH
             # A plain object around the template copy, so the set can name it (scene references
             # reach the scene's own objects, not the roots of template copies).
             p = group("%s_%d" % (kind, k), [use("world/%s/pieces/%s_%d" % (loc, kind, k % 3), "model", (0, 0, 0))], pos=(0, 0, z))
@@ -771,7 +778,7 @@ def world_objects(loc):
         objs += pieces
     objs.append({"name": "Road", "components": [{
         "type": "YolManager2", "yolSetleri": set_names, "yolRepeats": [r for _, r in SETS[loc]],
-        "yolFarkToPass": PIECE_LENGTH / 2 + 60, "yollarArasiFark": PIECE_LENGTH,
+        "yolFarkToPass": PIECE_LENGTH / 2 + ROAD_BEHIND, "yollarArasiFark": PIECE_LENGTH,
         "leftCars": ["night_left_%d" % i for i in range(3)], "rightCars": ["night_right_%d" % i for i in range(3)],
         "leftCarPosition": [-92, 0, 60] if loc == "suburb" else [-80, 0, 40],
         "rightCarPosition": [92, 0, -40] if loc == "suburb" else [80, 0, -60]}]})

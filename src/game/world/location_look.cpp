@@ -1,5 +1,7 @@
 #include "game/world/location_look.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
@@ -58,15 +60,41 @@ void LocationLook::onStart() {
     // the same night, fog and rain as the driver, not the sky their car template was made with.
     if (applied_)
         for (Camera* c : world().findComponents<Camera>(true))
-            if (!c->targetTexture.empty()) {
-                c->fogEnabled = true;
-                c->fogColor = applied_->fogColor;
-                c->fogStart = applied_->fogStart;
-                c->fogEnd = applied_->fogEnd;
-                c->clearColor = applied_->fogColor;
-            }
+            if (!c->targetTexture.empty()) fitMirror(*c);
     if (!applied_ || !applied_->rainOn) return;
     if (SoundManager* sm = services().sound()) sm->startRain();
+}
+
+// The road streams on ahead: a piece goes to the front as soon as the eye is the passing distance
+// beyond its middle, so behind the eye there is never less road than that distance less half a
+// piece. A mirror looks back down the road from its place on the car; its fog closes in, and its
+// far clip ends its view, before that last piece behind ends, so it never shows the edge of the
+// world or the roadside leaving for the front.
+float LocationLook::mirrorReach(const Camera& mirror) const {
+    const YolManager2* m = road.get();
+    const Camera* eye = camera.get();
+    if (!m || !eye || !m->isRunning()) return -1.f;
+    const float roadBehindEye = m->yolFarkToPass - m->yollarArasiFark * 0.5f;
+    const float mirrorBehindEye = eye->transform().position().z - mirror.transform().position().z;
+    return roadBehindEye - std::max(0.f, mirrorBehindEye) - MIRROR_SLACK;
+}
+
+void LocationLook::fitMirror(Camera& mirror) const {
+    const LookVariant& look = *applied_;
+    mirror.fogEnabled = true;
+    mirror.fogColor = look.fogColor;
+    mirror.clearColor = look.fogColor;
+    mirror.fogStart = look.fogStart;
+    mirror.fogEnd = look.fogEnd;
+    const float reach = mirrorReach(mirror);
+    if (reach < 0.f) return;  // no streaming road: the look's own fog
+    if (reach < MIRROR_MIN_REACH)
+        log::warn("LocationLook: the road keeps only {:.0f} units behind the mirror '{}'; it sees that far",
+                  reach, mirror.gameObject().name);
+    const float end = std::max(reach, mirror.nearClip + 1.f);
+    mirror.fogEnd = std::min(mirror.fogEnd, end);
+    mirror.fogStart = std::min(mirror.fogStart, mirror.fogEnd * MIRROR_CLEAR_PART);
+    mirror.farClip = std::min(mirror.farClip, end);
 }
 
 void LocationLook::apply(const LookVariant& look) {

@@ -30,10 +30,21 @@ public:
 
     static constexpr const char* NIGHT_ONLY_TAG = "night_only";
     static constexpr const char* DAY_ONLY_TAG = "day_only";
+    // World units a mirror's view stops short of the last road piece behind: room for the eye
+    // settling nearer or farther behind the car as the speed changes.
+    static constexpr float MIRROR_SLACK = 10.f;
+    // A mirror seeing less far than this (world units) means the road keeps too little behind.
+    static constexpr float MIRROR_MIN_REACH = 120.f;
+    // Part of a mirror's view, from the glass, that is clear before its fog begins.
+    static constexpr float MIRROR_CLEAR_PART = 0.5f;
 
     void fields(FieldVisitor& v) override;
     void onCreate() override;
-    void onStart() override;  // starts the rain loop in a rainy look
+    void onStart() override;  // fits the mirrors to the look and the road; starts the rain loop
+
+    // World units a mirror camera can see back down the road before the last piece behind the
+    // eye ends; below 0 when the scene has no streaming road or no eye.
+    float mirrorReach(const Camera& mirror) const;
 
     const LookVariant* applied() const { return applied_; }
     // The look by name among the children; null when there is none.
@@ -42,6 +53,7 @@ public:
 private:
     void apply(const LookVariant& look);
     void paintSurfaces(const LookVariant& look);
+    void fitMirror(Camera& mirror) const;
     const LookVariant* applied_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // Ten minutes of game time at top speed in each location, as the program runs it: after every
 // physics step the road from the eye to the far clip plane must be there, piece after piece,
-// with no gap and no overlap.
+// with no gap and no overlap; and in every frame, from the count-in on, the road and roadside
+// as far back as the mirrors see.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/live_list.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
@@ -20,13 +22,15 @@
 #include "game/save/globals.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "game/traffic/random_car_spawner.hpp"
+#include "game/world/location_look.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "road_check.hpp"
 
 namespace dravio::test {
 namespace {
 
-// Looks at the road after every physics step and keeps the first fault.
+// Looks at the road after every physics step and keeps the first fault; and in every frame, as
+// it is drawn, at the road the mirrors look back over.
 class RoadWatcher : public EngineSystem {
 public:
     void afterPhysicsStep() override {
@@ -39,7 +43,29 @@ public:
         ++checked;
         if (!err.empty()) problem = "at camera z " + std::to_string(z) + ": " + err;
     }
+    // A mirror sees no farther than its far clip plane, nor past its fog's end (the fog goes by
+    // distance from the glass): all of that, back to the eye, must be laid road with its roadside.
+    void render() override {
+        if (!problem.empty() || !hasWorld() || GameStateManager::carState == CarState::CRASHED) return;
+        auto* road = world().findComponent<YolManager2>();
+        Camera* cam = Camera::main();
+        if (!road || !cam) return;
+        const float eyeZ = cam->transform().position().z;
+        for (Camera* mirror : LiveList<Camera>::items()) {
+            if (mirror->targetTexture.empty() || !mirror->isActiveAndEnabled()) continue;
+            const float reach = mirror->fogEnabled ? std::min(mirror->farClip, mirror->fogEnd) : mirror->farClip;
+            const float glassZ = mirror->transform().position().z;
+            const std::string err = roadCoverageError(*road, std::min(glassZ - reach, eyeZ), eyeZ);
+            ++mirrorFrames;
+            if (reach < LocationLook::MIRROR_MIN_REACH)
+                problem = "mirror '" + mirror->gameObject().name + "' sees only " + std::to_string(reach) + " back";
+            if (!err.empty())
+                problem = "frame " + std::to_string(mirrorFrames) + ", mirror '" + mirror->gameObject().name +
+                          "' at z " + std::to_string(glassZ) + " seeing " + std::to_string(reach) + " back: " + err;
+        }
+    }
     long checked = 0;
+    long mirrorFrames = 0;
     std::string problem;
 };
 
@@ -96,6 +122,7 @@ TEST_P(RoadSoak, TenMinutesAtTopSpeedNeverLeaveAGapOrAnOverlapUnderTheEye) {
         }
     }
     EXPECT_GT(watcher->checked, 29000);
+    EXPECT_GT(watcher->mirrorFrames, 5900) << "the rear view was looked at in every frame";
     ASSERT_GE(topSpeedSince, 0) << "the car reached its top speed";
     EXPECT_LT(topSpeedSince, 120);
     const float camZ = Camera::main()->transform().position().z;

@@ -191,7 +191,10 @@ TEST_P(MirrorsInTheLook, MirrorCamerasTakeTheLooksFogAndSky) {
             EXPECT_TRUE(c->fogEnabled);
             EXPECT_EQ(c->fogColor, look->applied()->fogColor) << c->gameObject().name;
             EXPECT_EQ(c->clearColor, look->applied()->fogColor) << c->gameObject().name;
-            EXPECT_EQ(c->fogEnd, look->applied()->fogEnd);
+            // No farther than the driver's fog; nearer where the road behind ends first.
+            EXPECT_LE(c->fogEnd, look->applied()->fogEnd);
+            EXPECT_LT(c->fogStart, c->fogEnd);
+            EXPECT_LE(c->fogEnd, c->farClip);
         }
         EXPECT_GE(mirrors, 1) << "the player's car has a rear-view camera";
     }
