@@ -69,3 +69,39 @@ TEST(JsonExcerpt, CutsLongTextsAndBlanksControlCharacters) {
 
 }  // namespace
 }  // namespace dravio::test
+
+namespace dravio::test {
+namespace {
+
+TEST(JsonLimits, ArraysKeepTheirFirstItemsAndCountTheRest) {
+    std::string error;
+    JsonLimits limits;
+    limits.maxArrayItems = 2;
+    JsonReadReport report;
+    // Dropped elements are still checked as JSON, whatever they hold.
+    auto j = parseJsonLimited(R"({"a": [1, {"b": [5, 6, 7]}, [8], "x"], "c": [[], []]})", error, limits, &report);
+    ASSERT_TRUE(j) << error;
+    EXPECT_EQ(j->dump(), R"({"a":[1,{"b":[5,6]}],"c":[[],[]]})");
+    EXPECT_EQ(report.droppedItems, 3u);  // 7, [8] and "x"
+    EXPECT_FALSE(parseJsonLimited(R"([1, 2, {"x": }])", error, limits));
+    EXPECT_THAT(error, HasSubstr("1:14: syntax error"));
+}
+
+TEST(JsonLimits, ARaisedStopFlagEndsTheReading) {
+    std::atomic<bool> stop{true};
+    JsonLimits limits;
+    limits.stop = &stop;
+    std::string list = "[";
+    for (int i = 0; i < 100000; ++i) list += i ? ",{}" : "{}";
+    list += "]";
+    std::string error;
+    EXPECT_FALSE(parseJsonLimited(list, error, limits));
+    EXPECT_EQ(error, "stopped");
+    stop = false;
+    auto j = parseJsonLimited(list, error, limits);
+    ASSERT_TRUE(j) << error;
+    EXPECT_EQ(j->size(), 100000u);
+}
+
+}  // namespace
+}  // namespace dravio::test

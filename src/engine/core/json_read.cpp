@@ -1,15 +1,12 @@
 #include "engine/core/json_read.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace dravio {
 
 namespace {
-
-// Thrown out of the parser's callback when a container would open past the limit.
-struct TooDeep {
-    size_t byte;
-};
 
 void lineAndColumn(std::string_view text, size_t byte, size_t& line, size_t& col) {
     line = 1;
@@ -41,48 +38,141 @@ std::string reason(const std::string& what) {
 
 }  // namespace
 
-std::optional<nlohmann::json> parseJsonLimited(std::string_view text, std::string& error, const JsonLimits& limits) {
+namespace {
+
+// Thrown out of the reader when its stop flag is raised, and when the builder would nest
+// deeper than the limit.
+struct Stopped {};
+struct TooDeep {};
+
+// Where the text first nests deeper than `maxDepth` (1-based byte), 0 when it never does: one
+// pass over the brackets outside strings. Valid JSON nests exactly as this counts; broken text
+// is refused by the parser at or before the place where the two would disagree.
+size_t firstTooDeep(std::string_view text, int maxDepth, const std::atomic<bool>* stop) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (stop && (i & 0xffff) == 0 && stop->load(std::memory_order_relaxed)) throw Stopped{};
+        const char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) return i + 1;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+// Builds the document from the parser's events, the way the library's own builder does (each
+// event is handed to it), but without its callback machinery, whose cost grows with the square
+// of the number of values. Elements of an array past the limit are read past and dropped; the
+// nesting is checked again here, so the builder never goes deeper than the limit whatever the
+// text; the stop flag is looked at every few thousand events.
+class LimitedBuilder {
+public:
+    using Json = nlohmann::json;
+    LimitedBuilder(Json& root, const JsonLimits& limits) : dom_(root, true), limits_(limits) {}
+
+    bool null() { return value() ? dom_.null() : true; }
+    bool boolean(bool v) { return value() ? dom_.boolean(v) : true; }
+    bool number_integer(Json::number_integer_t v) { return value() ? dom_.number_integer(v) : true; }
+    bool number_unsigned(Json::number_unsigned_t v) { return value() ? dom_.number_unsigned(v) : true; }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) { return value() ? dom_.number_float(v, s) : true; }
+    bool string(Json::string_t& v) { return value() ? dom_.string(v) : true; }
+    bool binary(Json::binary_t& v) { return value() ? dom_.binary(v) : true; }
+    bool key(Json::string_t& k) {
+        tick();
+        return skipping_ ? true : dom_.key(k);
+    }
+    bool start_object(size_t n) { return open(false) ? dom_.start_object(n) : true; }
+    bool start_array(size_t n) { return open(true) ? dom_.start_array(n) : true; }
+    bool end_object() { return close() ? dom_.end_object() : true; }
+    bool end_array() { return close() ? dom_.end_array() : true; }
+    template <class Exception>
+    bool parse_error(size_t position, const std::string& token, const Exception& ex) {
+        return dom_.parse_error(position, token, ex);  // throws it
+    }
+
+    size_t dropped() const { return dropped_; }
+
+private:
+    void tick() {
+        if (limits_.stop && (++events_ & 0xfff) == 0 && limits_.stop->load(std::memory_order_relaxed)) throw Stopped{};
+    }
+    // A value begins: false when it is dropped (inside a dropped element, or past the limit).
+    bool value() {
+        tick();
+        if (skipping_) return false;
+        if (!arrays_.empty() && arrays_.back() != kNotArray && arrays_.back()++ >= limits_.maxArrayItems) {
+            ++dropped_;
+            return false;
+        }
+        return true;
+    }
+    bool open(bool isArray) {
+        if (++depth_ > limits_.maxDepth) throw TooDeep{};
+        if (skipping_ || !value()) {
+            ++skipping_;
+            return false;
+        }
+        arrays_.push_back(isArray ? 0 : kNotArray);
+        return true;
+    }
+    bool close() {
+        tick();
+        --depth_;
+        if (skipping_) {
+            --skipping_;
+            return false;
+        }
+        arrays_.pop_back();
+        return true;
+    }
+
+    static constexpr size_t kNotArray = SIZE_MAX;
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    const JsonLimits& limits_;
+    std::vector<size_t> arrays_;  // per open container that is built: elements so far, or kNotArray
+    int depth_ = 0;
+    size_t skipping_ = 0;         // containers open inside a dropped element
+    size_t dropped_ = 0;
+    uint64_t events_ = 0;
+
+};
+
+}  // namespace
+
+std::optional<nlohmann::json> parseJsonLimited(std::string_view text, std::string& error, const JsonLimits& limits,
+                                               JsonReadReport* report) {
     if (text.size() > limits.maxBytes) {
         error = "1:1: too large (" + std::to_string(text.size()) + " bytes, at most " + std::to_string(limits.maxBytes) +
                 " are read)";
         return std::nullopt;
     }
-    // The callback sees every value; it only counts the open containers and stops the parser
-    // before it opens one too many. It cannot see the byte offset, so the error position is
-    // found afterwards by scanning for the place where the nesting passed the limit.
     const int maxDepth = limits.maxDepth;
-    auto cb = [maxDepth](int depth, nlohmann::json::parse_event_t ev, nlohmann::json&) {
-        if ((ev == nlohmann::json::parse_event_t::object_start || ev == nlohmann::json::parse_event_t::array_start) &&
-            depth >= maxDepth)
-            throw TooDeep{0};
-        return true;
+    auto tooDeep = [&](size_t at) {
+        error = where(text, at) + ": nested deeper than " + std::to_string(maxDepth) + " levels";
+        return std::nullopt;
     };
     try {
-        return nlohmann::json::parse(text.begin(), text.end(), cb);
+        if (const size_t at = firstTooDeep(text, maxDepth, limits.stop)) return tooDeep(at);
+        nlohmann::json root;
+        LimitedBuilder builder(root, limits);
+        nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+        if (report) report->droppedItems = builder.dropped();
+        return root;
+    } catch (const Stopped&) {
+        error = "stopped";
     } catch (const TooDeep&) {
-        // Where the limit was passed: the first bracket at depth maxDepth + 1 outside strings.
-        int depth = 0;
-        bool inString = false, escaped = false;
-        size_t at = 0;
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (inString) {
-                if (escaped) escaped = false;
-                else if (c == '\\') escaped = true;
-                else if (c == '"') inString = false;
-                continue;
-            }
-            if (c == '"') inString = true;
-            else if (c == '{' || c == '[') {
-                if (++depth > maxDepth) {
-                    at = i + 1;
-                    break;
-                }
-            } else if (c == '}' || c == ']') {
-                --depth;
-            }
-        }
-        error = where(text, at) + ": nested deeper than " + std::to_string(maxDepth) + " levels";
+        // Only text the first pass misread can get here; its place is that pass's best guess.
+        return tooDeep(std::max<size_t>(firstTooDeep(text, maxDepth, nullptr), 1));
     } catch (const nlohmann::json::parse_error& e) {
         error = where(text, e.byte) + ": " + reason(e.what());
     } catch (const nlohmann::json::exception& e) {

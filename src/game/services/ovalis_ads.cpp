@@ -29,11 +29,14 @@ void readInt(const nlohmann::json& e, const char* key, int& out) {
 
 }  // namespace
 
-std::optional<Ads> Ads::parse(const std::string& text, std::string& error) {
+std::optional<Ads> Ads::parse(const std::string& text, std::string& error, const std::atomic<bool>* stop) {
     JsonLimits limits;
     limits.maxBytes = 1 << 20;
     limits.maxDepth = 8;  // {"ads": [ {entry} ]} is three deep
-    auto j = parseJsonLimited(text, error, limits);
+    limits.maxArrayItems = kMaxEntries;
+    limits.stop = stop;
+    JsonReadReport report;
+    auto j = parseJsonLimited(text, error, limits, &report);
     if (!j) return std::nullopt;
     if (!j->is_object() || !j->contains("ads") || !(*j)["ads"].is_array()) {
         error = "expected an object with an \"ads\" list";
@@ -41,12 +44,10 @@ std::optional<Ads> Ads::parse(const std::string& text, std::string& error) {
     }
     Ads out;
     const auto& list = (*j)["ads"];
+    if (report.droppedItems > 0 && list.size() == kMaxEntries)
+        error = "the list holds more than " + std::to_string(kMaxEntries) + " entries; only the first " +
+                std::to_string(kMaxEntries) + " are used";
     for (const auto& e : list) {
-        if (out.ads.size() >= kMaxEntries) {
-            error = "the list holds " + std::to_string(list.size()) + " entries; only the first " +
-                    std::to_string(kMaxEntries) + " are used";
-            break;
-        }
         if (!e.is_object()) {
             out.ads.push_back(nullptr);
             continue;

@@ -11,6 +11,7 @@
 // The list comes from the network, so its reader is bounded: a text that is not JSON, nests
 // deeper than a list of entries can, or holds more entries than the game would ever show is
 // refused or cut with an error.
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,8 +49,10 @@ struct Ads {
     // Null elements of the list stay as empty slots (an entry that is "missing").
     std::vector<std::shared_ptr<const Ad>> ads;
 
-    // The list in `text`, or nullopt with `error` set.
-    static std::optional<Ads> parse(const std::string& text, std::string& error);
+    // The list in `text`, or nullopt with `error` set. Entries past kMaxEntries are read past,
+    // never built. `stop`, when raised by another thread, ends the reading early (a failure).
+    static std::optional<Ads> parse(const std::string& text, std::string& error,
+                                    const std::atomic<bool>* stop = nullptr);
 };
 
 class AdMedia {

@@ -214,7 +214,8 @@ void OvalisHandler::onRemoteActivated(const std::weak_ptr<ExecutionQueue>& weak)
         return;
     }
     std::string error;
-    std::optional<Ads> ads = Ads::parse(text, error);
+    std::optional<Ads> ads = Ads::parse(text, error, service ? &service->closing() : nullptr);
+    if (service && service->closing()) return;  // the game is going
     if (!ads) {
         enqueue(q, [error] { LogError("the promotion list cannot be read: " + error); });
         return;

@@ -25,6 +25,7 @@ RemoteConfig::RemoteConfig(RemoteConfigOptions options) : opt_(std::move(options
 }
 
 RemoteConfig::~RemoteConfig() {
+    closing_.store(true);
     http_.stopAll();
     std::unique_ptr<CallbackWorker> worker;
     {
@@ -58,10 +59,12 @@ int64_t RemoteConfig::now() const {
 }
 
 std::optional<std::map<std::string, std::string>> RemoteConfig::parseDocument(const std::string& text,
-                                                                             std::string& error) {
+                                                                             std::string& error,
+                                                                             const std::atomic<bool>* stop) {
     JsonLimits limits;
     limits.maxBytes = kMaxDocumentBytes;
     limits.maxDepth = 32;
+    limits.stop = stop;
     auto j = parseJsonLimited(text, error, limits);
     if (!j) return std::nullopt;
     if (!j->is_object()) {
@@ -109,7 +112,9 @@ bool RemoteConfig::readFileAddress(std::string& body, std::string& error) const 
 
 void RemoteConfig::fetch(double expirySeconds, std::function<void(bool)> done) {
     post([this, expirySeconds, done = std::move(done)]() mutable {
-        if (auto kept = readKept(); kept && kept->address == opt_.address) {
+        auto kept = readKept();
+        if (closing_) return;
+        if (kept && kept->address == opt_.address) {
             const int64_t age = now() - kept->fetchedAt;
             if (age >= -kClockSlack && static_cast<double>(age) < expirySeconds) {
                 {
@@ -148,7 +153,9 @@ void RemoteConfig::finishFetch(bool ok, const std::string& body, const std::stri
                                std::function<void(bool)> done) {
     std::string why = error;
     if (ok) {
-        if (auto values = parseDocument(body, why)) {
+        auto values = parseDocument(body, why, &closing_);
+        if (closing_) return;  // the game is going: nobody waits for the answer
+        if (values) {
             Kept k{opt_.address, now(), *values};
             writeKept(k);
             {
@@ -162,7 +169,9 @@ void RemoteConfig::finishFetch(bool ok, const std::string& body, const std::stri
     }
     log::error("remote configuration: could not fetch {}: {}", opt_.address, why);
     // The last document fetched from this address stands in, however old.
-    if (auto kept = readKept(); kept && kept->address == opt_.address) {
+    auto kept = readKept();
+    if (closing_) return;
+    if (kept && kept->address == opt_.address) {
         log::info("remote configuration: using the copy fetched at {}", kept->fetchedAt);
         std::lock_guard lock(mutex_);
         fetched_ = kept->values;
@@ -214,7 +223,9 @@ std::optional<RemoteConfig::Kept> RemoteConfig::readKept() const {
     std::string error;
     JsonLimits limits;
     limits.maxDepth = 8;
+    limits.stop = &closing_;
     auto j = parseJsonLimited(ss.str(), error, limits);
+    if (closing_) return std::nullopt;
     if (!j || !j->is_object() || !j->contains("address") || !(*j)["address"].is_string() ||
         !j->contains("fetchedAt") || !(*j)["fetchedAt"].is_number_integer() || !j->contains("values") ||
         !(*j)["values"].is_object()) {

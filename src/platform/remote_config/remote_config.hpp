@@ -19,6 +19,7 @@
 //
 // A document value that is not text (the shipped document writes "ads" as an object, for
 // readability) is served as its compact JSON text.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -75,8 +76,14 @@ public:
     std::filesystem::path keptFile() const { return opt_.dataDir / kKeptFile; }
 
     // The document's values, or nullopt with `error` set when it is not an object of values.
+    // `stop`, when raised, ends the reading early (a failure).
     static std::optional<std::map<std::string, std::string>> parseDocument(const std::string& text,
-                                                                           std::string& error);
+                                                                           std::string& error,
+                                                                           const std::atomic<bool>* stop = nullptr);
+
+    // Raised when the service starts closing: whatever reads a document on the service's threads
+    // (its callbacks included) stops at once, so closing never waits for a parse.
+    const std::atomic<bool>& closing() const { return closing_; }
 
 private:
     struct Kept {
@@ -92,6 +99,7 @@ private:
     int64_t now() const;
 
     RemoteConfigOptions opt_;
+    std::atomic<bool> closing_{false};
     mutable std::mutex mutex_;
     std::map<std::string, std::string> fetched_;
     std::map<std::string, std::string> active_;
