@@ -164,8 +164,18 @@ int runApp(int argc, char** argv) {
         engine.world().onSceneLoaded.push_back([&frameNote](const std::string& name) { frameNote = "loaded " + name; });
     auto last = std::chrono::steady_clock::now();
     auto frameEnd = last;
+    // --paced: frame n begins no earlier than n frames of frameDt after the first one, so the
+    // game's clock keeps to the wall clock. After a slow frame the next ones follow without a
+    // wait until the game's clock has caught up.
+    const auto pacedStart = last;
+    int64_t pacedFrames = 0;
     while (!engine.quitRequested()) {
         double dt = frameDt;
+        if (opt.paced && dt > 0) {
+            const auto due = pacedStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(dt * static_cast<double>(pacedFrames++)));
+            std::this_thread::sleep_until(due);
+        }
         if (dt <= 0) {
             // On the wall clock, frames keep to the rate the game asked for (60 from the start-up on).
             if (const double least = FrameRate::minFrameSeconds(); least > 0)

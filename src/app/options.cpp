@@ -27,6 +27,9 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     auto* seed = app.add_option("--seed", o.seed, "Seed of the random generator");
     app.add_option("--frame-dt", o.frameDt, "Each frame advances real time by exactly S seconds (default 1/60 headless)")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--paced", o.paced,
+                 "Keep a headless run to the wall clock: each frame waits until its --frame-dt has passed in real "
+                 "time, so that answers of the network and of other threads land inside the script's timings");
     app.add_option("--scene", o.scene, "Start in this scene instead of the launch scene");
     app.add_option("--script", o.script, "Automation script (JSON Lines); '-' reads standard input");
     app.add_option("--until", o.until, "Quit after S seconds of real time")->check(CLI::NonNegativeNumber);

@@ -13,6 +13,7 @@ struct AppOptions {
     uint64_t seed = 0;
     bool seedGiven = false;
     double frameDt = -1;          // <0: default (1/60 headless, wall clock windowed)
+    bool paced = false;           // a headless run waits for the wall clock to catch up every frame
     std::string scene;            // start scene; empty: the launch scene
     std::string script;           // automation script file, "-" for standard input
     double until = -1;            // quit after this many seconds of real time
