@@ -493,12 +493,12 @@ void MManager::exitYesPressed() {
 }
 
 void MManager::exitCross1Pressed() {
-    if (!exitList_.empty()) MenuLinks::open(exitList_[0].link, "a promoted game");
+    if (!exitList_.empty()) MenuLinks::openPromotion(exitList_[0].link, "a promoted game");
     else MenuLinks::open(fallbackGame(1), "another of the maker's games");
 }
 
 void MManager::exitCross2Pressed() {
-    if (exitList_.size() >= 2) MenuLinks::open(exitList_[1].link, "a promoted game");
+    if (exitList_.size() >= 2) MenuLinks::openPromotion(exitList_[1].link, "a promoted game");
     else MenuLinks::open(fallbackGame(2), "another of the maker's games");
 }
 
@@ -516,7 +516,7 @@ Routine MManager::crossMainSequence() {
 
 void MManager::CrossMainPressed() {
     const std::string link = MenuPromotions::current().mainLink();
-    if (!link.empty()) MenuLinks::open(link, "the promoted game");
+    if (!link.empty()) MenuLinks::openPromotion(link, "the promoted game");
     else MenuLinks::open(fallbackGame(0), "another of the maker's games");
 }
 

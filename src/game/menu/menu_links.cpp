@@ -10,12 +10,22 @@ DRAVIO_STATIC_FIELDS(MenuLinks) {
     v("openedCount", MenuLinks::openedCount).about("addresses the menu asked to open so far");
 }
 
+namespace {
+void count(const std::string& address) {
+    if (address.empty()) return;
+    MenuLinks::lastOpened = address;
+    ++MenuLinks::openedCount;
+}
+}  // namespace
+
 void MenuLinks::open(const std::string& address, const char* what) {
-    if (!address.empty()) {
-        lastOpened = address;
-        ++openedCount;
-    }
+    count(address);
     GeneralUtils::openPage(address, what);
+}
+
+void MenuLinks::openPromotion(const std::string& address, const char* what) {
+    count(address);
+    GeneralUtils::openPage(address, what, platform::LinkSource::Network);
 }
 
 void MenuLinks::reset() {

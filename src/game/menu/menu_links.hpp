@@ -14,6 +14,8 @@ public:
 
     // Opens `address` (the page `what`, for the log); an empty one opens nothing.
     static void open(const std::string& address, const char* what);
+    // The same for a promotion's link, which came from the network: https or the store's only.
+    static void openPromotion(const std::string& address, const char* what);
     static void reset();
 };
 

@@ -285,10 +285,10 @@ bool CrossPromoManager::OpenLink(const std::string& link) {
     }
     if (!OvalisHandler::IsAllowedLink(link)) {
         log::error("cross promotion: refused to open a link: {}",
-                   platform::describeVerdict(platform::checkLink(link)));
+                   platform::describeVerdict(platform::checkLink(link, platform::LinkSource::Network)));
         return false;
     }
-    return linkOpener ? linkOpener(link) : platform::openLink(link);
+    return linkOpener ? linkOpener(link) : platform::openLink(link, platform::LinkSource::Network);
 }
 
 }  // namespace dravio

@@ -66,12 +66,12 @@ void GeneralUtils::clearAddresses() {
     for (const Address& a : addresses()) a.value->clear();
 }
 
-bool GeneralUtils::openPage(const std::string& address, const char* what) {
+bool GeneralUtils::openPage(const std::string& address, const char* what, platform::LinkSource source) {
     if (address.empty()) {
         log::info("no address is set for {} (settings.json, \"{}\"): nothing opened", what, kSection);
         return false;
     }
-    return platform::openLink(address);
+    return platform::openLink(address, source);
 }
 
 bool GeneralUtils::goToAppPage() { return openPage(appPage, "this game's store page"); }

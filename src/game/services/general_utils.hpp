@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/os/link_opener.hpp"
+
 namespace dravio {
 
 class GeneralUtils {
@@ -66,8 +68,10 @@ public:
     // language the fixed English one).
     static std::string mailSubjectLabel();
 
-    // Opens `address` for the page `what`; nothing (logged) when it is empty.
-    static bool openPage(const std::string& address, const char* what);
+    // Opens `address` for the page `what`; nothing (logged) when it is empty. A link from the
+    // network opens only as https or the store's scheme.
+    static bool openPage(const std::string& address, const char* what,
+                         platform::LinkSource source = platform::LinkSource::Game);
 };
 
 }  // namespace dravio

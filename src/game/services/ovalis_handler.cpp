@@ -127,7 +127,7 @@ void OvalisHandler::LogError(const std::string& message) {
 }
 
 bool OvalisHandler::IsAllowedLink(const std::string& link) {
-    return platform::checkLink(link) == platform::LinkVerdict::Ok;
+    return platform::checkLink(link, platform::LinkSource::Network) == platform::LinkVerdict::Ok;
 }
 
 void OvalisHandler::onCreate() {
@@ -266,7 +266,7 @@ Routine OvalisHandler::processAds() {
         if (link.empty()) continue;
         if (!IsAllowedLink(link)) {
             LogError("promotion '" + media.GetAdId() + "' dropped: its link cannot open (" +
-                     platform::describeVerdict(platform::checkLink(link)) + ")");
+                     platform::describeVerdict(platform::checkLink(link, platform::LinkSource::Network)) + ")");
             continue;
         }
         if (std::find(excluded.begin(), excluded.end(), media.GetAdId()) != excluded.end()) {

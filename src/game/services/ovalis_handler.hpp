@@ -6,7 +6,7 @@
 // list no longer names, and then reports itself ready. CrossPromoManager reads AdList.
 //
 // The list is data from the network and every field of it is taken as hostile: a `localFile`
-// must be a plain file name, a link must be https, http, mailto or a store link, a download is
+// must be a plain file name, a link must be https or a store link, a download is
 // capped in size and written whole or not at all, a picture is capped in pixels.
 //
 // Threads: the remote configuration answers on its own threads; those answers only touch the
@@ -89,8 +89,8 @@ public:
     int decodeCount() const { return mDecodes; }
     const Ads& receivedAds() const { return mReceivedAds; }
     const std::string& cachePath() const { return mAdCachePath; }
-    // Whether the game's guarded opener would open the link (https, http, mailto, the store's
-    // scheme when the settings name one).
+    // Whether the game's guarded opener would open the link as one from the network (https,
+    // the store's scheme when the settings name one).
     static bool IsAllowedLink(const std::string& link);
 
     static void Log(const std::string& message);

@@ -14,7 +14,9 @@ void installSharing(const std::filesystem::path& dataDir, bool headless) {
     if (headless) platform::setLauncher(platform::logOnlyLauncher);
     // The promotions' tiles and fallbacks open through the same guarded opener as the menu's
     // pages (MenuLinks goes through GeneralUtils).
-    CrossPromoManager::linkOpener = [](const std::string& link) { return platform::openLink(link); };
+    CrossPromoManager::linkOpener = [](const std::string& link) {
+        return platform::openLink(link, platform::LinkSource::Network);
+    };
     TakeScreenshot::install();
     // One share component for every scene the program opens (the run scenes and --scene ones
     // alike), kept across loads so that its note outlives a quick restart.

@@ -63,7 +63,8 @@ std::string printable(std::string_view link) {
 
 }  // namespace
 
-LinkVerdict checkLink(std::string_view link) {
+LinkVerdict checkLink(std::string_view link, LinkSource source) {
+    const bool fromNetwork = source == LinkSource::Network;
     if (link.empty()) return LinkVerdict::Empty;
     if (link.size() > kMaxLinkBytes) return LinkVerdict::TooLong;
     for (unsigned char c : link)
@@ -74,15 +75,18 @@ LinkVerdict checkLink(std::string_view link) {
     const std::string_view rest = link.substr(colon + 1);
     if (scheme == "https" || scheme == "http") {
         if (rest.size() < 3 || rest.substr(0, 2) != "//" || rest[2] == '/') return LinkVerdict::NoHost;
-        return LinkVerdict::Ok;
+        return fromNetwork && scheme == "http" ? LinkVerdict::NotFromNetwork : LinkVerdict::Ok;
     }
     std::string store;
     {
         std::lock_guard lock(g_mutex);
         store = g_storeScheme;
     }
-    if (scheme == "mailto" || (!store.empty() && scheme == store))
-        return rest.empty() ? LinkVerdict::NoTarget : LinkVerdict::Ok;
+    const bool mail = scheme == "mailto";
+    if (mail || (!store.empty() && scheme == store)) {
+        if (rest.empty()) return LinkVerdict::NoTarget;
+        return mail && fromNetwork ? LinkVerdict::NotFromNetwork : LinkVerdict::Ok;
+    }
     return LinkVerdict::SchemeNotAllowed;
 }
 
@@ -94,6 +98,10 @@ std::string describeVerdict(LinkVerdict v) {
         case LinkVerdict::SchemeNotAllowed: {
             const std::string s = storeScheme();
             return "its scheme is not one of https, http, mailto" + (s.empty() ? std::string() : ", " + s);
+        }
+        case LinkVerdict::NotFromNetwork: {
+            const std::string s = storeScheme();
+            return "a link from the network opens only as https" + (s.empty() ? std::string() : " or " + s);
         }
         case LinkVerdict::NoHost: return "a web link needs \"//\" and a host after its scheme";
         case LinkVerdict::NoTarget: return "nothing follows the scheme";
@@ -127,8 +135,8 @@ void loadStoreScheme(const std::filesystem::path& dataDir) {
     setStoreScheme(settingString(section, "storeScheme", "", "links"));
 }
 
-bool openLink(const std::string& link) {
-    const LinkVerdict v = checkLink(link);
+bool openLink(const std::string& link, LinkSource source) {
+    const LinkVerdict v = checkLink(link, source);
     if (v != LinkVerdict::Ok) {
         log::error("link \"{}\" not opened: {}", printable(link), describeVerdict(v));
         return false;

@@ -2,7 +2,9 @@
 // The one way out of the game to a web page, a mail program or a store: every link the game
 // opens passes checkLink first. Only https, http and mailto open, and the store's own scheme
 // when the settings name one; anything else ("javascript:", "file:", "intent:", an empty or
-// malformed link) is refused with a logged error and nothing starts.
+// malformed link) is refused with a logged error and nothing starts. A link that came from the
+// network (a promotion's) opens only as https or the store's scheme: a mail link from a server
+// could ask the mail program to attach any file of the player's.
 //
 // Programs (the desktop's opener, a clipboard tool) start without a shell, from an argument
 // vector, so nothing in a link or a file name is ever read as a command. Tests and headless
@@ -15,11 +17,15 @@
 
 namespace dravio::platform {
 
+// Where a link comes from: the game itself (its settings, its feedback mail) or the network.
+enum class LinkSource { Game, Network };
+
 enum class LinkVerdict {
     Ok,
     Empty,             // ""
     NoScheme,          // no "scheme:" in front, or a scheme of characters no scheme has
     SchemeNotAllowed,  // a scheme that is not https, http, mailto or the store's
+    NotFromNetwork,    // http or mailto in a link that came from the network
     NoHost,            // "https:" or "http:" without "//" and a host
     NoTarget,          // "mailto:" or the store scheme with nothing after it
     BadCharacter,      // a control character, a blank or a NUL inside the link
@@ -29,7 +35,7 @@ enum class LinkVerdict {
 inline constexpr size_t kMaxLinkBytes = 16 * 1024;
 
 // Whether `link` may open, and if not, why.
-LinkVerdict checkLink(std::string_view link);
+LinkVerdict checkLink(std::string_view link, LinkSource source = LinkSource::Game);
 // "the scheme is not one of https, http, mailto" ...: for the logged error.
 std::string describeVerdict(LinkVerdict v);
 
@@ -43,7 +49,7 @@ void loadStoreScheme(const std::filesystem::path& dataDir);
 
 // Opens `link` with the desktop's opener when checkLink passes; otherwise logs an error that
 // names the link and why, and opens nothing. True when the opener was started.
-bool openLink(const std::string& link);
+bool openLink(const std::string& link, LinkSource source = LinkSource::Game);
 
 // One program to start: argv[0] is looked up on the PATH; `stdinFile`, when set, becomes its
 // standard input.

@@ -116,6 +116,31 @@ TEST(Links, TheStoresSchemeComesFromTheSettings) {
     EXPECT_EQ(storeScheme(), "");
 }
 
+// A link from the network opens only as https or the store's scheme; the game's own mail link
+// still opens.
+TEST(Links, ALinkFromTheNetworkOpensOnlyAsHttpsOrTheStoresScheme) {
+    Recording rec;
+    ASSERT_TRUE(setStoreScheme("market"));
+    const std::string attach = "mailto:x@example.org?attach=/home/player/.ssh/id_rsa";
+    const std::pair<const char*, LinkVerdict> cases[] = {
+        {"https://dravio.test/game", LinkVerdict::Ok},
+        {"market://details?id=com.dravio", LinkVerdict::Ok},
+        {attach.c_str(), LinkVerdict::NotFromNetwork},
+        {"MAILTO:x@example.org", LinkVerdict::NotFromNetwork},
+        {"http://dravio.test/game", LinkVerdict::NotFromNetwork},
+        {"javascript:alert(1)", LinkVerdict::SchemeNotAllowed},
+    };
+    for (const auto& [link, verdict] : cases) EXPECT_EQ(checkLink(link, LinkSource::Network), verdict) << link;
+    dravio::testing::LogCapture logs;
+    EXPECT_FALSE(openLink(attach, LinkSource::Network));
+    EXPECT_TRUE(rec.started.empty());
+    ASSERT_EQ(logs.errors().size(), 1u);
+    EXPECT_NE(logs.errors()[0].find("from the network opens only as https or market"), std::string::npos)
+        << logs.errors()[0];
+    EXPECT_TRUE(openLink("mailto:help@dravio.test?subject=a", LinkSource::Game));
+    EXPECT_EQ(rec.started.size(), 1u);
+}
+
 // The real launcher: an argument full of shell syntax reaches the program as it stands.
 TEST(Spawn, StartsTheProgramWithoutAShell) {
     dravio::testing::TempDir dir;
