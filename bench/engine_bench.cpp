@@ -1,6 +1,10 @@
 // One headless frame of a scene with a few hundred objects that all have behaviour.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+
+#include "engine/automation/script_runner.hpp"
+
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
@@ -49,6 +53,33 @@ void BM_HeadlessFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(engine.world().objectCount());
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// One inspect line of 200 list paths ("@BenchMover[].position" and friends) over a world of
+// about 3000 objects, the size of a run scene: each selector is resolved once per line.
+void BM_InspectListLine(benchmark::State& state) {
+    EngineOptions o;
+    std::ostringstream out;
+    o.automation = &out;
+    const std::unique_ptr<Engine> owned = bootEngine(std::move(o));
+    Engine& engine = *owned;
+    for (int i = 0; i < 750; ++i) {
+        GameObject* car = engine.world().create("car" + std::to_string(i));
+        car->addComponent<BenchMover>();
+        for (int k = 0; k < 3; ++k) engine.world().create("part", car);
+    }
+    Json paths = Json::array();
+    const char* kinds[] = {"@BenchMover[].position", "@BenchMover[]/BenchMover.speed", "part[].active", "car7.position"};
+    for (int i = 0; i < 200; ++i) paths.push_back(kinds[i % 4]);
+    auto* runner = engine.system<ScriptRunner>();
+    const Json line{{"inspect", paths}};
+    for (auto _ : state) {
+        runner->run(line);
+        out.str({});
+    }
+    state.counters["paths"] = static_cast<double>(paths.size());
+    state.counters["objects"] = static_cast<double>(engine.world().objectCount());
+}
+BENCHMARK(BM_InspectListLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dravio

@@ -126,6 +126,31 @@ TEST_F(Automation, UnresolvedPathsGiveNullAndAWarning) {
     EXPECT_EQ(v["Road/ProbeComponent.speed"], 2.5);
 }
 
+// One line asks for thousands of paths: the first ones are read, the rest left out with an
+// error; the lists among them read every matching object as a line of one path would.
+TEST_F(Automation, AnInspectLineReadsAtMostItsLimitOfPaths) {
+    Json paths = Json::array();
+    for (size_t i = 0; i < ScriptRunner::kMaxInspectPaths + 500; ++i) {
+        w().create("P" + std::to_string(i));
+        paths.push_back("P" + std::to_string(i) + ".active");
+    }
+    paths[1] = "@ProbeComponent[]/ProbeComponent.speed";
+    paths[3] = "#road[].position";
+    std::string err;
+    testing::LogCapture logs;
+    runner->run(Json{{"inspect", paths}});
+    auto l = lines();
+    ASSERT_EQ(l.size(), 1u);
+    const Json& v = l[0]["values"];
+    EXPECT_EQ(v.size(), ScriptRunner::kMaxInspectPaths);
+    EXPECT_EQ(v["@ProbeComponent[]/ProbeComponent.speed"], *automation::readPath("@ProbeComponent[]/ProbeComponent.speed", err));
+    EXPECT_GE(v["@ProbeComponent[]/ProbeComponent.speed"].size(), 5u);
+    EXPECT_EQ(v["#road[].position"], Json::parse(R"([{"name": "Road", "value": [0.0, 0.0, 10.0]}])"));
+    EXPECT_FALSE(v.contains(paths[ScriptRunner::kMaxInspectPaths].get<std::string>()));
+    ASSERT_FALSE(logs.errors().empty());
+    EXPECT_THAT(logs.errors()[0], HasSubstr("1500 paths in one line, at most 1000 are read"));
+}
+
 TEST_F(Automation, SetWritesFieldsReferencesAndObjects) {
     std::string err;
     EXPECT_TRUE(automation::writePath("Linker/ProbeComponent.target", "Lane", err)) << err;

@@ -30,30 +30,43 @@ FieldContext liveContext() {
     return ctx;
 }
 
+using Finder = std::function<GameObject*(const std::string&)>;
+
+// Runs `fn` on the named field of the component "Component.field" of `go`; false when none.
+bool withComponentField(GameObject* go, const std::string& rest, std::string& error,
+                        const std::function<void(FieldAccess&)>& fn) {
+    const auto dot = rest.find('.');
+    if (dot == std::string::npos) {
+        error = "expected Component.field after '/'";
+        return false;
+    }
+    Component* c = go->getComponent(rest.substr(0, dot));
+    if (!c) {
+        error = "'" + go->name + "' has no " + rest.substr(0, dot);
+        return false;
+    }
+    FieldFinder finder(rest.substr(dot + 1), fn);
+    c->fields(finder);
+    if (!finder.found()) error = std::string(c->typeName()) + " has no field '" + rest.substr(dot + 1) + "'";
+    return finder.found();
+}
+
 // Runs `fn` on the named field of a component or static class; false when there is none.
-bool withField(const std::string& path, std::string& error, const std::function<void(FieldAccess&)>& fn) {
+bool withField(const std::string& path, std::string& error, const std::function<void(FieldAccess&)>& fn,
+               const Finder& find = findSelector) {
     const auto slash = path.find('/');
     if (slash != std::string::npos) {
         const std::string sel = path.substr(0, slash), rest = path.substr(slash + 1);
-        const auto dot = rest.find('.');
-        if (dot == std::string::npos) {
+        if (rest.find('.') == std::string::npos) {
             error = "expected Component.field after '/'";
             return false;
         }
-        GameObject* go = findSelector(sel);
+        GameObject* go = find(sel);
         if (!go) {
             error = "no object '" + sel + "'";
             return false;
         }
-        Component* c = go->getComponent(rest.substr(0, dot));
-        if (!c) {
-            error = "'" + go->name + "' has no " + rest.substr(0, dot);
-            return false;
-        }
-        FieldFinder finder(rest.substr(dot + 1), fn);
-        c->fields(finder);
-        if (!finder.found()) error = std::string(c->typeName()) + " has no field '" + rest.substr(dot + 1) + "'";
-        return finder.found();
+        return withComponentField(go, rest, error, fn);
     }
     const auto dot = path.rfind('.');
     if (dot == std::string::npos) {
@@ -73,16 +86,16 @@ bool withField(const std::string& path, std::string& error, const std::function<
 }
 
 // The object pseudo-field of `path`, when it names one.
-bool splitPseudo(const std::string& path, GameObject*& go, std::string& field) {
+bool splitPseudo(const std::string& path, GameObject*& go, std::string& field, const Finder& find = findSelector) {
     if (path.find('/') != std::string::npos) return false;
     const auto dot = path.rfind('.');
     if (dot == std::string::npos) return false;
     field = path.substr(dot + 1);
     if (!isPseudo(field)) return false;
     const std::string sel = path.substr(0, dot);
-    if (StaticFieldRegistry::instance().find(sel) && sel[0] != '#' && sel[0] != '@' && sel[0] != '$' && !world().find(sel))
+    if (StaticFieldRegistry::instance().find(sel) && sel[0] != '#' && sel[0] != '@' && sel[0] != '$' && !find(sel))
         return false;
-    go = findSelector(sel);
+    go = find(sel);
     return go != nullptr;
 }
 
@@ -113,14 +126,36 @@ GameObject* findSelector(const std::string& sel) {
     return world().find(sel);
 }
 
-// "sel[]": every live object the selector matches, in creation order (the same order on every
-// run), as [{"name": ..., "value": ...}, ...] of the rest of the path read on each.
-std::optional<Json> readEach(const std::string& path, size_t brackets, std::string& error) {
-    const std::string sel = path.substr(0, brackets), rest = path.substr(brackets + 2);
-    if (sel.empty() || rest.empty() || (rest[0] != '/' && rest[0] != '.')) {
-        error = "expected sel[]/Component.field or sel[].property";
-        return std::nullopt;
+namespace {
+
+// A pseudo-field of an object ("position", "text", ...).
+std::optional<Json> readPseudo(GameObject* go, const std::string& field, std::string& error) {
+    const Transform& t = go->transform;
+    if (field == "active") return Json(go->activeSelf());
+    if (field == "activeInHierarchy") return Json(go->activeInHierarchy());
+    if (field == "position") return vec(t.position());
+    if (field == "localPosition") return vec(t.localPosition());
+    if (field == "localScale") return vec(t.localScale());
+    if (field == "rotation") {
+        const Quat q = t.rotation();
+        return Json::array({q.x, q.y, q.z, q.w});
     }
+    Json out;
+    if (field == "text" && textField(go, [&](FieldAccess& f) { out = f.get(); })) return out;
+    error = field == "text" ? "'" + go->name + "' has no text" : "'" + field + "' is not a property of an object";
+    return std::nullopt;
+}
+
+}  // namespace
+
+GameObject* PathReader::one(const std::string& selector) {
+    if (auto it = one_.find(selector); it != one_.end()) return it->second;
+    return one_[selector] = findSelector(selector);
+}
+
+// Every live object the selector matches, in creation order (the same order on every run).
+const std::vector<GameObject*>& PathReader::every(const std::string& sel) {
+    if (auto it = every_.find(sel); it != every_.end()) return it->second;
     std::vector<GameObject*> all;
     for (auto& o : world().objects()) {
         GameObject* g = o.get();
@@ -131,45 +166,45 @@ std::optional<Json> readEach(const std::string& path, size_t brackets, std::stri
         if (match) all.push_back(g);
     }
     std::sort(all.begin(), all.end(), [](GameObject* a, GameObject* b) { return a->id() < b->id(); });
-    Json list = Json::array();
-    for (GameObject* g : all) {
-        // Each object is read through its own unique handle: the object's id.
-        const std::string one = "$" + std::to_string(g->id()) + rest;
-        auto v = readPath(one, error);
-        if (!v) return std::nullopt;
-        list.push_back({{"name", g->name}, {"value", *v}});
-    }
-    return list;
+    return every_[sel] = std::move(all);
 }
 
-std::optional<Json> readPath(const std::string& path, std::string& error) {
+std::optional<Json> PathReader::read(const std::string& path, std::string& error) {
     if (!hasWorld()) {
         error = "no world";
         return std::nullopt;
     }
-    if (const auto b = path.find("[]"); b != std::string::npos && path.find('/') >= b) return readEach(path, b, error);
+    // "sel[]": [{"name": ..., "value": ...}, ...] of the rest of the path read on each object.
+    if (const auto b = path.find("[]"); b != std::string::npos && path.find('/') >= b) {
+        const std::string sel = path.substr(0, b), rest = path.substr(b + 2);
+        if (sel.empty() || rest.empty() || (rest[0] != '/' && rest[0] != '.')) {
+            error = "expected sel[]/Component.field or sel[].property";
+            return std::nullopt;
+        }
+        Json list = Json::array();
+        for (GameObject* g : every(sel)) {
+            std::optional<Json> v;
+            if (rest[0] == '.') {
+                v = readPseudo(g, rest.substr(1), error);
+            } else {
+                Json out;
+                if (withComponentField(g, rest.substr(1), error, [&](FieldAccess& f) { out = f.get(); })) v = out;
+            }
+            if (!v) return std::nullopt;
+            list.push_back({{"name", g->name}, {"value", *v}});
+        }
+        return list;
+    }
+    const Finder find = [this](const std::string& sel) { return one(sel); };
     GameObject* go = nullptr;
     std::string field;
-    if (splitPseudo(path, go, field)) {
-        const Transform& t = go->transform;
-        if (field == "active") return Json(go->activeSelf());
-        if (field == "activeInHierarchy") return Json(go->activeInHierarchy());
-        if (field == "position") return vec(t.position());
-        if (field == "localPosition") return vec(t.localPosition());
-        if (field == "localScale") return vec(t.localScale());
-        if (field == "rotation") {
-            const Quat q = t.rotation();
-            return Json::array({q.x, q.y, q.z, q.w});
-        }
-        Json out;
-        if (field == "text" && textField(go, [&](FieldAccess& f) { out = f.get(); })) return out;
-        error = "'" + go->name + "' has no text";
-        return std::nullopt;
-    }
+    if (splitPseudo(path, go, field, find)) return readPseudo(go, field, error);
     Json out;
-    if (!withField(path, error, [&](FieldAccess& f) { out = f.get(); })) return std::nullopt;
+    if (!withField(path, error, [&](FieldAccess& f) { out = f.get(); }, find)) return std::nullopt;
     return out;
 }
+
+std::optional<Json> readPath(const std::string& path, std::string& error) { return PathReader().read(path, error); }
 
 bool writePath(const std::string& path, const Json& value, std::string& error) {
     if (!hasWorld()) {

@@ -163,11 +163,17 @@ void ScriptRunner::run(const Json& c) {
 void ScriptRunner::inspect(const Json& paths) {
     Json values = Json::object();
     Json list = paths.is_array() ? paths : Json::array({paths});
+    if (list.size() > kMaxInspectPaths) {
+        log::error("inspect: {} paths in one line, at most {} are read; the first {} are, the rest left out",
+                   list.size(), kMaxInspectPaths, kMaxInspectPaths);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kMaxInspectPaths), list.end());
+    }
+    automation::PathReader reader;
     for (const auto& p : list) {
         if (!p.is_string()) continue;
         const std::string path = p.get<std::string>();
         std::string err;
-        auto v = automation::readPath(path, err);
+        auto v = reader.read(path, err);
         if (!v) log::warn("inspect {}: {}", excerpt(path), excerpt(err, 160));
         values[path] = v ? *v : Json(nullptr);
     }

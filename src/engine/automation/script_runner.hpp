@@ -23,6 +23,9 @@ namespace dravio {
 
 class ScriptRunner : public EngineSystem {
 public:
+    // Paths one inspect line may read; the rest of a longer line is left out with an error.
+    static constexpr size_t kMaxInspectPaths = 1000;
+
     // Hooks filled by the layers that provide them.
     struct Hooks {
         // UI press or release on the widget of that name; false when there is no such widget.
