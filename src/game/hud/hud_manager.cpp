@@ -529,6 +529,7 @@ Routine HUDManager::blinkDontForgetBrakes(ObjRef panel) {
 // ------------------------------------------------------------------ every frame
 
 void HUDManager::onUpdate() {
+    if (gameOverShown_) reofferVideos();
     if (GSM::gameState != GameState::RUNNING && GSM::gameState != GameState::FINISHED) return;
     if (!Input::backKeyDown()) return;
     if (!closeDialogCallback.empty()) {
@@ -819,12 +820,23 @@ void HUDManager::setNewScore() {
 }
 
 void HUDManager::watchVideoPressed() {
+    videoAsker_ = 1;
+    videoAsked_[0] = true;
     if (auto* b = componentOf<Button>(button_watch_video)) b->setIsEnabled(false);
-    if (auto* l = componentOf<Label>(label_vungle_button)) l->setText(LocalizeAtlas::getWaitingLabel());
+    if (auto* l = componentOf<Label>(label_vungle_button)) {
+        if (!videoCaptionKept_) {
+            videoCaptionKey_ = l->key();
+            videoCaptionText_ = l->text();
+            videoCaptionKept_ = true;
+        }
+        l->setText(LocalizeAtlas::getWaitingLabel());
+    }
     MyVideoAdManager::DisplayVideo();
 }
 
 void HUDManager::watchVideo500Pressed() {
+    videoAsker_ = 2;
+    videoAsked_[1] = true;
     if (auto* b = componentOf<Button>(button_watch_500_video)) b->setIsEnabled(false);
     MyVideoAdManager::DisplayVideo();
 }
@@ -834,9 +846,33 @@ void HUDManager::DidCompleteRewardedVideoEvent() {
         dailyContinueAccepted();
         return;
     }
+    if (videoAsker_ > 0) videoPaid_[videoAsker_ - 1] = true;
+    videoAsker_ = 0;
     displayRewardDialog(kVideoReward);
     SaveGameManager::increaseTotalMoney(kVideoReward);
     slideHorizontal(panel_vungle.get(), -800.f);
+}
+
+void HUDManager::reofferVideos() {
+    // A button whose video paid stays off for the rest of the run. One whose video closed early,
+    // or that found none ready, comes back once a fresh video has loaded.
+    if (!(videoAsked_[0] && !videoPaid_[0]) && !(videoAsked_[1] && !videoPaid_[1])) return;
+    if (!MyVideoAdManager::IsVideoAvailable()) return;
+    if (videoAsked_[0] && !videoPaid_[0]) {
+        videoAsked_[0] = false;
+        if (auto* b = componentOf<Button>(button_watch_video)) b->setIsEnabled(true);
+        if (auto* l = componentOf<Label>(label_vungle_button); l && videoCaptionKept_) {
+            if (videoCaptionKey_.empty())
+                l->setText(videoCaptionText_);
+            else
+                l->setKey(videoCaptionKey_);
+        }
+    }
+    if (videoAsked_[1] && !videoPaid_[1]) {
+        videoAsked_[1] = false;
+        if (auto* b = componentOf<Button>(button_watch_500_video)) b->setIsEnabled(true);
+    }
+    videoAsker_ = 0;
 }
 
 void HUDManager::displayRewardDialog(int reward) {

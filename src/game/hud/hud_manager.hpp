@@ -207,6 +207,12 @@ private:
     bool runPaid_ = false;           // the finished run's score is in the cash
     bool scoreRecorded_ = false;     // ... and in the best score and the leaderboard
     bool gameOverShown_ = false;
+    void reofferVideos();
+    int videoAsker_ = 0;                      // the after-run button whose video shows: 1 video, 2 the +500
+    bool videoAsked_[2] = {false, false};     // pressed, waiting for its video to pay
+    bool videoPaid_[2] = {false, false};      // its video paid
+    std::string videoCaptionKey_, videoCaptionText_;  // the video button's own caption
+    bool videoCaptionKept_ = false;
 
     void bindSceneObjects();
     void show(const ObjRef& o, bool on);

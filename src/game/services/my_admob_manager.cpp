@@ -80,7 +80,11 @@ void MyAdmobManager::startRetryTimer(const char* why) {
 }
 
 Routine MyAdmobManager::WaitAndRequestVideo() {
-    co_await WaitSeconds(RETRY_SECONDS);
+    // 2.5 s of game time, or of real time while the game's time stands (the results screen and
+    // the pause hold it at a crawl): whichever passes first.
+    const double scaledEnd = Time::time() + RETRY_SECONDS;
+    const double realEnd = Time::realtimeSinceStartup() + RETRY_SECONDS;
+    while (Time::time() + 1e-9 < scaledEnd && Time::realtimeSinceStartup() + 1e-9 < realEnd) co_await NextFrame{};
     if (!isVideoAvailable()) requestRewarded();
 }
 
@@ -195,11 +199,11 @@ DRAVIO_STATIC_FIELDS(MyAdmobManager) {
     v.property("execHandleRewardBasedVideoRewarded", flagField(MyAdmobManager::execHandleRewardBasedVideoRewarded))
         .about("the player has earned a reward; the relay raises the completion");
     v.property("execHandleRewardBasedVideoFailedToLoad", flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToLoad))
-        .about("a load brought neither a video nor an error; the relay asks again 2.5 s of game time later");
+        .about("a load brought neither a video nor an error; the relay asks again 2.5 s later (game time, or real time while it stands)");
     v.property("execHandleRewardBasedVideoClosed", flagField(MyAdmobManager::execHandleRewardBasedVideoClosed))
-        .about("a video has closed; the relay asks for a new one 2.5 s of game time later");
+        .about("a video has closed; the relay asks for a new one 2.5 s later (game time, or real time while it stands)");
     v.property("execHandleRewardBasedVideoFailedToShow", flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToShow))
-        .about("a loaded video could not be shown; the relay asks for a new one 2.5 s of game time later");
+        .about("a loaded video could not be shown; the relay asks for a new one 2.5 s later (game time, or real time while it stands)");
     v.property("isVideoAvailable", PropertyField("bool", [] { return Json(MyAdmobManager::isVideoAvailable()); }, nullptr))
         .about("a rewarded video is loaded and the service says it can be shown");
 }

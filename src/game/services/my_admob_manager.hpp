@@ -4,9 +4,10 @@
 // come on another thread, into flags that the per-frame relay (`Update`, run by AdOrganizer)
 // consumes on the main thread: the completion event is only ever raised there.
 //
-// The slot cycles: none -> loading -> loaded -> showing -> closed -> loading again 2.5 s (game
-// time) after the close. A load that ends with an error leaves the slot empty for the rest of
-// the run; one that ends with neither an ad nor an error is retried after 2.5 s.
+// The slot cycles: none -> loading -> loaded -> showing -> closed -> loading again 2.5 s after
+// the close: of game time, or of real time while the game's time stands still. A load that ends
+// with an error leaves the slot empty for the rest of the run; one that ends with neither an ad
+// nor an error is retried after 2.5 s.
 //
 // The banner operations exist for the screens that call them; the game shows no banners.
 #include <atomic>
@@ -23,7 +24,8 @@ namespace dravio {
 
 class MyAdmobManager {
 public:
-    // Seconds of game time between a closed (or unanswered) video and the next request.
+    // Seconds between a closed (or unanswered) video and the next request: of game time, or of
+    // real time when that comes first (while the game's time is stopped).
     static constexpr double RETRY_SECONDS = 2.5;
 
     // ---- ad-unit ids: configuration issued by the ads service (the "ads" settings) ----
@@ -58,7 +60,8 @@ public:
 
     // Requests a rewarded video for REWARDED_ID.
     static void requestRewarded();
-    // Waits RETRY_SECONDS of game time, then requests a video unless one is available.
+    // Waits RETRY_SECONDS of game time or of real time, whichever passes first, then requests a
+    // video unless one is available.
     static Routine WaitAndRequestVideo();
 
     // ---- state, for the inspector of scripts ----

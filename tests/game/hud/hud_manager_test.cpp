@@ -382,10 +382,8 @@ TEST_F(HudTest, TwoAfterRunVideosEachOpenTheRewardDialogAndPayFiveHundred) {
     EXPECT_FALSE(active("Panel_Vungle_Reward"));
     EXPECT_EQ(obj("Sprite_Black_Fader")->getComponent<Sprite>()->depth, 50);
 
-    // The next video loads 2.5 s of game time after a close, and game time stands nearly still
-    // on the results: ask for it now.
-    MyAdmobManager::requestRewarded();
-    engine->frame();
+    // The next video loads 2.5 s after the close: of real time here, where game time stands.
+    realSeconds(2.6);
     hud->watchVideo500Pressed();
     watchVideo();
     EXPECT_TRUE(active("Panel_Vungle_Reward"));

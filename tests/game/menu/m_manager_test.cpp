@@ -17,6 +17,7 @@
 #include "game/save/save_game_manager.hpp"
 #include "game/save/save_helper.hpp"
 #include "game/save/secure_save_game_manager.hpp"
+#include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
 #include "../../param_names.hpp"
 
@@ -352,6 +353,38 @@ TEST_F(MenuTest, AWatchedVideoPaysExactly500AndShowsTheNotice02SecondsLater) {
     EXPECT_EQ(menu()->currentMenu, 5);
     EXPECT_FALSE(shown("congratsRewardDialog"));
 }
+
+// A video closed before its end is followed by another within the reload delay, however the
+// game's time runs.
+class MenuVideoAgain : public MenuTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(MenuVideoAgain, ASecondVideoIsOfferedWithinTheReloadDelayOfRealTime) {
+    open();
+    menu()->freeCoinsPressed();
+    seconds(0.55);
+    frames(2);
+    Time::setTimeScale(GetParam());
+    menu()->watchVideoPressed();
+    frames(1);
+    ASSERT_TRUE(videos().showing());
+    videos().closeAd();
+    const double closedAt = Time::realtimeSinceStartup();
+    frames(1);
+    while (!MyVideoAdManager::IsVideoAvailable() && Time::realtimeSinceStartup() - closedAt < 10) frames(1);
+    const double waited = Time::realtimeSinceStartup() - closedAt;
+    EXPECT_GE(waited, MyAdmobManager::RETRY_SECONDS - kFrame);
+    EXPECT_LE(waited, MyAdmobManager::RETRY_SECONDS + 3 * kFrame + 1e-9) << "the delay plus the load";
+    menu()->watchVideoPressed();
+    frames(1);
+    EXPECT_TRUE(videos().showing()) << "the second video plays";
+    EXPECT_FALSE(shown("noVidDialog"));
+    videos().earnReward(true);
+    videos().closeAd();
+    Time::setTimeScale(1.f);
+    seconds(0.3);
+    EXPECT_EQ(Globals::totalCoins, 1000);
+}
+INSTANTIATE_TEST_SUITE_P(TimeScales, MenuVideoAgain, ::testing::Values(1.f, 0.00000001f));
 
 TEST_F(MenuTest, AVideoCompletedAfterTheMenuWasDisabledPaysNothingHere) {
     open();

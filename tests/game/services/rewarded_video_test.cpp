@@ -1,6 +1,6 @@
 // The rewarded-video relay through the scripted service: callbacks come from the service's
 // thread, their flags are consumed once a frame on the main thread, rewards pay once, every
-// close schedules its own reload 2.5 s of game time later.
+// close schedules its own reload 2.5 s later (of game time, or of real time while that stands).
 #include <gmock/gmock.h>
 
 #include "ads_fixture.hpp"
@@ -135,19 +135,21 @@ TEST_F(AdsTest, EachCloseRunsItsOwnReloadTimer) {
     EXPECT_EQ(scripted().loadRequests, 3);
 }
 
-TEST_F(AdsTest, WhilePausedAtTheGamesTimeScaleTheReloadWaits) {
+// The results screen and the pause hold the game's time nearly still: there the reload comes
+// 2.5 s of real time after the close.
+TEST_F(AdsTest, WhileTheGamesTimeStandsTheReloadWaitsInRealTime) {
     start("scripted");
     frames(1);
     Time::setTimeScale(0.00000001f);
     watch(true);
     EXPECT_EQ(paid, 1);  // the completion itself does not wait for game time
-    seconds(30);
-    EXPECT_EQ(scripted().loadRequests, 1);
-    Time::setTimeScale(1.f);
     seconds(2.4);
     EXPECT_EQ(scripted().loadRequests, 1);
     seconds(0.2);
     EXPECT_EQ(scripted().loadRequests, 2);
+    EXPECT_TRUE(MyVideoAdManager::IsVideoAvailable());
+    seconds(30);
+    EXPECT_EQ(scripted().loadRequests, 2) << "one reload per close";
 }
 
 TEST_F(AdsTest, DisplayVideoBeforeTheFirstLoadDoesNothing) {
