@@ -65,18 +65,21 @@ def label(name, key=None, pos=(0, 0), **kw):
     return obj(name, pos, [text(key, **kw)])
 
 
-def button(name, pos, w, h, color, handler, key=None, size=30, literal=None, children=None, radius=None, shape="rounded"):
+def button(name, pos, w, h, color, handler, key=None, size=30, literal=None, children=None, radius=None, shape="rounded",
+           depth=1):
     """A rounded button face with a caption; the press runs MManager.<handler>."""
     kids = []
     if key or literal is not None:
         kids.append(obj(name + "_text", (0, 0), [text(key, size=size, literal=literal, depth=2)]))
     kids += children or []
-    return obj(name, pos, [sprite(w, h, color, shape=shape, radius=radius if radius is not None else min(22, h / 2.6), depth=1),
+    return obj(name, pos, [sprite(w, h, color, shape=shape, radius=radius if radius is not None else min(22, h / 2.6), depth=depth),
                            {"type": "Button", "onClick": "MManager." + handler}], kids)
 
 
 def close_button(name, pos, handler, glyph="\u00d7"):
-    return button(name, pos, 64, 64, SLATE, handler, literal=glyph, size=40, shape="circle")
+    # Drawn over whatever of its dialog it sits on (the popup's picture takes its corner), so
+    # that all of it is seen, and taken, as the close button.
+    return button(name, pos, 64, 64, SLATE, handler, literal=glyph, size=40, shape="circle", depth=8)
 
 
 def dimmer(name):

@@ -104,6 +104,10 @@ Vec2 Label::layoutSize() const {
     return s;
 }
 
+bool Label::showsInk() const {
+    return !text().empty() && color.w * tint.w * placement().alpha > 0.f;
+}
+
 void Label::draw(UiDrawList& out) const {
     const std::string& t = text();
     if (t.empty()) return;

@@ -49,6 +49,7 @@ public:
     // The glyph height the text is drawn at: fontSize, or less where maxWidth asks for it.
     float drawnFontSize() const;
     void draw(UiDrawList& out) const override;
+    bool showsInk() const override;
 
 private:
     void refresh() const;

@@ -60,6 +60,10 @@ void snap(Vec2& center, Vec2& size) {
 
 }  // namespace
 
+bool Sprite::showsInk() const {
+    return color.w * tint.w * placement().alpha > 0.f && width != 0.f && height != 0.f;
+}
+
 void Sprite::draw(UiDrawList& out) const {
     Vec4 c = color * tint;
     c.w *= placement().alpha;

@@ -29,6 +29,7 @@ public:
     void setColor(Vec4 c) { color = c; }
     bool containsLocal(Vec2 local) const override;
     void draw(UiDrawList& out) const override;
+    bool showsInk() const override;
 
     // Band width as a share of the outer radius, 0..1.
     float ringThickness() const;

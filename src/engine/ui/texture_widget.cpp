@@ -79,6 +79,10 @@ bool TextureWidget::loadFile(const std::filesystem::path& file) {
     return true;
 }
 
+bool TextureWidget::showsInk() const {
+    return (image_ || !texture.empty()) && color.w * tint.w * placement().alpha > 0.f;
+}
+
 void TextureWidget::draw(UiDrawList& out) const {
     if (!image_ && texture.empty()) return;
     Vec4 c = color * tint;

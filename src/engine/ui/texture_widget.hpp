@@ -20,6 +20,7 @@ public:
 
     void fields(FieldVisitor& v) override;
     void draw(UiDrawList& out) const override;
+    bool showsInk() const override;
 
     void setTexture(const std::string& assetPath);
     // Pixels made or decoded at run time; null goes back to `texture`.

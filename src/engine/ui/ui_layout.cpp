@@ -141,8 +141,10 @@ Widget* UiLayout::widgetUnder(Vec2 pixel) const {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         Widget* w = *it;
         const GameObject& go = w->gameObject();
-        if (go.destroyed() || !go.activeInHierarchy() || !w->enabled()) continue;
-        if (w->colliderEnabled() && w->containsScreenPoint(pixel)) return w;
+        if (go.destroyed() || !go.activeInHierarchy() || !w->enabled() || !w->containsScreenPoint(pixel)) continue;
+        // The first widget from the top that takes the touch, for itself or for the button it
+        // is drawn on, is the only one that gets it; decorations of nothing let it through.
+        if (Widget* taker = w->touchTaker()) return taker;
     }
     return nullptr;
 }

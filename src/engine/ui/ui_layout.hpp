@@ -20,7 +20,9 @@ public:
     void update();
     // The laid-out widgets, back to front (depth, then hierarchy order).
     const std::vector<Widget*>& drawOrder() const { return order_; }
-    // The topmost widget that takes touches under a pixel (still active), or null.
+    // The widget that takes a touch at a pixel (still active), or null: of the widgets under
+    // it, the topmost that takes touches itself or is drawn as part of one that does (see
+    // Widget::touchTaker); that one, not anything drawn beneath it, gets the touch.
     Widget* widgetUnder(Vec2 pixel) const;
     GameObject* objectUnder(Vec2 pixel) const;
     // Appends the drawing of every widget, back to front.

@@ -80,6 +80,17 @@ bool Widget::colliderEnabled() const {
     return false;
 }
 
+Widget* Widget::touchTaker() {
+    if (colliderEnabled()) return this;
+    if (colliderSwitchedOff() || !showsInk()) return nullptr;
+    for (GameObject* up = gameObject().parent(); up; up = up->parent())
+        for (auto& c : up->components()) {
+            auto* w = dynamic_cast<Widget*>(c.get());
+            if (w && w->enabled() && w->placement_.valid && w->colliderEnabled()) return w;
+        }
+    return nullptr;
+}
+
 Vec4 Widget::localRect() const {
     const Vec2 s = layoutSize();
     return {-pivot.x * s.x, -pivot.y * s.y, (1.f - pivot.x) * s.x, (1.f - pivot.y) * s.y};

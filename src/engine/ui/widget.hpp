@@ -15,7 +15,10 @@
 //                         { "type": "GasButton" } ] } ] } ] }
 //
 // Widgets take touches when they carry a receiver (a Button, a Slider, a Checkbox or a game
-// component derived from UiEventReceiver) unless "colliderEnabled" says otherwise.
+// component derived from UiEventReceiver) unless "colliderEnabled" says otherwise. Only the
+// topmost widget under the pointer takes a touch: what a button draws on its own objects (its
+// caption, its icons, its badges) is part of it, takes the touch for it and covers whatever is
+// drawn under it; a drawing that belongs to no such widget lets touches through.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -79,6 +82,13 @@ public:
     bool colliderEnabled() const;
     void setColliderEnabled(bool on) { collider_ = on ? 1 : 0; }
     void clearColliderOverride() { collider_ = -1; }
+    // Whether "colliderEnabled" was set off on purpose: the widget then never takes a touch,
+    // not even for a button it belongs to.
+    bool colliderSwitchedOff() const { return collider_ == 0; }
+    // The widget that takes a touch landing on this one: itself when it takes touches, else
+    // the nearest widget up its parents that does, provided this one is drawn (something can
+    // be seen of it); null for a plain decoration, a hidden widget or a switched-off collider.
+    Widget* touchTaker();
 
     void setAlpha(float a) { alpha = a; }
     void setDepth(int d) { depth = d; }
@@ -102,6 +112,8 @@ public:
 
     // Adds the widget's drawing to the list; `alpha` is the placement's alpha.
     virtual void draw(UiDrawList& out) const {}
+    // Whether draw() would show anything at the last layout (a colour with some alpha left).
+    virtual bool showsInk() const { return false; }
 
     // Every widget that is enabled on an active object, in no particular order.
     static const std::vector<Widget*>& enabledWidgets();

@@ -63,6 +63,49 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"InactiveButtonIsIgnored", 50, 0, true, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A close button on a picture button's corner, as a dialog has it: the close button's face is
+// drawn under the picture, its glyph (a child drawing, no receiver of its own) over it; a shade
+// that belongs to no button lies over the picture's middle.
+struct CoverCase {
+    const char* name;
+    Vec2 at;            // where the finger taps, root UI units
+    int glyphCollider;  // -1 automatic, 0 switched off
+    float glyphAlpha;
+    const char* clicked;  // the button that gets press, release and click; "" for none
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class UiCoverTest : public UiTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(UiCoverTest, OnlyTheTopmostWidgetUnderTheFingerTakesTheTap) {
+    const CoverCase& c = GetParam();
+    button("Picture", {0, 0}, {300, 200}, 2);
+    GameObject* close = button("Close", {150, 100}, {64, 64}, 1);
+    Sprite* glyph = sprite("Close_glyph", {0, 0}, {30, 30}, 2, close);
+    if (c.glyphCollider >= 0) glyph->setColliderEnabled(c.glyphCollider == 1);
+    glyph->color.w = c.glyphAlpha;
+    sprite("Shade", {0, 0}, {50, 50}, 10);
+    touch(0, c.at, TouchPhase::Began);
+    touch(0, c.at, TouchPhase::Ended);
+    engine->frame();
+    const std::string who = c.clicked;
+    const Lines expected = who.empty() ? Lines{}
+                                       : Lines{who + ":press@" + who, who + ":release@" + who, who + ":click@" + who};
+    EXPECT_EQ(events(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiCoverTest,
+    ::testing::Values(CoverCase{"TheGlyphOverThePictureIsTheCloseButtons", {140, 90}, -1, 1.f, "Close"},
+                      CoverCase{"TheGlyphOutsideThePictureToo", {160, 110}, -1, 1.f, "Close"},
+                      CoverCase{"TheFaceUnderThePictureIsCoveredByIt", {125, 75}, -1, 1.f, "Picture"},
+                      CoverCase{"TheFaceClearOfThePictureIsTheCloseButtons", {175, 125}, -1, 1.f, "Close"},
+                      CoverCase{"AGlyphSwitchedOffLetsTheTapThrough", {140, 90}, 0, 1.f, "Picture"},
+                      CoverCase{"AnUnseenGlyphLetsTheTapThrough", {140, 90}, -1, 0.f, "Picture"},
+                      CoverCase{"ADecorationOfNothingLetsTheTapThrough", {0, 0}, -1, 1.f, "Picture"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the event sequence ----
 
 using UiEvents = UiTest;
