@@ -106,10 +106,15 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, const char*
                        file_.string(), why);
         } else {
             resetValues();
-            log::error("cannot use the saved-progress store {} ({}; reading it: {}); this session keeps its progress "
-                       "in memory only",
+            unreadable_ = true;
+            log::error("cannot read the saved progress {} ({}; reading it: {}); this session starts from defaults, "
+                       "and what it earns is added to the saved progress once the file can be read",
                        file_.string(), why, readWhy);
         }
+        // Until this session can write, someone else may: what it read is what its changes are
+        // measured from when it brings them in.
+        base_ = values();
+        mergeOnReopen_ = true;
     }
 }
 
@@ -261,12 +266,60 @@ bool SqliteKeyValueStore::reopenForWriting() {
     }
     heldElsewhere_ = false;
     std::string why;
-    // The values in memory are this session's: the file is opened without reading them again,
-    // and the save that follows writes this session's changes over it.
-    if (tryOpen(why, false) != OpenResult::Ok) {
+    OpenResult r = tryOpen(why, false);
+    Values salvaged;  // what a file that had to be moved aside held in the store's table
+    if (r == OpenResult::Broken || r == OpenResult::Foreign) {
+        std::string readWhy;
+        if (r == OpenResult::Foreign) readRows(db_, salvaged, readWhy);
+        close();
+        const auto aside = moveBrokenFileAside(file_, "the saved progress");
+        if (!aside) return false;
+        movedAside_ = *aside;
+        keptFromAside_ = salvaged.size();
+        log::error("the saved progress in {} cannot be used as it is ({}); moved it to {}, carrying {} of its values "
+                   "over to a fresh file",
+                   file_.string(), why, movedAside_.string(), salvaged.size());
+        r = tryOpen(why, false);
+    }
+    if (r != OpenResult::Ok || (mergeOnReopen_ && !bringInWhatWasStored(salvaged))) {
         close();
         return false;
     }
+    return true;
+}
+
+bool SqliteKeyValueStore::bringInWhatWasStored(const Values& salvaged) {
+    Values onFile;
+    std::string why;
+    if (!readRows(db_, onFile, why)) {
+        log::error("cannot read the saved progress {} again before writing it ({}); the changes wait", file_.string(),
+                   why);
+        return false;
+    }
+    Values theirs = onFile;
+    for (const auto& [k, v] : salvaged) theirs.emplace(k, v);
+    if (theirs != base_) {
+        // Someone else wrote the file meanwhile (or it could not be read at the start): writing
+        // this session's values over it would undo their saves. Only what this session changed
+        // is brought in, as the merge rule says.
+        Values merged = mergeStoreValues({base_, theirs, values()});
+        pending_.clear();
+        pendingClear_ = false;
+        for (const auto& [k, v] : merged)
+            if (auto it = onFile.find(k); it == onFile.end() || !(it->second == v)) pending_[k] = v;
+        for (const auto& [k, v] : onFile)
+            if (!merged.count(k)) pending_[k] = std::nullopt;
+        loadAll(std::move(merged));
+        if (pending_.empty()) markSaved();
+        else markUnsaved();
+        reloaded_ = true;
+        log::info("the saved progress {} was written by another copy of the game, or could not be read, while this "
+                  "session could not write it; this session's changes are brought into what it holds now",
+                  file_.string());
+    }
+    mergeOnReopen_ = false;
+    unreadable_ = false;
+    base_.clear();
     return true;
 }
 
@@ -376,6 +429,10 @@ bool SqliteKeyValueStore::save() {
             return false;
         }
         log::info("the saved progress {} can be written again", file_.string());
+        if (reloaded_) {
+            reloaded_ = false;
+            storeReloaded(*this);
+        }
     }
 
     std::string why;

@@ -9,7 +9,10 @@
 // When the file can be read but not written (folder not writable, disk full, the progress held
 // by another copy of the game, which keeps <file>.lock locked while it runs) the saved values
 // are still read, the store says once that it is read-only, and each later save tries to open
-// the file for writing again; the changes meanwhile wait in memory.
+// the file for writing again; the changes meanwhile wait in memory. Once it can write, it reads
+// the file again and brings this session's changes into what it holds then (the program's merge
+// rule, see key_value_store.hpp), so that it never undoes what another copy saved meanwhile; a
+// file that could not be read at all counts as one another copy wrote.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -41,6 +44,8 @@ public:
     bool readOnly() const { return !db_; }
     // Another copy of the game held the progress when this one last tried to open it.
     bool heldByAnotherCopy() const { return heldElsewhere_; }
+    // The saved progress exists but could not be read: the session started from defaults.
+    bool unreadable() const { return unreadable_; }
     // Where an unreadable file (or one holding what the game never makes, such as a trigger)
     // was moved at opening; empty when none was.
     const std::filesystem::path& movedAside() const { return movedAside_; }
@@ -52,7 +57,7 @@ protected:
     void clearedAll() override;
 
 private:
-    using Values = std::map<std::string, StoredValue>;
+    using Values = StoredValues;
     // Foreign: a sound file that holds more than the store's table (triggers, views, ...).
     enum class OpenResult { Ok, Broken, Foreign, Unavailable };
     OpenResult tryOpen(std::string& why, bool loadValues);
@@ -70,6 +75,10 @@ private:
     bool loadRows(sqlite3* db, std::string& why);
     // A read-only store tries to get the file for writing again.
     bool reopenForWriting();
+    // Just opened for writing after a time without: reads the file again and keeps this
+    // session's changes on top of what it holds (see the merge rule), `salvaged` counting as
+    // part of it. False when the file cannot be read.
+    bool bringInWhatWasStored(const Values& salvaged);
 
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
@@ -85,6 +94,12 @@ private:
     int lockFd_ = -1;
     bool heldElsewhere_ = false;
     double lastReopenTry_ = -1;  // steady seconds of the last attempt to reopen for writing
+    // Not written by this session since it started: the file as it was read then (empty when it
+    // could not be read), which this session's changes are measured from.
+    Values base_;
+    bool mergeOnReopen_ = false;
+    bool unreadable_ = false;
+    bool reloaded_ = false;  // values were brought in from the file; the game is told after the save
 };
 
 // The game's store in its data folder: <dataDir>/progress.db, always as a plain file path (a

@@ -69,6 +69,40 @@ void MemoryKeyValueStore::clearedAll() {}
 
 namespace {
 std::unique_ptr<KeyValueStore> g_store;
+MergeRule g_mergeRule;
+std::function<void()> g_reloaded;
+
+const StoredValue* find(const StoredValues& v, const std::string& key) {
+    auto it = v.find(key);
+    return it == v.end() ? nullptr : &it->second;
+}
+
+bool same(const StoredValue* a, const StoredValue* b) { return a == b || (a && b && *a == *b); }
+}  // namespace
+
+StoredValues defaultMerge(const StoreMerge& m) {
+    StoredValues out = m.theirs;
+    auto bringIn = [&](const std::string& key) {
+        const StoredValue* mine = find(m.ours, key);
+        if (same(mine, find(m.base, key))) return;  // not this session's change
+        if (mine) out[key] = *mine;
+        else out.erase(key);
+    };
+    for (const auto& [k, v] : m.ours) bringIn(k);
+    for (const auto& [k, v] : m.base)
+        if (!m.ours.count(k)) bringIn(k);
+    return out;
+}
+
+void setMergeRule(MergeRule rule) { g_mergeRule = std::move(rule); }
+
+StoredValues mergeStoreValues(const StoreMerge& m) { return g_mergeRule ? g_mergeRule(m) : defaultMerge(m); }
+
+void setStoreReloaded(std::function<void()> reloaded) { g_reloaded = std::move(reloaded); }
+
+void storeReloaded(const KeyValueStore& from) {
+    // Only the store the game reads: one being closed has nobody left to tell.
+    if (g_reloaded && g_store.get() == &from) g_reloaded();
 }
 
 KeyValueStore& store() {

@@ -2,6 +2,7 @@
 // The platform's persistent key-value store: typed values under text keys, kept in memory and
 // written to disk on save(). Everything the game remembers between launches goes through it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ public:
 
 // One stored value with its type, as both backends keep it.
 using StoredValue = std::variant<std::string, int, float>;
+using StoredValues = std::map<std::string, StoredValue>;
 
 // The store without a disk: tests, and the fallback when no store has been set up.
 class MemoryKeyValueStore : public KeyValueStore {
@@ -54,7 +56,7 @@ public:
     bool save() override;
     bool hasUnsavedChanges() const override { return unsaved_; }
 
-    const std::map<std::string, StoredValue>& values() const { return values_; }
+    const StoredValues& values() const { return values_; }
 
 protected:
     // Every change passes through here; backends that persist override it to track the change.
@@ -63,13 +65,36 @@ protected:
     void put(const std::string& key, StoredValue v);
     // Loads a value without counting it as a change (a backend reading its file).
     void load(const std::string& key, StoredValue v) { values_[key] = std::move(v); }
+    // Replaces every value, again without counting it as a change.
+    void loadAll(StoredValues v) { values_ = std::move(v); }
     void markSaved() { unsaved_ = false; }
     void markUnsaved() { unsaved_ = true; }
 
 private:
-    std::map<std::string, StoredValue> values_;
+    StoredValues values_;
     bool unsaved_ = false;
 };
+
+// ---- a session's changes brought into values another writer stored meanwhile ----
+
+// A store that could not write its file at first (another copy of the game held it, it could
+// not be read) reads the file again once it can write, and keeps what the merge rule returns:
+struct StoreMerge {
+    const StoredValues& base;    // the file as this session read it at the start; empty when unreadable
+    const StoredValues& theirs;  // the file now, as another writer left it
+    const StoredValues& ours;    // this session's values
+};
+using MergeRule = std::function<StoredValues(const StoreMerge&)>;
+
+// The rule for the whole program (the game knows what its values mean). Without one, the keys
+// this session changed take its values and every other key keeps the file's: `defaultMerge`.
+void setMergeRule(MergeRule rule);
+StoredValues mergeStoreValues(const StoreMerge& m);
+StoredValues defaultMerge(const StoreMerge& m);
+// Called after the process-wide store took in what another writer stored, so that whatever the
+// game keeps of it in memory is read again.
+void setStoreReloaded(std::function<void()> reloaded);
+void storeReloaded(const KeyValueStore& from);
 
 // ---- the process-wide store ----
 
