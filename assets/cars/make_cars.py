@@ -256,6 +256,7 @@ def make_car(car, dials):
     rubber = mat((0.05, 0.05, 0.05))
     chrome = mat((0.80, 0.82, 0.85))
     glass = mat((0.10, 0.14, 0.18), alpha=0.55, transparent=True)
+    outside_glass = mat((0.07, 0.10, 0.13), alpha=0.7, transparent=True)  # the panes only the outside sees
     # The mirrors show the rear-view camera's picture, turned round as a mirror does: the inside
     # mirror all of it, each door mirror its own side.
     def mirror_glass(u_scale, u_offset):
@@ -400,6 +401,38 @@ def make_car(car, dials):
         g["components"][0]["mainTextureOffset"] = glass_off
         full_body.append(g)
     full_body.append(box("windscreen_header", (0, roofY - 0.3, top_z - 0.3), (2 * hw - 2.6, 0.7, 1.2), trim))
+    # The glass, seen from outside only: the windscreen between the A-pillars and the front side
+    # windows up to the roof and the pillars. From the driver's seat they are not there, so
+    # nothing tints the view ahead or to the sides.
+    foot = (cowlY + 0.1, cowlZ + 0.3)      # the A-pillars' feet, on the cowl (y, z)
+    head = (roofY, top_z)                  # and their heads, under the roof
+
+    def pillar_at(t):
+        """Half width, height and z along the A-pillar's centre line, 0 at its foot, 1 at its head."""
+        return (hw - 0.25 - 0.65 * t, foot[0] + (head[0] - foot[0]) * t, foot[1] + (head[1] - foot[1]) * t)
+    screen = []
+    for i in range(7):
+        x, y, z = pillar_at(1.0 - i / 6.0)  # top edge first: the pane faces forward and up
+        screen.append((z, [[x - 0.1, y], [-(x - 0.1), y]]))
+    full_body.append(bw.sheet("windscreen", screen, outside_glass))
+    sill_y = cowlY + 0.15                  # the door tops
+    glass_top = roofY - 0.35               # under the roof's edge and the door frames
+    lean_in = 0.65                         # the cabin's sides lean in this much up to the roof
+    z_back = win_f - 0.2                   # the pillar between the doors
+    z_foot = pillar_at((sill_y - foot[0]) / (head[0] - foot[0]))[2]  # where the A-pillar meets the door top
+    side = []
+    steps = 8
+    for i in range(steps + 1):
+        z = z_back + (z_foot - z_back) * i / steps
+        if z <= head[1]:
+            top = glass_top
+        else:  # under the A-pillar, which falls to the cowl
+            t = (z - foot[1]) / (head[1] - foot[1])
+            top = max(sill_y, min(glass_top, foot[0] + (head[0] - foot[0]) * t - 0.2))
+        k = (top - sill_y) / (glass_top - sill_y)
+        side.append((z, [[hw - 0.45, sill_y], [hw - 0.45 - lean_in * k, top]]))  # upwards: faces out to +x
+    full_body.append(bw.sheet("side_glass_right", side, outside_glass))
+    full_body.append(bw.sheet("side_glass_left", [(z, bw.mirror_x(pts)) for z, pts in side], outside_glass))
     mirror_y = ey + 1.0
     mirror_z = ez + 5.2
     full_body.append(box("rear_view_stem", (-1.3, (mirror_y + roofY) / 2, mirror_z + 0.3), (0.25, roofY - mirror_y, 0.25), black))

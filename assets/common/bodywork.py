@@ -74,6 +74,15 @@ def loft(name, sections, material, pos=(0, 0, 0), children=None, active=True):
     return o
 
 
+def sheet(name, sections, material):
+    """A one-sided pane over (z, points) sections, each a run of points that is not closed into a
+    ring: seen only from the side (next point - point) x (+z) points to. Glass the outside sees
+    and the driver inside looks through."""
+    o = loft(name, sections, material)
+    o["components"][0]["loft"]["open"] = True
+    return o
+
+
 def interp(table, z):
     """Piecewise-linear value of a [(z, value), ...] table sorted by z, held flat past its ends."""
     if z <= table[0][0]:

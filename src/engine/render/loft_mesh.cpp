@@ -28,7 +28,7 @@ Vec3 at(const LoftShape& s, size_t k, size_t j) {
 }  // namespace
 
 bool LoftShape::operator==(const LoftShape& o) const {
-    if (sections.size() != o.sections.size()) return false;
+    if (sections.size() != o.sections.size() || open != o.open) return false;
     for (size_t k = 0; k < sections.size(); ++k) {
         const auto &a = sections[k], &b = o.sections[k];
         if (a.z != b.z || a.sharp != b.sharp || a.points != b.points) return false;
@@ -46,12 +46,20 @@ std::optional<LoftShape> loftFromJson(const nlohmann::json& j, std::string& erro
         error = "a loft needs a list of \"sections\"";
         return std::nullopt;
     }
+    LoftShape shape;
+    if (j.contains("open")) {
+        if (!j["open"].is_boolean()) {
+            error = "a loft's \"open\" is true or false";
+            return std::nullopt;
+        }
+        shape.open = j["open"].get<bool>();
+    }
+    const size_t minPoints = shape.open ? 2 : 3;
     const auto& secs = j["sections"];
     if (secs.size() < 2 || secs.size() > kMaxSections) {
         error = "a loft needs 2 to " + std::to_string(kMaxSections) + " sections, got " + std::to_string(secs.size());
         return std::nullopt;
     }
-    LoftShape shape;
     for (size_t k = 0; k < secs.size(); ++k) {
         const auto& s = secs[k];
         const std::string where = "loft section " + std::to_string(k);
@@ -67,9 +75,9 @@ std::optional<LoftShape> loftFromJson(const nlohmann::json& j, std::string& erro
             }
             out.sharp = s["sharp"].get<bool>();
         }
-        if (!s.contains("points") || !s["points"].is_array() || s["points"].size() < 3 ||
+        if (!s.contains("points") || !s["points"].is_array() || s["points"].size() < minPoints ||
             s["points"].size() > kMaxPoints) {
-            error = where + ": needs 3 to " + std::to_string(kMaxPoints) + " \"points\"";
+            error = where + ": needs " + std::to_string(minPoints) + " to " + std::to_string(kMaxPoints) + " \"points\"";
             return std::nullopt;
         }
         for (const auto& p : s["points"]) {
@@ -99,7 +107,9 @@ nlohmann::json loftToJson(const LoftShape& shape) {
         if (s.sharp) o["sharp"] = true;
         secs.push_back(o);
     }
-    return {{"sections", secs}};
+    nlohmann::json out{{"sections", secs}};
+    if (shape.open) out["open"] = true;
+    return out;
 }
 
 MeshData buildLoft(const LoftShape& s) {
@@ -107,21 +117,24 @@ MeshData buildLoft(const LoftShape& s) {
     const size_t ns = s.sections.size();
     if (ns < 2) return m;
     const size_t np = s.sections[0].points.size();
-    if (np < 3) return m;
+    if (np < (s.open ? 2u : 3u)) return m;
     // Outward for a ring running counter-clockwise with z growing is (edge) x (+z); turn it
-    // round for a clockwise ring or sections laid out towards -z.
-    float area = 0.f;
-    for (const auto& sec : s.sections)
-        if (std::abs(area = ringArea2(sec.points)) > 1e-6f) break;
+    // round for a clockwise ring or sections laid out towards -z. A sheet faces (edge) x (+z).
+    float area = 1.f;
+    if (!s.open)
+        for (const auto& sec : s.sections)
+            if (std::abs(area = ringArea2(sec.points)) > 1e-6f) break;
     const bool towardsMinusZ = s.sections.back().z < s.sections.front().z;
     const float flip = ((area < 0.f) != towardsMinusZ) ? -1.f : 1.f;
+    // A sheet has no strip from its last point back to its first.
+    const size_t strips = s.open ? np - 1 : np;
 
     // Area-weighted normal of each strip quad (k between sections k and k+1, j between points
     // j and j+1); a quad with no area (a repeated point, two sections at one z with the same
     // ring) adds nothing, which is what leaves a crease.
-    std::vector<Vec3> faceN((ns - 1) * np);
+    std::vector<Vec3> faceN((ns - 1) * np, Vec3(0.f));
     for (size_t k = 0; k + 1 < ns; ++k)
-        for (size_t j = 0; j < np; ++j) {
+        for (size_t j = 0; j < strips; ++j) {
             const size_t j1 = (j + 1) % np;
             const Vec3 a = at(s, k, j), b = at(s, k, j1), c = at(s, k + 1, j1), d = at(s, k + 1, j);
             faceN[k * np + j] = flip * glm::cross(b - a, d - a) * 0.5f + flip * glm::cross(d - c, b - c) * 0.5f;
@@ -130,7 +143,7 @@ MeshData buildLoft(const LoftShape& s) {
     std::vector<float> u(np + 1, 0.f);
     {
         const auto& p = s.sections[ns / 2].points;
-        for (size_t j = 0; j < np; ++j) u[j + 1] = u[j] + glm::length(p[(j + 1) % np] - p[j]);
+        for (size_t j = 0; j < np; ++j) u[j + 1] = u[j] + (j < strips ? glm::length(p[(j + 1) % np] - p[j]) : 0.f);
         for (auto& x : u) x = u[np] > 0.f ? x / u[np] : 0.f;
     }
     const float z0 = s.sections.front().z, zl = s.sections.back().z - z0;
@@ -171,7 +184,7 @@ MeshData buildLoft(const LoftShape& s) {
         m.indices.insert(m.indices.end(), {a, b, c});
     };
     for (size_t k = 0; k + 1 < ns; ++k)
-        for (size_t j = 0; j < np; ++j) {
+        for (size_t j = 0; j < strips; ++j) {
             const Vec3 n = faceN[k * np + j];
             if (glm::dot(n, n) < 1e-14f) continue;
             const uint32_t a = upper[k][j], b = upper[k][j + 1], c = lower[k + 1][j + 1], d = lower[k + 1][j];
@@ -179,6 +192,7 @@ MeshData buildLoft(const LoftShape& s) {
             tri(a, c, d, n);
         }
     // Flat caps over the two end sections, fanned from the ring's centre.
+    if (s.open) return m;
     for (size_t k : {size_t{0}, ns - 1}) {
         const float dir = (k == 0) != towardsMinusZ ? -1.f : 1.f;
         const Vec3 n(0, 0, dir);
@@ -263,6 +277,7 @@ int thinnedLoft(int id, size_t step, int Entry::*made) {
     int thinId = id;
     if (step > 1) {
         LoftShape thin;
+        thin.open = e[static_cast<size_t>(id)].shape.open;
         for (size_t i = 0; i < all.size(); ++i)
             if (i % step == 0 || i + 1 == all.size() || all[i].sharp) thin.sections.push_back(all[i]);
         thinId = LoftLibrary::add(thin);

@@ -5,6 +5,11 @@
 // twice in a row makes a crease there, and a section marked sharp a crease all round. The two
 // end sections are closed with flat caps.
 //
+// An open loft is a sheet instead: its points run from the first to the last without closing
+// the ring, and it has no caps. It is seen from one side only, the side (next point - point) x
+// (+z) points to, whichever way the sections run: a pane of glass that the outside sees and the
+// inside looks through.
+//
 // The models live in one library for the program: a renderer with the mesh "loft" carries its
 // sections as data, the library builds the triangles once per distinct loft and hands out a
 // number that the renderer batches and the backend draws by.
@@ -28,16 +33,18 @@ struct LoftSection {
 
 struct LoftShape {
     std::vector<LoftSection> sections;  // along z, either way
+    bool open = false;                  // a one-sided sheet: the ring not closed, no caps
     bool operator==(const LoftShape& o) const;
 };
 
-// Reads {"sections": [{"z": 0, "points": [[x, y], ...], "sharp": true}, ...]}; nothing (with
-// `error` set) for fewer than two sections, fewer than three points, rings of different sizes
-// or values that are not finite numbers.
+// Reads {"sections": [{"z": 0, "points": [[x, y], ...], "sharp": true}, ...], "open": true};
+// nothing (with `error` set) for fewer than two sections, fewer than three points (two for an
+// open loft), rings of different sizes or values that are not finite numbers.
 std::optional<LoftShape> loftFromJson(const nlohmann::json& j, std::string& error);
 nlohmann::json loftToJson(const LoftShape& shape);
 
-// The triangles: outward winding, smooth unit normals, u around the ring and v along z.
+// The triangles: outward winding (an open loft: towards its seen side), smooth unit normals,
+// u around the ring and v along z.
 MeshData buildLoft(const LoftShape& shape);
 
 class LoftLibrary {

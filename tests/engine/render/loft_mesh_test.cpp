@@ -74,6 +74,48 @@ INSTANTIATE_TEST_SUITE_P(Ways, LoftOrientation,
                                            OrientationCase{"cw_backwards", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pane: the open sheet is seen from one side only, the side (next point - point) x (+z) points
+// to, whichever way the sections run; it has no caps and no strip back to its first point.
+TEST(Loft, OpenSheetFacesOneSideWithoutCaps) {
+    struct Case {
+        std::vector<Vec2> points;
+        std::vector<float> zs;
+        Vec3 seenFrom;
+    };
+    const Case cases[] = {
+        {{{-1.f, 0.f}, {1.f, 0.f}}, {0.f, 2.f}, Vec3(0, -1, 0)},            // along +x, sections forward: faces down
+        {{{1.f, 0.f}, {-1.f, 0.f}}, {0.f, 2.f}, Vec3(0, 1, 0)},             // turned round: up
+        {{{-1.f, 0.f}, {1.f, 0.f}}, {2.f, 0.f}, Vec3(0, -1, 0)},            // sections backwards: the same
+        {{{-1.f, 0.f}, {0.f, 0.3f}, {1.f, 0.f}}, {0.f, 1.f, 3.f}, Vec3(0, -1, 0)},  // a bent pane
+    };
+    for (const Case& c : cases) {
+        LoftShape s = tube(c.points, c.zs);
+        s.open = true;
+        const MeshData m = buildLoft(s);
+        EXPECT_EQ(m.indices.size(), 6 * (c.points.size() - 1) * (c.zs.size() - 1)) << "two triangles a strip, nothing else";
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                       t = m.vertices[m.indices[i + 2]].position;
+            EXPECT_GT(glm::dot(glm::cross(b - a, t - a), c.seenFrom), 0.f) << "triangle " << i / 3 << " faces away";
+        }
+        for (const auto& v : m.vertices) EXPECT_GT(glm::dot(v.normal, c.seenFrom), 0.5f);
+    }
+    // Two points make a sheet; a closed loft still needs three, and "open" is a yes or no.
+    std::string error;
+    const auto j = nlohmann::json::parse(R"({"open": true, "sections": [{"z": 0, "points": [[0,0],[1,0]]}, {"z": 1, "points": [[0,0],[1,0]]}]})");
+    const auto sheet = loftFromJson(j, error);
+    ASSERT_TRUE(sheet) << error;
+    EXPECT_TRUE(sheet->open);
+    const auto back = loftFromJson(loftToJson(*sheet), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(*back == *sheet);
+    LoftShape closed = *sheet;
+    closed.open = false;
+    EXPECT_FALSE(closed == *sheet) << "a sheet and a closed loft over the same sections differ";
+    EXPECT_FALSE(loftFromJson(nlohmann::json::parse(R"({"open": 1, "sections": []})"), error));
+    EXPECT_NE(error.find("\"open\""), std::string::npos) << error;
+}
+
 TEST(Loft, RepeatedPointAndSharpSectionMakeCreases) {
     // A square ring with every corner given twice: flat sides, each corner two normals.
     const std::vector<Vec2> square{{1, -1}, {1, -1}, {1, 1}, {1, 1}, {-1, 1}, {-1, 1}, {-1, -1}, {-1, -1}};
@@ -128,6 +170,11 @@ TEST(Loft, CoarseCopyKeepsTheEndsAndTheCreases) {
     EXPECT_EQ(thin.min, full.min);
     EXPECT_EQ(thin.max, full.max);
     EXPECT_LT(LoftLibrary::mesh(coarse).indices.size() * 2, LoftLibrary::mesh(id).indices.size());
+    // A far-off pane stays a pane.
+    LoftShape pane = body;
+    pane.open = true;
+    EXPECT_TRUE(LoftLibrary::shape(LoftLibrary::coarse(LoftLibrary::add(pane))).open);
+    EXPECT_TRUE(LoftLibrary::shape(LoftLibrary::halved(LoftLibrary::add(pane))).open);
     // Too few sections to thin, or no such loft: the same number back.
     const int two = LoftLibrary::add(tube(circle(5, 1.f), {0.f, 3.f}));
     EXPECT_EQ(LoftLibrary::coarse(two), two);
