@@ -75,6 +75,33 @@ CARS = [
 # The picture the rear-view camera draws and the mirrors show.
 REAR_VIEW = "rt/rear_view"
 
+# The low beams: the cone's tilt below the road ahead (degrees), and the pool of light they lay
+# on the road, its width and length (world units) and its picture.
+LOW_BEAM_PITCH = 7.0
+LOW_BEAM_POOL = (46.0, 120.0)
+LOW_BEAM_POOL_TEXTURE = "cars/low_beam_pool"
+
+
+def draw_low_beam_pool():
+    """The pool's picture: white, its alpha the light's strength on the road. Bright a little
+    ahead of the bumper, widening as the two cones meet, and fading out down the road."""
+    from PIL import Image
+    w, h = 64, 256
+    img = Image.new("RGBA", (w, h))
+    px = img.load()
+    for j in range(h):
+        t = (j + 0.5) / h                      # 0 at the bumper's end of the pool, 1 at the far end
+        along = min(1.0, t / 0.12) * (1.0 - t) ** 1.6
+        half = 0.28 + 0.22 * min(1.0, t / 0.5)  # half the lit width, as a share of the picture
+        for i in range(w):
+            u = abs((i + 0.5) / w - 0.5)
+            across = max(0.0, min(1.0, (half - u) / 0.12))
+            a = along * across * across * (3 - 2 * across)
+            px[i, h - 1 - j] = (255, 255, 255, int(round(255 * max(0.0, min(1.0, a)))))
+    full = os.path.join(OUT, LOW_BEAM_POOL_TEXTURE + ".png")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    img.save(full, optimize=True)
+
 
 def eye_x(car):
     """The driver sits left of the car's centre line, 2.6 units in from the side."""
@@ -499,8 +526,7 @@ def make_car(car, dials):
         ar = math.radians(a)
         wheel_children.append(box("rim_%02d" % i, (wheel_r * math.cos(ar), 0, wheel_r * math.sin(ar)),
                                   (2 * math.pi * wheel_r / segs * 1.12, rim_t, rim_t), mat(car["trim"]), (0, -a - 90, 0)))
-    wheel_children.append(box("rim_marker", (0, 0.01, wheel_r), (0.5, rim_t + 0.04, rim_t + 0.04),
-                              mat(scaled(car["paint"], 1.0), lit=False)))
+    wheel_children.append(box("rim_marker", (0, 0.01, wheel_r), (0.5, rim_t + 0.04, rim_t + 0.04), mat(car["paint"])))
     for name_, a, b in (("spoke_left", (-0.7, 0, 0), (-wheel_r, 0, -0.2)), ("spoke_right", (0.7, 0, 0), (wheel_r, 0, -0.2)),
                         ("spoke_low", (0, 0, -0.7), (0, 0, -wheel_r))):
         mx, mz = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
@@ -525,6 +551,7 @@ def make_car(car, dials):
         markers.append(obj(n + "_dummy", (x, wheel_radius, z)))
     markers.append(obj("shadow_dummy", (0, 0.05, (front - rear) / 2)))
     markers.append(obj("light_ground_dummy", (0, 0.12, front + 55)))
+    markers.append(obj("low_beam_ground_dummy", (0, 0.1, front + LOW_BEAM_POOL[1] / 2 + 4)))
     markers.append(obj("muzzle_flash_dummy", (-hw + 2.2, 1.8, -rear - 0.9)))
     if kind != "compact":
         markers.append(obj("muzzle_flash_dummy_second", (hw - 2.2, 1.8, -rear - 0.9)))
@@ -538,6 +565,12 @@ def make_car(car, dials):
     spot = obj("Spotlight", (0, lamp_y, front + 0.5), (8, 0, 0),
                comps=[{"type": "Light", "lightType": "spot", "color": [1.0, 0.96, 0.85, 1], "intensity": 2.2,
                        "range": 420, "spotAngle": 38}])
+    # The low beams, on all night long (the look of a night switches the objects tagged
+    # night_only on): a shorter, wider cone than the far lights', tipped further down, with a
+    # soft pool of light on the road ahead that follows the car like the far lights' pool.
+    low_beams = obj("low_beams", (0, lamp_y, front + 0.5), (LOW_BEAM_PITCH, 0, 0), tag="night_only", active=False,
+                    comps=[{"type": "Light", "lightType": "spot", "color": [1.0, 0.93, 0.78, 1], "intensity": 1.6,
+                            "range": 260, "spotAngle": 64}])
     far_lights = shape("far_lights", "box", (0, lamp_y, front + 0.2), (2 * hw - 1.6, 1.0, 0.1),
                        mat((1.0, 1.0, 0.92), lit=False, emission=(1.0, 1.0, 0.9), alpha=0.85, transparent=True))
     # A mark object is turned so that its local x runs back down the road from the rear tyre;
@@ -582,7 +615,7 @@ def make_car(car, dials):
     body = obj("body", tag="body", comps=[mover, collider] + collisions, children=[
         obj("full_body", tag="full_body", children=full_body),
         obj("interior", children=interior),
-        spot, far_lights, rear_cam] + markers + skids + smokes)
+        spot, low_beams, far_lights, rear_cam] + markers + skids + smokes)
 
     # Wheels and shadow live beside the body: they follow its markers without leaning.
     holders = []
@@ -599,7 +632,14 @@ def make_car(car, dials):
         renderer("plane", mat((1.0, 0.97, 0.85), lit=False, emission=(0.25, 0.24, 0.2), alpha=0.16, transparent=True)),
         {"type": "ShadowMover", "dummyToFollow": "light_ground_dummy"}], scale=(34, 1, 90))
 
-    root = obj(car["key"], comps=[{"type": "WheelMover"}, {"type": "SkidManager"}], children=[body] + holders + [shadow, light_ground])
+    low_beam_ground = obj("low_beam_ground", (0, 0.1, front + LOW_BEAM_POOL[1] / 2 + 4), tag="night_only", active=False,
+                          comps=[renderer("plane", mat((1.0, 0.93, 0.78), lit=False, alpha=0.42, transparent=True,
+                                                       texture=LOW_BEAM_POOL_TEXTURE)),
+                                 {"type": "ShadowMover", "dummyToFollow": "low_beam_ground_dummy"}],
+                          scale=(LOW_BEAM_POOL[0], 1, LOW_BEAM_POOL[1]))
+
+    root = obj(car["key"], comps=[{"type": "WheelMover"}, {"type": "SkidManager"}],
+               children=[body] + holders + [shadow, light_ground, low_beam_ground])
     return root
 
 
@@ -619,6 +659,7 @@ def dump(v, indent=0):
 
 
 def main():
+    draw_low_beam_pool()
     for car in CARS:
         dials = draw_dials(car)
         path = os.path.join(OUT, "cars", car["key"] + ".json")

@@ -61,6 +61,8 @@ void LocationLook::onStart() {
     if (applied_)
         for (Camera* c : world().findComponents<Camera>(true))
             if (!c->targetTexture.empty()) fitMirror(*c);
+    // Its low beams are night-only too.
+    if (applied_) showTimeOfDay(*applied_);
     if (!applied_ || !applied_->rainOn) return;
     if (SoundManager* sm = services().sound()) sm->startRain();
 }
@@ -132,6 +134,10 @@ void LocationLook::apply(const LookVariant& look) {
     // fade in after a pause.
     if (SoundManager* sm = services().sound(); sm && !look.rainOn) sm->audioRain.reset(nullptr);
     paintSurfaces(look);
+    showTimeOfDay(look);
+}
+
+void LocationLook::showTimeOfDay(const LookVariant& look) {
     for (GameObject* go : world().findAllWithTag(NIGHT_ONLY_TAG)) go->setActive(look.isNight);
     for (GameObject* go : world().findAllWithTag(DAY_ONLY_TAG)) go->setActive(!look.isNight);
 }

@@ -40,7 +40,7 @@ public:
 
     void fields(FieldVisitor& v) override;
     void onCreate() override;
-    void onStart() override;  // fits the mirrors to the look and the road; starts the rain loop
+    void onStart() override;  // fits the mirrors to the look and the road, the car's night lights; starts the rain loop
 
     // World units a mirror camera can see back down the road before the last piece behind the
     // eye ends; below 0 when the scene has no streaming road or no eye.
@@ -53,6 +53,8 @@ public:
 private:
     void apply(const LookVariant& look);
     void paintSurfaces(const LookVariant& look);
+    // The objects tagged night_only on at night and off by day, those tagged day_only the other way.
+    void showTimeOfDay(const LookVariant& look);
     void fitMirror(Camera& mirror) const;
     const LookVariant* applied_ = nullptr;
 };

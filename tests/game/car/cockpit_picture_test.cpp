@@ -9,9 +9,11 @@
 #include "car_fixture.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/save/globals.hpp"
+#include "game/world/location_look.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "../../engine/render/picture_window.hpp"
 #include "../../param_names.hpp"
@@ -96,6 +98,88 @@ TEST_P(Cockpit, NeedlesPointAtTheSpeedWithTheRoadAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, Cockpit, ::testing::Range(0, 5), PrintedName());
+
+// At night, with the far lights off, the car's own lights lay light on the road ahead, and the
+// cockpit is lit like the night around it: no part of the wheel glows in its paint.
+struct NightCase {
+    const char* scene;
+    int car;
+};
+
+class NightDrive : public Cockpit {};
+
+float luma(Vec3 c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
+
+// Mean colour (0..1) of the pixels around a screen point.
+Vec3 meanAround(const Image& img, Vec2 at, int r) {
+    Vec3 s(0.f);
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) s += Vec3(img.at(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy));
+    return s / (255.f * static_cast<float>((2 * r + 1) * (2 * r + 1)));
+}
+
+TEST_P(NightDrive, LowBeamsLightTheRoadAndTheWheelIsLitLikeTheCabin) {
+    static const NightCase kCases[] = {{"lvl_son2_truck", 0}, {"lvl_son4", 3}};
+    const NightCase c = kCases[GetParam()];
+    Globals::selectedCar = c.car;
+    GameStateManager::carSpeed = kCarSpeeds[c.car];
+    LocationLook::forcedVariant = "night";
+    ASSERT_TRUE(w().loadSceneNow(c.scene));
+    engine->frame();
+    if (GameObject* sp = w().find("RandomCarSpawner")) sp->setActive(false);  // an empty road
+    CarMover* car = w().findWithTag("body")->getComponent<CarMover>();
+    car->curSpeed = 120.f;
+    engine->runFrames(20);
+    ASSERT_FALSE(w().find("Spotlight")->getComponent<Light>()->enabled()) << "no flash of the far lights";
+    car->setEnabled(false);  // both pictures of one moment
+    engine->frame();
+
+    const std::string stem = (dravio::testing::processTempDir() / (std::string("dravio_night_") + c.scene)).string();
+    const Image lit = shoot(stem + ".png");
+    ASSERT_EQ(lit.w, kW) << stem;
+    RecordProperty("screenshot", stem + ".png");
+    // The same moment without any light of the car's own: its lamps off, its pools of light on the
+    // road gone.
+    GameObject* root = &car->gameObject();
+    while (root->parent()) root = root->parent();
+    for (Light* l : root->getComponentsInChildren<Light>()) l->setEnabled(false);
+    for (MeshRenderer* r : root->getComponentsInChildren<MeshRenderer>()) {
+        const auto* p = r->placement();
+        if (p && p->bounds.max.y < 1.f && r->material().transparent && !r->material().lit) r->setEnabled(false);
+    }
+    const Image dark = shoot(stem + "_no_car_lights.png");
+    ASSERT_EQ(dark.w, kW);
+
+    // The road in the car's own lane, 40 units ahead of the bumper.
+    const Vec3 road = car->transform().position() + Vec3(0, 0, car->getFrontLength() + 40.f);
+    const Vec3 at = Camera::main()->worldToScreenPoint(road, Vec2(kW, kH));
+    ASSERT_GT(at.z, 0.f);
+    const float withLights = luma(meanAround(lit, Vec2(at), 6)), without = luma(meanAround(dark, Vec2(at), 6));
+    EXPECT_GT(withLights, without * 1.5f + 0.04f)
+        << "the road ahead at night is no brighter in the car's own lights (" << withLights << ") than without them ("
+        << without << "), " << stem << ".png";
+
+    // The rim's marker and the rim beside it: each as bright as its paint and the light on it.
+    GameObject* wheel = root->findChild("steering_wheel");
+    ASSERT_NE(wheel, nullptr);
+    auto shownOverPaint = [&](const char* part) {
+        GameObject* g = wheel->findChild(part);
+        EXPECT_NE(g, nullptr) << part;
+        if (!g) return 0.f;
+        const Vec3 paint = Vec3(g->getComponent<MeshRenderer>()->material().color);
+        return luma(meanAround(lit, onScreen(g, Vec3(0.f)), 0)) / std::max(0.02f, luma(paint));
+    };
+    const float marker = shownOverPaint("rim_marker");
+    const float rim = std::max(shownOverPaint("rim_05"), shownOverPaint("rim_07"));
+    RecordProperty("road", std::to_string(withLights) + " lit, " + std::to_string(without) + " unlit");
+    RecordProperty("wheel", std::to_string(marker) + " marker, " + std::to_string(rim) + " rim");
+    EXPECT_LT(marker, rim * 1.6f + 0.05f) << "the rim's marker glows (" << marker << " of its paint) while the rim is lit ("
+                                          << rim << " of its paint), " << stem << ".png";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, NightDrive, ::testing::Range(0, 2), [](const auto& info) {
+    return std::string(info.param == 0 ? "suburb" : "desert");
+});
 
 }  // namespace
 }  // namespace dravio::test
