@@ -87,12 +87,13 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
 
 # Fuzzing: clang's libFuzzer over the readers of outside input (scripts, scenes and templates,
-# settings.json, stored protected values), each target FUZZ_SECONDS long, all at once and
+# the protected-store part of settings.json and the whole file, the remote-configuration
+# document, the promotion list, stored protected values), each target FUZZ_SECONDS long, all at once and
 # niced. A crashing input is copied into tests/data/fuzz/<target>/, where `make test` replays
 # it, and the run fails. The readers run with a 1 MiB stack so that deep nesting shows early.
 FUZZ_BUILD    ?= build-fuzz
 FUZZ_SECONDS  ?= 60
-FUZZ_TARGETS  := script scene settings protected_value
+FUZZ_TARGETS  := script scene settings settings_file remote_document promotion_list protected_value
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 FUZZ_SEEDS_scene := assets/scenes assets/cars assets/traffic
 

@@ -1,6 +1,9 @@
 #include "readers.hpp"
 
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -20,6 +23,15 @@
 #include "game/save/save_helper.hpp"
 #include "game/save/string_encryptor.hpp"
 #include "game/save/xor_encryption_decryption.hpp"
+#include "game/services/ads_settings.hpp"
+#include "game/services/general_utils.hpp"
+#include "game/services/gpgs_ids.hpp"
+#include "game/services/ovalis_ads.hpp"
+#include "platform/analytics/analytics.hpp"
+#include "platform/files/cache_files.hpp"
+#include "platform/os/link_opener.hpp"
+#include "platform/remote_config/remote_config.hpp"
+#include "platform/settings/settings_file.hpp"
 #include "platform/store/key_value_store.hpp"
 
 namespace dravio::fuzz {
@@ -33,6 +45,21 @@ struct NullBuf : std::streambuf {
 std::unique_ptr<Engine> g_engine;
 NullBuf g_nullBuf;
 std::ostream g_null(&g_nullBuf);
+
+// The fuzzer's own data folder, made once per process under the system's temporary folder
+// (settings.json is written into it for each input) and removed at exit.
+const std::filesystem::path& dataDir() {
+    static const std::filesystem::path dir = [] {
+        std::string templ = (std::filesystem::temp_directory_path() / "dravio-fuzz-XXXXXX").string();
+        if (!::mkdtemp(templ.data())) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir(), ec);
+        });
+        return std::filesystem::path(templ);
+    }();
+    return dir;
+}
 
 // A property the readers promise: breaking it is a finding like a crash.
 void require(bool ok) {
@@ -101,6 +128,63 @@ void feedSettings(std::string_view text) {
     // Whatever keys were read, what is scrambled with them reads back.
     require(StringEncryptor::DecryptStr(StringEncryptor::EncryptStr("12345")) == std::optional<std::string>("12345"));
     ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
+}
+
+void feedSettingsFile(std::string_view text) {
+    const auto& dir = dataDir();
+    {
+        std::ofstream out(dir / "settings.json", std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    const ProtectedStoreSettings p = ProtectedStoreSettings::fromFile(dir / "settings.json");
+    require(ProtectedStoreSettings::keyProblem(p.keyA).empty() && ProtectedStoreSettings::keyProblem(p.keyB).empty() &&
+            p.keyA != p.keyB);
+    const AdsSettings ads = AdsSettings::fromFile(dir / "settings.json");
+    (void)ads;
+    GPGSIds::configure(platform::readSettingsSection(dir, "games"));
+    platform::installAnalytics(dir);
+    platform::setAnalytics(nullptr);
+    GeneralUtils::loadAddresses(dir);  // the links and the store's scheme
+    // Whatever the settings say, the store's scheme is never one that runs code or reads files.
+    for (const char* s : {"file", "javascript", "data", "intent", "https", "mailto"}) require(platform::storeScheme() != s);
+    GeneralUtils::clearAddresses();
+    platform::setStoreScheme("");
+    const auto remote = platform::RemoteConfig::optionsFromSettings(dir, DRAVIO_SOURCE_ASSETS);
+    require(!remote.address.empty());
+}
+
+void feedRemoteDocument(std::string_view text) {
+    std::string error;
+    const auto values = platform::RemoteConfig::parseDocument(std::string(text), error);
+    if (!values) {
+        require(!error.empty());
+        return;
+    }
+    if (auto it = values->find("ads"); it != values->end()) feedPromotionList(it->second);
+}
+
+void feedPromotionList(std::string_view text) {
+    std::string error;
+    const auto ads = Ads::parse(std::string(text), error);
+    if (!ads) {
+        require(!error.empty());
+        return;
+    }
+    require(ads->ads.size() <= Ads::kMaxEntries);
+    for (const auto& ad : ads->ads) {
+        if (!ad) continue;
+        require(ad->adDelay >= 0 && ad->adDisplayCount >= 0);
+        // The checks the promotion client makes on every entry before using it.
+        // No store scheme is set here: a link from the network opens only as https.
+        if (platform::checkLink(ad->linkAndroid, platform::LinkSource::Network) == platform::LinkVerdict::Ok) {
+            std::string head = ad->linkAndroid.substr(0, 8);
+            for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            require(head == "https://");
+        }
+        std::string why;
+        if (platform::isPlainFileName(ad->localFile, &why))
+            require(ad->localFile.find('/') == std::string::npos && ad->localFile != ".." && ad->localFile != ".");
+    }
 }
 
 void feedProtectedValue(std::string_view text) {

@@ -19,6 +19,14 @@ void feedScript(std::string_view text);
 void feedScene(std::string_view text);
 // settings.json: read, its protected-store section put in use, the scrambling checked.
 void feedSettings(std::string_view text);
+// The whole settings.json, as the start-up reads it: every section through its reader (the
+// protected store, the videos, the games service, the analytics, the links, the remote
+// configuration), from a data folder of the fuzzer's own.
+void feedSettingsFile(std::string_view text);
+// A remote-configuration document: its values read, then the promotion list under "ads".
+void feedRemoteDocument(std::string_view text);
+// The promotion list ("ads"): parsed, and each entry checked as the promotion client checks it.
+void feedPromotionList(std::string_view text);
 // A stored protected value: decoded with both keys and read back by every typed load (through
 // the installed store, which it empties).
 void feedProtectedValue(std::string_view text);

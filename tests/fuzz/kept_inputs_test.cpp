@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct KeptInput {
-    std::string reader;  // script, scene, settings, protected_value
+    std::string reader;  // script, scene, settings, settings_file, remote_document, promotion_list, protected_value
     fs::path file;
 };
 void PrintTo(const KeptInput& k, std::ostream* os) { *os << k.file.string(); }
@@ -39,7 +39,8 @@ std::vector<KeptInput> keptInputs() {
     std::vector<KeptInput> out;
     const fs::path data = DRAVIO_TEST_DATA;
     std::error_code ec;
-    for (const char* reader : {"script", "scene", "settings", "protected_value"})
+    for (const char* reader :
+         {"script", "scene", "settings", "settings_file", "remote_document", "promotion_list", "protected_value"})
         for (auto& e : fs::directory_iterator(data / "fuzz" / reader, ec))
             if (e.is_regular_file()) out.push_back({reader, e.path()});
     for (auto& e : fs::directory_iterator(data / "hostile", ec)) {
@@ -90,6 +91,9 @@ TEST_P(KeptInputs, GoThroughTheirReaderWithOneShortMessage) {
     if (r == "script") fuzz::feedScript(text);
     if (r == "scene") fuzz::feedScene(text);
     if (r == "settings") fuzz::feedSettings(text);
+    if (r == "settings_file") fuzz::feedSettingsFile(text);
+    if (r == "remote_document") fuzz::feedRemoteDocument(text);
+    if (r == "promotion_list") fuzz::feedPromotionList(text);
     if (r == "protected_value") fuzz::feedProtectedValue(text);
     for (const std::string& line : log.lines()) EXPECT_LT(line.size(), 400u) << "messages quote excerpts: " << line;
     if ((r == "script" || r == "scene") && !wellFormedOnPurpose(GetParam().file)) {
