@@ -67,6 +67,14 @@ TestHttpServer::TestHttpServer()
         res.set_redirect("file:///etc/passwd");
     });
     s.Get(R"(/doc/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        double delay;
+        {
+            std::lock_guard lock(mutex_);
+            delay = delay_;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(delay);
+        while (std::chrono::steady_clock::now() < until && !stopping_->load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::lock_guard lock(mutex_);
         auto it = documents_.find(req.path);
         if (it == documents_.end()) {
@@ -90,6 +98,11 @@ std::string TestHttpServer::put(const std::string& path, std::string body, std::
     std::lock_guard lock(mutex_);
     documents_["/doc" + path] = {std::move(body), std::move(contentType)};
     return url("/doc" + path);
+}
+
+void TestHttpServer::delayDocuments(double seconds) {
+    std::lock_guard lock(mutex_);
+    delay_ = seconds;
 }
 
 std::string TestHttpServer::url(const std::string& path) const {

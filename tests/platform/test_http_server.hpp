@@ -9,7 +9,7 @@
 //   /huge             declares 2 GB
 //   /redirect/N       302 to /redirect/N-1; /redirect/0 answers 200 "arrived"
 //   /redirect-file    302 to file:///etc/passwd
-//   /doc/...          the documents put up with put()
+//   /doc/...          the documents put up with put(), after delayDocuments' delay
 #include <atomic>
 #include <map>
 #include <memory>
@@ -33,6 +33,8 @@ public:
     // Serves `body` with 200 at "/doc" + `path` and returns its address.
     std::string put(const std::string& path, std::string body, std::string contentType = "application/octet-stream");
     std::string url(const std::string& path) const;
+    // Every document is answered this many seconds after its request came (0: at once).
+    void delayDocuments(double seconds);
     // Requests that reached `path` so far.
     int hits(const std::string& path) const;
     int port() const { return port_; }
@@ -45,6 +47,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::pair<std::string, std::string>> documents_;
     std::map<std::string, int> hits_;
+    double delay_ = 0;
 };
 
 }  // namespace dravio::testing
