@@ -203,6 +203,7 @@ int runApp(int argc, char** argv) {
         frameTimes.writeGraph(std::filesystem::path(table).replace_extension(".png"));
         log::info("frame times: {}", frameTimes.summary());
     }
+    gamesServices->finishBeforeQuit();
     shutdownGame();
     const int exitCode = engine.exitCode();
     if (!opt.headless) sdl_input::shutdown();

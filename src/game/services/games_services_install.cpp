@@ -36,6 +36,11 @@ GamesServicesInstall::~GamesServicesInstall() {
     platform::setAnalytics(nullptr);
 }
 
+void GamesServicesInstall::finishBeforeQuit() {
+    platform::gamesService().finishSignIn();
+    if (GPGSManager::HasInstance()) GPGSManager::Instance().DeliverSignInResults();
+}
+
 std::unique_ptr<GamesServicesInstall> installGamesServices(Engine& engine, const std::filesystem::path& dataDir,
                                                            const std::string& backendOption,
                                                            const std::string& firstScene) {

@@ -22,6 +22,11 @@ public:
     ~GamesServicesInstall();
     GamesServicesInstall(const GamesServicesInstall&) = delete;
     GamesServicesInstall& operator=(const GamesServicesInstall&) = delete;
+    // Before the game's last save: a sign-in under way answers now, and every answer already
+    // in is acted on (the stored will-sign-in flag written), so that a quit right after a
+    // sign-in keeps its outcome.
+    void finishBeforeQuit();
+
     std::string backend;           // the games-service backend that runs
     bool signInStarted = false;    // whether the install started the sign-in
 };

@@ -70,6 +70,11 @@ public:
 
     virtual void showLeaderboardUI() = 0;
     virtual void showAchievementsUI() = 0;
+
+    // The game is about to quit (main thread, before its last save): a sign-in still under way
+    // answers now, when the backend can tell its outcome without waiting, so that a quit right
+    // after a sign-in keeps what it decided. Returns once the answer has been given.
+    virtual void finishSignIn() {}
 };
 
 // ---- the process-wide service ----

@@ -163,7 +163,8 @@ void LocalGamesService::signInWorker() {
     {
         std::unique_lock lock(m_);
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(cfg_.signInSeconds);
-        if (wake_.wait_until(lock, until, [this] { return stopping_; })) return;  // the game is closing
+        wake_.wait_until(lock, until, [this] { return stopping_ || hurry_; });
+        if (stopping_) return;  // the service is going away
     }
     db_.putPlayer(p.id, p.name);
     std::vector<SignInCallback> answer;
@@ -175,6 +176,16 @@ void LocalGamesService::signInWorker() {
     }
     for (auto& cb : answer)
         if (cb) cb(SignInStatus::Success);
+}
+
+void LocalGamesService::finishSignIn() {
+    {
+        std::lock_guard lock(m_);
+        hurry_ = true;
+    }
+    wake_.notify_all();
+    // Only the main thread starts and joins the worker.
+    if (worker_.joinable()) worker_.join();
 }
 
 std::string LocalGamesService::userName() const {

@@ -60,6 +60,8 @@ public:
     void reportProgress(const std::string& achievementId, double progress, ReportCallback done) override;
     void showLeaderboardUI() override;
     void showAchievementsUI() override;
+    // A sign-in under way skips the rest of its wait and answers.
+    void finishSignIn() override;
 
     // Waits until every report made so far is written and answered (the screens, tests).
     void waitForWrites();
@@ -82,6 +84,7 @@ private:
     mutable std::mutex m_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool hurry_ = false;  // the game is quitting: a sign-in answers without waiting
     std::vector<SignInCallback> waiting_;  // sign-ins answered by the running worker
     std::thread worker_;
     LocalProfile profile_;

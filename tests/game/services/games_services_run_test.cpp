@@ -77,3 +77,36 @@ TEST(GamesServicesRun, ASignedInPlayersRunReachesTheLeaderboardAndTheAchievement
 
 }  // namespace
 }  // namespace dravio::test
+
+namespace dravio::test {
+namespace {
+
+// A quit a moment after the player asked to sign in (the local service takes 0.4 s of the wall
+// clock to answer): the sign-in's outcome still reaches the stored flag.
+TEST(GamesServicesRun, AQuitRightAfterASignInKeepsTheStoredFlag) {
+    dravio::testing::TempDir dir;
+    // A cancelled sign-in clears the flag: the next launch leaves the player alone.
+    // Paced: the answer from the service's thread is in before the inspect.
+    auto first = runProgram(dir.path(), R"({"at": 0.2, "action": "ScriptedGamesControl.signInCancel"}
+{"at": 0.6, "inspect": ["MyGameCenterManagerGlobal/MyGameCenterManagerGlobal.willAuthGoogle"]}
+)",
+                            "--seed 1 --frame-dt 0.0166667 --paced --scene lvl_son2_truck --games scripted --until 0.7");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(value(first, 0, kFlag), false);
+    // The player signs in from the menu and quits two frames later.
+    runProgram(dir.path(), R"({"frame": 1, "action": "MyGameCenterManagerGlobal.Authenticate"}
+{"frame": 3, "quit": true}
+)",
+               "--seed 1 --frame-dt 0.0166667 --scene menu --games local");
+    auto third = launch(dir.path(), R"({"frame": 1, "inspect": ["MyGameCenterManagerGlobal/MyGameCenterManagerGlobal.willAuthGoogle"]}
+)",
+                        0.1);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(value(third, 0, kFlag), true);
+    std::ifstream log(dir.path() / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("**** Authenticated. Hello, "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dravio::test
