@@ -17,10 +17,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-// One launch of the game straight into a run; returns its inspect lines.
+// One launch of the game straight into a run; returns its inspect lines. Paced: the service
+// answers from its own thread in wall-clock time, and the script's timings must include that.
 std::vector<Json> launch(const std::filesystem::path& dir, const std::string& script, double until) {
     return runProgram(dir, script,
-                      "--seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --games scripted --until " + std::to_string(until));
+                      "--seed 1 --frame-dt 0.0166667 --paced --scene lvl_son2_truck --games scripted --until " +
+                          std::to_string(until));
 }
 
 const Json& value(const std::vector<Json>& lines, size_t i, const std::string& path) {
@@ -86,11 +88,10 @@ namespace {
 TEST(GamesServicesRun, AQuitRightAfterASignInKeepsTheStoredFlag) {
     dravio::testing::TempDir dir;
     // A cancelled sign-in clears the flag: the next launch leaves the player alone.
-    // Paced: the answer from the service's thread is in before the inspect.
-    auto first = runProgram(dir.path(), R"({"at": 0.2, "action": "ScriptedGamesControl.signInCancel"}
+    auto first = launch(dir.path(), R"({"at": 0.2, "action": "ScriptedGamesControl.signInCancel"}
 {"at": 0.6, "inspect": ["MyGameCenterManagerGlobal/MyGameCenterManagerGlobal.willAuthGoogle"]}
 )",
-                            "--seed 1 --frame-dt 0.0166667 --paced --scene lvl_son2_truck --games scripted --until 0.7");
+                        0.7);
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(value(first, 0, kFlag), false);
     // The player signs in from the menu and quits two frames later.
