@@ -474,6 +474,24 @@ def make_car(car, dials):
         "clearColor": [0.62, 0.72, 0.82, 1], "fogEnabled": True, "fogColor": [0.62, 0.72, 0.82, 1],
         "fogStart": 250, "fogEnd": 900, "targetTexture": REAR_VIEW, "targetWidth": 320, "targetHeight": 96,
         "lowQualityEvery": 3}])
+    # The weather stays outside the glass: one box for the cabin from the rear window to the
+    # windscreen's top edge, and a slab leaning with the windscreen whose face is the glass,
+    # for the room between the glass and the dashboard.
+    screen_b = (cowlY + 0.1, cowlZ + 0.3)  # (y, z) of the windscreen's foot, as the A-pillars
+    screen_t = (roofY, top_z)              # and of its top edge
+    lean_back = math.atan2(screen_b[1] - screen_t[1], screen_t[0] - screen_b[0])
+    inward = (-math.sin(lean_back), -math.cos(lean_back))  # (y, z) away from the glass, into the car
+    slab = (screen_b[1] - top_z + 1.0) * math.cos(lean_back)
+    glass_len = math.hypot(screen_t[0] - screen_b[0], screen_b[1] - screen_t[1])
+    cabin_back = max(-rear + 5.8, -7.2)  # the rear window's foot or top, whichever is nearer
+    shelters = [
+        obj("cabin_shelter", (0, (1.6 + roofY) / 2, (cabin_back + top_z) / 2), comps=[
+            {"type": "ParticleShelter", "size": [2 * hw - 1.0, roofY - 1.6, top_z - cabin_back]}]),
+        obj("windscreen_shelter",
+            (0, (screen_b[0] + screen_t[0]) / 2 + inward[0] * slab / 2, (screen_b[1] + screen_t[1]) / 2 + inward[1] * slab / 2),
+            (-math.degrees(lean_back), 0, 0), comps=[
+            {"type": "ParticleShelter", "size": [2 * hw - 1.0, glass_len, slab]}]),
+    ]
 
     # ---- the cockpit, laid out from the driver's eye ----
     interior = []
@@ -615,7 +633,7 @@ def make_car(car, dials):
     body = obj("body", tag="body", comps=[mover, collider] + collisions, children=[
         obj("full_body", tag="full_body", children=full_body),
         obj("interior", children=interior),
-        spot, low_beams, far_lights, rear_cam] + markers + skids + smokes)
+        spot, low_beams, far_lights, rear_cam] + shelters + markers + skids + smokes)
 
     # Wheels and shadow live beside the body: they follow its markers without leaning.
     holders = []

@@ -35,6 +35,7 @@ void ParticleSystem::fields(FieldVisitor& v) {
     v("maxParticles", maxParticles)
         .unit("particles").range(0, 1000000).about("births beyond this many living particles are dropped");
     v("worldSpace", worldSpace).about("false: particles move along with the object");
+    v("outdoor", outdoor).about("weather: not drawn inside a particle shelter (a car's cabin)");
     v("texture", texture).unit("asset path").about("PNG of a particle; empty: a soft round dot");
     v("stretch", stretch).about("drawn as streaks along their flight (rain)");
     v("stretchFactor", stretchFactor).unit("seconds").range(0, 100).about("streak length = speed x this");

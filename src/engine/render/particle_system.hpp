@@ -41,6 +41,7 @@ public:
     Vec3 shapeSize{0.f};            // box around the object in which particles are born, world units
     int maxParticles = 1000;        // births beyond this many living particles are dropped
     bool worldSpace = true;         // false: particles move along with the object
+    bool outdoor = false;           // weather: not drawn inside a ParticleShelter (a car's cabin)
     std::string texture;            // asset path of a PNG; empty: a soft round dot
     bool stretch = false;           // drawn as streaks along their flight (rain)
     float stretchFactor = 0.04f;    // streak length = speed x this, seconds of flight shown

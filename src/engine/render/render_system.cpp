@@ -15,6 +15,7 @@
 #include "engine/render/live_list.hpp"
 #include "engine/render/loft_mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_shelter.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_settings.hpp"
 
@@ -357,6 +358,15 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
             // Weather fills a big box around the road, most of it out of sight: a particle the
             // camera cannot see costs a software renderer as much as one it can.
             if (!frustum.intersects(pi.position, reach)) continue;
+            // Rain and snow stay outside the car's glass: a drop in the cabin, or a streak whose
+            // end reaches into it, is not drawn.
+            if (ps->outdoor && !shelters_.empty()) {
+                const Vec3 along = b.stretch ? pi.velocity * (0.5f * b.stretchFactor) : Vec3(0.f);
+                const bool inside = std::any_of(shelters_.begin(), shelters_.end(), [&](const Shelter& s) {
+                    return s.holds(pi.position) || s.holds(pi.position + along) || s.holds(pi.position - along);
+                });
+                if (inside) continue;
+            }
             pi.color = ps->colorAt(p);
             box.min = glm::min(box.min, pi.position - Vec3(reach));
             box.max = glm::max(box.max, pi.position + Vec3(reach));
@@ -367,6 +377,19 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     }
     std::stable_sort(systems.begin(), systems.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (auto& s : systems) view.particles.push_back(std::move(s.second));
+}
+
+bool RenderSystem::Shelter::holds(const Vec3& world) const {
+    const Vec3 d = glm::abs(Vec3(toLocal * Vec4(world, 1.f)) - center);
+    return d.x <= half.x && d.y <= half.y && d.z <= half.z;
+}
+
+void RenderSystem::gatherShelters() {
+    shelters_.clear();
+    for (ParticleShelter* s : LiveList<ParticleShelter>::items()) {
+        if (!s->isActiveAndEnabled()) continue;
+        shelters_.push_back({s->transform().worldToLocal(), s->center, glm::abs(s->size) * 0.5f});
+    }
 }
 
 void RenderSystem::warmUp() {
@@ -424,6 +447,7 @@ void RenderSystem::render() {
     frame_.width = backend_->width();
     frame_.height = backend_->height();
     frame_.views.resize(cams.size());
+    gatherShelters();
     for (size_t i = 0; i < cams.size(); ++i) buildView(*cams[i], frame_.views[i], drawables);
     if (!effects_.cmds.empty()) ui_.cmds.insert(ui_.cmds.begin(), effects_.cmds.begin(), effects_.cmds.end());
     frame_.ui = &ui_;

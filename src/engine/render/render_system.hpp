@@ -88,7 +88,15 @@ public:
 
 private:
     struct Drawable;
+    // A shelter's box this frame: world to its own space, and half its edges.
+    struct Shelter {
+        Mat4 toLocal{1.f};
+        Vec3 center{0.f}, half{0.f};
+        bool holds(const Vec3& world) const;
+    };
     void buildView(Camera& cam, CameraView& view, const std::vector<Drawable>& drawables);
+    void gatherShelters();
+    std::vector<Shelter> shelters_;
     void placeView(Camera& cam, CameraView& view) const;
     bool visibilityOnly_ = false;
     bool warmingUp_ = false;  // inside warmUp(): every camera drawn, nothing shown
