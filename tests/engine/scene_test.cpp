@@ -1,7 +1,9 @@
 // Scenes and templates from data: loading, replacing, finding, copying, and broken files.
 #include <gmock/gmock.h>
 
+#include "../platform/log_capture.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/ui/button.hpp"
 #include "engine_fixture.hpp"
 
 namespace dravio::test {
@@ -167,6 +169,23 @@ TEST_F(EngineTest, MessagesNameTheObject) {
     EXPECT_FALSE(w().loadSceneNow("broken_field"));
     EXPECT_THAT(w().lastLoadError(), HasSubstr("object 'A'"));
     EXPECT_THAT(w().lastLoadError(), HasSubstr("fields: speed, count"));
+}
+
+// A button, slider or checkbox that names a handler nobody declares is reported as the file
+// loads, with the file, the object and the name; the scene still loads, the rest still works.
+TEST_F(EngineTest, HandlerNamesAreLookedUpWhenTheSceneLoads) {
+    dravio::testing::LogCapture logs;
+    ASSERT_TRUE(w().loadSceneNow("unknown_handlers")) << w().lastLoadError();
+    const std::vector<std::string> errors = logs.errors();
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    EXPECT_THAT(errors[0], HasSubstr("unknown_handlers.json: object 'Misspelt': Button.onClick"));
+    EXPECT_THAT(errors[0], HasSubstr("ProbeComponent has no handler 'bunp'"));
+    EXPECT_THAT(errors[1], HasSubstr("object 'NoSuchClass': Slider.onChange"));
+    EXPECT_THAT(errors[1], HasSubstr("there is no component 'NoSuchComponent'"));
+    EXPECT_THAT(errors[2], HasSubstr("object 'NoDot': Button.onClick"));
+    EXPECT_THAT(errors[2], HasSubstr("expected Component.handler, got 'bump'"));
+    w().find("Known")->getComponent<Button>()->OnClick();
+    EXPECT_EQ(w().find("Known")->getComponent<ProbeComponent>()->count, 1);
 }
 
 }  // namespace

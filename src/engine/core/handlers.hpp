@@ -13,6 +13,11 @@ class Component;
 // The handler `name` declared by `c`; empty when it declares none by that name.
 std::function<void()> findHandler(Component& c, std::string_view name);
 
+// True when "Component.handler" names a component class the game registers that declares that
+// handler, so a data file can be checked when it loads; otherwise false, with `error` saying
+// what is missing.
+bool handlerDeclared(const std::string& qualifiedName, std::string& error);
+
 // "HUDManager.pausePressed" runs pausePressed on the first object (active first) that carries a
 // HUDManager. False, with `error` saying why, when there is no such handler.
 bool invokeAction(const std::string& qualifiedName, std::string& error);

@@ -2,6 +2,7 @@
 
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/handlers.hpp"
 #include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
@@ -107,6 +108,20 @@ bool SceneLoader::setField(Component& c, const std::string& field, const Json& v
                         (names.empty() ? " (it has no fields)" : " (fields: " + names + ")"));
     }
     return ok;
+}
+
+// A handler that a button, slider or checkbox names is looked up as its file loads, so a
+// misspelt or removed one is reported with the file and the object, not at the first click.
+static void reportUnknownHandler(Component& c, const std::string& field, const Json& value, const std::string& where) {
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()) return;
+    bool isHandler = false;
+    FieldFinder finder(field, [&](FieldAccess& f) {
+        isHandler = f.meta().unit && std::string_view(f.meta().unit) == "handler";
+    });
+    c.fields(finder);
+    std::string error;
+    if (isHandler && !handlerDeclared(value.get<std::string>(), error))
+        log::error("{}: {}.{} names a handler the game lacks: {}", where, c.typeName(), field, error);
 }
 
 static bool readTransform(GameObject* go, const Json& desc, FieldContext& ctx) {
@@ -279,6 +294,7 @@ bool SceneLoader::applyComponent(GameObject* go, const Json& cs, Scope* scope, c
         local.lookup = ctx_.lookup;
         if (!setField(*c, it.key(), *it, local)) return fail(where + ": " + local.error);
         if (local.refused) log::warn("{}: {}", where, local.refusal);
+        reportUnknownHandler(*c, it.key(), *it, where);
         for (auto& p : local.pending) {
             ctx_.pending.push_back([p, where](FieldContext& c2) {
                 std::string before = c2.error;
@@ -322,6 +338,7 @@ bool SceneLoader::applyOverrides(GameObject* root, const Json& ov, Scope* scope,
         local.lookup = ctx_.lookup;
         if (!setField(*c, rest.substr(dot + 1), *it, local)) return fail(where + ": " + local.error);
         if (local.refused) log::warn("{}: override '{}': {}", where, key, local.refusal);
+        reportUnknownHandler(*c, rest.substr(dot + 1), *it, where + ": override '" + excerpt(key) + "'");
         for (auto& p : local.pending) ctx_.pending.push_back(p);
     }
     return true;

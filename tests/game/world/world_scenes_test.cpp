@@ -3,12 +3,15 @@
 // the far clip plane.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/log_capture.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/json_read.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/tween/tween_system.hpp"
@@ -73,6 +76,45 @@ TEST_P(GameScene, LoadsWithoutErrorsAndItsTexturesExist) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GameScene, ::testing::Values("lvl_son2_truck", "lvl_son4", "menu"), PrintedName());
+
+// Every scene and every template of the game's data names only handlers the game declares: each
+// is loaded (a template as a copy in an empty scene) and the load reports no unknown handler.
+TEST_F(SceneFixture, EveryHandlerTheDataNamesIsDeclared) {
+    namespace fs = std::filesystem;
+    const fs::path root(DRAVIO_SOURCE_ASSETS);
+    std::vector<std::string> scenes, templates;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        const std::string name = fs::relative(e.path(), root).replace_extension().generic_string();
+        if (name.rfind("scenes/", 0) == 0) {
+            scenes.push_back(name.substr(7));
+            continue;
+        }
+        // A template is one object: a name, components or children (the texts, the promotion
+        // list and the other data files are not).
+        std::ifstream in(e.path());
+        const Json doc = Json::parse(in, nullptr, false);
+        if (doc.is_object() && (doc.contains("components") || doc.contains("children"))) templates.push_back(name);
+    }
+    ASSERT_GE(scenes.size(), 7u);
+    ASSERT_GE(templates.size(), 40u);
+    std::vector<std::string> unknown;
+    auto collect = [&](const dravio::testing::LogCapture& logs) {
+        for (const auto& l : logs.lines())
+            if (l.find("names a handler the game lacks") != std::string::npos) unknown.push_back(l);
+    };
+    for (const auto& scene : scenes) {
+        dravio::testing::LogCapture logs;
+        EXPECT_TRUE(engine->world().loadSceneNow(scene)) << scene << ": " << engine->world().lastLoadError();
+        collect(logs);
+    }
+    for (const auto& t : templates) {
+        dravio::testing::LogCapture logs;
+        EXPECT_NE(engine->world().instantiate(t), nullptr) << t;
+        collect(logs);
+    }
+    EXPECT_EQ(unknown, std::vector<std::string>{});
+}
 
 class RunLooks : public GameScene {};
 
