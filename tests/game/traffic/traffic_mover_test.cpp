@@ -49,24 +49,21 @@ protected:
 TEST_F(TrafficMoverTest, BrakesBehindASlowerCarAndSometimesPushesIt) {
     TrafficMover* slow = release(cars[0], 1, 200.f, 50.f);
     TrafficMover* fast = release(cars[1], 1, 100.f, 80.f);
-    float prev = fast->getSpeed();
-    float maxForce = 0.f;
     int brakingSteps = 0, pushes = 0;
     for (int i = 0; i < 300; ++i) {
         slow->setSpeed(50.f);
         slow->setPosZ(fast->getPosZ() + 100.f);  // keep the gap, so no overlap
         steps(1);
-        maxForce = std::max(maxForce, prev * 0.6f);
-        const float floor = std::max(47.f, prev - maxForce * kDt);
-        ASSERT_NEAR(fast->getSpeed(), std::min(prev, floor), 1e-3) << "step " << i;
-        ASSERT_GE(fast->getSpeed(), 47.f);
+        // It brakes with 0.6 x the speed it first braked from, the strongest so far: 48 units a
+        // second from 80, 0.96 a step, until it is 3 under the car ahead (47, after 35 steps).
+        const float expected = std::max(47.f, 80.f - 0.96f * static_cast<float>(i + 1));
+        ASSERT_NEAR(fast->getSpeed(), expected, 1e-3) << "step " << i;
         if (fast->getSpeed() > 50.f) {
             ++brakingSteps;
             EXPECT_TRUE(stopsLit(fast));
             if (slow->getSpeed() == 55.f) ++pushes;
             else EXPECT_EQ(slow->getSpeed(), 50.f);
         }
-        prev = fast->getSpeed();
     }
     EXPECT_EQ(fast->getSpeed(), 47.f);
     EXPECT_NEAR(fast->MAX_FREN_GUCU, 48.f, 1e-3) << "the strongest braking so far stays";
