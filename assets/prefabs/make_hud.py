@@ -232,8 +232,17 @@ def reminder(name, pos, anchor):
     ], active=False)
 
 
+# The first-run help: a card of 400 x 108 drawn at HELP_SCALE. On a screen wider than tall it
+# stands in the top left corner under the score, stacked, above the horizon: beside the road
+# it would cover the side lanes on a 4:3 screen, and in the middle the lanes ahead.
+HELP_W, HELP_H, HELP_SCALE = 400, 108, 0.8
+HELP_X = 8 + HELP_W * HELP_SCALE / 2                # from the left edge
+HELP_TOP = 121 + 8 + HELP_H * HELP_SCALE / 2        # below the score bar (11 .. 121 from the top)
+HELP_STEP = HELP_H * HELP_SCALE + 8
+
+
 def help_panel(name, pos, anchor, key, handler, upright=None):
-    comps = [sprite(400, 108, [0.05, 0.07, 0.11, 0.86], radius=22, anchor=anchor, depth=20),
+    comps = [sprite(HELP_W, HELP_H, [0.05, 0.07, 0.11, 0.86], radius=22, anchor=anchor, depth=20),
              {"type": "Button", "onClick": handler}]
     if upright:
         comps.append(portrait(*upright))
@@ -241,7 +250,7 @@ def help_panel(name, pos, anchor, key, handler, upright=None):
         obj(name + "_Rim", (0, -52), [sprite(340, 4, RIM, shape="rect", depth=21)]),
         obj(name + "_Text", (0, 12), [label(key, 25, WHITE, depth=21, bold=False)]),
         obj(name + "_Ok", (0, -30), [label("label_got_it", 20, AMBER, depth=21)]),
-    ], active=False)
+    ], active=False, scale=[HELP_SCALE, HELP_SCALE, 1])
 
 
 def panel_hud():
@@ -250,14 +259,14 @@ def panel_hud():
         reminder("panel_dont_forget_brakes_left", (210, 195), "bottomleft"),
         reminder("panel_dont_forget_brakes_right", (-290, 195), "bottomright"),
         reminder("panel_dont_forget_brakes_middle", (0, 230), "bottom"),
-        # At the sides over the door mirrors (a touch under them would land on a pedal). Side by
-        # side they would not fit a screen held upright: there the brake's stands above the gas's,
-        # both a little smaller, between the door mirrors and the pedals.
-        help_panel("panel_help_brake", (230, 450), "bottomleft", "label_help_brake", "HUDManager.brakeHelperPressed",
-                   upright=((0, 292), "bottom", 0.8)),
-        help_panel("panel_help_gas", (-230, 450), "bottomright", "label_help_gas", "HUDManager.gasHelperPressed",
-                   upright=((0, 202), "bottom", 0.8)),
-        help_panel("panel_help_auto_acc", (0, 130), "none", "label_help_auto_acc", "HUDManager.autoAccHelperPressed"),
+        # Upright, the road is a narrow band above the dashboard: the help stands over the
+        # dashboard, between the door mirrors and the pedals, the brake's above the gas's.
+        help_panel("panel_help_brake", (HELP_X, -HELP_TOP), "topleft", "label_help_brake",
+                   "HUDManager.brakeHelperPressed", upright=((0, 292), "bottom", 0.8)),
+        help_panel("panel_help_gas", (HELP_X, -HELP_TOP - HELP_STEP), "topleft", "label_help_gas",
+                   "HUDManager.gasHelperPressed", upright=((0, 202), "bottom", 0.8)),
+        help_panel("panel_help_auto_acc", (HELP_X, -HELP_TOP), "topleft", "label_help_auto_acc",
+                   "HUDManager.autoAccHelperPressed", upright=((0, 292), "bottom", 0.8)),
     ])
 
 

@@ -129,6 +129,7 @@ void ScriptRunner::run(const Json& c) {
                 log::warn("script: unknown touch phase '{}'", excerpt(t.value("phase", std::string())));
                 return;
             }
+            Input::touchScreenUsed();  // a script's touch stands for a finger on the screen
             Input::touchEvent(t.value("id", 0), Vec2(t.value("x", 0.f), t.value("y", 0.f)), ph);
         } else if (c.contains("tilt")) {
             Input::setAcceleration(Vec3(c["tilt"].get<float>(), c.value("tiltY", 0.f), c.value("tiltZ", -1.f)));

@@ -35,7 +35,11 @@ struct State {
     Vec3 controllerAccel{0.f};
     Vec2 pointer{0.f};
     bool pointerInside = false;
+    InputDevice lastDevice = InputDevice::Keyboard;
 };
+
+// A stick pushed this far counts as the controller being played.
+constexpr float kStickUsed = 0.5f;
 
 State s;
 
@@ -81,7 +85,12 @@ void Input::setScreen(int w, int h, float dpi) {
     s.height = std::max(1, h);
     s.dpi = std::max(0.f, dpi);
 }
-void Input::keyEvent(std::string_view k, bool down) { s.queuedKeys.emplace_back(std::string(k), down); }
+void Input::keyEvent(std::string_view k, bool down) {
+    if (down) s.lastDevice = InputDevice::Keyboard;
+    s.queuedKeys.emplace_back(std::string(k), down);
+}
+InputDevice Input::lastDevice() { return s.lastDevice; }
+void Input::touchScreenUsed() { s.lastDevice = InputDevice::TouchScreen; }
 void Input::touchEvent(int id, Vec2 pos, TouchPhase phase) { s.queuedTouches.push_back({id, pos, phase}); }
 void Input::setAcceleration(Vec3 g) {
     s.fixedAccel = g;
@@ -95,8 +104,14 @@ void Input::controllerConnectedEvent(bool c) {
         s.controllerSensor = false;
     }
 }
-void Input::controllerAxisEvent(std::string_view a, float v) { s.axes[std::string(a)] = v; }
-void Input::controllerButtonEvent(std::string_view b, bool down) { s.queuedButtons.emplace_back(std::string(b), down); }
+void Input::controllerAxisEvent(std::string_view a, float v) {
+    if (std::fabs(v) > kStickUsed) s.lastDevice = InputDevice::Controller;
+    s.axes[std::string(a)] = v;
+}
+void Input::controllerButtonEvent(std::string_view b, bool down) {
+    if (down) s.lastDevice = InputDevice::Controller;
+    s.queuedButtons.emplace_back(std::string(b), down);
+}
 void Input::controllerSensorEvent(Vec3 g) {
     s.controllerSensor = true;
     s.controllerAccel = g;

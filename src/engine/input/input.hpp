@@ -13,6 +13,10 @@ namespace dravio {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// What the player last played with, so that a hint can name the right control. The mouse
+// counts as none of them: on a desktop it picks the menus whatever plays the run.
+enum class InputDevice { Keyboard, Controller, TouchScreen };
+
 struct Touch {
     int fingerId = 0;
     Vec2 position{0.f};       // pixels, origin bottom-left
@@ -45,6 +49,12 @@ public:
     // Where the mouse hovers (pixels, origin bottom-left), pressed or not; false when no mouse
     // is over the window (a touch screen, headless). A touch that is down counts as the pointer.
     static bool pointerPosition(Vec2& pixel);
+
+    // The device of the last key, controller or touch-screen input; a keyboard until then.
+    static InputDevice lastDevice();
+    // A touch screen was touched (device sources and scripts say so; the mouse's stand-in
+    // touches and the game's own do not).
+    static void touchScreenUsed();
 
     // Game controller state (the first one connected).
     static bool controllerConnected();

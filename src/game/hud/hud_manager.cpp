@@ -287,6 +287,12 @@ void HUDManager::bindSceneObjects() {
     panel_help_brake = find("panel_help_brake");
     panel_help_gas = find("panel_help_gas");
     panel_help_auto_acc = find("panel_help_auto_acc");
+    helpTexts_.clear();
+    for (const char* n : {"panel_help_brake_Text", "panel_help_gas_Text", "panel_help_auto_acc_Text"}) {
+        ObjRef o = find(n);
+        auto* l = componentOf<Label>(o);
+        helpTexts_.push_back({o, l ? l->key() : std::string()});
+    }
 }
 
 void HUDManager::show(const ObjRef& o, bool on) {
@@ -530,6 +536,11 @@ Routine HUDManager::blinkDontForgetBrakes(ObjRef panel) {
 
 void HUDManager::onUpdate() {
     if (gameOverShown_) reofferVideos();
+    for (const ObjRef& p : {panel_help_brake, panel_help_gas, panel_help_auto_acc})
+        if (p && p->activeSelf()) {
+            nameTheControls(false);
+            break;
+        }
     if (GSM::gameState != GameState::RUNNING && GSM::gameState != GameState::FINISHED) return;
     if (!Input::backKeyDown()) return;
     if (!closeDialogCallback.empty()) {
@@ -1031,12 +1042,32 @@ void HUDManager::showHelpPanelsForScheme() {
     show(panel_help_brake, true);
     show(panel_help_gas, !autoAcc);
     show(panel_help_auto_acc, autoAcc);
+    nameTheControls(true);
     startRoutine([](HUDManager* self, float seconds) -> Routine {
         co_await WaitSeconds(seconds);
         self->brakeHelperPressed();
         self->gasHelperPressed();
         self->autoAccHelperPressed();
     }(this, helpPanelSeconds));
+}
+
+std::string HUDManager::helpKeyFor(const std::string& touchKey, InputDevice device) {
+    switch (device) {
+        case InputDevice::TouchScreen: return touchKey;
+        case InputDevice::Keyboard: return touchKey + "_keyboard";
+        case InputDevice::Controller: return touchKey + "_controller";
+    }
+    return touchKey;
+}
+
+void HUDManager::nameTheControls(bool force) {
+    // The help names what the player plays with: the finger on a touch screen, the keys, or the
+    // controller's triggers, following the last of them used while it is up.
+    const InputDevice device = Input::lastDevice();
+    if (!force && device == helpDevice_) return;
+    helpDevice_ = device;
+    for (const HelpText& h : helpTexts_)
+        if (auto* l = componentOf<Label>(h.label); l && !h.touchKey.empty()) l->setKey(helpKeyFor(h.touchKey, device));
 }
 
 void HUDManager::brakeHelperPressed() { show(panel_help_brake, false); }

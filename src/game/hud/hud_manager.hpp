@@ -11,6 +11,7 @@
 
 #include "engine/core/event.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/input/input.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/core/game_types.hpp"
 #include "game/core/run_hud.hpp"
@@ -183,6 +184,8 @@ public:
     static AccelerationMode accelerationFromStore(const std::string& stored);
     // The store key of the runs played with a scheme's help shown ("help_runs_TILT_MANUAL").
     static std::string helpRunsKey(ControllerMode c, AccelerationMode a);
+    // The help text's key for a device: the touch text's key, with "_keyboard" or "_controller".
+    static std::string helpKeyFor(const std::string& touchKey, InputDevice device);
 
 private:
     // ---- the run's flow: one pause, one count-in, one pay-out at a time ----
@@ -219,6 +222,13 @@ private:
     void refreshSchemeCaptions();
     void leaveTo(const char* menu, bool systemSleep);
     void showHelpPanelsForScheme();
+    void nameTheControls(bool force);
+    struct HelpText {
+        ObjRef label;
+        std::string touchKey;  // the scene's key: the text for a touch screen
+    };
+    std::vector<HelpText> helpTexts_;
+    InputDevice helpDevice_ = InputDevice::Keyboard;
     Event<>::Token videoToken_ = 0;
     TweenId faderTween_ = 0;
     bool videoSubscribed_ = false;

@@ -548,5 +548,55 @@ TEST_F(HudTest, HelpPanelsShowAfterTheCountInOnTheFirstRunsWithASchemeOnly) {
     EXPECT_FALSE(active("panel_help_auto_acc"));
 }
 
+// The help names the control of the device last played with, and follows a change of device
+// while it is up.
+struct HelpDevice {
+    const char* name;
+    void (*use)();
+    const char* brake;
+    const char* gas;
+    friend void PrintTo(const HelpDevice& d, std::ostream* os) { *os << d.name; }
+};
+class HelpText : public HudTest, public ::testing::WithParamInterface<HelpDevice> {};
+
+TEST_P(HelpText, NamesTheControlOfTheLastDeviceUsed) {
+    start();
+    GetParam().use();
+    untilRunning();
+    realSeconds(1.0);
+    ASSERT_TRUE(active("panel_help_brake"));
+    EXPECT_EQ(text("panel_help_brake_Text"), GetParam().brake);
+    EXPECT_EQ(text("panel_help_gas_Text"), GetParam().gas);
+    // A touch on the screen while the help is up: the touch texts.
+    Input::touchScreenUsed();
+    Input::touchEvent(1, Vec2(640.f, 700.f), TouchPhase::Began);
+    engine->frame();
+    Input::touchEvent(1, Vec2(640.f, 700.f), TouchPhase::Ended);
+    engine->frame();
+    EXPECT_EQ(text("panel_help_brake_Text"), "Touch the lower left\nto brake");
+    EXPECT_EQ(text("panel_help_gas_Text"), "Touch the lower right\nto speed up");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Devices, HelpText,
+    ::testing::Values(
+        HelpDevice{"Keyboard", [] { Input::keyEvent("tab", true); }, "Press \u2193 to brake\n(or click the lower left)",
+                   "Press \u2191 to speed up\n(or click the lower right)"},
+        HelpDevice{"Controller", [] { Input::controllerButtonEvent("a", true); },
+                   "Pull the left trigger\nto brake", "Pull the right trigger\nto speed up"},
+        HelpDevice{"StickOnly", [] { Input::controllerAxisEvent("leftx", -0.8f); },
+                   "Pull the left trigger\nto brake", "Pull the right trigger\nto speed up"},
+        HelpDevice{"TouchScreen", [] { Input::touchScreenUsed(); }, "Touch the lower left\nto brake",
+                   "Touch the lower right\nto speed up"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HudTest, TheAutomaticGasHelpNamesTheBrakeKey) {
+    SaveGameManager::saveAccelerationMode("AUTO");
+    start();
+    untilRunning();
+    realSeconds(1.0);
+    ASSERT_TRUE(active("panel_help_auto_acc"));
+    EXPECT_EQ(text("panel_help_auto_acc_Text"), "The car speeds up by itself.\nPress \u2193 to brake.");
+}
+
 }  // namespace
 }  // namespace dravio::test

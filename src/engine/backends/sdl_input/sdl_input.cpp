@@ -139,6 +139,7 @@ bool feed(const SDL_Event& e) {
             const TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                   : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                            : TouchPhase::Moved;
+            Input::touchScreenUsed();
             Input::touchEvent(it->second, px, ph);
             if (e.type == SDL_FINGERUP) g_fingers.erase(it);
             return true;
