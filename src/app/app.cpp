@@ -116,8 +116,6 @@ int runApp(int argc, char** argv) {
     auto gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
     // The remote configuration and the promotions of the menu.
     const auto promo = installPromoServices(opt.dataDir, opt.scene);
-    // Saved progress that can be read but not written is said on screen too, not only in the log.
-    StoreNotice::showIfReadOnly();
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);
@@ -186,6 +184,9 @@ int runApp(int argc, char** argv) {
             last = now;
         }
         engine.frame(dt);
+        // A problem with the saved progress is said on screen too, not only in the log: from the
+        // first frame on (the language is chosen by then), and whenever a save fails later.
+        StoreNotice::showIfNeeded();
         platform::pollQuitSignal(engine);
         platform::pollSuspendSignal(engine);
         if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);

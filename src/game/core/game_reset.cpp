@@ -13,6 +13,7 @@
 #include "game/flow/stored_progress.hpp"
 #include "game/menu/menu_links.hpp"
 #include "game/save/globals.hpp"
+#include "game/save/store_notice.hpp"
 #include "game/services/cross_promo_manager.hpp"
 #include "game/services/general_utils.hpp"
 #include "game/services/gpgs_ids.hpp"
@@ -47,6 +48,7 @@ void remember(T&... vars) {
     remember(Globals::totalCoins, Globals::hasCar2, Globals::hasCar3, Globals::hasCar4, Globals::hasCar5,
              Globals::selectedCar, Globals::trafficWarmedUp);
     remember(StoredProgress::loaded, StartAndGoToLogo::qualityChosen);
+    remember(StoreNotice::saidProblem, StoreNotice::saidMovedAside);
     restorers().push_back([start = FrameRate::target()] { FrameRate::setTarget(start); });
     restorers().push_back([start = GraphicsQuality::renderScale()] { GraphicsQuality::setRenderScale(start); });
     restorers().push_back([start = GraphicsQuality::antiAliasing()] { GraphicsQuality::setAntiAliasing(start); });

@@ -46,6 +46,8 @@ public:
     bool heldByAnotherCopy() const { return heldElsewhere_; }
     // The saved progress exists but could not be read: the session started from defaults.
     bool unreadable() const { return unreadable_; }
+    // The last save did not get through (its changes wait for the next).
+    bool lastSaveFailed() const { return lastSaveFailed_; }
     // Where an unreadable file (or one holding what the game never makes, such as a trigger)
     // was moved at opening; empty when none was.
     const std::filesystem::path& movedAside() const { return movedAside_; }

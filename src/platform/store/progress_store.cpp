@@ -23,6 +23,26 @@ bool progressIsReadOnly() {
     return s && s->readOnly();
 }
 
+namespace {
+const SqliteKeyValueStore* progressFile() {
+    return hasStore() ? dynamic_cast<const SqliteKeyValueStore*>(&store()) : nullptr;
+}
+}  // namespace
+
+ProgressProblem progressProblem() {
+    const SqliteKeyValueStore* s = progressFile();
+    if (!s) return ProgressProblem::None;
+    if (s->unreadable()) return ProgressProblem::CouldNotBeRead;
+    if (s->readOnly()) return s->heldByAnotherCopy() ? ProgressProblem::HeldByAnotherCopy : ProgressProblem::CannotBeWritten;
+    return s->lastSaveFailed() ? ProgressProblem::SaveFailed : ProgressProblem::None;
+}
+
+std::filesystem::path progressMovedAside(size_t* kept) {
+    const SqliteKeyValueStore* s = progressFile();
+    if (kept) *kept = s ? s->keptFromAside() : 0;
+    return s ? s->movedAside() : std::filesystem::path();
+}
+
 bool progressHeldByAnotherCopy() {
     if (!hasStore()) return false;
     const auto* s = dynamic_cast<const SqliteKeyValueStore*>(&store());

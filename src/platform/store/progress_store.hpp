@@ -21,4 +21,19 @@ bool progressIsReadOnly();
 // Whether that is because another copy of the game holds the saved progress.
 bool progressHeldByAnotherCopy();
 
+// What stands between the player's progress and the disk now, for the screen to say; the store
+// keeps trying in every case, and it is None again once a save gets through.
+enum class ProgressProblem {
+    None,
+    HeldByAnotherCopy,  // another copy of the game holds the file
+    CannotBeWritten,    // read, but the file or its folder cannot be written
+    CouldNotBeRead,     // the file is there but could not be read: the session started afresh
+    SaveFailed,         // the file is open but its last save failed (a full disk)
+};
+ProgressProblem progressProblem();
+// Where the saved progress was moved because it could not be used as it was (damaged, or holding
+// what the game never writes); empty when it was not. `kept`: how many of its values were
+// carried over to the fresh file.
+std::filesystem::path progressMovedAside(size_t* kept = nullptr);
+
 }  // namespace dravio::platform
