@@ -151,20 +151,24 @@ def arrow(name, pos, pointing):
     ])
 
 
-def steer_pair(left_name, right_name, left_pos, right_pos, left_anchor, right_anchor):
+def steer_pair(left_name, right_name, left_pos, right_pos, left_anchor, right_anchor, upright):
     left = obj(left_name, left_pos, [sprite(150, 150, [0.1, 0.12, 0.18, 0.72], shape="circle", depth=2,
                                             anchor=left_anchor),
-                                     {"type": "LeftButton", "rightButton": right_name}],
+                                     {"type": "LeftButton", "rightButton": right_name},
+                                     portrait(upright[0], left_anchor, UPRIGHT_CONTROL)],
                [arrow(left_name + "_Arrow", (-4, 0), -1)])
     right = obj(right_name, right_pos, [sprite(150, 150, [0.1, 0.12, 0.18, 0.72], shape="circle", depth=2,
                                                anchor=right_anchor),
-                                        {"type": "RightButton", "leftButton": left_name}],
+                                        {"type": "RightButton", "leftButton": left_name},
+                                        portrait(upright[1], right_anchor, UPRIGHT_CONTROL)],
                 [arrow(right_name + "_Arrow", (4, 0), 1)])
     return left, right
 
 
-def pedal(name, pos, w, h, color, key, kind, anchor=None):
+def pedal(name, pos, w, h, color, key, kind, anchor=None, upright=None):
     comps = [sprite(w, h, color, radius=26, depth=2, **({"anchor": anchor} if anchor else {})), {"type": kind}]
+    if upright:
+        comps.append(portrait(upright[0], anchor or "none", upright[1]))
     return obj(name, pos, comps, [
         obj(name + "_Grip1", (0, h * 0.18), [sprite(w * 0.6, 8, [1, 1, 1, 0.35], radius=4, depth=3)]),
         obj(name + "_Grip2", (0, 0), [sprite(w * 0.6, 8, [1, 1, 1, 0.35], radius=4, depth=3)]),
@@ -173,28 +177,37 @@ def pedal(name, pos, w, h, color, key, kind, anchor=None):
     ])
 
 
+# Upright, the dials fill the screen under the road (the main camera's upright view), from
+# some 130 UI units above the screen's bottom: every control of every scheme stays in the band
+# under them, smaller than on a wide screen, the four of the touch scheme side by side.
+UPRIGHT_CONTROL = 0.62
+UPRIGHT_PEDAL = 0.55
+
+
 def control_panels():
     # Tilt with manual gas: the pedals are the lower corners of the screen themselves; the pads
-    # only show where they are (they take no touches). Upright, side by side at their full size
-    # they would run into each other: a little smaller, nearer the corners.
+    # only show where they are (they take no touches).
     analog = obj("Panel_AnalogSteer", (0, 0), [panel(width=10, height=10)], [
         obj("Pad_Brake", (150, 96), [sprite(200, 120, PAD, radius=28, anchor="bottomleft", depth=1),
-                                     portrait((104, 86), "bottomleft", 0.8)], [
+                                     portrait((72, 46), "bottomleft", UPRIGHT_CONTROL)], [
             obj("Pad_Brake_Caption", (0, 0), [label("label_brake", 30, [1, 1, 1, 0.85], depth=2, shadow=True)])]),
         obj("Pad_Gas", (-150, 96), [sprite(200, 120, PAD, radius=28, anchor="bottomright", depth=1),
-                                    portrait((-104, 86), "bottomright", 0.8)], [
+                                    portrait((-72, 46), "bottomright", UPRIGHT_CONTROL)], [
             obj("Pad_Gas_Caption", (0, 0), [label("label_gas", 30, [1, 1, 1, 0.85], depth=2, shadow=True)])]),
     ])
-    left, right = steer_pair("Button_Left", "Button_Right", (100, 105), (275, 105), "none", "none")
+    left, right = steer_pair("Button_Left", "Button_Right", (100, 105), (275, 105), "none", "none",
+                             ((52, 58), (150, 58)))
     digital = obj("Panel_DigitalSteer", (0, 0), [panel(width=10, height=10)], [
         obj("Panel_Left_Digital_Buttons", (0, 0), [panel(anchor="bottomleft", width=10, height=10)], [left, right])])
     gas_brake = obj("Panel_DigitalGasBrake", (0, 0), [panel(width=10, height=10)], [
         obj("Panel_Right_Digital_Buttons", (0, 0), [panel(anchor="bottomright", width=10, height=10)], [
-            pedal("Button_BRAKE", (-270, 100), 130, 140, [0.78, 0.2, 0.18, 0.85], "label_brake", "BrakeButton"),
-            pedal("Button_GAS", (-105, 125), 130, 200, [0.16, 0.66, 0.32, 0.85], "label_gas", "GasButton"),
+            pedal("Button_BRAKE", (-270, 100), 130, 140, [0.78, 0.2, 0.18, 0.85], "label_brake", "BrakeButton",
+                  upright=((-134, 64), UPRIGHT_PEDAL)),
+            pedal("Button_GAS", (-105, 125), 130, 200, [0.16, 0.66, 0.32, 0.85], "label_gas", "GasButton",
+                  upright=((-52, 70), UPRIGHT_PEDAL)),
         ])])
     aleft, aright = steer_pair("Button_Left_Auto", "Button_Right_Auto", (110, 105), (-110, 105), "bottomleft",
-                               "bottomright")
+                               "bottomright", ((50, 58), (-50, 58)))
     digital_auto = obj("Panel_DigitalSteerAutoAcc", (0, 0), [panel(width=10, height=10)], [aleft, aright])
     wheel = obj("Panel_WheelSteer", (0, 0), [panel(width=10, height=10)], [
         obj("Sprite_Wheel", (0, -230), [sprite(220, 220, [0.12, 0.13, 0.16, 0.85], shape="ring", thickness=34,
@@ -204,18 +217,20 @@ def control_panels():
             obj("Sprite_Wheel_Mark", (110, 96), [sprite(14, 24, RIM, radius=4, depth=4)]),
         ])])
     brake_analog = pedal("Button_BrakeForAutoAccAnalog", (150, 100), 190, 130, [0.78, 0.2, 0.18, 0.8],
-                         "label_brake", "BrakeButton", anchor="bottomleft")
+                         "label_brake", "BrakeButton", anchor="bottomleft", upright=((70, 64), UPRIGHT_CONTROL))
     brake_digital = pedal("Button_BrakeForAutoAccDigital", (-300, 100), 130, 140, [0.78, 0.2, 0.18, 0.85],
-                          "label_brake", "BrakeButton", anchor="bottomright")
+                          "label_brake", "BrakeButton", anchor="bottomright", upright=((-138, 64), UPRIGHT_PEDAL))
     return [analog, digital, gas_brake, digital_auto, wheel, brake_analog, brake_digital]
 
 
 def selektor():
     # In the top right corner, right of the rear-view mirror and above the door mirror. Upright,
-    # the mirror hangs just above the middle of the screen's right half: the button stands under it.
+    # the mirror fills the top right under the speed and the road the middle, and the lower part
+    # of the screen is the pedals' (a touch there brakes or gives gas): the button stands under
+    # the pause button, over the windscreen's pillar and the sky.
     return obj("Button_Selektor", (-62, -62), [sprite(104, 104, [0.1, 0.12, 0.18, 0.72], shape="circle",
                                                       anchor="topright", depth=2), {"type": "SelektorButton"},
-                                              portrait((-78, 0), "right")], [
+                                              portrait((42, -150), "topleft", 0.78)], [
         obj("Selektor_Lamp", (-12, 0), [sprite(40, 48, [0.95, 0.92, 0.7, 1], radius=20, depth=3)]),
         obj("Selektor_Ray1", (22, 14), [sprite(22, 6, [0.95, 0.92, 0.7, 1], radius=3, depth=3)]),
         obj("Selektor_Ray2", (24, 0), [sprite(22, 6, [0.95, 0.92, 0.7, 1], radius=3, depth=3)]),

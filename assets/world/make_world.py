@@ -786,9 +786,17 @@ def world_objects(loc):
     return objs
 
 
+# Upright, a narrower view than a wide screen's, from a little higher and further forward and
+# looking a little further down: the road fills the windscreen from the horizon, a third of the
+# way down the screen, to the bonnet past the middle, the dials stand large under it, and the
+# controls have the bottom of the screen below the dials.
+UPRIGHT_VIEW = {"portraitFieldOfView": 70, "portraitPitch": 7, "portraitOffset": [0, 1.0, 0.5]}
+
+
 def main_camera(loc):
     return {"name": "Main Camera", "tag": "MainCamera", "position": [-3.8, 11, -1], "rotation": [9.5, 0, 0],
-            "components": [{"type": "Camera", "fieldOfView": 62, "nearClip": 0.25, "farClip": 1500, "fogEnabled": True},
+            "components": [dict({"type": "Camera", "fieldOfView": 62, "nearClip": 0.25, "farClip": 1500,
+                                 "fogEnabled": True}, **UPRIGHT_VIEW),
                            {"type": "CameraShakerMover"}, {"type": "CameraShakerMoverAll"}]}
 
 

@@ -31,6 +31,12 @@ void Camera::fields(FieldVisitor& v) {
     v("targetHeight", targetHeight).unit("pixels").range(8, 2048).about("height of the target picture");
     v("lowQualityEvery", lowQualityEvery)
         .unit("frames").range(1, 60).about("on the lowest graphics quality the target is drawn every this many frames");
+    v("portraitFieldOfView", portraitFieldOfView)
+        .unit("degrees").range(0, 179).about("vertical field of view on a screen taller than wide; 0 keeps the wide view");
+    v("portraitPitch", portraitPitch)
+        .unit("degrees").range(-89, 89).about("on a screen taller than wide, turned this much further down");
+    v("portraitOffset", portraitOffset)
+        .unit("world units").about("on a screen taller than wide, the eye moved by this (right, up, forward)");
 }
 
 Camera* Camera::main() {
@@ -43,9 +49,20 @@ Camera* Camera::main() {
     return first;
 }
 
-Mat4 Camera::viewMatrix() const {
+Vec3 Camera::eyePosition(float aspect) const {
+    if (!upright(aspect)) return transform().position();
+    const Quat turn = transform().rotation();
+    return transform().position() + turn * portraitOffset;
+}
+
+Quat Camera::eyeRotation(float aspect) const {
+    if (!upright(aspect)) return transform().rotation();
+    return transform().rotation() * glm::angleAxis(glm::radians(portraitPitch), Vec3(1.f, 0.f, 0.f));
+}
+
+Mat4 Camera::viewMatrix(float aspect) const {
     // No scale: a scaled camera object must not squash the picture.
-    const Mat4 eye = glm::translate(Mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const Mat4 eye = glm::translate(Mat4(1.f), eyePosition(aspect)) * glm::mat4_cast(eyeRotation(aspect));
     // Our world looks down +z; OpenGL's eye looks down -z.
     return glm::scale(Mat4(1.f), Vec3(1.f, 1.f, -1.f)) * glm::inverse(eye);
 }
@@ -58,6 +75,7 @@ Mat4 Camera::projectionMatrix(float aspect) const {
 }
 
 float Camera::verticalFieldOfView(float aspect) const {
+    if (upright(aspect)) return glm::clamp(portraitFieldOfView, 1.f, 179.f);
     const float fov = glm::clamp(fieldOfView, 1.f, 179.f);
     if (!(aspect > 0.f) || aspect >= kDesignAspect) return fov;
     // The same half-width at unit distance as the design screen has.
@@ -67,8 +85,9 @@ float Camera::verticalFieldOfView(float aspect) const {
 
 Vec3 Camera::worldToScreenPoint(const Vec3& world, Vec2 screen) const {
     const Vec2 origin(rect.x * screen.x, rect.y * screen.y), size(rect.z * screen.x, rect.w * screen.y);
-    const Vec4 eye = viewMatrix() * Vec4(world, 1.f);
-    const Vec4 clip = projectionMatrix(size.y > 0 ? size.x / size.y : 1.f) * eye;
+    const float aspect = size.y > 0 ? size.x / size.y : 1.f;
+    const Vec4 eye = viewMatrix(aspect) * Vec4(world, 1.f);
+    const Vec4 clip = projectionMatrix(aspect) * eye;
     const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     const Vec2 ndc(clip.x / w, clip.y / w);
     return Vec3(origin + (ndc * 0.5f + 0.5f) * size, -eye.z);

@@ -31,17 +31,30 @@ public:
     int targetWidth = 256;             // pixels of the picture
     int targetHeight = 96;
     int lowQualityEvery = 3;           // on the lowest graphics quality, drawn every this many frames
+    // The view on a screen taller than wide (a phone held upright). With portraitFieldOfView
+    // above 0 the camera looks with that vertical angle there, turned portraitPitch degrees
+    // further down about its own x axis, from its place moved by portraitOffset (its own right,
+    // up and forward, world units). 0 keeps the rule of narrow screens below.
+    float portraitFieldOfView = 0.f;   // vertical, degrees
+    float portraitPitch = 0.f;         // degrees, positive looks further down
+    Vec3 portraitOffset{0.f};
 
     void fields(FieldVisitor& v) override;
 
     // The camera the player looks through; null when the scene has none active.
     static Camera* main();
 
+    // Whether a view of this width-to-height ratio takes the portrait settings above.
+    bool upright(float aspect) const { return portraitFieldOfView > 0.f && aspect > 0.f && aspect < 1.f; }
+    // Where the eye is and which way it looks in a view of this width-to-height ratio.
+    Vec3 eyePosition(float aspect) const;
+    Quat eyeRotation(float aspect) const;
     // World to eye space, OpenGL style (the eye looks down its -z).
-    Mat4 viewMatrix() const;
+    Mat4 viewMatrix(float aspect) const;
     // Screens narrower than the scenes were made for (portrait, narrow windows) keep the
     // horizontal view of a kDesignAspect screen, seeing more above and below instead of
-    // losing the sides; wider ones keep the vertical field of view.
+    // losing the sides, unless the camera has its own upright view; wider ones keep the
+    // vertical field of view.
     Mat4 projectionMatrix(float aspect) const;
     // The vertical field of view, degrees, used at this width-to-height ratio.
     float verticalFieldOfView(float aspect) const;

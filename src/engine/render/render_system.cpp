@@ -158,9 +158,10 @@ void RenderSystem::placeView(Camera& cam, CameraView& view) const {
         view.viewport[2] = std::max(1, static_cast<int>(std::lround(r.z * W)));
         view.viewport[3] = std::max(1, static_cast<int>(std::lround(r.w * H)));
     }
-    view.view = cam.viewMatrix();
-    view.projection = cam.projectionMatrix(static_cast<float>(view.viewport[2]) / static_cast<float>(view.viewport[3]));
-    view.position = cam.transform().position();
+    const float aspect = static_cast<float>(view.viewport[2]) / static_cast<float>(view.viewport[3]);
+    view.view = cam.viewMatrix(aspect);
+    view.projection = cam.projectionMatrix(aspect);
+    view.position = cam.eyePosition(aspect);
 }
 
 bool RenderSystem::sees(MeshRenderer& r) const {

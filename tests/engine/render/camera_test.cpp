@@ -50,5 +50,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, CameraScreens,
                                            ScreenCase{"Ultrawide2560x1080", 2560, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A camera with its own upright view takes it on screens taller than wide only: there it looks
+// with that vertical angle, further down, from the moved eye; square and wide screens keep the
+// scene's own view.
+TEST_F(RenderTest, AnUprightViewIsTakenOnlyOnScreensTallerThanWide) {
+    Camera* cam = addCamera();
+    cam->fieldOfView = 60.f;
+    cam->portraitFieldOfView = 70.f;
+    cam->portraitPitch = 10.f;
+    cam->portraitOffset = Vec3(0.f, 1.f, 0.5f);
+    const Vec3 ahead(0.f, 0.f, 100.f);  // straight ahead of the camera's own place and turn
+    for (const auto& [w, h] : {std::pair{1280, 720}, {800, 800}, {960, 720}, {2560, 1080}}) {
+        const float aspect = float(w) / float(h);
+        EXPECT_EQ(cam->eyePosition(aspect), cam->transform().position()) << w << "x" << h;
+        const Vec3 p = cam->worldToScreenPoint(ahead, Vec2(w, h));
+        EXPECT_NEAR(p.y, h / 2.f, 1e-2f) << w << "x" << h << ": the middle of the screen looks ahead";
+    }
+    const Vec2 upright(720, 1280);
+    EXPECT_FLOAT_EQ(cam->verticalFieldOfView(upright.x / upright.y), 70.f);
+    EXPECT_EQ(cam->eyePosition(upright.x / upright.y), cam->transform().position() + Vec3(0.f, 1.f, 0.5f));
+    // Turned 10 degrees further down, what lies ahead shows above the middle.
+    const Vec3 p = cam->worldToScreenPoint(ahead + Vec3(0.f, 1.f, 0.5f), upright);
+    const float focal = upright.y / 2.f / std::tan(glm::radians(35.f));
+    EXPECT_NEAR(p.y - upright.y / 2.f, focal * std::tan(glm::radians(10.f)), 0.5f);
+    EXPECT_NEAR(p.x, upright.x / 2.f, 1e-2f);
+}
+
 }  // namespace
 }  // namespace dravio::test
