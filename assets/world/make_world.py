@@ -886,9 +886,12 @@ def write_menu_scene():
         {"name": "Sun", "rotation": [60, -30, 0], "components": [
             {"type": "Light", "lightType": "directional", "color": [1, 0.97, 0.92], "intensity": 0.35}]},
         group("garage", garage()),
+        # Upright, the car stands large in the middle of the screen, between the buttons over and
+        # under it (menu_ui.py), seen from a little higher, further back and further left.
         {"name": "Main Camera", "tag": "MainCamera", "position": [27, 15, 38], "rotation": [12, -144, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.5, "farClip": 600,
-                         "clearColor": [0.1, 0.1, 0.12]}]},
+                         "clearColor": [0.1, 0.1, 0.12], "portraitFieldOfView": 66, "portraitPitch": 7,
+                         "portraitOffset": [-4, 7, -8]}]},
         {"template": "prefabs/sound_manager"},
         # Picks the player's language before the menu's labels are first drawn.
         {"name": "LocalizeAtlas", "components": [{"type": "LocalizeAtlas"}]},

@@ -139,35 +139,44 @@ def top_bar():
         label("brand_name", literal="DRAVIO", size=58, color=WHITE, outline=True, effectColor=[0.6, 0.25, 0, 0.9], effectDistance=3),
         obj("brand_stripe", (0, -40), [sprite(190, 6, ORANGE, radius=3)]),
     ], anchor="topleft", pos=(150, -58))
-    portrait(brand, (150, -58), "topleft", 0)
+    portrait(brand, (88, -50), "topleft", 0.55)
     cash = block("cash_pill", [
         obj("cash_back", (0, 0), [sprite(300, 66, INK, radius=33)]),
         coin("cash_coin", (-112, 0), 46),
         obj("totalCoins", (8, 0), [text(literal="0", size=36, alignment="center", depth=3), {"type": "CashCounter"}]),
         button("cash_plus", (112, 0), 50, 50, GREEN, "freeCoinsPressed", literal="+", size=38, shape="circle"),
     ], anchor="topright", pos=(-180, -56), depth=5)
+    portrait(cash, (-114, -50), "topright", 0.72)
     return [brand, cash]
 
 
+# Upright, the car on the turntable stands in the middle of the screen (the garage camera's
+# upright view), from some 280 UI units under the top to some 250 above the bottom: the
+# games-service buttons stand in two rows over it, under the cash, and the rest under it, the
+# free-cash and options buttons side by side over PLAY, and QUIT alone in the corner below.
 def main_screen():
-    left = block("main_left", [
-        button("freeCashButton", (0, 44), 250, 70, GREEN, "freeCoinsPressed", key="label_free_cash", size=28),
-        button("optionsButton", (0, -44), 250, 70, SLATE, "optionsPressed", key="label_options", size=28),
-    ], anchor="left", pos=(160, -20))
-    right = block("main_right", [
-        button("scoresButton", (0, 88), 270, 70, BLUE, "scoresPressed", key="label_leaderboard", size=25),
-        button("trophiesButton", (0, 0), 270, 70, BLUE, "trophiesPressed", key="label_achievements", size=25),
-        button("moreAppsButton", (0, -88), 270, 70, SLATE, "moreAppsPressed", key="label_more_games", size=25),
-    ], anchor="right", pos=(-170, -20))
+    free = button("freeCashButton", (0, 44), 250, 70, GREEN, "freeCoinsPressed", key="label_free_cash", size=28)
+    options = button("optionsButton", (0, -44), 250, 70, SLATE, "optionsPressed", key="label_options", size=28)
+    portrait(free, (-138, 0))
+    portrait(options, (138, 0))
+    left = block("main_left", [free, options], anchor="left", pos=(160, -20))
+    scores = button("scoresButton", (0, 88), 270, 70, BLUE, "scoresPressed", key="label_leaderboard", size=25)
+    trophies = button("trophiesButton", (0, 0), 270, 70, BLUE, "trophiesPressed", key="label_achievements", size=25)
+    more = button("moreAppsButton", (0, -88), 270, 70, SLATE, "moreAppsPressed", key="label_more_games", size=25)
+    portrait(scores, (-150, 36))
+    portrait(trophies, (150, 36))
+    portrait(more, (0, -44))
+    right = block("main_right", [scores, trophies, more], anchor="right", pos=(-170, -20))
     play = block("main_bottom", [
         button("playButton", (0, 0), 380, 100, ORANGE, "playPressed", key="label_play", size=48),
     ], anchor="bottom", pos=(0, 96))
-    portrait(left, (-108, 290), "bottom", 0.78)
-    portrait(right, (108, 365), "bottom", 0.72)
-    portrait(play, (0, 125), "bottom", 0.9)
+    portrait(left, (0, 205), "bottom", 0.78)
+    portrait(right, (0, -170), "top", 0.72)
+    portrait(play, (0, 120), "bottom", 0.9)
     quit_ = block("main_quit", [
         button("quitButton", (0, 0), 150, 56, [0.3, 0.1, 0.1, 0.9], "exitPressed", key="label_quit", size=24),
     ], anchor="bottomleft", pos=(105, 52))
+    portrait(quit_, (72, 36), "bottomleft", 0.8)
     return block("main_screen", [left, right, play, quit_])
 
 
@@ -216,7 +225,7 @@ def cars_dialog():
         obj("car_info_mult", (0, -24), [text(literal="", size=25, color=SOFT, bold=False)]),
         obj("car_info_status", (0, -68), [text(literal="", size=27)]),
     ], anchor="right", pos=(-215, 95))
-    portrait(info, (0, -275), "top", 0.85)
+    portrait(info, (0, -246), "top", 0.62)
     header = block("cars_header", [dialog_title("cars_title", "label_select_car")], anchor="top", pos=(0, -132))
     portrait(header, (30, -140), "top", HEADER_UPRIGHT_SCALE)
     back = block("cars_back", [close_button("carsBackButton", (0, 0), "carClosePressed", glyph="\u2039")],
@@ -233,7 +242,7 @@ def levels_dialog():
                        obj("level%d_picture" % n, (0, 30), [{"type": "Sprite", "texture": pic, "width": 528, "height": 297, "depth": 2}]),
                        obj("level%d_band" % n, (0, -152), [sprite(528, 56, [0, 0, 0, 0.0], radius=0, depth=2)]),
                        obj("level%d_name" % n, (0, -150), [text(key, size=36, depth=3)]),
-                   ]), (0, 170 if n == 1 else -230))
+                   ]), (0, 155 if n == 1 else -245))
     header = block("levels_header", [dialog_title("levels_title", "label_select_location")], anchor="top",
                    pos=(0, -132))
     portrait(header, (30, -140), "top", HEADER_UPRIGHT_SCALE)
