@@ -16,6 +16,8 @@
 #include "platform/games/achievement_toast.hpp"
 #include "platform/games/games_service_screen.hpp"
 #include "platform/games/local_games_service.hpp"
+#include "engine/ui/localization.hpp"
+#include <sqlite3.h>
 #include "temp_dir.hpp"
 
 namespace dravio::test {
@@ -49,6 +51,8 @@ protected:
         cfg.dataDir = data.path();
         cfg.playerName = name;
         cfg.signInSeconds = 0.01;
+        cfg.busyTimeoutMs = 100;
+        cfg.retrySeconds = 0.05;
         cfg.catalog.leaderboardId = "BOARD";
         for (int t : {250, 500, 1000, 2000, 5000})
             cfg.catalog.achievements.push_back({"A" + std::to_string(t), std::to_string(t) + " points", t});
@@ -72,6 +76,16 @@ protected:
         EXPECT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; }));
         EXPECT_EQ(got, SignInStatus::Success);
         return on;
+    }
+    // Runs frames until the open screen has its records (they are read on the writer thread).
+    GamesServiceScreen* loaded() {
+        for (int i = 0; i < 2000; ++i) {
+            GamesServiceScreen* s = GamesServiceScreen::current();
+            if (!s || !s->loading) return s;
+            engine->frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return nullptr;
     }
     std::string cell(int row, int col) {
         GamesServiceScreen* s = GamesServiceScreen::current();
@@ -164,7 +178,7 @@ TEST_F(LocalGamesTest, LeaderboardShowsTheBestScoresWithThePlayersBestAndRank) {
     for (int s : {400, 1800, 2500, 100, 250, 600, 700, 800, 900, 1000, 1100, 1200})
         service->reportScore(s, "BOARD", nullptr);
     service->showLeaderboardUI();
-    GamesServiceScreen* screen = GamesServiceScreen::current();
+    GamesServiceScreen* screen = loaded();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->page, "leaderboard");
     EXPECT_EQ(screen->rowCount, LocalGamesService::kLeaderboardRows);
@@ -182,7 +196,7 @@ TEST_F(LocalGamesTest, AchievementsShowAllFiveLockedOrWithTheirDate) {
     service->reportProgress("A1000", 100.0, nullptr);
     service->reportProgress("A2000", 40.0, nullptr);  // not complete: still locked
     service->showAchievementsUI();
-    GamesServiceScreen* screen = GamesServiceScreen::current();
+    GamesServiceScreen* screen = loaded();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->page, "achievements");
     EXPECT_EQ(screen->rowCount, 5);
@@ -202,8 +216,7 @@ TEST_F(LocalGamesTest, TheBackKeyClosesTheScreenAndGoesNoFurther) {
     w().create("watcher")->addComponent<BackKeyWatcher>();
     signIn(*service);
     service->showAchievementsUI();
-    engine->runFrames(2);
-    ASSERT_TRUE(GamesServiceScreen::isOpen());
+    ASSERT_NE(loaded(), nullptr);
 
     Input::keyEvent("escape", true);
     engine->runFrames(1);
@@ -242,7 +255,7 @@ TEST_F(LocalGamesTest, TheScreenTakesTheTouchesMeantForTheGameBehindIt) {
 TEST_F(LocalGamesTest, TheBackButtonClosesTheScreen) {
     signIn(*service);
     service->showLeaderboardUI();
-    ASSERT_TRUE(GamesServiceScreen::isOpen());
+    ASSERT_NE(loaded(), nullptr);
     UiSystem& ui = engine->install<UiSystem>(SystemOrder::kUi);
     engine->runFrames(1);
     ASSERT_TRUE(ui.pressByName("Back", true));
@@ -251,6 +264,42 @@ TEST_F(LocalGamesTest, TheBackButtonClosesTheScreen) {
     engine->runFrames(1);
     EXPECT_FALSE(GamesServiceScreen::isOpen());
     engine->uninstall<UiSystem>();
+}
+
+// Another program holds games.db's write lock: the score posted meanwhile waits on the writer
+// thread and is written once the lock goes, and the leaderboard opened meanwhile shows
+// "loading" at once and the score when it comes; the main thread never waits for the file.
+TEST_F(LocalGamesTest, AScorePostedWhileAnotherProgramLocksTheRecordsIsWrittenLater) {
+    signIn(*service);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() / "games.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO players (id, name) VALUES ('x', 'Other')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::atomic<int> answered{-1};
+    service->reportScore(777, "BOARD", [&](bool ok) { answered = ok ? 1 : 0; });
+    service->showLeaderboardUI();
+    GamesServiceScreen* screen = GamesServiceScreen::current();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->loading);
+    GameObject* empty = screen->gameObject().findChild("Empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getComponent<Label>()->text(), Localization::get("label_loading"));
+    // Far longer than one try's wait for the lock: the score is still not given up.
+    for (int i = 0; i < 40; ++i) {
+        engine->frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(answered.load(), -1) << "the score was answered (and dropped) while the file was locked";
+    EXPECT_TRUE(GamesServiceScreen::current()->loading);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    screen = loaded();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(answered.load(), 1);
+    EXPECT_EQ(cell(0, 2), "777");
+    EXPECT_EQ(service->database().bestScore(service->userId(), "BOARD"), 777);
 }
 
 }  // namespace

@@ -12,8 +12,6 @@ namespace dravio::platform {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 3000;
-
 // A prepared statement that finalizes itself.
 class Stmt {
 public:
@@ -63,7 +61,8 @@ std::string GamesDatabase::nowUtc() {
     return buf;
 }
 
-GamesDatabase::GamesDatabase(std::filesystem::path file) : file_(std::move(file)) {
+GamesDatabase::GamesDatabase(std::filesystem::path file, int busyTimeoutMs)
+    : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     std::string why;
@@ -116,7 +115,7 @@ GamesDatabase::OpenResult GamesDatabase::tryOpen(const std::string& path, std::s
     if (rc != SQLITE_OK) return fail(rc);
     distrustFileSchema(db_);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     {
         Stmt check(db_, "PRAGMA quick_check");
         if (!check.ok()) return fail(sqlite3_errcode(db_));
@@ -167,6 +166,11 @@ bool GamesDatabase::moveAside() {
     return true;
 }
 
+bool GamesDatabase::lockedByAnother() const {
+    const int code = sqlite3_errcode(db_) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 bool GamesDatabase::putPlayer(const std::string& id, const std::string& name) {
     std::lock_guard lock(m_);
     if (!db_) return false;
@@ -179,25 +183,38 @@ bool GamesDatabase::putPlayer(const std::string& id, const std::string& name) {
 }
 
 bool GamesDatabase::addScore(const std::string& playerId, const std::string& leaderboardId, int64_t score,
-                             const std::string& postedAt) {
+                             const std::string& postedAt, bool* busy) {
     std::lock_guard lock(m_);
+    if (busy) *busy = false;
     if (!db_) return false;
     Stmt st(db_, "INSERT INTO scores (player_id, leaderboard_id, score, posted_at) VALUES (?1, ?2, ?3, ?4)");
     if (st.bind(1, playerId).bind(2, leaderboardId).bind(3, score).bind(4, postedAt).step() != SQLITE_DONE) {
-        log::error("games records: cannot store the score {}: {}", score, sqlite3_errmsg(db_));
+        const bool locked = lockedByAnother();
+        if (busy) *busy = locked;
+        if (locked && busy)
+            log::warn("games records: the score {} waits: {} (another program holds the file)", score, sqlite3_errmsg(db_));
+        else
+            log::error("games records: cannot store the score {}: {}", score, sqlite3_errmsg(db_));
         return false;
     }
     return true;
 }
 
 std::optional<bool> GamesDatabase::unlock(const std::string& playerId, const std::string& achievementId,
-                                          const std::string& unlockedAt) {
+                                          const std::string& unlockedAt, bool* busy) {
     std::lock_guard lock(m_);
+    if (busy) *busy = false;
     if (!db_) return std::nullopt;
     // The first unlock's date stays; a repeated report changes nothing.
     Stmt st(db_, "INSERT OR IGNORE INTO achievements (player_id, achievement_id, unlocked_at) VALUES (?1, ?2, ?3)");
     if (st.bind(1, playerId).bind(2, achievementId).bind(3, unlockedAt).step() != SQLITE_DONE) {
-        log::error("games records: cannot store the achievement '{}': {}", achievementId, sqlite3_errmsg(db_));
+        const bool locked = lockedByAnother();
+        if (busy) *busy = locked;
+        if (locked && busy)
+            log::warn("games records: the achievement '{}' waits: {} (another program holds the file)", achievementId,
+                      sqlite3_errmsg(db_));
+        else
+            log::error("games records: cannot store the achievement '{}': {}", achievementId, sqlite3_errmsg(db_));
         return std::nullopt;
     }
     return sqlite3_changes(db_) > 0;

@@ -22,7 +22,9 @@ namespace dravio::platform {
 
 class GamesDatabase {
 public:
-    explicit GamesDatabase(std::filesystem::path file);
+    // `busyTimeoutMs`: how long one statement waits for another program's lock before it
+    // reports the file busy.
+    explicit GamesDatabase(std::filesystem::path file, int busyTimeoutMs = 3000);
     ~GamesDatabase();
     GamesDatabase(const GamesDatabase&) = delete;
     GamesDatabase& operator=(const GamesDatabase&) = delete;
@@ -41,11 +43,13 @@ public:
 
     // Adds the player or renames it.
     bool putPlayer(const std::string& id, const std::string& name);
+    // `busy`, when given, is set when the write failed only because another program holds the
+    // file's lock (worth another try later).
     bool addScore(const std::string& playerId, const std::string& leaderboardId, int64_t score,
-                  const std::string& postedAt);
+                  const std::string& postedAt, bool* busy = nullptr);
     // Records an unlock; true when it is new, false when it was held already, nullopt on error.
     std::optional<bool> unlock(const std::string& playerId, const std::string& achievementId,
-                               const std::string& unlockedAt);
+                               const std::string& unlockedAt, bool* busy = nullptr);
 
     // The best scores of a leaderboard, highest first (earlier posts first among equals).
     std::vector<ScoreRow> topScores(const std::string& leaderboardId, int limit) const;
@@ -66,6 +70,8 @@ private:
     bool moveAside();
     void close();
     bool exec(const char* sql, std::string& why);
+    bool lockedByAnother() const;
+    int busyTimeoutMs_ = 3000;
 
     std::filesystem::path file_;
     std::filesystem::path movedAside_;

@@ -60,6 +60,7 @@ void GamesServiceScreen::fields(FieldVisitor& v) {
     v("page", page).about("kind of the open page: \"leaderboard\" or \"achievements\"");
     v("rowCount", rowCount)
         .unit("rows").range(0, 2147483647).about("rows on the open page: players' scores or achievements");
+    v("loading", loading).about("the page shows \"loading\" while its records are read");
 }
 
 void GamesServiceScreen::actions(ActionBinder& a) { a("close", [this] { close(); }); }
@@ -92,6 +93,7 @@ void GamesServiceScreen::close() {
 void GamesServiceScreen::build(const GamesScreenPage& p) {
     page = p.kind;
     rowCount = static_cast<int>(p.rows.size());
+    loading = p.loading;
     GameObject* root = &gameObject();
 
     // The veil takes every touch meant for the screen behind.

@@ -30,6 +30,7 @@ struct GamesScreenPage {
     std::vector<GamesScreenColumn> columns;
     std::vector<GamesScreenRow> rows;
     std::string emptyText;  // shown when there are no rows
+    bool loading = false;   // the records are still being read: emptyText says so
 };
 
 class GamesServiceScreen : public Component {
@@ -40,6 +41,7 @@ public:
 
     std::string page;  // kind of the open page; read by scripts
     int rowCount = 0;
+    bool loading = false;  // the page waits for its records
 
     void fields(FieldVisitor& v) override;
     void actions(ActionBinder& a) override;

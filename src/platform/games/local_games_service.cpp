@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/ui/localization.hpp"
 #include "platform/games/achievement_toast.hpp"
 #include "platform/games/games_service_screen.hpp"
 
@@ -78,7 +79,7 @@ private:
 }  // namespace
 
 LocalGamesService::LocalGamesService(LocalGamesConfig cfg, Engine* engine)
-    : cfg_(std::move(cfg)), db_(cfg_.dataDir / "games.db"), engine_(engine) {
+    : cfg_(std::move(cfg)), db_(cfg_.dataDir / "games.db", cfg_.busyTimeoutMs), engine_(engine) {
     writer_ = std::thread([this] { writerLoop(); });
     if (engine_) {
         engine_->install<GamesScreenBackKey>(SystemOrder::kGamesScreenKeys);
@@ -131,6 +132,23 @@ void LocalGamesService::writerLoop() {
     }
 }
 
+bool LocalGamesService::writeWithRetries(const std::function<bool(bool& busy)>& write) {
+    double wait = cfg_.retrySeconds;
+    for (;;) {
+        bool busy = false;
+        if (write(busy)) return true;
+        if (!busy) return false;
+        std::unique_lock lock(writeM_);
+        if (writerStop_) {
+            // The game is going: one last try, with the lock's own timeout.
+            lock.unlock();
+            return write(busy);
+        }
+        writeWake_.wait_for(lock, std::chrono::duration<double>(wait), [this] { return writerStop_; });
+        wait = std::min(wait * 2, 30.0);
+    }
+}
+
 void LocalGamesService::waitForWrites() {
     std::unique_lock lock(writeM_);
     writeIdle_.wait(lock, [this] { return writes_.empty() && !writing_; });
@@ -143,6 +161,14 @@ void LocalGamesService::showNewUnlocks() {
         titles.swap(newUnlocks_);
     }
     for (auto& t : titles) AchievementToast::show(t);
+    std::optional<GamesScreenPage> page;
+    {
+        std::lock_guard lock(unlockedM_);
+        page.swap(readPage_);
+    }
+    // Filled in only while the screen it was read for is still open and waiting.
+    if (GamesServiceScreen* s = GamesServiceScreen::current(); page && s && s->loading && s->page == page->kind)
+        GamesServiceScreen::open(*page);
 }
 
 void LocalGamesService::setDefaultLeaderboard(const std::string& id) {
@@ -207,7 +233,8 @@ void LocalGamesService::reportScore(int64_t score, const std::string& leaderboar
         return;
     }
     post([this, player = userId(), leaderboardId, score, at = GamesDatabase::nowUtc(), done = std::move(done)] {
-        const bool ok = db_.addScore(player, leaderboardId, score, at);
+        const bool ok = writeWithRetries([&](bool& busy) { return db_.addScore(player, leaderboardId, score, at, &busy); });
+        if (!ok) log::error("local games service: the score {} could not be written", score);
         if (done) done(ok);
     });
 }
@@ -224,7 +251,11 @@ void LocalGamesService::reportProgress(const std::string& achievementId, double 
     } else {
         post([this, player = userId(), achievementId, title = info->title, at = GamesDatabase::nowUtc(),
               done = std::move(done)] {
-            const auto fresh = db_.unlock(player, achievementId, at);
+            std::optional<bool> fresh;
+            writeWithRetries([&](bool& busy) {
+                fresh = db_.unlock(player, achievementId, at, &busy);
+                return fresh.has_value();
+            });
             if (fresh && *fresh) {
                 log::info("local games service: achievement unlocked: {}", title);
                 std::lock_guard lock(unlockedM_);
@@ -239,15 +270,18 @@ void LocalGamesService::reportProgress(const std::string& achievementId, double 
     });
 }
 
-void LocalGamesService::showLeaderboardUI() {
-    if (!signedIn_) return;
-    waitForWrites();
-    std::string board;
-    {
-        std::lock_guard lock(m_);
-        board = defaultLeaderboard_.empty() ? cfg_.catalog.leaderboardId : defaultLeaderboard_;
-    }
-    const std::string me = userId();
+void LocalGamesService::openLoading(const std::string& kind, const std::string& title) {
+    GamesScreenPage page;
+    page.kind = kind;
+    page.title = title;
+    page.subtitle = userName();
+    page.emptyText = Localization::get("label_loading");
+    page.loading = true;
+    GamesServiceScreen::open(page);
+}
+
+GamesScreenPage LocalGamesService::leaderboardPage(const std::string& board, const std::string& me,
+                                                   const std::string& name) const {
     GamesScreenPage page;
     page.kind = "leaderboard";
     page.title = cfg_.catalog.leaderboardTitle;
@@ -255,10 +289,10 @@ void LocalGamesService::showLeaderboardUI() {
                     {440.f, TextAlignment::Right}};
     const auto best = db_.bestScore(me, board);
     if (best)
-        page.subtitle = userName() + "  ·  best " + std::to_string(*best) + "  ·  rank " +
-                        std::to_string(db_.rank(me, board)) + " of " + std::to_string(db_.playersWithScores(board));
+        page.subtitle = name + "  ·  best " + std::to_string(*best) + "  ·  rank " + std::to_string(db_.rank(me, board)) +
+                        " of " + std::to_string(db_.playersWithScores(board));
     else
-        page.subtitle = userName() + "  ·  no score posted yet";
+        page.subtitle = name + "  ·  no score posted yet";
     page.emptyText = "No scores yet: finish a run to post one.";
     bool markedBest = false;
     int place = 0;
@@ -269,13 +303,11 @@ void LocalGamesService::showLeaderboardUI() {
         if (!markedBest && best && r.playerId == me && r.score == *best) row.highlight = markedBest = true;
         page.rows.push_back(std::move(row));
     }
-    GamesServiceScreen::open(page);
+    return page;
 }
 
-void LocalGamesService::showAchievementsUI() {
-    if (!signedIn_) return;
-    waitForWrites();
-    const auto unlocked = db_.unlocks(userId());
+GamesScreenPage LocalGamesService::achievementsPage(const std::string& me, const std::string& name) const {
+    const auto unlocked = db_.unlocks(me);
     GamesScreenPage page;
     page.kind = "achievements";
     page.title = "Achievements";
@@ -292,10 +324,37 @@ void LocalGamesService::showAchievementsUI() {
         row.dim = !have;
         page.rows.push_back(std::move(row));
     }
-    page.subtitle = userName() + "  ·  " + std::to_string(count) + " of " +
-                    std::to_string(cfg_.catalog.achievements.size()) + " unlocked";
+    page.subtitle = name + "  ·  " + std::to_string(count) + " of " + std::to_string(cfg_.catalog.achievements.size()) +
+                    " unlocked";
     page.emptyText = "No achievements are registered.";
-    GamesServiceScreen::open(page);
+    return page;
+}
+
+// The screen opens at once; its records are read on the writer thread, after the reports made
+// before it, and shown when they come (showNewUnlocks).
+void LocalGamesService::showLeaderboardUI() {
+    if (!signedIn_) return;
+    std::string board;
+    {
+        std::lock_guard lock(m_);
+        board = defaultLeaderboard_.empty() ? cfg_.catalog.leaderboardId : defaultLeaderboard_;
+    }
+    openLoading("leaderboard", cfg_.catalog.leaderboardTitle);
+    post([this, board, me = userId(), name = userName()] {
+        GamesScreenPage page = leaderboardPage(board, me, name);
+        std::lock_guard lock(unlockedM_);
+        readPage_ = std::move(page);
+    });
+}
+
+void LocalGamesService::showAchievementsUI() {
+    if (!signedIn_) return;
+    openLoading("achievements", "Achievements");
+    post([this, me = userId(), name = userName()] {
+        GamesScreenPage page = achievementsPage(me, name);
+        std::lock_guard lock(unlockedM_);
+        readPage_ = std::move(page);
+    });
 }
 
 }  // namespace dravio::platform

@@ -5,7 +5,10 @@
 // worker thread and calls back from there, as a phone's service would. Reports are written by
 // a writer thread, in the order they were made, and answered from it once on disk: the
 // synchronous commit then never holds up a frame (the game-over screen posts the score as it
-// slides in). The screens wait for the reports made before them, so they show them.
+// slides in). A report that finds the file locked by another program is kept and tried again
+// on the writer thread, a little later each time, never dropped while the game runs. The
+// screens open at once with a "loading" line; their records are read on the writer thread,
+// after the reports made before them (so they show them), and filled in when they come.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -13,11 +16,13 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/games/games_database.hpp"
 #include "platform/games/games_service.hpp"
+#include "platform/games/games_service_screen.hpp"
 
 #include "engine/core/engine.hpp"
 
@@ -29,6 +34,8 @@ struct LocalGamesConfig {
     std::filesystem::path dataDir;
     std::string playerName;       // empty: the operating system's user
     double signInSeconds = 0.4;   // how long the sign-in takes, real seconds
+    int busyTimeoutMs = 3000;     // one try's wait for another program's lock on games.db
+    double retrySeconds = 1.0;    // the first wait before a locked report is tried again (doubling to 30 s)
     GamesCatalog catalog;
 };
 
@@ -63,9 +70,10 @@ public:
     // A sign-in under way skips the rest of its wait and answers.
     void finishSignIn() override;
 
-    // Waits until every report made so far is written and answered (the screens, tests).
+    // Waits until every report made so far is written and answered (tests).
     void waitForWrites();
-    // Main thread, every frame (when made with an engine): the notes of new unlocks.
+    // Main thread, every frame (when made with an engine): the notes of new unlocks, and a
+    // screen's records once read.
     void showNewUnlocks();
 
     GamesDatabase& database() { return db_; }
@@ -75,6 +83,13 @@ private:
     void signInWorker();
     void post(std::function<void()> task);
     void writerLoop();
+    // Runs `write` (true when done, false with `busy` set when the file was locked) until it is
+    // done, waiting a little longer after each locked try; stops trying only when the service
+    // ends, after one last try.
+    bool writeWithRetries(const std::function<bool(bool& busy)>& write);
+    void openLoading(const std::string& kind, const std::string& title);
+    GamesScreenPage leaderboardPage(const std::string& board, const std::string& me, const std::string& name) const;
+    GamesScreenPage achievementsPage(const std::string& me, const std::string& name) const;
 
     LocalGamesConfig cfg_;
     GamesDatabase db_;
@@ -98,9 +113,11 @@ private:
     bool writing_ = false;
     bool writerStop_ = false;
     std::thread writer_;
-    // Titles of achievements newly unlocked by the writer, for the main thread's notes.
+    // Titles of achievements newly unlocked by the writer, for the main thread's notes, and the
+    // last screen page it read.
     std::mutex unlockedM_;
     std::vector<std::string> newUnlocks_;
+    std::optional<GamesScreenPage> readPage_;
 };
 
 }  // namespace dravio::platform
