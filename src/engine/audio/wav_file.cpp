@@ -9,6 +9,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/files/file_io.hpp"
+
 namespace dravio::wav {
 
 namespace fs = std::filesystem;
@@ -126,14 +128,17 @@ int16_t toInt16(float f) {
     return int16_t(std::lround(s));
 }
 
+// The longest sound file read, bytes: minutes of stereo at 48 kHz, far beyond any clip of the game.
+constexpr size_t kMaxWavBytes = 64u << 20;
+
 bool readBytes(const fs::path& file, std::vector<uint8_t>& bytes, std::string& error) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return error = "cannot open the file", false;
-    const auto size = in.tellg();
-    if (size < 0) return error = "cannot read the file", false;
-    bytes.resize(size_t(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return error = "cannot read the file", false;
+    std::string text;
+    switch (platform::readFileLimited(file, kMaxWavBytes, text, error)) {
+        case platform::FileRead::Ok: break;
+        case platform::FileRead::Missing: return error = "cannot open the file", false;
+        case platform::FileRead::Refused: return false;
+    }
+    bytes.assign(text.begin(), text.end());
     return true;
 }
 
@@ -230,30 +235,13 @@ std::vector<uint8_t> encode(const PcmData& pcm) {
 }
 
 bool writeAtomically(const fs::path& file, const std::vector<uint8_t>& bytes, std::string& error) {
-    static std::atomic<unsigned> counter{0};
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) return error = "cannot make the folder " + file.parent_path().string() + ": " + ec.message(), false;
-    // Unique per process and per write, so that parallel writers never share a temporary file.
-    const fs::path tmp = file.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return error = "cannot write " + tmp.string(), false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            return error = "cannot write " + tmp.string() + " (disk full?)", false;
-        }
-    }
-    fs::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot rename " + tmp.string() + " to " + file.string() + ": " + ec.message();
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    // A temporary file unique per process and per write, renamed into place: parallel writers
+    // never share one, and nothing is written through a link planted in the cache.
+    return platform::writeFileReplacing(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 }  // namespace dravio::wav

@@ -1,12 +1,11 @@
 #include "engine/core/assets.hpp"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/json_read.hpp"
+#include "platform/files/file_io.hpp"
 
 namespace dravio::Assets {
 
@@ -54,29 +53,26 @@ std::string displayName(const std::string& assetPath, const std::string& ext) {
     return p.string();
 }
 
-std::optional<std::string> readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+std::optional<std::string> readText(const fs::path& path, size_t maxBytes, std::string& error) {
+    std::string text;
+    switch (platform::readFileLimited(path, maxBytes, text, error)) {
+        case platform::FileRead::Ok: return text;
+        case platform::FileRead::Missing: error = "file not found"; return std::nullopt;
+        case platform::FileRead::Refused: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<nlohmann::json> readJson(const std::string& assetPath, std::string& error) {
     if (auto it = g_cache.find(assetPath); it != g_cache.end()) return it->second;
     const fs::path p = file(assetPath);
     const JsonLimits limits;
-    // The size is checked before anything is read: a huge file must not fill the memory first.
-    std::error_code ec;
-    const auto size = fs::file_size(p, ec);
-    if (!ec && size > limits.maxBytes) {
-        error = displayName(assetPath) + ": too large (" + std::to_string(size) + " bytes, at most " +
-                std::to_string(limits.maxBytes) + " are read)";
-        return std::nullopt;
-    }
-    auto text = readText(p);
+    // Never more than the limit is read (a huge file must not fill the memory first), and only
+    // from a regular file: a FIFO or a device in the assets is refused, never waited on.
+    std::string why;
+    auto text = readText(p, limits.maxBytes, why);
     if (!text) {
-        error = displayName(assetPath) + ": file not found";
+        error = displayName(assetPath) + ": " + why;
         return std::nullopt;
     }
     auto j = parseJson(*text, displayName(assetPath), error);

@@ -30,7 +30,8 @@ std::optional<nlohmann::json> readJson(const std::string& assetPath, std::string
 std::optional<nlohmann::json> parseJson(std::string_view text, const std::string& label, std::string& error);
 void clearCache();
 
-// Text of a file next to the assets (whole file); nullopt when unreadable.
-std::optional<std::string> readText(const std::filesystem::path& path);
+// Text of a file next to the assets (whole file, at most `maxBytes`); nullopt, with `error`
+// saying why, when it is missing, not a regular file, too large or unreadable.
+std::optional<std::string> readText(const std::filesystem::path& path, size_t maxBytes, std::string& error);
 
 }  // namespace dravio::Assets

@@ -1,12 +1,12 @@
 #include "engine/core/frame_times.hpp"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
-#include <fstream>
 #include <numeric>
+#include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/render/png_file.hpp"
+#include "platform/files/file_io.hpp"
 
 namespace dravio {
 
@@ -40,18 +40,17 @@ std::string FrameTimes::summary() const {
 }
 
 bool FrameTimes::writeTable(const std::filesystem::path& file) const {
-    std::ofstream out(file, std::ios::trunc);
-    if (out) {
-        out << "frame,ms,note\n";
-        auto note = notes_.begin();
-        for (size_t i = 0; i < ms_.size(); ++i) {
-            out << i << ',' << fmt::format("{:.3f}", ms_[i]) << ',';
-            for (; note != notes_.end() && note->first == i; ++note) out << note->second << ' ';
-            out << '\n';
-        }
+    std::ostringstream out;
+    out << "frame,ms,note\n";
+    auto note = notes_.begin();
+    for (size_t i = 0; i < ms_.size(); ++i) {
+        out << i << ',' << fmt::format("{:.3f}", ms_[i]) << ',';
+        for (; note != notes_.end() && note->first == i; ++note) out << note->second << ' ';
+        out << '\n';
     }
-    if (!out) {
-        log::error("frame times: cannot write the table '{}'", file.string());
+    std::string error;
+    if (!platform::writeFileReplacing(file, out.str(), error)) {
+        log::error("frame times: cannot write the table '{}': {}", file.string(), error);
         return false;
     }
     return true;
@@ -87,10 +86,9 @@ bool FrameTimes::writeGraph(const std::filesystem::path& file) const {
         put(x, yOf(kStallMs), 200, 30, 30);
         if (x % 8 < 4) put(x, yOf(kStallMs) - 1, 200, 30, 30);
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), W, H, 3, px.data(), W * 3)) {
-        log::error("frame times: cannot write the graph '{}'", file.string());
+    std::string error;
+    if (!writePngFile(file, W, H, 3, px.data(), W * 3, error)) {
+        log::error("frame times: cannot write the graph '{}': {}", file.string(), error);
         return false;
     }
     return true;

@@ -4,7 +4,10 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
+
+#include "platform/files/file_io.hpp"
 
 namespace dravio::log {
 
@@ -12,8 +15,13 @@ void init(const std::string& dataDir, bool verbose) {
     std::vector<spdlog::sink_ptr> sinks;
     sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     if (!dataDir.empty()) {
+        const auto file = std::filesystem::path(dataDir) / "dravio.log";
         try {
             std::filesystem::create_directories(dataDir);
+            // The log is appended to by name: only a regular file (or none yet), never a link,
+            // a FIFO (whose opening would wait for a reader) or a device.
+            if (const std::string kind = platform::nonRegularEntry(file); !kind.empty())
+                throw std::runtime_error(file.string() + " is " + kind + ", not a regular file");
             sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
                 (std::filesystem::path(dataDir) / "dravio.log").string(), 1024 * 1024, 3));
         } catch (const std::exception& e) {

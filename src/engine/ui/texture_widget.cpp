@@ -7,6 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
+#include "platform/files/file_io.hpp"
 
 namespace dravio {
 
@@ -15,6 +16,8 @@ DRAVIO_REGISTER_COMPONENT(TextureWidget);
 namespace {
 // Largest picture side accepted from a file; a downloaded tile is far smaller.
 constexpr int kMaxImageSide = 4096;
+// The largest picture file read, bytes: a 4096-pixel square PNG is rarely past a few megabytes.
+constexpr size_t kMaxImageFileBytes = 64u << 20;
 }  // namespace
 
 void TextureWidget::fields(FieldVisitor& v) {
@@ -39,13 +42,17 @@ void TextureWidget::setImage(std::shared_ptr<const UiImage> image) {
 }
 
 std::shared_ptr<UiImage> TextureWidget::decodeFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "no image file '" + file.string() + "'";
-        return nullptr;
+    // Only a regular file, and only up to a size no picture of the game comes near.
+    std::string bytes, why;
+    switch (platform::readFileLimited(file, kMaxImageFileBytes, bytes, why)) {
+        case platform::FileRead::Ok: break;
+        case platform::FileRead::Missing: error = "no image file '" + file.string() + "'"; return nullptr;
+        case platform::FileRead::Refused: error = why; return nullptr;
     }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, n = 0;
-    if (!stbi_info(file.string().c_str(), &w, &h, &n)) {
+    if (!stbi_info_from_memory(data, len, &w, &h, &n)) {
         error = "'" + file.string() + "' is not a readable image: " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
         return nullptr;
     }
@@ -53,7 +60,7 @@ std::shared_ptr<UiImage> TextureWidget::decodeFile(const std::filesystem::path& 
         error = "'" + file.string() + "' is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, too large";
         return nullptr;
     }
-    unsigned char* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    unsigned char* px = stbi_load_from_memory(data, len, &w, &h, &n, 4);
     if (!px) {
         error = "'" + file.string() + "' could not be decoded: " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
         return nullptr;

@@ -2,9 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
@@ -56,34 +54,22 @@ std::string ProtectedStoreSettings::alphabetProblem(const std::string& alphabet)
 }
 
 ProtectedStoreSettings ProtectedStoreSettings::fromFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return builtIn();  // no settings file: the built-in values, no fault
-    const JsonLimits limits{kMaxSettingsBytes, 64};
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > limits.maxBytes) {
-        log::error("{}: too large ({} bytes, at most {} are read); the protected store uses its built-in keys",
-                   file.string(), size, limits.maxBytes);
-        return builtIn();
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log::error("{}: cannot be read; the protected store uses its built-in keys", file.string());
-        return builtIn();
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return fromText(text.str(), file.string());
+    // The shared reading of settings.json: limited, and said once in the log when it is bad.
+    return fromDocument(platform::readSettingsFile(file), file.string());
 }
 
 ProtectedStoreSettings ProtectedStoreSettings::fromText(std::string_view text, const std::string& label) {
-    ProtectedStoreSettings out = builtIn();
     std::string why;
-    auto parsed = parseJsonLimited(text, why, JsonLimits{kMaxSettingsBytes, 64});
+    auto parsed = parseJsonLimited(text, why, JsonLimits{kMaxSettingsBytes, platform::kMaxSettingsDepth});
     if (!parsed) {
         log::error("{}:{} (not valid JSON); the protected store uses its built-in keys", label, why);
-        return out;
+        return builtIn();
     }
-    const nlohmann::json& j = *parsed;
+    return fromDocument(*parsed, label);
+}
+
+ProtectedStoreSettings ProtectedStoreSettings::fromDocument(const nlohmann::json& j, const std::string& label) {
+    ProtectedStoreSettings out = builtIn();
     if (!j.is_object() || !j.contains("protectedStore")) return out;
     const auto& section = j["protectedStore"];
     if (!section.is_object()) {

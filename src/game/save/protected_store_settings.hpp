@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/settings/settings_file.hpp"
+
 namespace dravio {
 
 struct ProtectedStoreSettings {
@@ -33,7 +37,7 @@ struct ProtectedStoreSettings {
     // The same for the file's text; `label` names it in messages.
     static ProtectedStoreSettings fromText(std::string_view text, const std::string& label);
     // The settings file is a few lines; anything far larger is not one.
-    static constexpr size_t kMaxSettingsBytes = 1u << 20;
+    static constexpr size_t kMaxSettingsBytes = platform::kMaxSettingsBytes;
 
     // The settings in use (the built-in ones until `use` is called).
     static const ProtectedStoreSettings& current();
@@ -42,6 +46,9 @@ struct ProtectedStoreSettings {
     static void use(const ProtectedStoreSettings& s);
     // Start-up: fromFile(<dataDir>/settings.json), then use it.
     static void loadAtStartUp(const std::filesystem::path& dataDir);
+
+private:
+    static ProtectedStoreSettings fromDocument(const nlohmann::json& document, const std::string& label);
 };
 
 }  // namespace dravio

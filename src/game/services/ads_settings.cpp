@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-
+#include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
+#include "platform/settings/settings_file.hpp"
 #include "game/services/my_admob_manager.hpp"
 
 namespace dravio {
@@ -27,16 +27,9 @@ bool isHex32(const std::string& s) {
 
 AdsSettings AdsSettings::fromFile(const std::filesystem::path& file) {
     AdsSettings out = builtIn();
-    std::ifstream in(file);
-    if (!in) return out;
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        log::error("{}: not valid JSON ({}); the videos use their built-in settings", file.string(), e.what());
-        return out;
-    }
-    if (!j.is_object() || !j.contains("ads")) return out;
+    // The shared reading of settings.json: limited, and said once in the log when it is bad.
+    const nlohmann::json j = platform::readSettingsFile(file);
+    if (!j.contains("ads")) return out;
     const auto& a = j["ads"];
     if (!a.is_object()) {
         log::error("{}: \"ads\" must be an object; the videos use their built-in settings", file.string());
@@ -46,7 +39,7 @@ AdsSettings AdsSettings::fromFile(const std::filesystem::path& file) {
     auto text = [&](const char* name, std::string& target, auto problemOf) {
         if (!a.contains(name)) return;
         if (!a[name].is_string()) {
-            log::error("{}: ads.{} must be a text; keeping \"{}\"", where, name, target);
+            log::error("{}: ads.{} must be a text, not {}; keeping \"{}\"", where, name, jsonExcerpt(a[name]), target);
             return;
         }
         const std::string v = a[name].get<std::string>();
@@ -67,7 +60,7 @@ AdsSettings AdsSettings::fromFile(const std::filesystem::path& file) {
     text("backend", out.service.backend, [](const std::string& v) -> std::string {
         const auto& names = platform::adsBackendNames();
         if (std::find(names.begin(), names.end(), v) != names.end()) return {};
-        return "is \"" + v + "\", not one of house, none, scripted";
+        return "is \"" + excerpt(v) + "\", not one of house, none, scripted";
     });
     auto notEmpty = [](const std::string& v) -> std::string { return v.empty() ? "is empty" : ""; };
     text("rewardedId", out.rewardedId, notEmpty);

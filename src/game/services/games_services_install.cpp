@@ -2,6 +2,7 @@
 
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/save/secure_save_game_manager.hpp"
@@ -51,7 +52,7 @@ std::unique_ptr<GamesServicesInstall> installGamesServices(Engine& engine, const
     GPGSIds::configure(games);
     std::string backend = backendOption.empty() ? platform::settingString(games, "backend", "local", "games") : backendOption;
     if (backend != "local" && backend != "scripted") {
-        log::error("games service: no backend called '{}' (local, scripted); using local", backend);
+        log::error("games service: no backend called '{}' (local, scripted); using local", excerpt(backend));
         backend = "local";
     }
     out->backend = backend;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 
@@ -53,7 +54,7 @@ void GPGSIds::configure(const nlohmann::json& games) {
         if (!ids.contains(name)) continue;
         const auto& v = ids[name];
         if (!v.is_string() || !usableId(v.get<std::string>())) {
-            log::error("settings: games.ids.{} is not a usable id ({}); keeping \"{}\"", name, v.dump(), *target);
+            log::error("settings: games.ids.{} is not a usable id ({}); keeping \"{}\"", name, jsonExcerpt(v), *target);
             continue;
         }
         *target = v.get<std::string>();
@@ -61,7 +62,7 @@ void GPGSIds::configure(const nlohmann::json& games) {
     for (auto it = ids.begin(); it != ids.end(); ++it) {
         bool known = false;
         for (auto& [name, target] : entries) known = known || it.key() == name;
-        if (!known) log::warn("settings: games.ids has an unknown entry '{}'; ignored", it.key());
+        if (!known) log::warn("settings: games.ids has an unknown entry '{}'; ignored", excerpt(it.key()));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "platform/files/cache_files.hpp"
+#include "platform/files/file_io.hpp"
 #include "platform/http/http_client.hpp"
 #include "platform/os/link_opener.hpp"
 #include "platform/remote_config/remote_config.hpp"
@@ -40,17 +41,11 @@ struct DecodedPicture {
 
 DecodedPicture decodePicture(const std::string& path) {
     DecodedPicture out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.error = "cannot read " + path;
-        return out;
-    }
+    // Only a regular file of the cache, never past the size of a download.
     std::string bytes;
-    bytes.resize(static_cast<size_t>(OvalisHandler::kMaxMediaBytes) + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (static_cast<int64_t>(bytes.size()) > OvalisHandler::kMaxMediaBytes) {
-        out.error = path + " is larger than " + std::to_string(OvalisHandler::kMaxMediaBytes) + " bytes";
+    if (platform::readFileLimited(path, static_cast<size_t>(OvalisHandler::kMaxMediaBytes), bytes, out.error) !=
+        platform::FileRead::Ok) {
+        if (out.error.empty()) out.error = "cannot read " + path;
         return out;
     }
     int w = 0, h = 0, n = 0;

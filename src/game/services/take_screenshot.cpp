@@ -56,7 +56,9 @@ std::string TakeScreenshot::capture() {
         }
         ++screenshotCount;
         path = dir / ("screenshot" + std::to_string(screenshotCount) + ".png");
-    } while (std::filesystem::exists(path, ec));
+        // A name is taken by anything standing there, a dangling link too (whose target
+        // exists() would look for); the picture never goes through a link either way.
+    } while (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found);
     if (!render->requestScreenshot(path.string(), [p = path.string()](bool ok) {
             if (ok) log::info("screenshot saved: {}", p);
         })) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "platform/files/file_io.hpp"
 #include "platform/settings/settings_file.hpp"
 
 namespace dravio::platform {
@@ -71,10 +72,11 @@ std::filesystem::path JsonLinesAnalytics::rotated(int n) const {
 bool JsonLinesAnalytics::openFile() {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    fd_ = ::open(file().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Never through a planted link, never blocking on a FIFO, only into a regular file.
+    std::string error;
+    fd_ = openForAppend(file(), error);
     if (fd_ < 0) {
-        if (!failed_)
-            log::error("analytics: cannot write {} ({}); events are dropped", file().string(), std::strerror(errno));
+        if (!failed_) log::error("analytics: {}; events are dropped", error);
         failed_ = true;
         return false;
     }
@@ -84,11 +86,7 @@ bool JsonLinesAnalytics::openFile() {
     // event starts a line of its own and a reader loses only the torn one.
     if (size_ > 0) {
         char last = '\n';
-        const int rfd = ::open(file().c_str(), O_RDONLY | O_CLOEXEC);
-        if (rfd >= 0) {
-            if (::pread(rfd, &last, 1, size_ - 1) != 1) last = '\n';
-            ::close(rfd);
-        }
+        if (::pread(fd_, &last, 1, size_ - 1) != 1) last = '\n';
         if (last != '\n' && writeAll(fd_, "\n")) ++size_;
     }
     return true;

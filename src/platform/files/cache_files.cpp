@@ -1,10 +1,11 @@
 #include "platform/files/cache_files.hpp"
 
+#include "platform/files/file_io.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -57,39 +58,7 @@ bool writeFileInto(const fs::path& folder, const std::string& name, std::string_
         error = "'" + name + "': " + why;
         return false;
     }
-    static std::atomic<unsigned> counter{0};
-    const fs::path temp =
-        folder / (".download-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part");
-    // A new file of our own: never an existing one, never through a link.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot make " + temp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // rename replaces the entry itself: a link standing under `name` is replaced, not followed.
-    if (::rename(temp.c_str(), (folder / name).c_str()) != 0) {
-        error = "cannot rename into " + (folder / name).string() + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return writeFileReplacing(folder / name, bytes, error);
 }
 
 bool removeUnlisted(const fs::path& folder, const std::function<bool(const std::string&)>& keep,

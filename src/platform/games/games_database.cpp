@@ -106,13 +106,14 @@ bool GamesDatabase::exec(const char* sql, std::string& why) {
 }
 
 GamesDatabase::OpenResult GamesDatabase::tryOpen(const std::string& path, std::string& why) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    int rc = path == ":memory:" ? sqlite3_open_v2(path.c_str(), &db_, flags, nullptr)
+                                : openSqliteFile(path, flags, nullptr, &db_, why);
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return sqliteFileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
     };
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) return db_ ? fail(rc) : (sqliteFileIsBroken(rc) ? OpenResult::Broken : OpenResult::Unavailable);
     distrustFileSchema(db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs_);

@@ -7,6 +7,7 @@
 
 #include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
+#include "platform/files/file_io.hpp"
 #include "platform/settings/settings_file.hpp"
 
 namespace dravio::platform {
@@ -89,25 +90,12 @@ bool RemoteConfig::readFileAddress(std::string& body, std::string& error) const 
     if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
     std::filesystem::path p(rest);
     if (p.is_relative()) p = opt_.assetsDir / p;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) {
-        error = "no file " + p.string();
-        return false;
+    switch (readFileLimited(p, static_cast<size_t>(kMaxDocumentBytes), body, error)) {
+        case FileRead::Ok: return true;
+        case FileRead::Missing: error = "no file " + p.string(); return false;
+        case FileRead::Refused: return false;
     }
-    const auto size = std::filesystem::file_size(p, ec);
-    if (ec || static_cast<int64_t>(size) > kMaxDocumentBytes) {
-        error = p.string() + " is larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in) {
-        error = "cannot read " + p.string();
-        return false;
-    }
-    body = ss.str();
-    return true;
+    return false;
 }
 
 void RemoteConfig::fetch(double expirySeconds, std::function<void(bool)> done) {
@@ -210,21 +198,19 @@ std::vector<std::string> RemoteConfig::keys(const std::string& prefix) const {
 
 std::optional<RemoteConfig::Kept> RemoteConfig::readKept() const {
     const auto file = keptFile();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || static_cast<int64_t>(size) > 2 * kMaxDocumentBytes) {
-        log::error("remote configuration: {} is too large; ignored", file.string());
-        return std::nullopt;
+    std::string text, error;
+    switch (readFileLimited(file, static_cast<size_t>(2 * kMaxDocumentBytes), text, error)) {
+        case FileRead::Ok: break;
+        case FileRead::Missing: return std::nullopt;
+        case FileRead::Refused:
+            log::error("remote configuration: the kept copy cannot be used: {}; ignored", error);
+            return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string error;
+    error.clear();
     JsonLimits limits;
     limits.maxDepth = 8;
     limits.stop = &closing_;
-    auto j = parseJsonLimited(ss.str(), error, limits);
+    auto j = parseJsonLimited(text, error, limits);
     if (closing_) return std::nullopt;
     if (!j || !j->is_object() || !j->contains("address") || !(*j)["address"].is_string() ||
         !j->contains("fetchedAt") || !(*j)["fetchedAt"].is_number_integer() || !j->contains("values") ||
@@ -244,23 +230,12 @@ std::optional<RemoteConfig::Kept> RemoteConfig::readKept() const {
 void RemoteConfig::writeKept(const Kept& k) const {
     nlohmann::json j{{"address", k.address}, {"fetchedAt", k.fetchedAt}, {"values", k.values}};
     const auto file = keptFile();
-    const auto temp = opt_.dataDir / (std::string(kKeptFile) + ".part");
     std::error_code ec;
     std::filesystem::create_directories(opt_.dataDir, ec);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << j.dump();
-        if (!out.flush()) {
-            log::error("remote configuration: cannot write {}", temp.string());
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        log::error("remote configuration: cannot keep the document in {}: {}", file.string(), ec.message());
-        std::filesystem::remove(temp, ec);
-    }
+    // A new file of our own beside it, renamed into place: never written through a link.
+    std::string error;
+    if (!writeFileReplacing(file, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), error))
+        log::error("remote configuration: cannot keep the document in {}: {}", file.string(), error);
 }
 
 namespace {

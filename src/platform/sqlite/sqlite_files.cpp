@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/log.hpp"
+#include "platform/files/file_io.hpp"
 
 namespace dravio::platform {
 
@@ -34,6 +35,33 @@ void distrustFileSchema(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+int openSqliteFile(const std::filesystem::path& file, int flags, const char* vfs, sqlite3** db, std::string& why) {
+    *db = nullptr;
+    const bool writing = (flags & SQLITE_OPEN_READWRITE) != 0;
+    if (writing) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            const auto p = withSuffix(file, suffix);
+            if (const std::string kind = nonRegularEntry(p); !kind.empty()) {
+                why = p.string() + " is " + kind + ", not a regular file; the game never writes through or into one";
+                return SQLITE_CANTOPEN;
+            }
+        }
+        flags |= SQLITE_OPEN_NOFOLLOW;
+    } else if (const std::string kind = nonRegularEntry(file, true); !kind.empty()) {
+        why = file.string() + " is " + kind + ", not a regular file";
+        return SQLITE_CANTOPEN;
+    }
+    const int rc = sqlite3_open_v2(file.c_str(), db, flags, vfs);
+    if (rc != SQLITE_OK) {
+        why = *db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc);
+        if (*db) sqlite3_close_v2(*db);
+        *db = nullptr;
+        return rc;
+    }
+    distrustFileSchema(*db);
+    return rc;
 }
 
 bool sqliteFileIsBroken(int rc) {

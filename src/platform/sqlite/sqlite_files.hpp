@@ -4,6 +4,7 @@
 // aside, with its log files, so that a fresh one can start and the old one is kept to look at.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -14,6 +15,15 @@ namespace dravio::platform {
 // connection, functions in its schema are not trusted and the schema cannot be written. The
 // game's files only ever hold plain tables; a planted trigger would otherwise run at every save.
 void distrustFileSchema(sqlite3* db);
+
+// Opens an SQLite file the way every store of the game does. Opened for writing (`flags` holding
+// SQLITE_OPEN_READWRITE), the file and its "-wal", "-shm" and "-journal" files must each be a
+// regular file or not there yet: never a link (SQLite is told not to follow one either), a
+// folder, a FIFO or a device. Opened read-only, links are followed but what they lead to must be
+// a regular file. On failure `*db` is null, `why` says what is wrong and the SQLite result code is
+// returned (SQLITE_CANTOPEN for something that is not a file: never taken for a broken file).
+// An opened file's schema is distrusted at once (distrustFileSchema).
+int openSqliteFile(const std::filesystem::path& file, int flags, const char* vfs, sqlite3** db, std::string& why);
 
 // Whether an SQLite result code says the file itself is bad (as opposed to the disk or a lock).
 bool sqliteFileIsBroken(int rc);

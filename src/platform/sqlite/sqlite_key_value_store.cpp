@@ -9,11 +9,10 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/log.hpp"
+#include "platform/files/file_io.hpp"
 #include "platform/sqlite/sqlite_files.hpp"
 
 namespace dravio::platform {
@@ -29,6 +28,9 @@ constexpr int kTypeFloat = 2;
 constexpr int kBusyTimeoutMs = 3000;
 // A read-only store tries to get the file for writing again at most this often, seconds.
 constexpr double kReopenIntervalSeconds = 1.0;
+// The most of a file read into memory when it cannot be opened as a database in place, bytes:
+// far beyond any saved progress, far below what would exhaust the memory.
+constexpr size_t kMaxReadOnlyBytes = 64u << 20;
 
 // The one table the store makes, as SQLite keeps its definition.
 constexpr const char* kTableSql =
@@ -155,8 +157,9 @@ void SqliteKeyValueStore::resetValues() {
 bool SqliteKeyValueStore::takeLock() {
     if (lockFd_ >= 0) return true;
     const std::string lockPath = file_.string() + ".lock";
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never blocking on a FIFO, never through a link.
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return true;  // no lock file in a folder that cannot be written: the opening tells
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
@@ -214,22 +217,22 @@ bool SqliteKeyValueStore::loadReadOnly(std::string& why) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return true;  // nothing saved yet: nothing to miss
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, vfs_) == SQLITE_OK) {
-        distrustFileSchema(db);
+    if (openSqliteFile(file_, SQLITE_OPEN_READONLY, vfs_, &db, why) == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         const bool ok = loadRows(db, why);
         sqlite3_close_v2(db);
         if (ok) return true;
-    } else if (db) {
-        why = sqlite3_errmsg(db);
-        sqlite3_close_v2(db);
     }
     resetValues();
     // A folder that cannot be written may not even allow the files a read of the write-ahead
     // log needs: read the file itself into memory as a plain database file. (What a killed
-    // copy left in the log is then missed; a copy that closed left nothing there.)
-    std::ifstream in(file_, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // copy left in the log is then missed; a copy that closed left nothing there.) Only a
+    // regular file is read, and only up to a size no saved progress comes near.
+    std::string bytes, readError;
+    if (readFileLimited(file_, kMaxReadOnlyBytes, bytes, readError) == FileRead::Refused) {
+        why = readError;
+        return false;
+    }
     if (bytes.size() < 100) {
         if (why.empty()) why = "file too short";
         return false;
@@ -325,13 +328,12 @@ bool SqliteKeyValueStore::bringInWhatWasStored(const Values& salvaged) {
 
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why, bool loadValues) {
     // No SQLITE_OPEN_URI, and the path is absolute: always a plain file.
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs_);
+    int rc = openSqliteFile(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs_, &db_, why);
+    if (rc != SQLITE_OK) return sqliteFileIsBroken(rc) ? OpenResult::Broken : OpenResult::Unavailable;
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return sqliteFileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
     };
-    if (rc != SQLITE_OK) return fail(rc);
-    distrustFileSchema(db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 

@@ -1,6 +1,5 @@
 #include "engine/backends/gl/gl_backend.hpp"
 
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/backends/gl/window_icon.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/png_file.hpp"
 #include "engine/input/input.hpp"
 
 namespace dravio {
@@ -881,11 +881,9 @@ std::function<bool()> GlBackend::captureScreenshot(const std::string& path) {
         for (int y = 0; y < h; ++y)
             std::memcpy(&flipped[row * static_cast<size_t>(h - 1 - y)], &(*px)[row * static_cast<size_t>(y)], row);
         for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window has no see-through parts
-        std::error_code ec;
-        const std::filesystem::path p(path);
-        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-        if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
-            log::error("screenshot: cannot write '{}'", path);
+        std::string error;
+        if (!writePngFile(path, w, h, 4, flipped.data(), static_cast<int>(row), error)) {
+            log::error("screenshot: cannot write '{}': {}", path, error);
             return false;
         }
         return true;

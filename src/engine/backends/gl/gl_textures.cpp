@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mip_chain.hpp"
+#include "platform/files/file_io.hpp"
 
 namespace dravio::gl {
 
@@ -69,6 +70,11 @@ GLuint TextureCache::get(const std::string& assetPath) {
     return t;
 }
 
+namespace {
+// The largest texture file read, bytes.
+constexpr size_t kMaxTextureFileBytes = 64u << 20;
+}  // namespace
+
 GLuint TextureCache::load(const std::string& assetPath) {
     // A picture a camera draws at run time: blank until its first drawing takes the name.
     if (assetPath.rfind("rt/", 0) == 0) return white_;
@@ -77,8 +83,16 @@ GLuint TextureCache::load(const std::string& assetPath) {
         return white_;
     }
     const std::string file = Assets::file(assetPath, ".png").string();
+    // Only a regular file, and only up to a size no texture of the game comes near.
+    std::string bytes, why;
+    if (platform::readFileLimited(file, kMaxTextureFileBytes, bytes, why) != platform::FileRead::Ok) {
+        log::error("texture '{}' ({}) cannot be read: {}", assetPath, Assets::displayName(assetPath, ".png"),
+                   why.empty() ? "no such file" : why);
+        return white_;
+    }
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) {
         log::error("texture '{}' ({}) cannot be read: {}", assetPath, Assets::displayName(assetPath, ".png"),
                    stbi_failure_reason() ? stbi_failure_reason() : "unknown error");

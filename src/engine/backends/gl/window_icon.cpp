@@ -4,13 +4,20 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/log.hpp"
+#include "platform/files/file_io.hpp"
 
 namespace dravio {
 
 bool setWindowIcon(SDL_Window* window, const std::string& pngFile) {
     if (!window) return false;
+    std::string bytes, why;
+    if (platform::readFileLimited(pngFile, 4u << 20, bytes, why) != platform::FileRead::Ok) {
+        log::warn("no window icon: cannot read '{}' ({})", pngFile, why.empty() ? "no such file" : why);
+        return false;
+    }
     int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(pngFile.c_str(), &w, &h, &n, 4);
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!px) {
         log::warn("no window icon: cannot read '{}' ({})", pngFile, stbi_failure_reason());
         return false;
