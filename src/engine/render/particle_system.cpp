@@ -1,5 +1,6 @@
 #include "engine/render/particle_system.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/random.hpp"
@@ -12,15 +13,31 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(ParticleSystem);
 
 ParticleSystem::ParticleSystem() { LiveList<ParticleSystem>::add(this); }
+
+int ParticleSystem::liveParticles() {
+    int n = 0;
+    for (const ParticleSystem* ps : LiveList<ParticleSystem>::items()) n += ps->particleCount();
+    return n;
+}
+
+int ParticleSystem::room() const {
+    return std::max(0, std::min(maxParticles - particleCount(), kMaxLiveParticles - liveParticles()));
+}
 ParticleSystem::~ParticleSystem() { LiveList<ParticleSystem>::remove(this); }
+
+static_assert(ParticleSystem::kMaxLiveParticles == 30000, "the rate's description names the bound");
 
 void ParticleSystem::fields(FieldVisitor& v) {
     v("playOnAwake", playOnAwake).about("starts playing when its object comes to life or is re-activated");
     v("looping", looping).about("emits until stopped; otherwise for duration seconds per play");
     v("duration", duration).unit("seconds (scaled)").range(0, 1000000).about("emission time of one non-looping play");
-    v("rate", rate).unit("particles per second").range(0, 1000000).about("particles born per second while emitting");
-    v("burst", burst).unit("particles").range(0, 1000000).about("particles born at once when play starts");
-    v("lifetime", lifetime).unit("seconds (scaled)").range(0, 1000000).about("how long each particle lives");
+    v("rate", rate)
+        .unit("particles per second")
+        .range(0, 100000)
+        .about("particles born per second while emitting (births past maxParticles, or past 30000 living "
+               "particles of all systems together, are dropped)");
+    v("burst", burst).unit("particles").range(0, kMaxLiveParticles).about("particles born at once when play starts");
+    v("lifetime", lifetime).unit("seconds (scaled)").range(0, 3600).about("how long each particle lives");
     v("speed", speed).unit("world units per second").range(-1000000, 1000000).about("speed at birth");
     v("direction", direction).about("flight direction at birth, in the object's space");
     v("spread", spread).unit("degrees").range(0, 180).about("half-angle of the cone around direction");
@@ -33,7 +50,9 @@ void ParticleSystem::fields(FieldVisitor& v) {
     v("shapeSize", shapeSize)
         .unit("world units").range(0, 1000000).about("box around the object in which particles are born");
     v("maxParticles", maxParticles)
-        .unit("particles").range(0, 1000000).about("births beyond this many living particles are dropped");
+        .unit("particles")
+        .range(0, kMaxLiveParticles)
+        .about("births beyond this many living particles are dropped");
     v("worldSpace", worldSpace).about("false: particles move along with the object");
     v("outdoor", outdoor).about("weather: not drawn inside a particle shelter (a car's cabin)");
     v("texture", texture).unit("asset path").about("PNG of a particle; empty: a soft round dot");
@@ -71,6 +90,7 @@ void ParticleSystem::clear() {
 }
 
 void ParticleSystem::emit(int n) {
+    n = std::min(n, room());
     for (int i = 0; i < n; ++i) spawn(0.f);
 }
 
@@ -140,8 +160,10 @@ void ParticleSystem::simulate(float dt) {
         }
         emitClock_ += dt;
         const float owed = emitCarry_ + std::max(0.f, rate) * span;
-        const int n = static_cast<int>(owed);
-        emitCarry_ = owed - static_cast<float>(n);
+        const float due = std::floor(owed);
+        emitCarry_ = owed - due;
+        // Births past the bounds are dropped, not owed: never more than there is room for.
+        const int n = static_cast<int>(std::min(due, static_cast<float>(room())));
         // Births spread evenly over the frame, so a heavy rain does not come down in sheets.
         for (int i = 0; i < n; ++i) spawn(span * (static_cast<float>(n - i) - 0.5f) / static_cast<float>(n));
         if (!looping && emitClock_ >= duration) emitting_ = false;

@@ -21,6 +21,13 @@ struct Particle {
 class ParticleSystem : public Component {
     DRAVIO_COMPONENT(ParticleSystem)
 public:
+    // Living particles of all systems together, at most: what a scene's memory and one frame's
+    // drawing can carry (the heaviest weather uses about half). Births past it are dropped, and
+    // one system's counts are bounded by it.
+    static constexpr int kMaxLiveParticles = 30000;
+    // Living particles of every system now.
+    static int liveParticles();
+
     ParticleSystem();
     ~ParticleSystem() override;
 
@@ -73,6 +80,8 @@ public:
 
 private:
     void spawn(float preAdvance);
+    // How many more may be born now: this system's own bound and the shared one.
+    int room() const;
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;

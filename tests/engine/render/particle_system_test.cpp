@@ -2,6 +2,11 @@
 // space, and the same particles for the same seed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "../../platform/temp_dir.hpp"
+#include "engine/core/assets.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/particle_system.hpp"
 #include "render_fixture.hpp"
@@ -105,6 +110,31 @@ TEST_F(Particles, NeverMoreThanMaxParticles) {
     ps->play();
     engine->runFor(0.3);
     EXPECT_EQ(ps->particleCount(), 7);
+}
+
+// A small scene of many systems, every value inside its field's range: together they never hold
+// more living particles than one scene may, however much each one asks for.
+TEST_F(Particles, AllTheSystemsOfAScene_ShareOneBudget) {
+    dravio::testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "scenes");
+    Json objects = Json::array();
+    for (int i = 0; i < 50; ++i)
+        objects.push_back({{"name", "Storm" + std::to_string(i)},
+                           {"components", Json::array({{{"type", "ParticleSystem"},
+                                                        {"burst", ParticleSystem::kMaxLiveParticles},
+                                                        {"rate", 100000},
+                                                        {"maxParticles", ParticleSystem::kMaxLiveParticles},
+                                                        {"lifetime", 3600},
+                                                        {"speed", 1}}})}});
+    std::ofstream(dir.path() / "scenes" / "storm.json") << Json{{"objects", objects}}.dump();
+    const auto root = Assets::root();
+    Assets::setRoot(dir.path());
+    const bool loaded = w().loadSceneNow("storm");
+    Assets::setRoot(root);
+    ASSERT_TRUE(loaded) << w().lastLoadError();
+    EXPECT_EQ(ParticleSystem::liveParticles(), ParticleSystem::kMaxLiveParticles) << "the bursts";
+    engine->runFor(0.5);
+    EXPECT_EQ(ParticleSystem::liveParticles(), ParticleSystem::kMaxLiveParticles) << "and the births after them";
 }
 
 TEST_F(Particles, FlyInTheirConeUnderGravityAndStartInTheirBox) {
