@@ -5,6 +5,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/flow/scene_notice.hpp"
 
 namespace dravio {
 
@@ -26,6 +27,25 @@ std::string MenuLoader::sceneToOpen(const std::string& menuToLoad) {
     return menuToLoad;
 }
 
-void MenuLoader::onStart() { world().loadScene(sceneToOpen(GameStateManager::menuToLoad)); }
+void MenuLoader::onStart() {
+    asked_ = sceneToOpen(GameStateManager::menuToLoad);
+    world().loadScene(asked_);
+}
+
+void MenuLoader::onUpdate() {
+    // A scene that loads replaces this one at the end of the frame that asked for it: still here
+    // afterwards, the load has failed (and said why in the log).
+    if (asked_.empty() || world().hasPendingSceneLoad()) return;
+    if (asked_ == kMenuScene) {
+        log::error("menu_loader: the menu itself cannot be opened ({}); the game stays here",
+                   world().lastLoadError());
+        asked_.clear();
+        return;
+    }
+    log::error("menu_loader: the scene '{}' cannot be opened ({}); back to the menu", asked_, world().lastLoadError());
+    SceneNotice::showLocationFailed();
+    asked_ = kMenuScene;
+    world().loadScene(asked_);
+}
 
 }  // namespace dravio
