@@ -102,6 +102,24 @@ int runApp(int argc, char** argv) {
               opt.headless ? "headless" : "windowed");
     std::unique_ptr<Engine> owned = bootGame(std::move(game));
     Engine& engine = *owned;
+    // However the program ends from here (a start-up that fails included), the game is shut down
+    // and the sound workers stopped while everything they use is still there: left running into
+    // the static teardown, a worker finishing a clip touches the providers and the log as they
+    // are destroyed. The services' handles are declared before it so that they go after it.
+    std::unique_ptr<AdsServicesHandle> ads;
+    std::unique_ptr<GamesServicesInstall> gamesServices;
+    std::unique_ptr<PromoServicesInstall> promo;
+    struct Teardown {
+        std::unique_ptr<Engine>& engine;
+        bool windowed;
+        ~Teardown() {
+            shutdownGame();
+            if (windowed) sdl_input::shutdown();
+            engine.reset();
+            clipLibrary().shutdown();
+            log::shutdown();
+        }
+    } teardown{owned, !opt.headless};
     ScriptRunner& runner = *engine.system<ScriptRunner>();
     // Headless, nothing is drawn: the renderer only works out what the cameras see. In the
     // window, a screenshot's PNG is encoded and written off the main thread, so that a script
@@ -111,11 +129,11 @@ int runApp(int argc, char** argv) {
     // Links, sharing and the F9 screenshots.
     installSharing(opt.dataDir, opt.headless);
     // Rewarded videos run in every scene the program opens, the --scene ones included.
-    const auto ads = installAdsServices(engine, opt.dataDir, opt.ads);
+    ads = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.
-    auto gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
+    gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
     // The remote configuration and the promotions of the menu.
-    const auto promo = installPromoServices(opt.dataDir, opt.scene);
+    promo = installPromoServices(opt.dataDir, opt.scene);
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);
@@ -205,15 +223,7 @@ int runApp(int argc, char** argv) {
         log::info("frame times: {}", frameTimes.summary());
     }
     gamesServices->finishBeforeQuit();
-    shutdownGame();
-    const int exitCode = engine.exitCode();
-    if (!opt.headless) sdl_input::shutdown();
-    owned.reset();
-    // The sound workers may still be making a clip and log when done: stop them while the log
-    // is still there, not in the static teardown after it.
-    clipLibrary().shutdown();
-    log::shutdown();
-    return exitCode;
+    return engine.exitCode();
 }
 
 }  // namespace dravio
