@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "nested deeper than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsFile, IsReadOnceAndItsValuesAreQuotedShort) {
+TEST(SettingsFileRun, IsReadOnceAndItsValuesAreQuotedShort) {
     const dravio::testing::TempDir tmp;
     fs::create_directories(tmp.path() / "data");
     {

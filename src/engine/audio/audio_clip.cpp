@@ -236,6 +236,11 @@ void ClipLibrary::shutdown() {
     stop_ = false;
 }
 
+bool ClipLibrary::working() const {
+    std::lock_guard lock(m_);
+    return !workers_.empty();
+}
+
 ClipLibrary::Stats ClipLibrary::stats() const {
     std::lock_guard lock(m_);
     return stats_;

@@ -116,6 +116,8 @@ public:
     void clearMemory();
     // Stops the workers; clips still queued stay loading. Later requests start them again.
     void shutdown();
+    // Whether workers are running (they start with the first request and end with shutdown()).
+    bool working() const;
 
     Stats stats() const;
     // The cache file for a path under the current providers (empty without cache or providers).
