@@ -383,7 +383,8 @@ def game_over():
             ]),
             obj("Panel_Vungle", (0, -20), [panel(width=10, height=10)], [
                 button("Vungle_Button_AfterGame", (-190, 0), 350, 84, BLUE, "HUDManager.watchVideoPressed", children=[
-                    obj("Label_Vungle_Button", (20, 0), [label("label_watch_video", 28, WHITE, depth=3, shadow=True)]),
+                    # In the middle of the room right of the video icon.
+                    obj("Label_Vungle_Button", (24, 0), [label("label_watch_video", 28, WHITE, depth=3, shadow=True)]),
                     obj("Vungle_Icon", (-140, 0), [sprite(34, 26, WHITE, radius=5, depth=3)]),
                 ]),
             ]),

@@ -219,12 +219,13 @@ def dialog_title(name, key):
 
 def cars_dialog():
     info = block("car_info", [
-        obj("car_info_back", (0, 0), [sprite(340, 200, INK, radius=24)]),
+        # Wide enough for the longest "points per close pass" line at a size that reads.
+        obj("car_info_back", (0, 0), [sprite(400, 200, INK, radius=24)]),
         obj("car_info_name", (0, 62), [text("label_car1", size=38)]),
         obj("car_info_speed", (0, 12), [text(literal="", size=25, color=SOFT, bold=False)]),
         obj("car_info_mult", (0, -24), [text(literal="", size=25, color=SOFT, bold=False)]),
         obj("car_info_status", (0, -68), [text(literal="", size=27)]),
-    ], anchor="right", pos=(-215, 95))
+    ], anchor="right", pos=(-235, 95))
     portrait(info, (0, -246), "top", 0.62)
     header = block("cars_header", [dialog_title("cars_title", "label_select_car")], anchor="top", pos=(0, -132))
     portrait(header, (30, -140), "top", HEADER_UPRIGHT_SCALE)
@@ -256,10 +257,11 @@ def levels_dialog():
 
 def reward_row(name, y, color, handler, key, amount):
     return obj(name, (0, y), [sprite(500, 96, color, radius=24, depth=2), {"type": "Button", "onClick": "MManager." + handler}], [
-        obj(name + "_text", (-60, 0), [text(key, size=30, depth=3)]),
+        # In the middle of the room the amount's badge leaves on the row.
+        obj(name + "_text", (-78, 0), [text(key, size=30, depth=3)]),
         obj(name + "_amount_back", (165, 0), [sprite(150, 60, [0, 0, 0, 0.3], radius=30, depth=3)]),
         coin(name + "_coin", (118, 0), 34),
-        obj(name + "_amount", (180, 0), [text(literal="+%d" % amount, size=28, color=GOLD, depth=4)]),
+        obj(name + "_amount", (186, 0), [text(literal="+%d" % amount, size=28, color=GOLD, depth=4)]),
     ])
 
 
@@ -343,8 +345,8 @@ def agreement_panel():
         card("agree_card", 820, 480),
         obj("agree_title", (0, 180), [text("label_welcome", size=40, outline=True)]),
         obj("agree_text", (0, 70), [text("label_agreement_text", size=25, color=SOFT, bold=False)]),
-        button("termsButton", (-170, -50), 300, 62, SLATE, "termsOfServicePressed", key="label_terms", size=23),
-        button("privacyButton", (170, -50), 300, 62, SLATE, "privacyPolicyPressed", key="label_privacy", size=23),
+        button("termsButton", (-180, -50), 340, 62, SLATE, "termsOfServicePressed", key="label_terms", size=23),
+        button("privacyButton", (180, -50), 340, 62, SLATE, "privacyPolicyPressed", key="label_privacy", size=23),
         button("agreeButton", (0, -160), 420, 86, ORANGE, "AgreeStartPressed", key="label_agree_start", size=32),
     ], fit=(840, 500))
     return obj("agreementPanel", (0, 0), [{"type": "Panel", "width": 10, "height": 10, "depth": 60}],

@@ -1,6 +1,8 @@
 #include "engine/ui/label.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/registry.hpp"
 #include "engine/render/ui_draw_list.hpp"
@@ -46,6 +48,10 @@ void Label::fields(FieldVisitor& v) {
     v("effectColor", effectColor).unit("colour").about("colour of the outline or the shadow");
     v("effectDistance", effectDistance).unit("UI units").range(0, 1000).about("outline width or shadow offset");
     v("maxWidth", maxWidth).unit("UI units").range(0, 100000).about("widest the text may be; a wider one is drawn smaller (0: no limit)");
+    v("maxHeight", maxHeight).unit("UI units").range(0, 100000).about("tallest a text broken into two lines may be (0: no limit)");
+    v("minFontSize", minFontSize)
+        .unit("UI units").range(0, 10000)
+        .about("smallest glyph height on one line; a text that would be smaller takes two lines (0: one line)");
 }
 
 void Label::onEnable() {
@@ -75,32 +81,80 @@ void Label::setKey(std::string k) {
     refresh();
 }
 
+namespace {
+
+// The largest glyph height, up to `font`, at which lines of `width` (measured at `font`) fit the
+// limits.
+float fitted(float font, float width, int lines, float maxWidth, float maxHeight) {
+    float f = font;
+    if (maxWidth > 0.f && width > maxWidth) f = font * maxWidth / width;
+    if (maxHeight > 0.f) f = std::min(f, maxHeight / (ui_text::lineHeight(1.f) * static_cast<float>(lines)));
+    return f;
+}
+
+}  // namespace
+
 void Label::measure() const {
     const std::string& t = text();
-    if (t == measuredText_ && fontSize == measuredFont_ && bold == measuredBold_) return;
+    if (t == fit_.text && fontSize == fit_.fontSize && bold == fit_.bold && maxWidth == fit_.maxWidth &&
+        maxHeight == fit_.maxHeight && minFontSize == fit_.minFontSize)
+        return;
+    fit_.text = t;
+    fit_.fontSize = fontSize;
+    fit_.bold = bold;
+    fit_.maxWidth = maxWidth;
+    fit_.maxHeight = maxHeight;
+    fit_.minFontSize = minFontSize;
+
     int lines = 1;
-    const float w = ui_text::blockWidth(t, fontSize, bold, &lines);
-    measured_ = {w, static_cast<float>(lines)};
-    measuredText_ = t;
-    measuredFont_ = fontSize;
-    measuredBold_ = bold;
+    float width = ui_text::blockWidth(t, fontSize, bold, &lines);
+    float font = fitted(fontSize, width, lines, maxWidth, 0.f);
+    fit_.drawn = t;
+    if (minFontSize > 0.f && font < minFontSize && lines == 1) {
+        // Two lines: of the breaks at a space, the one whose longer line is the shortest.
+        size_t best = std::string::npos;
+        float bestWidth = 0.f;
+        for (size_t at = t.find(' '); at != std::string::npos; at = t.find(' ', at + 1)) {
+            const std::string_view a(t.data(), at), b(t.data() + at + 1, t.size() - at - 1);
+            if (a.find_first_not_of(' ') == std::string_view::npos || b.find_first_not_of(' ') == std::string_view::npos)
+                continue;
+            const float w = std::max(ui_text::lineWidth(a, fontSize, bold), ui_text::lineWidth(b, fontSize, bold));
+            if (best == std::string::npos || w < bestWidth) {
+                best = at;
+                bestWidth = w;
+            }
+        }
+        if (best != std::string::npos) {
+            const float two = fitted(fontSize, bestWidth, 2, maxWidth, maxHeight);
+            if (two > font) {
+                font = two;
+                width = bestWidth;
+                lines = 2;
+                fit_.drawn = t.substr(0, best) + "\n" + t.substr(best + 1);
+            }
+        }
+    }
+    fit_.font = font;
+    const float shrink = fontSize > 0.f ? font / fontSize : 1.f;
+    fit_.size = {width * shrink, ui_text::lineHeight(font) * static_cast<float>(lines)};
 }
 
 float Label::drawnFontSize() const {
-    if (maxWidth <= 0.f) return fontSize;
     measure();
-    // Text width grows in step with the glyph height, so one scale brings it inside.
-    return measured_.x > maxWidth ? fontSize * maxWidth / measured_.x : fontSize;
+    return fit_.font;
+}
+
+const std::string& Label::drawnText() const {
+    measure();
+    return fit_.drawn;
 }
 
 Vec2 Label::layoutSize() const {
     Vec2 s = size();
     if (s.x > 0.f && s.y > 0.f) return s;
     measure();
-    const float font = drawnFontSize();
-    const float shrink = fontSize > 0.f ? font / fontSize : 1.f;
-    if (s.x <= 0.f) s.x = measured_.x * shrink;
-    if (s.y <= 0.f) s.y = ui_text::lineHeight(font) * measured_.y;
+    if (s.x <= 0.f) s.x = fit_.size.x;
+    if (s.y <= 0.f) s.y = fit_.size.y;
     return s;
 }
 
@@ -109,7 +163,7 @@ bool Label::showsInk() const {
 }
 
 void Label::draw(UiDrawList& out) const {
-    const std::string& t = text();
+    const std::string& t = drawnText();
     if (t.empty()) return;
     Vec4 c = color * tint;
     c.w *= placement().alpha;

@@ -33,6 +33,12 @@ public:
     // The widest the text may be, UI units: a text that would be wider (a long translation on
     // a button) is drawn smaller until it fits. 0: no limit.
     float maxWidth = 0.f;
+    // The tallest a text broken into two lines may be, UI units (0: no limit).
+    float maxHeight = 0.f;
+    // The smallest glyph height the text is shrunk to on one line, UI units: a one-line text
+    // with a space in it that would have to be drawn smaller takes two lines instead, broken at
+    // the space that leaves the shorter longest line, when that draws it larger. 0: one line.
+    float minFontSize = 0.f;
 
     void fields(FieldVisitor& v) override;
     void onEnable() override;
@@ -46,8 +52,11 @@ public:
 
     // A width or height of 0 takes the size of the text.
     Vec2 layoutSize() const override;
-    // The glyph height the text is drawn at: fontSize, or less where maxWidth asks for it.
+    // The glyph height the text is drawn at: fontSize, or less where maxWidth and maxHeight ask
+    // for it.
     float drawnFontSize() const;
+    // The text as drawn: text(), or its two lines where minFontSize asks for them.
+    const std::string& drawnText() const;
     void draw(UiDrawList& out) const override;
     bool showsInk() const override;
 
@@ -57,11 +66,16 @@ private:
     mutable std::string text_;
     std::string key_;
     mutable uint64_t langVersion_ = 0;  // table version the text was looked up at
-    // The measured text, kept until the text, size or weight changes.
-    mutable std::string measuredText_;
-    mutable float measuredFont_ = -1.f;
-    mutable bool measuredBold_ = false;
-    mutable Vec2 measured_{0.f};  // width of the widest line, number of lines
+    // How the text is drawn, worked out again when the text or any of its limits changes.
+    struct Fit {
+        std::string text;  // the text it was worked out for
+        float fontSize = -1.f, maxWidth = 0.f, maxHeight = 0.f, minFontSize = 0.f;
+        bool bold = false;
+        std::string drawn;  // the text as drawn: `text`, or its two lines
+        float font = 0.f;   // glyph height drawn at
+        Vec2 size{0.f};     // width of the widest line and height of the lines at `font`
+    };
+    mutable Fit fit_;
 };
 
 }  // namespace dravio

@@ -5,6 +5,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "engine/ui/ui_shapes.hpp"
 #include "ui_fixture.hpp"
 
@@ -198,6 +199,43 @@ TEST_F(UiDrawing, ALabelsWidestShrinksOnlyATextThatWouldRunOver) {
     EXPECT_NEAR(label->layoutSize().x, natural * 0.5f, 0.5f);
     EXPECT_NEAR(label->layoutSize().y, 1.2f * 15.f, 0.1f);
     EXPECT_NEAR(text.size.x, natural, 1.f) << "the box drawn is the shrunk one, in pixels";
+}
+
+// A text that would have to be drawn under its smallest size on one line takes two, broken at
+// the space that leaves the shorter longest line, as large as its widest and tallest allow; a
+// text with no space to break at, or that two lines would not draw larger, keeps one line.
+TEST_F(UiDrawing, ATextThatWouldShrinkPastItsSmallestTakesTwoLines) {
+    Input::setScreen(1536, 1536, 0.f);  // two pixels per UI unit
+    auto* label = w().create("caption", root)->addComponent<Label>();
+    label->fontSize = 30;
+    label->minFontSize = 24;
+    auto widthOf = [](const char* t) { return ui_text::lineWidth(t, 30.f, false); };
+    struct Case {
+        const char* text;
+        float maxWidthShare;  // maxWidth as a share of the one-line width
+        float maxHeight;
+        const char* drawn;
+        const char* widest;  // its longest line, which sets its size
+    };
+    const Case cases[] = {
+        {"GO FREE CASH", 0.5f, 0.f, "GO FREE\nCASH", "GO FREE"},  // the break leaving the shorter longest line
+        {"GO FREE CASH", 0.9f, 0.f, "GO FREE CASH", "GO FREE CASH"},  // one line is still large enough
+        {"GOFREECASH", 0.5f, 0.f, "GOFREECASH", "GOFREECASH"},        // nothing to break at: it shrinks
+        {"GO FREE CASH", 0.5f, 30.f, "GO FREE CASH", "GO FREE CASH"},  // two lines that low would be smaller
+    };
+    for (const Case& c : cases) {
+        label->setText(c.text);
+        label->maxWidth = widthOf(c.text) * c.maxWidthShare;
+        label->maxHeight = c.maxHeight;
+        ui->afterRoutines();
+        const UiDrawCmd& cmd = ui->drawList().cmds.back();
+        EXPECT_EQ(cmd.text, c.drawn) << c.text << " at " << c.maxWidthShare;
+        const float font = std::min(30.f, 30.f * label->maxWidth / widthOf(c.widest));
+        EXPECT_NEAR(cmd.fontPx, 2.f * font, 0.1f) << c.text << " at " << c.maxWidthShare;
+        const float lines = std::string(c.drawn).find('\n') == std::string::npos ? 1.f : 2.f;
+        EXPECT_NEAR(label->layoutSize().y, 1.2f * font * lines, 0.05f) << c.text;
+        EXPECT_EQ(label->text(), c.text) << "the label's own text stays as it was set";
+    }
 }
 
 TEST_F(UiDrawing, LabelsBecomeTextRunsWithTheirOutlineUnderneath) {

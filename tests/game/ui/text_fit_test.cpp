@@ -1,5 +1,6 @@
 // Every text of the run's screen and the menus that stands on a back (the button, card or
-// plate drawn under it) stays inside that back in each of the game's languages.
+// plate drawn under it) stays inside that back, clear of the icons and badges that share it,
+// and large enough to read, in each of the game's languages.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,8 +19,28 @@
 namespace dravio::test {
 namespace {
 
-// UI units a text keeps free of its back's edge on each side.
+// UI units a text keeps free of its back's edge on each side, and of an icon or badge beside it.
 constexpr float kSideRoom = 4.f;
+constexpr float kIconRoom = 2.f;
+// The smallest glyph height, UI units, that still reads on a phone (the screen is 768 units
+// high): a text is never drawn smaller, unless it was made smaller than that on purpose.
+constexpr float kLegible = 20.f;
+
+// A rectangle in the local space of a text's parent.
+struct Box {
+    float x0, y0, x1, y1;
+    std::string name;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+Box boxOf(const Widget& w, Vec2 at, Vec2 size) {
+    return {at.x - w.pivot.x * size.x, at.y - w.pivot.y * size.y, at.x + (1.f - w.pivot.x) * size.x,
+            at.y + (1.f - w.pivot.y) * size.y, w.gameObject().name};
+}
+Vec2 at2(const GameObject& go) {
+    const Vec3 p = go.transform.localPosition();
+    return {p.x, p.y};
+}
 
 // The sprite a text stands on: of those drawn under it that cover its place (its parent's, or
 // an earlier sibling's), the narrowest; a screen-wide dimmer is not the text's back.
@@ -41,32 +62,75 @@ const Sprite* backOf(const GameObject& textObject) {
     return best;
 }
 
-// The texts that run over their backs, language by language; empty when all fit. `settle` runs
-// after each switch of language, so that texts the game writes itself follow it.
+// The sprites of an object and everything under it, in the space of the object's parent.
+void spritesOf(const GameObject& go, Vec2 origin, std::vector<Box>& out) {
+    const Vec2 at = origin + at2(go);
+    if (const Sprite* s = go.getComponent<Sprite>()) out.push_back(boxOf(*s, at, s->size()));
+    for (const Transform* child : go.transform.children()) spritesOf(child->gameObject(), at, out);
+}
+
+// What shares a text's back with it: the icons and badges (sprites narrower than the back, shown
+// now or later) drawn on the text's siblings beside its place; not those across it (a back
+// beneath, a rule above or below).
+std::vector<Box> iconsBeside(const Label& label, const Sprite& back) {
+    std::vector<Box> all, icons;
+    const GameObject& self = label.gameObject();
+    for (const Transform* sib : self.parent()->transform.children())
+        if (&sib->gameObject() != &self && &sib->gameObject() != &back.gameObject())
+            spritesOf(sib->gameObject(), Vec2(0.f), all);
+    const Vec2 at = at2(self);
+    for (const Box& b : all)
+        if (b.x1 - b.x0 < back.width && !(b.x0 <= at.x && at.x <= b.x1))
+            icons.push_back(b);
+    return icons;
+}
+
+// The texts that run over their backs or under an icon or badge on it, or that are drawn too
+// small to read, language by language; empty when all fit. `settle` runs after each switch of
+// language, so that texts the game writes itself follow it.
 std::string textsOverTheirBacks(const World& world, const std::function<void()>& settle) {
-    std::vector<std::pair<const Label*, const Sprite*>> onBacks;
+    struct OnBack {
+        const Label* label;
+        const Sprite* back;
+        Box backBox;
+        std::vector<Box> icons;
+    };
+    std::vector<OnBack> onBacks;
+    size_t withIcons = 0;
     for (const auto& go : world.objects()) {
         const Label* l = go->getComponent<Label>();
         if (!l || (l->key().empty() && l->text().empty())) continue;
-        if (const Sprite* back = backOf(*go)) onBacks.emplace_back(l, back);
+        if (const Sprite* back = backOf(*go)) {
+            const Vec2 at = back->gameObject().parent() == go->parent() ? at2(back->gameObject()) : Vec2(0.f);
+            onBacks.push_back({l, back, boxOf(*back, at, back->size()), iconsBeside(*l, *back)});
+            withIcons += !onBacks.back().icons.empty();
+        }
     }
-    if (onBacks.size() < 5) return "only " + std::to_string(onBacks.size()) + " texts on backs were found";
+    if (onBacks.size() < 5 || withIcons < 3)
+        return "only " + std::to_string(onBacks.size()) + " texts on backs (" + std::to_string(withIcons) +
+               " beside icons) were found";
     std::ostringstream over;
     for (const std::string& language : Localization::languages()) {
         Localization::setLanguage(language);
         settle();
-        for (const auto& [label, back] : onBacks) {
-            const std::string& text = label->text();
-            const float w = ui_text::blockWidth(text, label->drawnFontSize(), label->bold) *
-                            label->transform().localScale().x;
-            const float off = label->transform().localPosition().x -
-                              (back->gameObject().parent() == label->gameObject().parent()
-                                   ? back->transform().localPosition().x
-                                   : 0.f);
-            const float room = back->width - 2.f * (kSideRoom + std::abs(off));
-            if (w > room)
-                over << language << " \"" << text << "\" " << w << " on " << back->gameObject().name << " (room "
-                     << room << "); ";
+        for (const auto& [label, back, backBox, icons] : onBacks) {
+            const std::string& text = label->drawnText();
+            const float font = label->drawnFontSize();
+            int lines = 1;
+            const Vec3 scale = label->transform().localScale();
+            const float w = ui_text::blockWidth(text, font, label->bold, &lines) * scale.x;
+            const float h = ui_text::lineHeight(font) * static_cast<float>(lines) * scale.y;
+            const Box box = boxOf(*label, at2(label->gameObject()), {w, h});
+            const std::string what = language + " \"" + label->text() + "\" on " + back->gameObject().name;
+            if (box.x0 < backBox.x0 + kSideRoom || box.x1 > backBox.x1 - kSideRoom)
+                over << what << ": " << w << " wide, room " << (backBox.x1 - backBox.x0 - 2.f * kSideRoom) << "; ";
+            if (h > backBox.y1 - backBox.y0)
+                over << what << ": " << lines << " lines " << h << " high on " << (backBox.y1 - backBox.y0) << "; ";
+            const Box clear{box.x0 - kIconRoom, box.y0, box.x1 + kIconRoom, box.y1, ""};
+            for (const Box& icon : icons)
+                if (clear.overlaps(icon)) over << what << ": runs under " << icon.name << "; ";
+            if (font < std::min(label->fontSize, kLegible) - 0.01f)
+                over << what << ": drawn at " << font << ", too small to read; ";
         }
     }
     Localization::setLanguage(Localization::languages().front());
