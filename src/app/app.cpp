@@ -222,6 +222,7 @@ int runApp(int argc, char** argv) {
         frameTimes.writeGraph(std::filesystem::path(table).replace_extension(".png"));
         log::info("frame times: {}", frameTimes.summary());
     }
+    engine.appQuitting();
     gamesServices->finishBeforeQuit();
     return engine.exitCode();
 }

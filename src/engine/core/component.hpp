@@ -66,6 +66,7 @@ public:
     virtual void onTriggerStay(const TriggerContact&) {}
     virtual void onTriggerExit(const TriggerContact&) {}
     virtual void onAppPause(bool paused) {}    // app sent to the background and back
+    virtual void onAppQuit() {}                // the program ends: the saved progress is still open
     virtual void onDestroyed() {}
 
     // FrameHook bits of the class; DRAVIO_COMPONENT works them out from what the class overrides.

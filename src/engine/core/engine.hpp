@@ -93,6 +93,9 @@ public:
     // or was minimised, or the process was suspended. Every component's and system's pause
     // hook hears it once per change; telling it twice the same is ignored.
     void setAppPaused(bool paused);
+    // The program is about to end (its loop is over): every live component hears it once, while
+    // the saved progress and the services are still there.
+    void appQuitting() { world_.appQuitting(); }
     bool appPaused() const { return appPaused_; }
 
 private:

@@ -319,6 +319,15 @@ void World::appPaused(bool paused) {
     }
 }
 
+void World::appQuitting() {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->destroyed_ || !go->activeInHierarchy()) continue;
+        for (size_t k = 0; k < go->components_.size(); ++k)
+            if (go->components_[k]->enabled_) go->components_[k]->onAppQuit();
+    }
+}
+
 void World::free(GameObject* go) {
     // Children first; their hooks see their parent still there.
     for (auto* ch : go->children()) free(ch);

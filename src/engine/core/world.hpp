@@ -80,6 +80,7 @@ public:
     void runFixedUpdate();
     void runUpdate();
     void appPaused(bool paused);
+    void appQuitting();
     void endOfFrame();  // destroys, then performs a requested scene load
 
     RoutineScheduler& routines() { return routines_; }

@@ -558,6 +558,14 @@ void HUDManager::onUpdate() {
     }
 }
 
+// Closing the game between the crash and the results still pays the finished run and keeps
+// its best score, as every other way out of it does.
+void HUDManager::onAppQuit() {
+    if (GSM::gameState != GameState::FINISHED) return;
+    payRunOut();
+    recordScore();
+}
+
 void HUDManager::onAppPause(bool isPaused) {
     // A game sent to the background stays paused: while it runs, while its pause menu is still
     // on the way in, during the start count-in and during the count-in after a pause.

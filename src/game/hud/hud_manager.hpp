@@ -102,6 +102,7 @@ public:
     void onUpdate() override;
     void onFixedUpdate() override;
     void onAppPause(bool isPaused) override;
+    void onAppQuit() override;
     ~HUDManager() override;
 
     // ---- scoring ----

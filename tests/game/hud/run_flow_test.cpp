@@ -270,5 +270,27 @@ INSTANTIATE_TEST_SUITE_P(
                "menu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The program closed (the window, SIGTERM) between the crash and the results: the run is paid
+// and its best score kept before the saved progress closes; a second quit pays nothing more,
+// and a quit in the middle of a run that has not ended pays nothing.
+TEST_F(RunFlow, QuittingBeforeTheResultsStillPaysTheRunOnce) {
+    SaveGameManager::saveBestSprintScoreNormal(20.f);
+    start(false);
+    Globals::totalCoins = SecureSaveGameManager::getTotalCoins();
+    const int coins = Globals::totalCoins, played = SaveGameManager::getTimesPlayed();
+    untilRunning();
+    GSM::scoreMultiplier = 15;
+    for (int i = 0; i < 3; ++i) hud->playWow(0.f, 120.f);
+    engine->appQuitting();
+    EXPECT_EQ(SaveGameManager::getTimesPlayed(), played) << "a run still going is not paid";
+    crash();
+    realSeconds(0.3);
+    engine->appQuitting();
+    engine->appQuitting();
+    EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), coins + 45);
+    EXPECT_EQ(SaveGameManager::getTimesPlayed(), played + 1);
+    EXPECT_FLOAT_EQ(SaveGameManager::getBestSprintScoreNormal(), 45.f);
+}
+
 }  // namespace
 }  // namespace dravio::test
