@@ -5,13 +5,12 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "faulty_vfs.hpp"
 #include "log_capture.hpp"
 #include "platform/sqlite/sqlite_key_value_store.hpp"
+#include "store_clock.hpp"
 #include "temp_dir.hpp"
 
 namespace dravio::platform {
@@ -31,13 +30,11 @@ void saveProgress(const std::filesystem::path& file) {
     ASSERT_TRUE(s.save());
 }
 
-// Lets the store's next attempt to reopen the file come due.
-void waitForRetry() { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); }
-
 class DiskFaults : public ::testing::TestWithParam<DiskFault> {
 protected:
     void TearDown() override { dravio::testing::setDiskFault(DiskFault::None); }
     TempDir dir;
+    dravio::testing::StoreClock clock;
     std::filesystem::path file() const { return dir.path() / "progress.db"; }
 };
 
@@ -56,12 +53,12 @@ TEST_P(DiskFaults, SavedProgressIsReadAndChangesWaitForTheDisk) {
 
         s.setInt("cash", 1300);
         EXPECT_FALSE(s.save());
-        waitForRetry();
+        clock.passReopenInterval();
         EXPECT_FALSE(s.save());
         EXPECT_EQ(log.errors().size(), 2u) << "one more message for the failed saves, not one per save";
 
         dravio::testing::setDiskFault(DiskFault::None);
-        waitForRetry();
+        clock.passReopenInterval();
         EXPECT_TRUE(s.save());
         EXPECT_FALSE(s.readOnly());
     }
@@ -90,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DiskFaults, ::testing::Values(DiskFault::ReadOn
 
 TEST(StoreLock, ASecondCopyReadsTheProgressSaysWhoHoldsItAndSavesOnceItIsFree) {
     TempDir dir;
+    dravio::testing::StoreClock clock;
     const auto file = dir.path() / "progress.db";
     saveProgress(file);
     {
@@ -109,7 +107,7 @@ TEST(StoreLock, ASecondCopyReadsTheProgressSaysWhoHoldsItAndSavesOnceItIsFree) {
         first->setString("car", "van");
         ASSERT_TRUE(first->save());
         first.reset();  // the first copy closes
-        waitForRetry();
+        clock.passReopenInterval();
         EXPECT_TRUE(second.save());
         EXPECT_FALSE(second.heldByAnotherCopy());
     }

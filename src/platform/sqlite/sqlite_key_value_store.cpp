@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "platform/files/file_io.hpp"
@@ -26,8 +27,6 @@ constexpr int kTypeFloat = 2;
 
 // How long an opening or a save waits for a lock held by another connection, milliseconds.
 constexpr int kBusyTimeoutMs = 3000;
-// A read-only store tries to get the file for writing again at most this often, seconds.
-constexpr double kReopenIntervalSeconds = 1.0;
 // The most of a file read into memory when it cannot be opened as a database in place, bytes:
 // far beyond any saved progress, far below what would exhaust the memory.
 constexpr size_t kMaxReadOnlyBytes = 64u << 20;
@@ -57,7 +56,10 @@ std::string unknownSchemaObject(sqlite3* db) {
     return odd;
 }
 
-double steadySeconds() {
+SqliteKeyValueStore::Clock g_clock;  // empty: the steady clock
+
+double clockSeconds() {
+    if (g_clock) return g_clock();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -259,8 +261,10 @@ bool SqliteKeyValueStore::loadReadOnly(std::string& why) {
     return ok;
 }
 
+SqliteKeyValueStore::Clock SqliteKeyValueStore::setClock(Clock clock) { return std::exchange(g_clock, std::move(clock)); }
+
 bool SqliteKeyValueStore::reopenForWriting() {
-    const double now = steadySeconds();
+    const double now = clockSeconds();
     if (lastReopenTry_ >= 0 && now - lastReopenTry_ < kReopenIntervalSeconds) return false;
     lastReopenTry_ = now;
     if (!takeLock()) {

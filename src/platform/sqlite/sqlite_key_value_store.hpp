@@ -14,6 +14,7 @@
 // rule, see key_value_store.hpp), so that it never undoes what another copy saved meanwhile; a
 // file that could not be read at all counts as one another copy wrote.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,13 @@ public:
     const std::filesystem::path& movedAside() const { return movedAside_; }
     // How many of the moved file's values were carried over to the fresh one.
     size_t keptFromAside() const { return keptFromAside_; }
+
+    // A read-only store tries to get its file for writing again at most this often.
+    static constexpr double kReopenIntervalSeconds = 1.0;
+    // The clock, in seconds, that spaces those tries: tests move it by hand rather than wait.
+    // Returns the clock before; null stands for the steady clock.
+    using Clock = std::function<double()>;
+    static Clock setClock(Clock clock);
 
 protected:
     void changed(const std::string& key, const StoredValue* now) override;
@@ -95,7 +103,7 @@ private:
     const char* vfs_ = nullptr;
     int lockFd_ = -1;
     bool heldElsewhere_ = false;
-    double lastReopenTry_ = -1;  // steady seconds of the last attempt to reopen for writing
+    double lastReopenTry_ = -1;  // the clock's seconds at the last attempt to reopen for writing
     // Not written by this session since it started: the file as it was read then (empty when it
     // could not be read), which this session's changes are measured from.
     Values base_;

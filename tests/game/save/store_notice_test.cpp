@@ -3,18 +3,17 @@
 // be moved aside; gone as soon as a save gets through, and never up for a store that saves.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <thread>
 
 #include <sqlite3.h>
 
 #include "../../engine/engine_fixture.hpp"
 #include "../../platform/faulty_vfs.hpp"
 #include "../../platform/log_capture.hpp"
+#include "../../platform/store_clock.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/label.hpp"
@@ -46,6 +45,7 @@ protected:
         return go ? go->getComponent<StoreNotice>() : nullptr;
     }
     testing::TempDir dir;
+    testing::StoreClock clock;  // a store waiting to reopen its file is moved on by hand
     testing::LogCapture log;  // the store's own message about the lock
     std::unique_ptr<platform::KeyValueStore> previous;
 };
@@ -71,7 +71,7 @@ TEST_F(StoreNoticeTest, ASecondCopySaysSoUntilTheFirstLetsGo) {
     ASSERT_NE(notice(), nullptr) << "still read-only: the note stays";
 
     first.reset();  // the first copy closes; the next save of this copy reopens the file
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    clock.passReopenInterval();
     platform::store().setInt("cash", 1500);  // something earned meanwhile, waiting to be saved
     ASSERT_TRUE(platform::store().save());
     engine->runFor(StoreNotice::kFadeSeconds + 0.1);
