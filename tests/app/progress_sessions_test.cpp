@@ -118,7 +118,7 @@ public:
     std::vector<nlohmann::json> finish() {
         std::vector<nlohmann::json> lines;
         for (auto l = next(); !l.is_null(); l = next()) lines.push_back(l);
-        if (pipe_) EXPECT_EQ(pclose(pipe_), 0) << command_;
+        if (pipe_) { EXPECT_EQ(pclose(pipe_), 0) << command_; }
         pipe_ = nullptr;
         return lines;
     }

@@ -143,7 +143,7 @@ TEST_F(HintsClear, NoHelpCardCoversTheLanesAheadOrAMirrorInAnyShape) {
             EXPECT_EQ(lanesUnder(card, s, left, right), "") << h << " " << card;
             for (const char* m : {"rear_view_mirror", "mirror_left", "mirror_right"}) {
                 const Rect r = mirror(m, s);
-                if (!r.empty()) EXPECT_FALSE(card.overlaps(r)) << h << " " << card << " over " << m << " " << r;
+                if (!r.empty()) { EXPECT_FALSE(card.overlaps(r)) << h << " " << card << " over " << m << " " << r; }
             }
         }
     }
