@@ -62,7 +62,7 @@ std::string GamesDatabase::nowUtc() {
 }
 
 GamesDatabase::GamesDatabase(std::filesystem::path file, int busyTimeoutMs)
-    : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {
+    : busyTimeoutMs_(busyTimeoutMs), file_(std::move(file)) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     std::string why;

@@ -223,8 +223,9 @@ TEST_P(UprightRunView, TheRoadAndTheDialsFillTheScreenAndNoControlCoversThem) {
             EXPECT_TRUE(onRoad == seen.end()) << name << " " << r << " covers the road at (" << onRoad->x << ", "
                                               << onRoad->y << ")";
             // The on-screen wheel is the wheel: it may stand over the dashboard as the real one does.
-            if (name != "Sprite_Wheel")
+            if (name != "Sprite_Wheel") {
                 for (const Rect& d : dials) EXPECT_FALSE(r.overlaps(d)) << name << " " << r << " covers a dial " << d;
+            }
             for (size_t j = i + 1; j < controls.size(); ++j)
                 EXPECT_FALSE(r.overlaps(controls[j].second))
                     << name << " " << r << " and " << controls[j].first << " " << controls[j].second;

@@ -128,8 +128,9 @@ TEST_P(UprightMenu, NothingTouchesAnythingElseAndAllOfItIsOnTheScreen) {
     EXPECT_EQ(off.str(), "") << "off the screen";
 
     // The logo stands over every panel that leaves the top bar in view.
-    if (std::find(pc.roots.begin(), pc.roots.end(), std::string_view("brand")) != pc.roots.end())
+    if (std::find(pc.roots.begin(), pc.roots.end(), std::string_view("brand")) != pc.roots.end()) {
         EXPECT_FALSE(drawn(*find("brand_name")).empty()) << "the logo is shown";
+    }
 
     // The car on the turntable is seen whole between the buttons, where the panel leaves it free.
     // (Its body and cabin: not the light it throws on the floor.)
@@ -149,7 +150,7 @@ TEST_P(UprightMenu, NothingTouchesAnythingElseAndAllOfItIsOnTheScreen) {
         ASSERT_FALSE(car.empty());
         EXPECT_TRUE(car.x0 >= 0.f && car.x1 <= kW && car.y0 >= 0.f && car.y1 <= kH) << "the car " << car;
         for (const auto& [go, r] : items)
-            if (pressable(*go)) EXPECT_FALSE(r.near(car, 0.f)) << go->name << " " << r << " over the car " << car;
+            if (pressable(*go)) { EXPECT_FALSE(r.near(car, 0.f)) << go->name << " " << r << " over the car " << car; }
     }
     // No ceiling lamp crosses a title.
     for (int k = 0; k < 4; ++k) {
@@ -157,8 +158,9 @@ TEST_P(UprightMenu, NothingTouchesAnythingElseAndAllOfItIsOnTheScreen) {
         ASSERT_NE(lamp, nullptr);
         const Rect l = shapesOnScreen(*lamp);
         for (const auto& [go, r] : items)
-            if (go->name.find("title") != std::string::npos)
+            if (go->name.find("title") != std::string::npos) {
                 EXPECT_FALSE(l.near(r, 0.f)) << lamp->name << " " << l << " crosses " << go->name << " " << r;
+            }
     }
 }
 
