@@ -3,6 +3,7 @@
 #include "game/services/ovalis_utils.hpp"
 
 #include <stb_image.h>
+#include <stb_image_resize.h>
 
 #include <algorithm>
 #include <fstream>
@@ -39,7 +40,9 @@ struct DecodedPicture {
     std::string error;
 };
 
-DecodedPicture decodePicture(const std::string& path) {
+// Decodes the file and brings it down to at most maxW x maxH, each side on its own: the menu
+// stretches a picture over its box, so a picture is never held larger than it is drawn.
+DecodedPicture decodePicture(const std::string& path, int maxW, int maxH) {
     DecodedPicture out;
     // Only a regular file of the cache, never past the size of a download.
     std::string bytes;
@@ -66,10 +69,22 @@ DecodedPicture decodePicture(const std::string& path) {
         out.error = path + " could not be decoded";
         return out;
     }
-    out.width = w;
-    out.height = h;
-    out.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
+    const int dw = std::min(w, maxW);
+    const int dh = std::min(h, maxH);
+    if (dw == w && dh == h) {
+        out.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
+    } else {
+        out.rgba.resize(static_cast<size_t>(dw) * dh * 4);
+        if (!stbir_resize_uint8(px, w, h, 0, out.rgba.data(), dw, dh, 0, 4)) {
+            stbi_image_free(px);
+            out.rgba.clear();
+            out.error = path + " could not be scaled";
+            return out;
+        }
+    }
     stbi_image_free(px);
+    out.width = dw;
+    out.height = dh;
     return out;
 }
 
@@ -102,7 +117,10 @@ void OvalisHandler::fields(FieldVisitor& v) {
         .about("entries in the last list received");
     v.property("mLocalFullPathToTextureHash",
                PropertyField("int", [this] { return Json(mLocalFullPathToTextureHash.size()); }, nullptr))
-        .about("pictures decoded, one per cached file");
+        .about("pictures decoded, one per cached file and drawn size");
+    v.property("decodedBytes", PropertyField("int", [this] { return Json(mDecodedBytes); }, nullptr))
+        .unit("bytes")
+        .about("pixels held by the decoded promotion pictures, all of them together");
     v.property("mExecutionQueue", PropertyField("int", [this] {
                    std::lock_guard lock(mQueue->lock);
                    return Json(mQueue->actions.size());
@@ -289,7 +307,8 @@ Routine OvalisHandler::processAds() {
                     else
                         addToList(media);
                 }
-            } else if (auto it = mLocalFullPathToTextureHash.find(path); it != mLocalFullPathToTextureHash.end()) {
+            } else if (auto it = mLocalFullPathToTextureHash.find(pictureKey(media));
+                       it != mLocalFullPathToTextureHash.end()) {
                 media.SetTexture(it->second);
                 addToList(media);
             } else if (isImage) {
@@ -336,6 +355,16 @@ Routine OvalisHandler::download(AdMedia& media, bool& written) {
     }
 }
 
+OvalisHandler::DrawnSize OvalisHandler::drawnSize(const AdMedia& media) {
+    if (media.GetLocation() == "exit") return {kTileWidth, kTileHeight};
+    return {kPopupWidth, kPopupHeight};
+}
+
+std::string OvalisHandler::pictureKey(const AdMedia& media) {
+    const DrawnSize size = drawnSize(media);
+    return media.GetFileNameAccessible() + "|" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
 Routine OvalisHandler::loadTexture(AdMedia& media) {
     const std::string path = media.GetFileNameAccessible();
     std::error_code ec;
@@ -343,24 +372,37 @@ Routine OvalisHandler::loadTexture(AdMedia& media) {
         LogError("Error: no file " + path);
         co_return;
     }
+    const DrawnSize size = drawnSize(media);
+    if (mDecodedBytes + static_cast<int64_t>(size.width) * size.height * 4 > maxDecodedBytes) {
+        // Not even decoded: it could not be kept.
+        LogError("promotion picture " + path + " skipped: the decoded pictures would pass " +
+                 std::to_string(maxDecodedBytes) + " bytes");
+        media.SetTexture(nullptr);
+        addToList(media);
+        co_return;
+    }
     ++mDecodes;
-    auto pending = std::async(std::launch::async, [path] { return decodePicture(path); });
+    auto pending = std::async(std::launch::async, [path, size] { return decodePicture(path, size.width, size.height); });
     while (pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await NextFrame{};
     DecodedPicture pic = pending.get();
     AdTexture texture;
-    if (pic.error.empty()) {
+    if (pic.error.empty() && mDecodedBytes + static_cast<int64_t>(pic.rgba.size()) > maxDecodedBytes) {
+        LogError("promotion picture " + path + " skipped: the decoded pictures would pass " +
+                 std::to_string(maxDecodedBytes) + " bytes");
+    } else if (pic.error.empty()) {
         // Made into a picture here, on the main thread, where the renderer picks it up.
         auto img = std::make_shared<UiImage>();
         img->width = pic.width;
         img->height = pic.height;
         img->rgba = std::move(pic.rgba);
         img->id = UiImage::nextId();
+        mDecodedBytes += static_cast<int64_t>(img->rgba.size());
         texture = std::move(img);
     } else {
         LogError("promotion picture: " + pic.error);
     }
     media.SetTexture(texture);
-    mLocalFullPathToTextureHash.emplace(path, texture);
+    mLocalFullPathToTextureHash.emplace(pictureKey(media), texture);
     addToList(media);
 }
 

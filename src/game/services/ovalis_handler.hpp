@@ -9,6 +9,11 @@
 // must be a plain file name, a link must be https or a store link, a download is
 // capped in size and written whole or not at all, a picture is capped in pixels.
 //
+// Memory: a picture is held at most at the size it is drawn (the popup's or a quit dialog's
+// tile's box, in UI units; the box stretches it), so each upload to the screen stays small,
+// and all decoded pictures together stay under maxDecodedBytes; a picture that would pass it
+// is not decoded (logged) and its entry shows the shipped picture of its id, if any.
+//
 // Threads: the remote configuration answers on its own threads; those answers only touch the
 // service handle and queue work for the main thread (EnqueueToMainThread), which runs the
 // queue every frame under the queue's lock. Everything else happens on the main thread.
@@ -47,11 +52,18 @@ public:
     static constexpr int64_t kMaxMediaBytes = 4 << 20;
     static constexpr int64_t kMaxPixels = 2048 * 2048;
     static constexpr int kMaxSide = 4096;
+    // The sizes the menu draws the pictures at: the main popup and a quit dialog's tile.
+    static constexpr int kPopupWidth = 672, kPopupHeight = 378;
+    static constexpr int kTileWidth = 284, kTileHeight = 160;
+    // All decoded pictures together, bytes of pixels.
+    static constexpr int64_t kMaxDecodedBytes = int64_t{64} << 20;
 
     static inline bool LogDebug = true;
 
     // A picture's download ends after this long, answered or not.
     double downloadSeconds = 20;
+    // All decoded pictures together stay under this many bytes of pixels.
+    int64_t maxDecodedBytes = kMaxDecodedBytes;
 
     // The one client; made on an object "Ovalis" that persists when there is none.
     static OvalisHandler* Instance();
@@ -87,6 +99,8 @@ public:
     const OvalisConfig& config() const { return mConfig; }
     int downloadCount() const { return mDownloads; }
     int decodeCount() const { return mDecodes; }
+    // Bytes of pixels held by the decoded pictures, all of them together.
+    int64_t decodedBytes() const { return mDecodedBytes; }
     const Ads& receivedAds() const { return mReceivedAds; }
     const std::string& cachePath() const { return mAdCachePath; }
     // Whether the game's guarded opener would open the link as one from the network (https,
@@ -118,6 +132,12 @@ private:
     Routine processAds();
     Routine download(AdMedia& media, bool& written);
     Routine loadTexture(AdMedia& media);
+    struct DrawnSize {
+        int width, height;
+    };
+    static DrawnSize drawnSize(const AdMedia& media);
+    // One decoded picture per cached file and drawn size.
+    static std::string pictureKey(const AdMedia& media);
     void addToList(const AdMedia& media);
     void cleanUpCache();
 
@@ -137,6 +157,7 @@ private:
     bool mStarted = false;      // Initialize has run its course once
     int mDownloads = 0;         // downloads started, for the inspector
     int mDecodes = 0;           // pictures decoded
+    int64_t mDecodedBytes = 0;  // pixels held by the decoded pictures
 };
 
 }  // namespace dravio

@@ -4,6 +4,8 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <thread>
 
 #include "promo_fixture.hpp"
@@ -104,8 +106,82 @@ TEST_F(PromoTest, APictureAtThePixelCapIsDecodedAndOnePixelRowPastItIsNot) {
     ASSERT_TRUE(runUntilReady(30));
     ASSERT_EQ(listedIds(), (std::vector<std::string>{"at", "past"}));
     ASSERT_NE(handler->AdList()[0].GetTexture(), nullptr);
-    EXPECT_EQ(handler->AdList()[0].GetTexture()->height, 2048);
+    EXPECT_EQ(handler->AdList()[0].GetTexture()->height, OvalisHandler::kPopupHeight) << "held at its drawn size";
     EXPECT_EQ(handler->AdList()[1].GetTexture(), nullptr) << "listed, but its picture is not decoded";
+}
+
+// A list of `count` entries, each with its own picture of w x h pixels; the last `tiles` of
+// them are the quit dialog's tiles. Runs the client through the manager until the list is in,
+// then asks for the popup and the tiles as the menu does.
+void runBigPictureList(PromoTest& t, int count, int tiles, int w, int h, int64_t cap) {
+    const std::string png = pngOf(t.root.path(), w, h);
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "big" + std::to_string(i);
+        nlohmann::json e = t.entry(id, i >= count - tiles ? "exit" : "main");
+        t.server.put("/" + id + ".png", png, "image/png");
+        list.push_back(e);
+    }
+    t.serveList(list);
+    CrossPromoManager::clock = [] { return int64_t(639'000'000'000'000'000LL); };
+    t.bootEngineOnly();
+    CrossPromoManager* manager = CrossPromoManager::Instance();
+    t.handler = OvalisHandler::Instance();
+    t.handler->maxDecodedBytes = cap;
+    ASSERT_TRUE(t.runUntilReady(120));
+    for (int i = 0; i < 5; ++i) t.engine->frame();
+    ASSERT_EQ(t.handler->AdList().size(), static_cast<size_t>(count));
+    auto popup = manager->GetMainCrossObject();
+    ASSERT_TRUE(popup);
+    if (AdTexture shown = popup->GetTextureAndIncreaseDisplayCount()) {
+        EXPECT_LE(shown->width, OvalisHandler::kPopupWidth);
+        EXPECT_LE(shown->height, OvalisHandler::kPopupHeight);
+    }
+    const auto exits = manager->GetExitCrossObjects();
+    EXPECT_EQ(exits.size(), static_cast<size_t>(tiles));
+    for (const auto& tile : exits) {
+        if (tile.texture) {
+            EXPECT_LE(tile.texture->width, OvalisHandler::kTileWidth);
+            EXPECT_LE(tile.texture->height, OvalisHandler::kTileHeight);
+        }
+    }
+}
+
+// What the decoded pictures of the list hold, each counted once.
+int64_t heldBytes(const OvalisHandler& handler) {
+    std::set<const UiImage*> seen;
+    int64_t total = 0;
+    for (const auto& m : handler.AdList())
+        if (m.GetTexture() && seen.insert(m.GetTexture().get()).second)
+            total += static_cast<int64_t>(m.GetTexture()->rgba.size());
+    return total;
+}
+
+TEST_F(PromoTest, SixtyFourLargePicturesAreHeldAtTheirDrawnSizeUnderTheTotalCap) {
+    runBigPictureList(*this, 64, 2, 2048, 2048, OvalisHandler::kMaxDecodedBytes);
+    if (HasFatalFailure()) return;
+    const int64_t full = int64_t{64} * 2048 * 2048 * 4;
+    std::printf("decoded total: %lld bytes for 64 pictures of 2048x2048 (%lld at full size)\n",
+                static_cast<long long>(handler->decodedBytes()), static_cast<long long>(full));
+    EXPECT_EQ(handler->decodeCount(), 64);
+    EXPECT_EQ(handler->decodedBytes(), heldBytes(*handler)) << "the reported total is what the pictures hold";
+    EXPECT_LE(handler->decodedBytes(), OvalisHandler::kMaxDecodedBytes);
+    EXPECT_LT(handler->decodedBytes(), full / 10);
+}
+
+TEST_F(PromoTest, APictureThatWouldPassTheTotalCapIsSkippedAndLogged) {
+    const int64_t popupBytes = int64_t{OvalisHandler::kPopupWidth} * OvalisHandler::kPopupHeight * 4;
+    runBigPictureList(*this, 8, 0, 2048, 1152, 3 * popupBytes);
+    if (HasFatalFailure()) return;
+    int pictures = 0;
+    for (const auto& m : handler->AdList()) pictures += m.GetTexture() ? 1 : 0;
+    EXPECT_EQ(pictures, 3);
+    EXPECT_EQ(handler->decodedBytes(), 3 * popupBytes);
+    EXPECT_EQ(handler->decodedBytes(), heldBytes(*handler));
+    const auto errors = logs.errors();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& l) { return l.find("skipped") != std::string::npos; }),
+              5);
 }
 
 TEST_F(PromoTest, TwoEntriesWithOneFileAreDecodedOnceAndShareThePicture) {
