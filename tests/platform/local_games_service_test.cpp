@@ -302,5 +302,29 @@ TEST_F(LocalGamesTest, AScorePostedWhileAnotherProgramLocksTheRecordsIsWrittenLa
     EXPECT_EQ(service->database().bestScore(service->userId(), "BOARD"), 777);
 }
 
+// Still held when the game goes: the score waits in the data folder and is written at the next
+// start, once the records are free.
+TEST_F(LocalGamesTest, AScoreTheRecordsCannotTakeBeforeTheGameGoesIsWrittenAtTheNextStart) {
+    signIn(*service);
+    const std::string me = service->userId();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() / "games.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO players (id, name) VALUES ('x', 'Other')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::atomic<int> answered{-1};
+    service->reportScore(777, "BOARD", [&](bool ok) { answered = ok ? 1 : 0; });
+    service.reset();  // the game quits while the other program still holds the records
+    EXPECT_EQ(answered.load(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.path() / "games_pending.jsonl"));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    service = make("Deniz");
+    service->waitForWrites();
+    EXPECT_EQ(service->database().bestScore(me, "BOARD"), 777);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "games_pending.jsonl")) << "written, so no longer kept";
+}
+
 }  // namespace
 }  // namespace dravio::test

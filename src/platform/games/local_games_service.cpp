@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/localization.hpp"
+#include "platform/files/file_io.hpp"
 #include "platform/games/achievement_toast.hpp"
 #include "platform/games/games_service_screen.hpp"
 
@@ -81,6 +84,7 @@ private:
 LocalGamesService::LocalGamesService(LocalGamesConfig cfg, Engine* engine)
     : cfg_(std::move(cfg)), db_(cfg_.dataDir / "games.db", cfg_.busyTimeoutMs), engine_(engine) {
     writer_ = std::thread([this] { writerLoop(); });
+    if (!cfg_.dataDir.empty()) post([this] { writeKeptScores(); });
     if (engine_) {
         engine_->install<GamesScreenBackKey>(SystemOrder::kGamesScreenKeys);
         engine_->install<UnlockNotes>(SystemOrder::kUnlockNotes, *this);
@@ -147,6 +151,64 @@ bool LocalGamesService::writeWithRetries(const std::function<bool(bool& busy)>& 
         writeWake_.wait_for(lock, std::chrono::duration<double>(wait), [this] { return writerStop_; });
         wait = std::min(wait * 2, 30.0);
     }
+}
+
+// At most this many scores wait for the next start (a file that never opens keeps no more).
+constexpr size_t kMaxKeptScores = 100;
+
+void LocalGamesService::keepScore(const KeptScore& s) {
+    if (cfg_.dataDir.empty() || keptScores_.size() >= kMaxKeptScores) {
+        log::error("local games service: the score {} could not be written", s.score);
+        return;
+    }
+    keptScores_.push_back(s);
+    log::warn("local games service: the score {} could not be written yet; it is kept for the next start", s.score);
+    saveKeptScores();
+}
+
+void LocalGamesService::saveKeptScores() {
+    std::string error;
+    if (keptScores_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(keptScoresFile(), ec);
+        return;
+    }
+    std::string text;
+    for (const KeptScore& s : keptScores_)
+        text += nlohmann::json{{"player", s.player}, {"leaderboard", s.leaderboard}, {"score", s.score}, {"at", s.at}}
+                    .dump() +
+                "\n";
+    if (!writeFileReplacing(keptScoresFile(), text, error, true))
+        log::error("local games service: the scores kept for later could not be saved: {}", error);
+}
+
+void LocalGamesService::writeKeptScores() {
+    std::string bytes, error;
+    const FileRead r = readFileLimited(keptScoresFile(), 64 * 1024, bytes, error);
+    if (r == FileRead::Missing) return;
+    if (r != FileRead::Ok) {
+        log::error("local games service: the scores kept for later cannot be read: {}", error);
+        return;
+    }
+    std::vector<KeptScore> kept;
+    std::istringstream lines(bytes);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("player", "").size() && j.value("leaderboard", "").size() &&
+            j.contains("score") && j["score"].is_number_integer() && j.value("at", "").size())
+            kept.push_back({j["player"].get<std::string>(), j["leaderboard"].get<std::string>(),
+                            j["score"].get<int64_t>(), j["at"].get<std::string>()});
+        else if (!line.empty())
+            log::warn("local games service: a kept score is unreadable and is left out: {}", line.substr(0, 80));
+    }
+    keptScores_.clear();
+    for (const KeptScore& s : kept) {
+        const bool ok = writeWithRetries(
+            [&](bool& busy) { return db_.addScore(s.player, s.leaderboard, s.score, s.at, &busy); });
+        if (ok) log::info("local games service: the score {} kept from before is written", s.score);
+        else if (keptScores_.size() < kMaxKeptScores) keptScores_.push_back(s);
+    }
+    saveKeptScores();
 }
 
 void LocalGamesService::waitForWrites() {
@@ -234,7 +296,7 @@ void LocalGamesService::reportScore(int64_t score, const std::string& leaderboar
     }
     post([this, player = userId(), leaderboardId, score, at = GamesDatabase::nowUtc(), done = std::move(done)] {
         const bool ok = writeWithRetries([&](bool& busy) { return db_.addScore(player, leaderboardId, score, at, &busy); });
-        if (!ok) log::error("local games service: the score {} could not be written", score);
+        if (!ok) keepScore({player, leaderboardId, score, at});
         if (done) done(ok);
     });
 }

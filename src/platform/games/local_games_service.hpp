@@ -88,6 +88,18 @@ private:
     // ends, after one last try.
     bool writeWithRetries(const std::function<bool(bool& busy)>& write);
     void openLoading(const std::string& kind, const std::string& title);
+    // A score the records could not take before the game went (another program held them to
+    // the end) is kept in games_pending.jsonl and written at the next start. Writer thread only.
+    struct KeptScore {
+        std::string player, leaderboard;
+        int64_t score = 0;
+        std::string at;
+    };
+    void keepScore(const KeptScore& s);
+    void writeKeptScores();
+    void saveKeptScores();
+    std::filesystem::path keptScoresFile() const { return cfg_.dataDir / "games_pending.jsonl"; }
+    std::vector<KeptScore> keptScores_;
     GamesScreenPage leaderboardPage(const std::string& board, const std::string& me, const std::string& name) const;
     GamesScreenPage achievementsPage(const std::string& me, const std::string& name) const;
 
