@@ -7,8 +7,8 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/localization.hpp"
+#include "engine/ui/note_strip.hpp"
 #include "engine/ui/panel.hpp"
-#include "engine/ui/sprite.hpp"
 #include "engine/ui/ui_root.hpp"
 
 namespace dravio {
@@ -39,34 +39,20 @@ void SceneNotice::showLocationFailed() {
 }
 
 void SceneNotice::build() {
-    GameObject* p = world().create("Note", &gameObject());
     // At the top, below the title and the cash: the note about the saved progress takes the
     // bottom, and both may be up at once.
-    p->transform.setLocalPosition({0.f, -150.f, 0.f});
-    panel_ = p->addComponent<Panel>();
-    panel_->anchor = UiAnchor::Top;
-    panel_->depth = 960;
-    auto* bg = world().create("Background", p)->addComponent<Sprite>();
-    bg->setSize({1180.f, 64.f});
-    bg->shape = SpriteShape::Rounded;
-    bg->cornerRadius = 14.f;
-    bg->color = {0.35f, 0.08f, 0.06f, 1.f};
-    auto* label = world().create("Text", p)->addComponent<Label>();
-    label->fontSize = 22.f;
-    label->depth = 1;
-    label->setText(text);
-    // Longer languages are set smaller to stay on the note.
-    if (const float w = label->layoutSize().x; w > kTextWidth) label->fontSize *= kTextWidth / w;
+    NoteLook look;
+    look.position = {0.f, -150.f, 0.f};
+    look.anchor = UiAnchor::Top;
+    const NoteStrip note = buildNoteStrip(gameObject(), look);
+    panel_ = note.panel;
+    setNoteText(*note.label, text, look.fontSize, kTextWidth);
 }
 
 void SceneNotice::onUpdate() {
     if (text.empty()) return;
     age_ += Time::unscaledDeltaTime();
-    if (panel_) {
-        const float in = std::clamp(age_ / kFadeSeconds, 0.f, 1.f);
-        const float out = std::clamp((kShowSeconds - age_) / kFadeSeconds, 0.f, 1.f);
-        panel_->alpha = std::min(in, out);
-    }
+    if (panel_) panel_->alpha = noteAlpha(age_, kShowSeconds, kFadeSeconds);
     if (age_ >= kShowSeconds) {
         text.clear();
         world().destroy(&gameObject());

@@ -6,9 +6,9 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/note_strip.hpp"
 #include "engine/ui/localization.hpp"
 #include "engine/ui/panel.hpp"
-#include "engine/ui/sprite.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "platform/store/progress_store.hpp"
 
@@ -88,22 +88,11 @@ bool StoreNotice::showIfNeeded() {
 }
 
 void StoreNotice::build() {
-    GameObject* p = world().create("Note", &gameObject());
-    p->transform.setLocalPosition({0.f, 60.f, 0.f});
-    panel_ = p->addComponent<Panel>();
-    panel_->anchor = UiAnchor::Bottom;
-    panel_->depth = 960;
-    auto* bg = world().create("Background", p)->addComponent<Sprite>();
-    bg->setSize({1180.f, 64.f});
-    bg->shape = SpriteShape::Rounded;
-    bg->cornerRadius = 14.f;
-    bg->color = {0.35f, 0.08f, 0.06f, 1.f};
-    auto* label = world().create("Text", p)->addComponent<Label>();
-    label->fontSize = 22.f;
-    label->depth = 1;
-    label->setText(text);
-    // Longer languages are set smaller to stay on the note.
-    if (const float w = label->layoutSize().x; w > kTextWidth) label->fontSize *= kTextWidth / w;
+    NoteLook look;
+    look.position = {0.f, 60.f, 0.f};
+    const NoteStrip note = buildNoteStrip(gameObject(), look);
+    panel_ = note.panel;
+    setNoteText(*note.label, text, look.fontSize, kTextWidth);
 }
 
 void StoreNotice::onUpdate() {
@@ -112,11 +101,7 @@ void StoreNotice::onUpdate() {
     // A save got through: a note about a problem that lasted has nothing left to say.
     if (lasting_ && platform::progressProblem() == platform::ProgressProblem::None && age_ < kShowSeconds - kFadeSeconds)
         age_ = kShowSeconds - kFadeSeconds;
-    if (panel_) {
-        const float in = std::clamp(age_ / kFadeSeconds, 0.f, 1.f);
-        const float out = std::clamp((kShowSeconds - age_) / kFadeSeconds, 0.f, 1.f);
-        panel_->alpha = std::min(in, out);
-    }
+    if (panel_) panel_->alpha = noteAlpha(age_, kShowSeconds, kFadeSeconds);
     if (age_ >= kShowSeconds) {
         text.clear();
         world().destroy(&gameObject());

@@ -6,9 +6,9 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/note_strip.hpp"
 #include "engine/ui/localization.hpp"
 #include "engine/ui/panel.hpp"
-#include "engine/ui/sprite.hpp"
 #include "engine/ui/ui_root.hpp"
 
 namespace dravio {
@@ -39,31 +39,22 @@ bool ShareToast::show(const std::string& fileName) {
 }
 
 void ShareToast::build() {
-    GameObject* p = world().create("Note", &gameObject());
     // Along the bottom edge, clear of the game-over screen's buttons.
-    p->transform.setLocalPosition({0.f, 30.f, 0.f});
-    panel_ = p->addComponent<Panel>();
-    panel_->anchor = UiAnchor::Bottom;
-    panel_->depth = 950;
+    NoteLook look;
+    look.position = {0.f, 30.f, 0.f};
+    look.depth = 950;
+    look.size = {720.f, 46.f};
+    look.color = {0.06f, 0.09f, 0.14f, 0.88f};
+    const NoteStrip note = buildNoteStrip(gameObject(), look);
+    panel_ = note.panel;
     panel_->alpha = 0.f;
-    auto* bg = world().create("Background", p)->addComponent<Sprite>();
-    bg->setSize({720.f, 46.f});
-    bg->shape = SpriteShape::Rounded;
-    bg->cornerRadius = 14.f;
-    bg->color = {0.06f, 0.09f, 0.14f, 0.88f};
-    label_ = world().create("Text", p)->addComponent<Label>();
-    label_->fontSize = 22.f;
-    label_->depth = 1;
+    label_ = note.label;
 }
 
 void ShareToast::onUpdate() {
     if (text.empty()) return;
     age_ += Time::unscaledDeltaTime();
-    if (panel_) {
-        const float in = std::clamp(age_ / kFadeSeconds, 0.f, 1.f);
-        const float out = std::clamp((kShowSeconds - age_) / kFadeSeconds, 0.f, 1.f);
-        panel_->alpha = std::min(in, out);
-    }
+    if (panel_) panel_->alpha = noteAlpha(age_, kShowSeconds, kFadeSeconds);
     if (age_ >= kShowSeconds) {
         text.clear();
         if (panel_) panel_->alpha = 0.f;
