@@ -4,16 +4,16 @@
 // bank (peak and RMS, as counters).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/backends/openal/openal_backend.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "game/audio/synth/sound_bank.hpp"
 
@@ -78,8 +78,12 @@ void BM_CachedClipReady(benchmark::State& state, std::string path) {
     }
     state.counters["MB"] = double(bytes) / 1e6;
 }
-BENCHMARK_CAPTURE(BM_CachedClipReady, music_track, std::string("music/3"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CachedClipReady, crash, std::string("sounds/crash_1"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CachedClipReady, music_track, std::string("music/3"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CachedClipReady, crash, std::string("sounds/crash_1"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole bank from the cache, until every clip is ready; its memory as a counter.
 void BM_CachedBankReady(benchmark::State& state) {

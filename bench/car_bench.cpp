@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/bootstrap/engine_bootstrap.hpp"
-#include "game/core/game_reset.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -13,6 +12,7 @@
 #include "engine/render/headless_backend.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/car/car_mover.hpp"
+#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/globals.hpp"
 

@@ -68,7 +68,8 @@ void BM_InspectListLine(benchmark::State& state) {
         for (int k = 0; k < 3; ++k) engine.world().create("part", car);
     }
     Json paths = Json::array();
-    const char* kinds[] = {"@BenchMover[].position", "@BenchMover[]/BenchMover.speed", "part[].active", "car7.position"};
+    const char* kinds[] = {"@BenchMover[].position", "@BenchMover[]/BenchMover.speed", "part[].active",
+                           "car7.position"};
     for (int i = 0; i < 200; ++i) paths.push_back(kinds[i % 4]);
     auto* runner = engine.system<ScriptRunner>();
     const Json line{{"inspect", paths}};

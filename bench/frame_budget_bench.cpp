@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,9 +58,10 @@ struct LookCase {
     Level level;
     const char* variant;
 };
-constexpr LookCase kLookCases[] = {{Level::SUBURB, "day"},   {Level::SUBURB, "day_rain"},   {Level::SUBURB, "night"},
-                                   {Level::SUBURB, "night_rain"}, {Level::SUBURB, "snow"},  {Level::DESERT, "day"},
-                                   {Level::DESERT, "night"}, {Level::DESERT, "night_rain"}, {Level::DESERT, "snow"}};
+constexpr LookCase kLookCases[] = {
+    {Level::SUBURB, "day"},        {Level::SUBURB, "day_rain"},   {Level::SUBURB, "night"},
+    {Level::SUBURB, "night_rain"}, {Level::SUBURB, "snow"},       {Level::DESERT, "day"},
+    {Level::DESERT, "night"},      {Level::DESERT, "night_rain"}, {Level::DESERT, "snow"}};
 
 std::string lookLabel(const LookCase& l) {
     return std::string(l.level == Level::SUBURB ? "suburb " : "desert ") + l.variant;
@@ -100,7 +101,8 @@ struct Drive {
     // `look` null: an empty world. The drive runs `undrawn` seconds before the renderer joins.
     // `asTheGameStarts`: the renderer warms up as the program's does before its first frame, and
     // the very next frame is the first one measured; otherwise three frames are drawn unmeasured.
-    bool open(std::unique_ptr<RenderBackend> backend, const LookCase* look, double undrawn, bool asTheGameStarts = false) {
+    bool open(std::unique_ptr<RenderBackend> backend, const LookCase* look, double undrawn,
+              bool asTheGameStarts = false) {
         spdlog::set_level(spdlog::level::warn);
         progress = std::make_unique<BenchProgress>();
         EngineOptions o;
@@ -305,7 +307,8 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
         const int frames = 60 * std::clamp(secs ? std::atoi(secs) : 60, 1, 600);
         const auto t0 = Clock::now();
         for (int i = 0; i < frames; ++i) {
-            if (i % 60 == 0) run.render->requestScreenshot((out / ("windowed_run_last_second_" + place + ".png")).string());
+            if (i % 60 == 0)
+                run.render->requestScreenshot((out / ("windowed_run_last_second_" + place + ".png")).string());
             bool restarted = false;
             const double s = run.drawnFrame(nullptr, &restarted);
             times.add(s * 1e3, restarted ? "restarted the run" : i == 0 ? "first frame" : "");
@@ -321,14 +324,16 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
         state.counters["frames_over_100ms"] = static_cast<double>(times.framesOver(FrameTimes::kStallMs));
         state.counters["restarts"] = run.restarts;
         state.counters["game_seconds"] = frames / 60;
-        state.SetLabel(lookLabel(look) + ", quality " + std::string(GraphicsQuality::name(GraphicsQuality::level())) + ", graph " +
-                       (out / (name + ".png")).string());
+        state.SetLabel(lookLabel(look) + ", quality " + std::string(GraphicsQuality::name(GraphicsQuality::level())) +
+                       ", graph " + (out / (name + ".png")).string());
     }
 }
 BENCHMARK(BM_WindowedAutopilotMinute)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"quality", "location"})
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // One iteration is one second of game time, 60 frames, everything but the pixels.
 void BM_HeadlessRunSpeed(benchmark::State& state) {
@@ -356,8 +361,10 @@ void BM_HeadlessRunSpeed(benchmark::State& state) {
         cars += run.carsOnTheRoad();
     }
     state.SetLabel(loc.level == Level::SUBURB ? "suburb, full pool" : "desert, full pool");
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["cars_on_road"] = static_cast<double>(cars) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cars_on_road"] =
+        static_cast<double>(cars) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["restarts"] = run.restarts;
     size_t shown = 0;
     for (MeshRenderer* r : LiveList<MeshRenderer>::items()) shown += r->isActiveAndEnabled() ? 1 : 0;

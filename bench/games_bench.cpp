@@ -18,7 +18,8 @@ struct BenchDir {
     fs::path path;
     BenchDir() {
         static int n = 0;
-        path = fs::temp_directory_path() / ("dravio-games-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        path = fs::temp_directory_path() /
+               ("dravio-games-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -52,7 +53,8 @@ void BM_LeaderboardQueries(benchmark::State& state) {
     BenchDir dir;
     GamesDatabase db(dir.path / "games.db");
     db.putPlayer("local:me", "Me");
-    for (int64_t i = 0; i < state.range(0); ++i) db.addScore("local:me", "BOARD", (i * 7919) % 10007, "2026-01-01T00:00:00Z");
+    for (int64_t i = 0; i < state.range(0); ++i)
+        db.addScore("local:me", "BOARD", (i * 7919) % 10007, "2026-01-01T00:00:00Z");
     for (auto _ : state) {
         benchmark::DoNotOptimize(db.topScores("BOARD", 10));
         benchmark::DoNotOptimize(db.bestScore("local:me", "BOARD"));

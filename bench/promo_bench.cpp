@@ -75,10 +75,13 @@ void BM_FramesWhileADownloadHangs(benchmark::State& state) {
     fs::remove_all(data);
     fs::create_directories(data);
     SilentServer server;
-    const nlohmann::json entry{{"enabledAndroid", true},     {"location", "main"},
+    const nlohmann::json entry{{"enabledAndroid", true},
+                               {"location", "main"},
                                {"sourceMediaAndroid", server.url("/hang.png")},
-                               {"localFile", "hang.png"},    {"linkAndroid", "https://promo.example/hang"},
-                               {"adId", "hang"},             {"adType", "image"},
+                               {"localFile", "hang.png"},
+                               {"linkAndroid", "https://promo.example/hang"},
+                               {"adId", "hang"},
+                               {"adType", "image"},
                                {"adDisplayCount", 1}};
     const std::string doc = nlohmann::json{{"ads", {{"ads", nlohmann::json::array({entry})}}}}.dump();
     std::ofstream(data / "remote.json") << doc;
@@ -118,8 +121,8 @@ void BM_FramesWhileADownloadHangs(benchmark::State& state) {
         state.counters["hangingFrames"] = static_cast<double>(hanging.us.size());
         state.counters["hangingMeanUs"] = hanging.mean();
         state.counters["hangingWorstUs"] = hanging.worst();
-        state.counters["hangingWorstFrame"] = static_cast<double>(
-            std::max_element(hanging.us.begin(), hanging.us.end()) - hanging.us.begin());
+        state.counters["hangingWorstFrame"] =
+            static_cast<double>(std::max_element(hanging.us.begin(), hanging.us.end()) - hanging.us.begin());
         state.counters["idleMeanUs"] = idle.mean();
         state.counters["idleWorstUs"] = idle.worst();
         state.counters["xIdleMean"] = idle.mean() > 0 ? hanging.mean() / idle.mean() : 0;

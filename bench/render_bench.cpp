@@ -6,8 +6,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -94,10 +94,11 @@ void BM_GlFrameLanguages(benchmark::State& state) {
     World& w = rig.engine->world();
     GameObject* root = w.create("UiRoot");
     root->addComponent<UiRoot>();
-    const char* const lines[] = {
-        "YOU HAVE WON 500!", "لقد ربحت 500!", "JE HEBT 500 GEWONNEN!", "VOUS AVEZ GAGNÉ 500 !", "DU HAST 500 GEWONNEN!",
-        "NYERTÉL 500-T!", "HAI VINTO 500!", "WYGRAŁEŚ 500!", "VOCÊ GANHOU 500!", "ВЫ ВЫИГРАЛИ 500!",
-        "¡HAS GANADO 500!", "DU HAR VUNNIT 500!", "500 KAZANDIN!"};
+    const char* const lines[] = {"YOU HAVE WON 500!",     "لقد ربحت 500!",         "JE HEBT 500 GEWONNEN!",
+                                 "VOUS AVEZ GAGNÉ 500 !", "DU HAST 500 GEWONNEN!", "NYERTÉL 500-T!",
+                                 "HAI VINTO 500!",        "WYGRAŁEŚ 500!",         "VOCÊ GANHOU 500!",
+                                 "ВЫ ВЫИГРАЛИ 500!",      "¡HAS GANADO 500!",      "DU HAR VUNNIT 500!",
+                                 "500 KAZANDIN!"};
     float y = 330.f;
     for (const char* t : lines) {
         GameObject* go = w.create("line", root);

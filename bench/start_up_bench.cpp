@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <malloc.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <thread>
-#include <malloc.h>
-#include <unistd.h>
 
 #include "bench_progress.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
@@ -84,8 +84,8 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
         bool menuLoaded = false;
         while (true) {
             if (const double least = FrameRate::minFrameSeconds(); least > 0)
-                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
-                                                         std::chrono::duration<double>(least)));
+                std::this_thread::sleep_until(
+                    last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(least)));
             const auto now = Clock::now();
             const double dt = std::chrono::duration<double>(now - last).count();
             last = now;

@@ -26,8 +26,8 @@ void BM_SqliteSetAndSave(benchmark::State& state) {
         SqliteKeyValueStore s(dir / "progress.db");
         int round = 0;
         for (auto _ : state) {
-            for (int i = 0; i < values; ++i) s.setString("_tessik_persistent_key" + std::to_string(i),
-                                                         std::to_string(round + i));
+            for (int i = 0; i < values; ++i)
+                s.setString("_tessik_persistent_key" + std::to_string(i), std::to_string(round + i));
             if (!s.save()) state.SkipWithError("save failed");
             ++round;
         }

@@ -30,7 +30,8 @@ void synthesizeAll(benchmark::State& state, const std::string& name) {
     state.counters["clips"] = double(paths.size());
     state.counters["audio_s"] = seconds;
     // Seconds of audio made per second of work.
-    state.counters["x_realtime"] = benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 const int registered = [] {
@@ -42,7 +43,8 @@ const int registered = [] {
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("SynthWholeBank", synthesizeAll, std::string())
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     return 0;
 }();
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "bench_progress.hpp"
-#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -88,8 +88,8 @@ void BM_TrafficRunHeadless(benchmark::State& state) {
         for (int i = 0; i < 50; ++i) run.frame();
         cars += carsOnTheRoad();
     }
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cars_on_road"] = static_cast<double>(cars) / std::max<int64_t>(1, state.iterations());
     state.counters["restarts"] = run.restarts;
 }

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "bench_progress.hpp"
-#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
@@ -30,8 +30,8 @@ struct Look {
     Level level;
     const char* variant;
 };
-constexpr Look kLooks[] = {{Level::SUBURB, "day"},        {Level::SUBURB, "night_rain"}, {Level::SUBURB, "snow"},
-                           {Level::DESERT, "day"},        {Level::DESERT, "night_rain"}, {Level::DESERT, "snow"}};
+constexpr Look kLooks[] = {{Level::SUBURB, "day"}, {Level::SUBURB, "night_rain"}, {Level::SUBURB, "snow"},
+                           {Level::DESERT, "day"}, {Level::DESERT, "night_rain"}, {Level::DESERT, "snow"}};
 
 std::unique_ptr<RenderBackend> offscreenWindow() {
     WindowOptions opt;

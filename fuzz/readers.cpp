@@ -146,7 +146,8 @@ void feedSettingsFile(std::string_view text) {
     platform::setAnalytics(nullptr);
     GeneralUtils::loadAddresses(dir);  // the links and the store's scheme
     // Whatever the settings say, the store's scheme is never one that runs code or reads files.
-    for (const char* s : {"file", "javascript", "data", "intent", "https", "mailto"}) require(platform::storeScheme() != s);
+    for (const char* s : {"file", "javascript", "data", "intent", "https", "mailto"})
+        require(platform::storeScheme() != s);
     GeneralUtils::clearAddresses();
     platform::setStoreScheme("");
     const auto remote = platform::RemoteConfig::optionsFromSettings(dir, DRAVIO_SOURCE_ASSETS);

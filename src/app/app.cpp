@@ -11,6 +11,10 @@
 #include "app/options.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/automation/script_runner.hpp"
+#include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/backends/openal/audio_backend_factory.hpp"
+#include "engine/backends/sdl_input/sdl_input.hpp"
+#include "engine/backends/sdl_locale/sdl_locale.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_rate.hpp"
@@ -18,11 +22,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "engine/backends/openal/audio_backend_factory.hpp"
-#include "engine/backends/sdl_input/sdl_input.hpp"
-#include "engine/backends/sdl_locale/sdl_locale.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/flow/stored_progress.hpp"
@@ -35,7 +35,6 @@
 #include "platform/os/quit_signals.hpp"
 
 namespace dravio {
-
 
 static std::string readScript(const std::string& path) {
     if (path == "-") {
@@ -58,7 +57,8 @@ int runApp(int argc, char** argv) {
     log::init(opt.dataDir, opt.verbose);
     platform::installQuitSignals();
     platform::installSuspendSignals();
-    std::filesystem::path assets = opt.assetsDir.empty() ? Assets::locateDefault(argv[0]) : std::filesystem::path(opt.assetsDir);
+    std::filesystem::path assets =
+        opt.assetsDir.empty() ? Assets::locateDefault(argv[0]) : std::filesystem::path(opt.assetsDir);
     if (!std::filesystem::exists(assets / "scenes")) {
         log::error("no game data in '{}' (expected a scenes/ folder); use --assets DIR", assets.string());
         return 1;
@@ -88,7 +88,8 @@ int runApp(int argc, char** argv) {
     eo.frameDt = opt.frameDt > 0 ? opt.frameDt : (opt.headless ? 1.0 / 60.0 : 0.0);
     eo.assets = assets;
     eo.dataDir = opt.dataDir;
-    eo.seed = opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    eo.seed =
+        opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     eo.screenWidth = opt.width;
     eo.screenHeight = opt.height;
     eo.automation = &std::cout;
@@ -124,8 +125,10 @@ int runApp(int argc, char** argv) {
     // Headless, nothing is drawn: the renderer only works out what the cameras see. In the
     // window, a screenshot's PNG is encoded and written off the main thread, so that a script
     // taking one every second does not stall the game (all are written before the program ends).
-    if (opt.headless) engine.system<RenderSystem>()->setVisibilityOnly(true);
-    else engine.system<RenderSystem>()->setBackgroundScreenshots(true);
+    if (opt.headless)
+        engine.system<RenderSystem>()->setVisibilityOnly(true);
+    else
+        engine.system<RenderSystem>()->setBackgroundScreenshots(true);
     // Links, sharing and the F9 screenshots.
     installSharing(opt.dataDir, opt.headless);
     // Rewarded videos run in every scene the program opens, the --scene ones included.
@@ -195,8 +198,8 @@ int runApp(int argc, char** argv) {
         if (dt <= 0) {
             // On the wall clock, frames keep to the rate the game asked for (60 from the start-up on).
             if (const double least = FrameRate::minFrameSeconds(); least > 0)
-                std::this_thread::sleep_until(
-                    last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(least)));
+                std::this_thread::sleep_until(last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                         std::chrono::duration<double>(least)));
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;

@@ -25,7 +25,8 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--data-dir", o.dataDir, "Folder for saves, caches and the log (default: XDG data folder/dravio)");
     app.add_option("--assets", o.assetsDir, "Folder of the game's data files (default: the one the build found)");
     auto* seed = app.add_option("--seed", o.seed, "Seed of the random generator");
-    app.add_option("--frame-dt", o.frameDt, "Each frame advances real time by exactly S seconds (default 1/60 headless)")
+    app.add_option("--frame-dt", o.frameDt,
+                   "Each frame advances real time by exactly S seconds (default 1/60 headless)")
         ->check(CLI::PositiveNumber);
     app.add_flag("--paced", o.paced,
                  "Keep a headless run to the wall clock: each frame waits until its --frame-dt has passed in real "
@@ -39,7 +40,8 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
                    "Write every frame's wall time to this table (CSV), its graph beside it (.png), and log the "
                    "mean, the worst frame and the frames over 100 ms at the end");
     app.add_flag("-v,--verbose", o.verbose, "Log debug messages");
-    app.add_option("--games", o.games, "Games service: local (profile, leaderboard and achievements in the data folder) or scripted")
+    app.add_option("--games", o.games,
+                   "Games service: local (profile, leaderboard and achievements in the data folder) or scripted")
         ->check(CLI::IsMember({"local", "scripted"}));
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every run (windowed or headless)");
     app.add_option("--ads", o.ads, "Rewarded videos: house (the game's own reel), none, or scripted (automation)")
@@ -48,7 +50,8 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
                    "Act as if the system were set to this locale (pt_BR, ar, ja ...); a language the player "
                    "chose before still wins")
         ->check([](const std::string& s) {
-            return platform::languageCode(s).empty() ? std::string("expected a locale such as pt_BR or ja") : std::string();
+            return platform::languageCode(s).empty() ? std::string("expected a locale such as pt_BR or ja")
+                                                     : std::string();
         });
     std::string describe;
     auto* describeOpt = app.add_option("--describe", describe,
@@ -57,7 +60,9 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
                             ->expected(0, 1);
     std::string quality;
     app.add_option("--quality", quality, "Graphics quality: low (0) or high (1, the default)")
-        ->check([](const std::string& s) { return GraphicsQuality::parse(s) ? std::string() : "expected low, high, 0 or 1"; });
+        ->check([](const std::string& s) {
+            return GraphicsQuality::parse(s) ? std::string() : "expected low, high, 0 or 1";
+        });
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -22,15 +22,19 @@ TEST(BrokenRunScene, StartedFromTheMenuLeadsBackToTheMenuWithANote) {
     std::ofstream(assets / "scenes" / "lvl_son2_truck.json", std::ios::trunc) << R"({"objects": [{"name": )";
 
     // The location picked and the run asked for the way the menu does it: through the relay.
-    const std::string script =
-        R"({"at": 1.0, "set": {"path": "GameStateManager.selectedLevel", "value": "SUBURB"}})" "\n"
-        R"({"at": 1.0, "set": {"path": "GameStateManager.menuToLoad", "value": "game"}})" "\n"
-        R"({"at": 1.0, "load": "menu_loader"})" "\n"
-        R"({"at": 2.0, "inspect": ["SceneNotice/SceneNotice.text"]})" "\n"
-        R"({"at": 9.0, "inspect": ["SceneNotice/SceneNotice.text"]})" "\n";
-    const auto lines = runProgram(dir.path(), script,
-                                  "--seed 1 --frame-dt 0.0166667 --ads none --scene menu --until 9.5 --assets " +
-                                      assets.string());
+    const std::string script = R"({"at": 1.0, "set": {"path": "GameStateManager.selectedLevel", "value": "SUBURB"}})"
+                               "\n"
+                               R"({"at": 1.0, "set": {"path": "GameStateManager.menuToLoad", "value": "game"}})"
+                               "\n"
+                               R"({"at": 1.0, "load": "menu_loader"})"
+                               "\n"
+                               R"({"at": 2.0, "inspect": ["SceneNotice/SceneNotice.text"]})"
+                               "\n"
+                               R"({"at": 9.0, "inspect": ["SceneNotice/SceneNotice.text"]})"
+                               "\n";
+    const auto lines =
+        runProgram(dir.path(), script,
+                   "--seed 1 --frame-dt 0.0166667 --ads none --scene menu --until 9.5 --assets " + assets.string());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["scene"], "menu") << "not stranded in the relay";
     EXPECT_EQ(lines[0]["values"]["SceneNotice/SceneNotice.text"],

@@ -2,9 +2,9 @@
 // HUD comes back to the same location, the desert included.
 #include <gtest/gtest.h>
 
+#include "../param_names.hpp"
 #include "../platform/temp_dir.hpp"
 #include "program_run.hpp"
-#include "../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -13,9 +13,12 @@ class CommandLineScene : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CommandLineScene, ARestartComesBackToIt) {
     const testing::TempDir dir;
-    const std::string script = R"({"at": 3.0, "action": "HUDManager.restartPressed"})" "\n"
-                               R"({"at": 2.9, "inspect": ["GameStateManager.gameState"]})" "\n"
-                               R"({"at": 4.0, "inspect": ["GameStateManager.gameState"]})" "\n";
+    const std::string script = R"({"at": 3.0, "action": "HUDManager.restartPressed"})"
+                               "\n"
+                               R"({"at": 2.9, "inspect": ["GameStateManager.gameState"]})"
+                               "\n"
+                               R"({"at": 4.0, "inspect": ["GameStateManager.gameState"]})"
+                               "\n";
     const auto lines =
         runProgram(dir.path(), script, std::string("--seed 7 --frame-dt 0.0166667 --until 4.1 --scene ") + GetParam());
     ASSERT_EQ(lines.size(), 2u);

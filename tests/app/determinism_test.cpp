@@ -25,11 +25,13 @@ std::string script(bool fullPool) {
     for (int t = 1; t <= 120; ++t) {
         if (fullPool)
             s << R"({"at": )" << t
-              << R"(, "set": {"path": "RandomCarSpawner/RandomCarSpawner.maxActiveTrafficNo", "value": 1000}})" << "\n";
+              << R"(, "set": {"path": "RandomCarSpawner/RandomCarSpawner.maxActiveTrafficNo", "value": 1000}})"
+              << "\n";
         s << R"({"at": )" << t
           << R"(, "inspect": ["@TrafficMover[].position", "@TrafficMover[]/TrafficMover.curSpeed", "#body.position", )"
           << R"("#body/CarMover.curSpeed", "GameStateManager.gameState", "GameStateManager.carState", )"
-          << R"("RandomCarSpawner/RandomCarSpawner.activeTrafficCount"]})" << "\n";
+          << R"("RandomCarSpawner/RandomCarSpawner.activeTrafficCount"]})"
+          << "\n";
     }
     return s.str();
 }
@@ -96,7 +98,8 @@ TEST_P(SameSeedSameGame, TwoAutopilotRunsPrintTheSameLinesByteForByte) {
         size_t i = 0;
         while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
         const size_t from = a.rfind('\n', i) == std::string::npos ? 0 : a.rfind('\n', i) + 1;
-        ADD_FAILURE() << "the runs part at byte " << i << ":\n  " << a.substr(from, 400) << "\n  " << b.substr(from, 400);
+        ADD_FAILURE() << "the runs part at byte " << i << ":\n  " << a.substr(from, 400) << "\n  "
+                      << b.substr(from, 400);
     }
 }
 

@@ -33,8 +33,9 @@ TEST(FailedStartUp, StopsTheSoundWorkersBeforeTheProgramEnds) {
     std::ofstream(scene, std::ios::trunc) << j.dump();
 
     clipLibrary().shutdown();
-    std::vector<std::string> args = {"dravio", "--headless", "--seed", "1", "--scene", "lvl_son2_truck",
-                                     "--assets", assets.string(), "--data-dir", (dir.path() / "data").string()};
+    std::vector<std::string> args = {
+        "dravio",         "--headless", "--seed",        "1",          "--scene",
+        "lvl_son2_truck", "--assets",   assets.string(), "--data-dir", (dir.path() / "data").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     EXPECT_EQ(runApp(static_cast<int>(argv.size()), argv.data()), 1);

@@ -3,11 +3,11 @@
 // too large or too deep. Each is one clear message in the log; the game starts, plays and quits
 // as usual, and writes nothing through a link.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -109,7 +109,8 @@ TEST_P(PlantedFile, IsOneClearErrorAndTheGamePlaysOn) {
     ASSERT_EQ(r.lines.size(), 1u) << r.log;
     EXPECT_EQ(r.lines[0]["values"]["Globals.totalCoins"], 500) << "a new player's cash, in memory";
     EXPECT_NE(r.log.find(GetParam().logSays), std::string::npos) << r.log;
-    for (const auto& l : logLines(r.log)) EXPECT_LT(l.size(), 800u) << "a log line quotes too much: " << l.substr(0, 200);
+    for (const auto& l : logLines(r.log))
+        EXPECT_LT(l.size(), 800u) << "a log line quotes too much: " << l.substr(0, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedCase{"SettingsLinkedToDevUrandom",
                     [](const fs::path& d) { fs::create_symlink("/dev/urandom", d / "settings.json"); },
                     "settings.json is a character device"},
-        PlantedCase{"SettingsIsAFifo", [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "settings.json").c_str(), 0644), 0); },
+        PlantedCase{"SettingsIsAFifo",
+                    [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "settings.json").c_str(), 0644), 0); },
                     "settings.json is a FIFO"},
         PlantedCase{"AnalyticsIsAFifo",
                     [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "analytics.jsonl").c_str(), 0644), 0); },
@@ -172,8 +174,9 @@ TEST(PlantedLinks, AreNeverWrittenThrough) {
     const fs::path data = tmp.path() / "data", elsewhere = tmp.path() / "elsewhere";
     fs::create_directories(data);
     fs::create_directories(elsewhere);
-    const std::vector<std::string> names = {"analytics.jsonl", "games.db", "games.db-journal", "games.db-wal",
-                                            "remote_config.json.part", "progress.db-wal", "dravio.log"};
+    const std::vector<std::string> names = {
+        "analytics.jsonl",         "games.db",        "games.db-journal", "games.db-wal",
+        "remote_config.json.part", "progress.db-wal", "dravio.log"};
     for (const auto& n : names) {
         std::ofstream(elsewhere / n) << "someone else's " << n;
         fs::create_symlink(elsewhere / n, data / n);

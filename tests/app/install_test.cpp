@@ -45,8 +45,7 @@ TEST(Install, TheInstalledProgramRunsOnItsOwnData) {
                           "icon/dravio_256.png"})
         EXPECT_TRUE(fs::is_regular_file(data / f)) << f;
     // The generators stay in the source tree.
-    for (const auto& e : fs::recursive_directory_iterator(data))
-        EXPECT_NE(e.path().extension(), ".py") << e.path();
+    for (const auto& e : fs::recursive_directory_iterator(data)) EXPECT_NE(e.path().extension(), ".py") << e.path();
     for (const char* size : {"32x32", "64x64", "128x128", "256x256"})
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor" / size / "apps/dravio.png")) << size;
     const std::string entry = readFile(prefix / "share/applications/dravio.desktop");
@@ -56,10 +55,13 @@ TEST(Install, TheInstalledProgramRunsOnItsOwnData) {
 
     // Run from elsewhere, with nothing pointing at the source tree's data.
     const fs::path out = dir.path() / "run.txt";
-    const std::string cmd = "cd / && env -u DRAVIO_ASSETS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                            "ALSOFT_DRIVERS=null '" + bin.string() + "' --headless --seed 7 --frame-dt 0.05 "
-                            "--scene lvl_son2_truck --autopilot --until 3 --data-dir '" +
-                            (dir.path() / "data").string() + "' >'" + out.string() + "' 2>&1";
+    const std::string cmd =
+        "cd / && env -u DRAVIO_ASSETS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+        "ALSOFT_DRIVERS=null '" +
+        bin.string() +
+        "' --headless --seed 7 --frame-dt 0.05 "
+        "--scene lvl_son2_truck --autopilot --until 3 --data-dir '" +
+        (dir.path() / "data").string() + "' >'" + out.string() + "' 2>&1";
     EXPECT_EQ(run(cmd), 0) << readFile(out);
     const std::string said = readFile(out);
     EXPECT_NE(said.find("assets in " + fs::weakly_canonical(data).string()), std::string::npos) << said;

@@ -98,8 +98,8 @@ public:
         chmod(scriptPath.c_str(), 0644);
         std::ostringstream cmd;
         cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null " << prefix << DRAVIO_BINARY
-            << " --width 320 --height 180 --seed 1 --ads none --games scripted --scene menu --until "
-            << until << " --data-dir " << (dir / "data").string() << " --script " << scriptPath.string() << " 2>>"
+            << " --width 320 --height 180 --seed 1 --ads none --games scripted --scene menu --until " << until
+            << " --data-dir " << (dir / "data").string() << " --script " << scriptPath.string() << " 2>>"
             << (dir / (name + ".log")).string();
         command_ = cmd.str();
         pipe_ = popen(command_.c_str(), "r");
@@ -118,7 +118,9 @@ public:
     std::vector<nlohmann::json> finish() {
         std::vector<nlohmann::json> lines;
         for (auto l = next(); !l.is_null(); l = next()) lines.push_back(l);
-        if (pipe_) { EXPECT_EQ(pclose(pipe_), 0) << command_; }
+        if (pipe_) {
+            EXPECT_EQ(pclose(pipe_), 0) << command_;
+        }
         pipe_ = nullptr;
         return lines;
     }
@@ -161,7 +163,8 @@ TEST(ProgressSessions, ACopyThatWaitedForTheOtherAddsItsEarningsToWhatTheOtherSt
     EXPECT_EQ(oneLines[0]["values"]["Globals.totalCoins"], 0);
     EXPECT_EQ(oneLines[0]["values"]["Globals.hasCar2"], true);
     ASSERT_EQ(twoLines.size(), 3u);
-    EXPECT_EQ(twoLines[1]["values"]["Globals.totalCoins"], twoLines[0]["values"]["Globals.totalCoins"].get<int>() + 2500)
+    EXPECT_EQ(twoLines[1]["values"]["Globals.totalCoins"],
+              twoLines[0]["values"]["Globals.totalCoins"].get<int>() + 2500)
         << "copy 2 earns in memory while it cannot write";
     // Once copy 1 has closed, copy 2 writes, and shows what the progress holds then.
     EXPECT_EQ(twoLines[2]["values"]["Globals.totalCoins"], 2500);

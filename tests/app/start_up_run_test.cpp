@@ -22,7 +22,8 @@ std::string everyTwentiethOfASecond() {
     std::ostringstream s;
     for (int i = 1; i <= 100; ++i)
         s << R"({"at": )" << i * 0.05
-          << R"(, "inspect": ["GraphicsQuality.level", "Globals.totalCoins", "FrameRate.target"]})" << "\n";
+          << R"(, "inspect": ["GraphicsQuality.level", "Globals.totalCoins", "FrameRate.target"]})"
+          << "\n";
     return s.str();
 }
 
@@ -40,7 +41,9 @@ TEST(StartUpRun, AFreshInstallGoesFromTheLogoThroughTheStartUpToTheMenu) {
             primesAt = t;
         }
         if (!menuAt && scene == "menu") menuAt = t;
-        if (!primesAt) { EXPECT_EQ(l["values"]["GraphicsQuality.level"], 0) << "the launch draws at the lowest quality"; }
+        if (!primesAt) {
+            EXPECT_EQ(l["values"]["GraphicsQuality.level"], 0) << "the launch draws at the lowest quality";
+        }
         if (primesAt && scene != "launch") {
             EXPECT_EQ(l["values"]["Globals.totalCoins"], 500) << "at " << t << " s: a new player's cash";
             EXPECT_EQ(l["values"]["FrameRate.target"], 60) << "at " << t << " s";
@@ -60,7 +63,8 @@ TEST(StartUpRun, ARunOpenedStraightPaysTheScoreOnTopOfTheSavedBalance) {
     {
         // A player's saved progress: 4321 cash and the third car.
         resetGame();
-        auto previous = platform::setStore(std::make_unique<platform::SqliteKeyValueStore>(tmp.path() / "data" / "progress.db"));
+        auto previous =
+            platform::setStore(std::make_unique<platform::SqliteKeyValueStore>(tmp.path() / "data" / "progress.db"));
         ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
         fgStorage::Reload();
         SecureSaveGameManager::saveTotalCoins(4321, true);
@@ -72,12 +76,16 @@ TEST(StartUpRun, ARunOpenedStraightPaysTheScoreOnTopOfTheSavedBalance) {
     // A run opened straight: the saved balance is there from the first frame, and the game over
     // pays the score on top of it (not on top of 0).
     const std::string crashWith90 =
-        R"({"frame": 1, "inspect": ["Globals.totalCoins", "Globals.hasCar3", "Globals.hasCar4"]})" "\n"
-        R"({"at": 6.0, "set": {"path": "HUDManager.curScore", "value": 90}})" "\n"
-        R"({"at": 6.0, "set": {"path": "GameStateManager.carState", "value": "CRASHED"}})" "\n"
-        R"({"at": 8.0, "inspect": ["Globals.totalCoins", "GameStateManager.gameState"]})" "\n";
-    const auto first =
-        runProgram(tmp.path(), crashWith90, "--seed 1 --frame-dt 0.0166667 --ads none --scene lvl_son2_truck --until 8.1");
+        R"({"frame": 1, "inspect": ["Globals.totalCoins", "Globals.hasCar3", "Globals.hasCar4"]})"
+        "\n"
+        R"({"at": 6.0, "set": {"path": "HUDManager.curScore", "value": 90}})"
+        "\n"
+        R"({"at": 6.0, "set": {"path": "GameStateManager.carState", "value": "CRASHED"}})"
+        "\n"
+        R"({"at": 8.0, "inspect": ["Globals.totalCoins", "GameStateManager.gameState"]})"
+        "\n";
+    const auto first = runProgram(tmp.path(), crashWith90,
+                                  "--seed 1 --frame-dt 0.0166667 --ads none --scene lvl_son2_truck --until 8.1");
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0]["scene"], "lvl_son2_truck");
     EXPECT_EQ(first[0]["values"]["Globals.totalCoins"], 4321);
@@ -87,7 +95,9 @@ TEST(StartUpRun, ARunOpenedStraightPaysTheScoreOnTopOfTheSavedBalance) {
     EXPECT_EQ(first[1]["values"]["Globals.totalCoins"], 4411);
 
     // The next launch, straight into the menu, reads what the game over stored.
-    const auto second = runProgram(tmp.path(), R"({"frame": 1, "inspect": ["Globals.totalCoins"]})" "\n",
+    const auto second = runProgram(tmp.path(),
+                                   R"({"frame": 1, "inspect": ["Globals.totalCoins"]})"
+                                   "\n",
                                    "--seed 1 --frame-dt 0.0166667 --ads none --scene menu --until 0.1");
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0]["values"]["Globals.totalCoins"], 4411);

@@ -3,11 +3,11 @@
 
 #include <sstream>
 
+#include "../platform/log_capture.hpp"
 #include "engine/automation/paths.hpp"
 #include "engine/automation/script_runner.hpp"
 #include "engine/input/input.hpp"
 #include "engine_fixture.hpp"
-#include "../platform/log_capture.hpp"
 
 namespace dravio::test {
 namespace {
@@ -143,7 +143,8 @@ TEST_F(Automation, AnInspectLineReadsAtMostItsLimitOfPaths) {
     ASSERT_EQ(l.size(), 1u);
     const Json& v = l[0]["values"];
     EXPECT_EQ(v.size(), ScriptRunner::kMaxInspectPaths);
-    EXPECT_EQ(v["@ProbeComponent[]/ProbeComponent.speed"], *automation::readPath("@ProbeComponent[]/ProbeComponent.speed", err));
+    EXPECT_EQ(v["@ProbeComponent[]/ProbeComponent.speed"],
+              *automation::readPath("@ProbeComponent[]/ProbeComponent.speed", err));
     EXPECT_GE(v["@ProbeComponent[]/ProbeComponent.speed"].size(), 5u);
     EXPECT_EQ(v["#road[].position"], Json::parse(R"([{"name": "Road", "value": [0.0, 0.0, 10.0]}])"));
     EXPECT_FALSE(v.contains(paths[ScriptRunner::kMaxInspectPaths].get<std::string>()));
@@ -235,9 +236,9 @@ TEST_F(Automation, HostileLinesAreSkippedWithOneShortMessageEach) {
     dravio::testing::LogCapture log;
     const std::string deep = "{\"frame\": 1, \"key\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const std::string longKey = "{\"frame\": 1, \"" + std::string(5000, 'k') + "\": true}";
-    const size_t n = runner->load("{\"at\": 1e400, \"quit\": true}\n" + deep + "\n" + longKey +
-                                      "\n{\"frame\": 2, \"quit\": true}",
-                                  "hostile.jsonl");
+    const size_t n =
+        runner->load("{\"at\": 1e400, \"quit\": true}\n" + deep + "\n" + longKey + "\n{\"frame\": 2, \"quit\": true}",
+                     "hostile.jsonl");
     EXPECT_EQ(n, 1u);
     const auto errors = log.errors();
     ASSERT_EQ(errors.size(), 3u);

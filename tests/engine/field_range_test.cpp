@@ -7,12 +7,12 @@
 #include <cmath>
 #include <limits>
 
+#include "../param_names.hpp"
 #include "../platform/log_capture.hpp"
 #include "engine/automation/paths.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/world.hpp"
 #include "engine_fixture.hpp"
-#include "../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -21,13 +21,13 @@ using ::testing::HasSubstr;
 
 // One of each kind of checked field, with and without a declared range.
 struct Sample {
-    float speed = 10.f;    // 0..400
-    float free = 1.f;      // any finite float
-    int count = 5;         // 0..1000
-    int raw = 7;           // any int
-    int64_t big = 1;       // any int64
-    uint8_t small = 3;     // any uint8
-    Vec3 size{1.f};        // each 0..100
+    float speed = 10.f;                  // 0..400
+    float free = 1.f;                    // any finite float
+    int count = 5;                       // 0..1000
+    int raw = 7;                         // any int
+    int64_t big = 1;                     // any int64
+    uint8_t small = 3;                   // any uint8
+    Vec3 size{1.f};                      // each 0..100
     std::vector<float> lanes{1.f, 2.f};  // each -50..50
 
     void fields(FieldVisitor& v) {
@@ -44,9 +44,9 @@ struct Sample {
 
 struct WriteCase {
     const char* field;
-    const char* value;     // JSON text
+    const char* value;  // JSON text
     bool accepted;
-    const char* result;    // JSON text of the field afterwards
+    const char* result;  // JSON text of the field afterwards
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.field << " = " << c.value; }
@@ -75,24 +75,26 @@ TEST_P(FieldWrite, AcceptsInRangeValuesAndKeepsTheOldValueOtherwise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FieldWrite,
-    ::testing::Values(
-        WriteCase{"speed", "52.5", true, "52.5"}, WriteCase{"speed", "0", true, "0.0"},
-        WriteCase{"speed", "400", true, "400.0"}, WriteCase{"speed", "400.5", false, "10.0"},
-        WriteCase{"speed", "-0.001", false, "10.0"}, WriteCase{"speed", "1e39", false, "10.0"},
-        WriteCase{"free", "-3.4028234663852886e+38", true, "-3.4028234663852886e+38"}, WriteCase{"free", "1e39", false, "1.0"},
-        WriteCase{"free", "-1e39", false, "1.0"}, WriteCase{"free", "1e300", false, "1.0"},
-        WriteCase{"count", "1000", true, "1000"}, WriteCase{"count", "1001", false, "5"},
-        WriteCase{"count", "-1", false, "5"}, WriteCase{"count", "3.0", true, "3"},
-        WriteCase{"raw", "2147483647", true, "2147483647"}, WriteCase{"raw", "2147483648", false, "7"},
-        WriteCase{"raw", "-2147483648", true, "-2147483648"}, WriteCase{"raw", "-2147483649", false, "7"},
-        WriteCase{"raw", "1e10", false, "7"}, WriteCase{"big", "9223372036854775807", true, "9223372036854775807"},
-        WriteCase{"big", "18446744073709551615", false, "1"}, WriteCase{"small", "255", true, "255"},
-        WriteCase{"small", "256", false, "3"}, WriteCase{"small", "-1", false, "3"},
-        WriteCase{"size", "[1, 2, 100]", true, "[1.0, 2.0, 100.0]"},
-        WriteCase{"size", "[1, 1e39, 1]", false, "[1.0, 1.0, 1.0]"},
-        WriteCase{"size", "[1, -1, 1]", false, "[1.0, 1.0, 1.0]"},
-        WriteCase{"lanes", "[-50, 0, 50]", true, "[-50.0, 0.0, 50.0]"},
-        WriteCase{"lanes", "[0, 51]", false, "[1.0, 2.0]"}, WriteCase{"lanes", "[0, 1e39]", false, "[1.0, 2.0]"}), PrintedName());
+    ::testing::Values(WriteCase{"speed", "52.5", true, "52.5"}, WriteCase{"speed", "0", true, "0.0"},
+                      WriteCase{"speed", "400", true, "400.0"}, WriteCase{"speed", "400.5", false, "10.0"},
+                      WriteCase{"speed", "-0.001", false, "10.0"}, WriteCase{"speed", "1e39", false, "10.0"},
+                      WriteCase{"free", "-3.4028234663852886e+38", true, "-3.4028234663852886e+38"},
+                      WriteCase{"free", "1e39", false, "1.0"}, WriteCase{"free", "-1e39", false, "1.0"},
+                      WriteCase{"free", "1e300", false, "1.0"}, WriteCase{"count", "1000", true, "1000"},
+                      WriteCase{"count", "1001", false, "5"}, WriteCase{"count", "-1", false, "5"},
+                      WriteCase{"count", "3.0", true, "3"}, WriteCase{"raw", "2147483647", true, "2147483647"},
+                      WriteCase{"raw", "2147483648", false, "7"}, WriteCase{"raw", "-2147483648", true, "-2147483648"},
+                      WriteCase{"raw", "-2147483649", false, "7"}, WriteCase{"raw", "1e10", false, "7"},
+                      WriteCase{"big", "9223372036854775807", true, "9223372036854775807"},
+                      WriteCase{"big", "18446744073709551615", false, "1"}, WriteCase{"small", "255", true, "255"},
+                      WriteCase{"small", "256", false, "3"}, WriteCase{"small", "-1", false, "3"},
+                      WriteCase{"size", "[1, 2, 100]", true, "[1.0, 2.0, 100.0]"},
+                      WriteCase{"size", "[1, 1e39, 1]", false, "[1.0, 1.0, 1.0]"},
+                      WriteCase{"size", "[1, -1, 1]", false, "[1.0, 1.0, 1.0]"},
+                      WriteCase{"lanes", "[-50, 0, 50]", true, "[-50.0, 0.0, 50.0]"},
+                      WriteCase{"lanes", "[0, 51]", false, "[1.0, 2.0]"},
+                      WriteCase{"lanes", "[0, 1e39]", false, "[1.0, 2.0]"}),
+    PrintedName());
 
 TEST(FieldWrite, AFormErrorIsNotARefusal) {
     Sample s;

@@ -53,8 +53,8 @@ TEST_F(EngineTest, PassesVisitNewAndTickingComponentsInCreationOrder) {
     c->addComponent<StartsOnly>();
     w().create("d")->addComponent<TicksToo>();
 
-    EXPECT_EQ(frameLog(*engine), (Lines{"a:start", "b:start", "c:start", "d:start", "b:step", "d:step", "b:update",
-                                        "d:update"}));
+    EXPECT_EQ(frameLog(*engine),
+              (Lines{"a:start", "b:start", "c:start", "d:start", "b:step", "d:step", "b:update", "d:update"}));
     EXPECT_EQ(frameLog(*engine), (Lines{"b:step", "d:step", "b:update", "d:update"}));
 
     // In b's update, new ticking components on c (after b: this pass reaches it) and on a
@@ -70,8 +70,8 @@ TEST_F(EngineTest, PassesVisitNewAndTickingComponentsInCreationOrder) {
     c->setActive(false);
     EXPECT_EQ(frameLog(*engine), (Lines{"a:step", "b:step", "d:step", "a:update", "b:update", "d:update"}));
     c->setActive(true);
-    EXPECT_EQ(frameLog(*engine), (Lines{"a:step", "b:step", "c:step", "d:step", "a:update", "b:update", "c:update",
-                                        "d:update"}));
+    EXPECT_EQ(frameLog(*engine),
+              (Lines{"a:step", "b:step", "c:step", "d:step", "a:update", "b:update", "c:update", "d:update"}));
 }
 
 TEST_F(EngineTest, AComponentStartsOnceWhenItsObjectWakesUpAfterTheOthersDroppedOut) {

@@ -36,14 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadJson{"negative_too_large", "[0,\n-1e999]", "2:1: number overflow"},
                       BadJson{"arrays_100000_deep", std::string(100000, '[') + std::string(100000, ']'),
                               "1:65: nested deeper than 64 levels"},
-                      BadJson{"objects_deep", [] {
+                      BadJson{"objects_deep",
+                              [] {
                                   std::string s;
                                   for (int i = 0; i < 100; ++i) s += "{\"k\": ";
                                   return s + "1" + std::string(100, '}');
                               }(),
                               "nested deeper than 64 levels"},
-                      BadJson{"brackets_in_strings_do_not_count", "[\"[[[[\"," + std::string(70, '[') + std::string(70, ']') + "]",
-                              "1:72: nested deeper"},
+                      BadJson{"brackets_in_strings_do_not_count",
+                              "[\"[[[[\"," + std::string(70, '[') + std::string(70, ']') + "]", "1:72: nested deeper"},
                       BadJson{"long_garbage", "{\"a\": " + std::string(5000, 'x') + "}", "1:7: syntax error"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,6 @@
 // Timed routines resume in the frame their wait ends, in scaled or real time.
-#include "engine/core/random.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/random.hpp"
 #include "engine_fixture.hpp"
 
 namespace dravio::test {
@@ -157,11 +157,11 @@ TEST_P(PhysicsSteps, PerFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Deltas, PhysicsSteps,
-    ::testing::Values(StepCase{0.1, 1.f, {5, 5, 5}},                   // exactly five 0.02 s steps
-                      StepCase{1.0 / 60.0, 1.f, {0, 1, 1, 1, 1, 1}},   // 16.7 ms frames: 5 steps in 6 frames
-                      StepCase{0.04, 0.5f, {1, 1, 1}},                 // half speed
-                      StepCase{1.0, 1.f, {16, 17, 17}},                // a long frame is cut to 1/3 s
-                      StepCase{1.0 / 60.0, 1e-8f, {0, 0, 0}}),         // paused
+    ::testing::Values(StepCase{0.1, 1.f, {5, 5, 5}},                  // exactly five 0.02 s steps
+                      StepCase{1.0 / 60.0, 1.f, {0, 1, 1, 1, 1, 1}},  // 16.7 ms frames: 5 steps in 6 frames
+                      StepCase{0.04, 0.5f, {1, 1, 1}},                // half speed
+                      StepCase{1.0, 1.f, {16, 17, 17}},               // a long frame is cut to 1/3 s
+                      StepCase{1.0 / 60.0, 1e-8f, {0, 0, 0}}),        // paused
     stepCaseName);
 
 }  // namespace

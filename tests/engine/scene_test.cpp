@@ -129,29 +129,29 @@ TEST_P(BrokenScene, StopsTheLoadWithOneClearMessageAndKeepsTheCurrentScene) {
     EXPECT_NE(w().find("Other"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BrokenScene,
-    ::testing::Values(BrokenCase{"broken_syntax", ":3:"},  // the line of the stray comma
-                      BrokenCase{"broken_component", "unknown component 'NoSuchMover'"},
-                      BrokenCase{"broken_field", "ProbeComponent has no field 'sped'"},
-                      BrokenCase{"broken_ref", "no object named 'Nowhere'"},
-                      BrokenCase{"broken_type", "ProbeComponent.speed: expected a number"},
-                      BrokenCase{"broken_template", "template 'templates/missing'"},
-                      BrokenCase{"no_such_scene", "file not found"},
-                      BrokenCase{"broken_name_array", "\"name\" must be a text"},
-                      BrokenCase{"broken_number", "3:55: number overflow parsing '1e400'"},
-                      BrokenCase{"broken_persistent", "\"persistent\" must be true or false"},
-                      BrokenCase{"broken_deep_value", "1:101: nested deeper than 64 levels"},
-                      BrokenCase{"broken_deep_children", "nested deeper than 64 levels"},
-                      BrokenCase{"broken_many_components", "600 components, at most 512"}),
-    [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(Files, BrokenScene,
+                         ::testing::Values(BrokenCase{"broken_syntax", ":3:"},  // the line of the stray comma
+                                           BrokenCase{"broken_component", "unknown component 'NoSuchMover'"},
+                                           BrokenCase{"broken_field", "ProbeComponent has no field 'sped'"},
+                                           BrokenCase{"broken_ref", "no object named 'Nowhere'"},
+                                           BrokenCase{"broken_type", "ProbeComponent.speed: expected a number"},
+                                           BrokenCase{"broken_template", "template 'templates/missing'"},
+                                           BrokenCase{"no_such_scene", "file not found"},
+                                           BrokenCase{"broken_name_array", "\"name\" must be a text"},
+                                           BrokenCase{"broken_number", "3:55: number overflow parsing '1e400'"},
+                                           BrokenCase{"broken_persistent", "\"persistent\" must be true or false"},
+                                           BrokenCase{"broken_deep_value", "1:101: nested deeper than 64 levels"},
+                                           BrokenCase{"broken_deep_children", "nested deeper than 64 levels"},
+                                           BrokenCase{"broken_many_components", "600 components, at most 512"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 // Objects built inside each other (children, templates) stop at a fixed depth before the
 // stack runs out, also for data that never passed through the file reader.
 TEST_F(EngineTest, ObjectNestingIsLimitedBeforeItRecurses) {
     auto nested = [](int levels) {
         Json leaf = {{"name", "leaf"}};
-        for (int i = 0; i < levels; ++i) leaf = Json{{"name", "n" + std::to_string(i)}, {"children", Json::array({leaf})}};
+        for (int i = 0; i < levels; ++i)
+            leaf = Json{{"name", "n" + std::to_string(i)}, {"children", Json::array({leaf})}};
         return Json{{"objects", Json::array({leaf})}};
     };
     {

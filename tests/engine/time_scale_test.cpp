@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/core/time.hpp"
 #include "../param_names.hpp"
+#include "engine/core/time.hpp"
 
 namespace dravio::test {
 namespace {
@@ -42,7 +42,8 @@ TEST_P(TimeScale, SaturatesWhetherSetOrWrittenDirectly) {
 INSTANTIATE_TEST_SUITE_P(Scales, TimeScale,
                          ::testing::Values(ScaleCase{1.f, 1.f}, ScaleCase{0.f, 0.f}, ScaleCase{100.f, 100.f},
                                            ScaleCase{100.5f, 100.f}, ScaleCase{1e30f, 100.f},
-                                           ScaleCase{INFINITY, 100.f}, ScaleCase{-1.f, 0.f}, ScaleCase{NAN, 0.f}), PrintedName());
+                                           ScaleCase{INFINITY, 100.f}, ScaleCase{-1.f, 0.f}, ScaleCase{NAN, 0.f}),
+                         PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine_fixture.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine_fixture.hpp"
 
 namespace dravio::test {
 namespace {
@@ -17,7 +17,8 @@ Mat4 fresh(const Transform& t) { return t.parent() ? fresh(*t.parent()) * t.loca
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
             if (std::abs(a[c][r] - b[c][r]) > 1e-4f)
-                return ::testing::AssertionFailure() << "differs at [" << c << "][" << r << "]: " << a[c][r] << " vs " << b[c][r];
+                return ::testing::AssertionFailure()
+                       << "differs at [" << c << "][" << r << "]: " << a[c][r] << " vs " << b[c][r];
     return ::testing::AssertionSuccess();
 }
 

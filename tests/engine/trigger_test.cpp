@@ -50,7 +50,8 @@ TEST_F(Triggers, BeginContinueEndWithTagAndParent) {
     body->transform.setPosition(Vec3(0, 0, 0));
     engine->frame();
     engine->frame();
-    EXPECT_EQ(bodyLog->events, (std::vector<std::string>{"begin back_trigger of traffic", "stay back_trigger", "end back_trigger"}));
+    EXPECT_EQ(bodyLog->events,
+              (std::vector<std::string>{"begin back_trigger of traffic", "stay back_trigger", "end back_trigger"}));
     EXPECT_EQ(volumeLog->events, (std::vector<std::string>{"begin body", "stay body", "end body"}));
 }
 

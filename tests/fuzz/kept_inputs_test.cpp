@@ -129,7 +129,8 @@ TEST_P(HostileFiles, AreReportedAndNeverCrashTheGame) {
     cmd << DRAVIO_BINARY << " --headless --seed 7 --frame-dt 0.0166667 --autopilot --until 3 --scene " << h.scene
         << " --assets " << assets << " --data-dir " << (dir.path() / "data");
     if (*h.replaces)
-        fs::copy_file(src, assets / "scenes" / (std::string(h.replaces) + ".json"), fs::copy_options::overwrite_existing);
+        fs::copy_file(src, assets / "scenes" / (std::string(h.replaces) + ".json"),
+                      fs::copy_options::overwrite_existing);
     else
         cmd << " --script " << src;
     const fs::path logFile = dir.path() / "stderr.txt";
@@ -143,7 +144,8 @@ TEST_P(HostileFiles, AreReportedAndNeverCrashTheGame) {
     if (std::string(h.file).find("targetLane9") == std::string::npos) {
         EXPECT_NE(log.find(*h.replaces ? (std::string("assets/scenes/") + h.replaces + ".json") : src.string()),
                   std::string::npos)
-            << "the message names the file:\n" << log.substr(0, 2000);
+            << "the message names the file:\n"
+            << log.substr(0, 2000);
     }
     for (std::istringstream in(log); !in.eof();) {
         std::string line;

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "../param_names.hpp"
 #include "platform/analytics/analytics.hpp"
 #include "temp_dir.hpp"
-#include "../param_names.hpp"
 
 namespace dravio::platform {
 namespace {
@@ -45,9 +45,7 @@ struct RotationCase {
     int keepFiles;
     int events;
 };
-void PrintTo(const RotationCase& c, std::ostream* os) {
-    *os << "keep " << c.keepFiles << " events " << c.events;
-}
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << "keep " << c.keepFiles << " events " << c.events; }
 
 class AnalyticsRotation : public ::testing::TestWithParam<RotationCase> {};
 
@@ -79,11 +77,14 @@ TEST_P(AnalyticsRotation, NoFilePassesTheCapAndTheNewestEventsAreKeptInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AnalyticsRotation,
-                         ::testing::Values(RotationCase{1, 200}, RotationCase{2, 200}, RotationCase{3, 400}), test::PrintedName());
+                         ::testing::Values(RotationCase{1, 200}, RotationCase{2, 200}, RotationCase{3, 400}),
+                         test::PrintedName());
 
 TEST(Analytics, AnEventTornByAKillCostsOnlyItsOwnLine) {
     dravio::testing::TempDir dir;
-    std::ofstream(dir.path() / "analytics.jsonl") << R"({"event":"whole","params":{}})" "\n" R"({"event":"to)";
+    std::ofstream(dir.path() / "analytics.jsonl") << R"({"event":"whole","params":{}})"
+                                                     "\n"
+                                                     R"({"event":"to)";
     {
         JsonLinesAnalytics a(dir.path());
         a.logEvent("after", {});

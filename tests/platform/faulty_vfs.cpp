@@ -15,7 +15,7 @@ sqlite3_vfs g_vfs;
 
 // A file of the layer: the system's file right behind our io-methods.
 struct FaultyFile {
-    sqlite3_file base;  // our methods
+    sqlite3_file base;   // our methods
     sqlite3_file* real;  // the system's file, allocated after this struct
 };
 
@@ -54,10 +54,25 @@ int xShmUnmap(sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(re
 int xFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); }
 int xUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
 
-const sqlite3_io_methods kMethods = {3,        xClose,      xRead,     xWrite,   xTruncate,       xSync,
-                                     xFileSize, xLock,      xUnlock,   xCheckReservedLock,         xFileControl,
-                                     xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier,
-                                     xShmUnmap, xFetch,     xUnfetch};
+const sqlite3_io_methods kMethods = {3,
+                                     xClose,
+                                     xRead,
+                                     xWrite,
+                                     xTruncate,
+                                     xSync,
+                                     xFileSize,
+                                     xLock,
+                                     xUnlock,
+                                     xCheckReservedLock,
+                                     xFileControl,
+                                     xSectorSize,
+                                     xDeviceCharacteristics,
+                                     xShmMap,
+                                     xShmLock,
+                                     xShmBarrier,
+                                     xShmUnmap,
+                                     xFetch,
+                                     xUnfetch};
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* ff = reinterpret_cast<FaultyFile*>(f);

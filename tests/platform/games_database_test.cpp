@@ -138,8 +138,8 @@ TEST(GamesDatabase, RanksPlayersByTheirBestAndKeepsTheFirstUnlockDate) {
     db.putPlayer("a", "Ada");
     db.putPlayer("b", "Baris");
     db.putPlayer("c", "Cem");
-    for (auto [who, score] : std::vector<std::pair<const char*, int>>{{"a", 900}, {"b", 1500}, {"a", 2100}, {"c", 300},
-                                                                      {"b", 1400}, {"a", 50}})
+    for (auto [who, score] : std::vector<std::pair<const char*, int>>{
+             {"a", 900}, {"b", 1500}, {"a", 2100}, {"c", 300}, {"b", 1400}, {"a", 50}})
         db.addScore(who, kBoard, score, "2026-01-01T00:00:00Z");
     db.addScore("a", "OTHER", 99999, "2026-01-01T00:00:00Z");
 

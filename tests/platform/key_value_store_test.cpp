@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/sqlite/sqlite_key_value_store.hpp"
 #include "log_capture.hpp"
+#include "platform/sqlite/sqlite_key_value_store.hpp"
 #include "temp_dir.hpp"
 
 namespace dravio::platform {
@@ -24,7 +24,6 @@ struct Backend {
     std::function<std::unique_ptr<KeyValueStore>(const TempDir&)> open;
 };
 void PrintTo(const Backend& c, std::ostream* os) { *os << '"' << c.name << '"'; }
-
 
 class EveryBackend : public ::testing::TestWithParam<Backend> {
 protected:
@@ -137,7 +136,6 @@ struct BrokenFile {
     std::function<void(const std::filesystem::path&)> make;
 };
 void PrintTo(const BrokenFile& c, std::ostream* os) { *os << '"' << c.name << '"'; }
-
 
 void writeManyValues(const std::filesystem::path& file) {
     SqliteKeyValueStore s(file);
@@ -262,8 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedObject{"EndlessTrigger",
                       "CREATE TRIGGER forever AFTER INSERT ON kv BEGIN SELECT count(*) FROM (WITH RECURSIVE "
                       "c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c); END"},
-        PlantedObject{"TriggerOnDelete",
-                      "CREATE TRIGGER wipe AFTER DELETE ON kv BEGIN DELETE FROM kv; END"},
+        PlantedObject{"TriggerOnDelete", "CREATE TRIGGER wipe AFTER DELETE ON kv BEGIN DELETE FROM kv; END"},
         PlantedObject{"View", "CREATE VIEW everything AS SELECT * FROM kv, kv, kv, kv"},
         PlantedObject{"OtherTable", "CREATE TABLE extra (x); INSERT INTO extra VALUES (1)"},
         PlantedObject{"IndexOnValues", "CREATE INDEX by_value ON kv (value)"}),

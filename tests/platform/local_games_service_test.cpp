@@ -7,17 +7,17 @@
 #include <mutex>
 #include <thread>
 
+#include <sqlite3.h>
 #include "../engine/engine_fixture.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/localization.hpp"
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "engine/input/input.hpp"
-#include "engine/ui/label.hpp"
 #include "platform/games/achievement_toast.hpp"
 #include "platform/games/games_service_screen.hpp"
 #include "platform/games/local_games_service.hpp"
-#include "engine/ui/localization.hpp"
-#include <sqlite3.h>
 #include "temp_dir.hpp"
 
 namespace dravio::test {

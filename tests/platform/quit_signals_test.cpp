@@ -41,7 +41,8 @@ TEST_P(QuitSignal, FlushesTheProgressAndExitsNormally) {
         std::ifstream in(log);
         std::stringstream ss;
         ss << in.rdbuf();
-        return std::filesystem::exists(data / "progress.db") && ss.str().find("lvl_son2_truck loaded in") != std::string::npos;
+        return std::filesystem::exists(data / "progress.db") &&
+               ss.str().find("lvl_son2_truck loaded in") != std::string::npos;
     };
     while (!started() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -16,10 +16,10 @@
 namespace dravio::platform {
 namespace {
 
-using ::testing::HasSubstr;
 using dravio::testing::DiskFault;
 using dravio::testing::LogCapture;
 using dravio::testing::TempDir;
+using ::testing::HasSubstr;
 
 // A player's progress saved by an earlier launch.
 void saveProgress(const std::filesystem::path& file) {

@@ -66,8 +66,7 @@ TEST(StoreKill, EverySavedValueSurvivesAKill) {
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-        while (readSome() > 0) {
-        }
+        while (readSome() > 0) {}
         close(fds[0]);
         ASSERT_GE(bytes.size(), sizeof(int));
         int lastSaved = 0;
@@ -79,8 +78,10 @@ TEST(StoreKill, EverySavedValueSurvivesAKill) {
         for (int i = 0; i <= lastSaved; ++i) {
             ASSERT_EQ(s.getInt("coins" + std::to_string(i), -1), i * 7) << "index " << i << ", round " << round;
             const bool deleted = i + 5 <= s.getInt("last") && (i + 5) % 5 == 0;
-            if (!deleted) ASSERT_EQ(s.getString("text" + std::to_string(i)), textFor(i)) << "index " << i;
-            else ASSERT_FALSE(s.hasKey("text" + std::to_string(i))) << "index " << i;
+            if (!deleted)
+                ASSERT_EQ(s.getString("text" + std::to_string(i)), textFor(i)) << "index " << i;
+            else
+                ASSERT_FALSE(s.hasKey("text" + std::to_string(i))) << "index " << i;
         }
         // A save may have reached the disk just before its report was sent; never less.
         EXPECT_GE(s.getInt("last"), lastSaved);

@@ -39,8 +39,7 @@ TestHttpServer::TestHttpServer()
         });
     });
     s.Get("/hang", [stopping](const httplib::Request&, httplib::Response& res) {
-        while (napUnlessStopping(*stopping, 100)) {
-        }
+        while (napUnlessStopping(*stopping, 100)) {}
         res.status = 503;
     });
     s.Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
@@ -63,9 +62,8 @@ TestHttpServer::TestHttpServer()
         else
             res.set_redirect("/redirect/" + std::to_string(n - 1));
     });
-    s.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("file:///etc/passwd");
-    });
+    s.Get("/redirect-file",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     s.Get(R"(/doc/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         double delay;
         {

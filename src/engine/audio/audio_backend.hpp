@@ -15,12 +15,12 @@ enum class PlayState { Stopped, Playing, Paused };
 
 // One clip playing on a source: the source's own clip, or a one-shot mixed over it.
 struct Voice {
-    uint64_t id = 0;           // unique for the process
+    uint64_t id = 0;  // unique for the process
     ClipHandle clip;
     PlayState state = PlayState::Stopped;
-    double position = 0;       // seconds into the clip
-    float gain = 1.f;          // 0..1, already multiplied out
-    float pitch = 1.f;         // playback speed, > 0
+    double position = 0;  // seconds into the clip
+    float gain = 1.f;     // 0..1, already multiplied out
+    float pitch = 1.f;    // playback speed, > 0
     bool loop = false;
     bool oneShot = false;
     // Changes whenever playback (re)starts at `position` (play from the start, a seek), so the

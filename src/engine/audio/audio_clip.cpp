@@ -30,7 +30,8 @@ bool toPcm16(const PcmClip& in, PcmData& out, std::string& error) {
         return error = "sample rate " + std::to_string(in.sampleRate), false;
     if (in.samples.empty()) return error = "no samples", false;
     if (in.samples.size() % size_t(in.channels) != 0) return error = "a frame is cut short", false;
-    if (in.seconds() > kMaxClipSeconds) return error = "longer than " + std::to_string(int(kMaxClipSeconds)) + " s", false;
+    if (in.seconds() > kMaxClipSeconds)
+        return error = "longer than " + std::to_string(int(kMaxClipSeconds)) + " s", false;
     out.sampleRate = in.sampleRate;
     out.channels = in.channels;
     out.samples.resize(in.samples.size());
@@ -140,7 +141,8 @@ fs::path ClipLibrary::cacheFile(const std::string& path) const {
 bool ClipLibrary::validPath(const std::string& path) {
     if (path.empty() || path.size() > 200 || path.front() == '/' || path.back() == '/') return false;
     for (char c : path)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/'))
+            return false;
     size_t start = 0;
     while (start <= path.size()) {
         const size_t end = std::min(path.find('/', start), path.size());
@@ -335,12 +337,14 @@ void ClipLibrary::load(Job& job) {
             const uint64_t available = freeSpace_ ? freeSpace_(dir) : fs::space(dir, ec).available;
             if (!freeSpace_ && ec) {
                 // No answer about the disk: write and let the write say what is wrong.
-                if (!wav::writeAtomically(job.cacheFile, bytes, err)) log::warn("audio: cannot cache '{}': {}", path, err);
+                if (!wav::writeAtomically(job.cacheFile, bytes, err))
+                    log::warn("audio: cannot cache '{}': {}", path, err);
             } else if (available < bytes.size() + kDiskReserveBytes) {
                 if (!warnedDiskFull_.exchange(true))
-                    log::warn("audio: the disk of {} has {} MiB free; sounds are not cached so that the saved progress "
-                              "keeps its room (they are made again at the next launch)",
-                              dir.string(), available >> 20);
+                    log::warn(
+                        "audio: the disk of {} has {} MiB free; sounds are not cached so that the saved progress "
+                        "keeps its room (they are made again at the next launch)",
+                        dir.string(), available >> 20);
                 count(&Stats::notCached);
             } else if (!wav::writeAtomically(job.cacheFile, bytes, err)) {
                 log::warn("audio: cannot cache '{}': {}", path, err);

@@ -69,9 +69,9 @@ using ClipHandle = std::shared_ptr<AudioClip>;
 class ClipLibrary {
 public:
     struct Stats {
-        int fromAssets = 0;    // plain WAV files under assets/
-        int fromCache = 0;     // the on-disk cache
-        int synthesized = 0;   // made by a provider
+        int fromAssets = 0;   // plain WAV files under assets/
+        int fromCache = 0;    // the on-disk cache
+        int synthesized = 0;  // made by a provider
         int missing = 0;
         int corruptCache = 0;  // cache files discarded and made again
         int warmed = 0;        // made for the disk cache only

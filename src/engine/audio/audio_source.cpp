@@ -25,9 +25,9 @@ float level(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; 
 
 const char* stateName(PlayState s) {
     switch (s) {
-    case PlayState::Playing: return "playing";
-    case PlayState::Paused: return "paused";
-    default: return "stopped";
+        case PlayState::Playing: return "playing";
+        case PlayState::Paused: return "paused";
+        default: return "stopped";
     }
 }
 
@@ -60,11 +60,13 @@ void AudioSource::fields(FieldVisitor& v) {
     v.property("clip", PropertyField(
                            "string", [this] { return Json(clipPath_); },
                            [this](const Json& j, FieldContext& ctx) {
-                               if (!j.is_string() && !j.is_null()) return ctx.fail("expected a clip path, got " + j.dump());
+                               if (!j.is_string() && !j.is_null())
+                                   return ctx.fail("expected a clip path, got " + j.dump());
                                setClip(j.is_string() ? j.get<std::string>() : std::string());
                                return true;
                            }))
-        .unit("sound clip").about("the clip it plays (asset or synthesized name)");
+        .unit("sound clip")
+        .about("the clip it plays (asset or synthesized name)");
     v("volume", volume).unit("0..1").range(0, 10).about("playback level; above 1 plays at full level");
     v("pitch", pitch).unit("pitch").range(0.01, 10).about("playback speed: 1 as made, 2 an octave up");
     v("loop", loop).about("starts over at the end of the clip");
@@ -76,10 +78,14 @@ void AudioSource::fields(FieldVisitor& v) {
                                setTime(j.get<double>());
                                return true;
                            }))
-        .unit("seconds (real)").range(0, 1000000).about("position in the clip");
-    v.property("isPlaying", PropertyField("bool", [this] { return Json(isPlaying()); }, nullptr))
+        .unit("seconds (real)")
+        .range(0, 1000000)
+        .about("position in the clip");
+    v.property("isPlaying", PropertyField(
+                                "bool", [this] { return Json(isPlaying()); }, nullptr))
         .about("the clip is playing");
-    v.property("state", PropertyField("string", [this] { return Json(stateName(state_)); }, nullptr))
+    v.property("state", PropertyField(
+                            "string", [this] { return Json(stateName(state_)); }, nullptr))
         .about("stopped, playing or paused");
 }
 

@@ -18,8 +18,8 @@ public:
     ~AudioSource() override;
 
     // ---- data ----
-    float volume = 1.f;       // 0..1; levels above 1 play at full level
-    float pitch = 1.f;        // playback speed; 1 is the clip as made, 2 an octave up
+    float volume = 1.f;  // 0..1; levels above 1 play at full level
+    float pitch = 1.f;   // playback speed; 1 is the clip as made, 2 an octave up
     bool loop = false;
     bool playOnAwake = true;  // starts playing whenever the source becomes enabled
 

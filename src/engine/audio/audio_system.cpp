@@ -16,7 +16,8 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::installed(Engine& engine) {
-    if (!engine.dataDir().empty()) clipLibrary().setCacheDir(std::filesystem::path(engine.dataDir()) / "cache" / "audio");
+    if (!engine.dataDir().empty())
+        clipLibrary().setCacheDir(std::filesystem::path(engine.dataDir()) / "cache" / "audio");
     log::info("audio: playing through {}", backend_->describe());
 }
 

@@ -9,8 +9,8 @@ namespace dravio {
 
 struct PcmClip {
     int sampleRate = 44100;
-    int channels = 1;             // 1 mono, 2 stereo (interleaved)
-    std::vector<float> samples;   // -1 .. 1
+    int channels = 1;            // 1 mono, 2 stereo (interleaved)
+    std::vector<float> samples;  // -1 .. 1
     double seconds() const {
         return channels > 0 && sampleRate > 0 ? double(samples.size()) / channels / sampleRate : 0.0;
     }

@@ -22,7 +22,9 @@ constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 uint16_t u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t u32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 uint64_t u64(const uint8_t* p) { return uint64_t(u32(p)) | (uint64_t(u32(p + 4)) << 32); }
 
 void put16(std::vector<uint8_t>& b, uint16_t v) {
@@ -90,7 +92,8 @@ bool findChunks(const std::vector<uint8_t>& bytes, Layout& l, std::string& error
     }
     if (l.channels < 1 || l.channels > 2)
         return error = std::to_string(l.channels) + " channels (only mono and stereo are played)", false;
-    if (l.sampleRate < 4000 || l.sampleRate > 192000) return error = "sample rate " + std::to_string(l.sampleRate), false;
+    if (l.sampleRate < 4000 || l.sampleRate > 192000)
+        return error = "sample rate " + std::to_string(l.sampleRate), false;
     const bool pcmOk = l.format == kFormatPcm && (l.bits == 8 || l.bits == 16 || l.bits == 24 || l.bits == 32);
     const bool floatOk = l.format == kFormatFloat && l.bits == 32;
     if (!pcmOk && !floatOk)
@@ -100,9 +103,7 @@ bool findChunks(const std::vector<uint8_t>& bytes, Layout& l, std::string& error
     return true;
 }
 
-uint64_t checksum(const Layout& l) {
-    return fnv1a(l.data, l.dataSize, fnv1a(l.fmt, 16));
-}
+uint64_t checksum(const Layout& l) { return fnv1a(l.data, l.dataSize, fnv1a(l.fmt, 16)); }
 
 // Sample i of the data chunk as a float in -1..1.
 float sampleAt(const Layout& l, size_t i) {
@@ -113,13 +114,13 @@ float sampleAt(const Layout& l, size_t i) {
         return std::isfinite(f) ? f : 0.f;
     }
     switch (l.bits) {
-    case 8: return (float(p[0]) - 128.f) / 128.f;
-    case 16: return float(int16_t(u16(p))) / 32768.f;
-    case 24: {
-        int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
-        return float(v) / 8388608.f;
-    }
-    default: return float(int32_t(u32(p))) / 2147483648.f;
+        case 8: return (float(p[0]) - 128.f) / 128.f;
+        case 16: return float(int16_t(u16(p))) / 32768.f;
+        case 24: {
+            int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
+            return float(v) / 8388608.f;
+        }
+        default: return float(int32_t(u32(p))) / 2147483648.f;
     }
 }
 
@@ -175,10 +176,10 @@ bool parse(const std::vector<uint8_t>& bytes, PcmData& out, std::string& error, 
         for (size_t i = 0; i < n; ++i) {
             const uint8_t* p = l.data + i * w;
             switch (l.bits) {
-            case 8: out.samples[i] = int16_t((int(p[0]) - 128) * 256); break;
-            case 16: out.samples[i] = int16_t(u16(p)); break;
-            case 24: out.samples[i] = int16_t(u16(p + 1)); break;
-            default: out.samples[i] = int16_t(u16(p + 2)); break;
+                case 8: out.samples[i] = int16_t((int(p[0]) - 128) * 256); break;
+                case 16: out.samples[i] = int16_t(u16(p)); break;
+                case 24: out.samples[i] = int16_t(u16(p + 1)); break;
+                default: out.samples[i] = int16_t(u16(p + 2)); break;
             }
         }
     }

@@ -200,7 +200,9 @@ std::optional<Json> PathReader::read(const std::string& path, std::string& error
     std::string field;
     if (splitPseudo(path, go, field, find)) return readPseudo(go, field, error);
     Json out;
-    if (!withField(path, error, [&](FieldAccess& f) { out = f.get(); }, find)) return std::nullopt;
+    if (!withField(
+            path, error, [&](FieldAccess& f) { out = f.get(); }, find))
+        return std::nullopt;
     return out;
 }
 
@@ -267,14 +269,24 @@ namespace dravio {
 // The engine's own statics.
 DRAVIO_STATIC_FIELDS(Time) {
     v("timeScale", Time::timeScaleRef())
-        .unit("0..100").range(0, Time::kMaxTimeScale).about("speed of game time: 1 normal, 0.00000001 paused");
-    v.property("time", PropertyField("float", [] { return Json(Time::time()); }, nullptr))
-        .unit("seconds (scaled)").about("game time of this frame or physics step, since start");
-    v.property("realtimeSinceStartup", PropertyField("float", [] { return Json(Time::realtimeSinceStartup()); }, nullptr))
-        .unit("seconds (real)").about("real time since start");
-    v.property("deltaTime", PropertyField("float", [] { return Json(Time::deltaTime()); }, nullptr))
-        .unit("seconds (scaled)").about("length of this frame or physics step in game time");
-    v.property("frameCount", PropertyField("int", [] { return Json(Time::frameCount()); }, nullptr))
-        .unit("frames").about("frames since start");
+        .unit("0..100")
+        .range(0, Time::kMaxTimeScale)
+        .about("speed of game time: 1 normal, 0.00000001 paused");
+    v.property("time", PropertyField(
+                           "float", [] { return Json(Time::time()); }, nullptr))
+        .unit("seconds (scaled)")
+        .about("game time of this frame or physics step, since start");
+    v.property("realtimeSinceStartup", PropertyField(
+                                           "float", [] { return Json(Time::realtimeSinceStartup()); }, nullptr))
+        .unit("seconds (real)")
+        .about("real time since start");
+    v.property("deltaTime", PropertyField(
+                                "float", [] { return Json(Time::deltaTime()); }, nullptr))
+        .unit("seconds (scaled)")
+        .about("length of this frame or physics step in game time");
+    v.property("frameCount", PropertyField(
+                                 "int", [] { return Json(Time::frameCount()); }, nullptr))
+        .unit("frames")
+        .about("frames since start");
 }
 }  // namespace dravio

@@ -138,7 +138,8 @@ void ScriptRunner::run(const Json& c) {
             if (!invokeAction(c["action"].get<std::string>(), err)) log::warn("script: action: {}", excerpt(err, 160));
         } else if (c.contains("press")) {
             const std::string w = c["press"].get<std::string>();
-            if (!hooks_.press || !hooks_.press(w, c.value("down", true))) log::warn("script: no button '{}' to press", excerpt(w));
+            if (!hooks_.press || !hooks_.press(w, c.value("down", true)))
+                log::warn("script: no button '{}' to press", excerpt(w));
         } else if (c.contains("set")) {
             const Json& s = c["set"];
             std::string err;
@@ -152,7 +153,8 @@ void ScriptRunner::run(const Json& c) {
             world().loadScene(c["load"].get<std::string>());
         } else if (c.contains("screenshot")) {
             const std::string p = c["screenshot"].get<std::string>();
-            if (!hooks_.screenshot || !hooks_.screenshot(p)) log::warn("script: cannot take a screenshot (no renderer)");
+            if (!hooks_.screenshot || !hooks_.screenshot(p))
+                log::warn("script: cannot take a screenshot (no renderer)");
         } else if (c.contains("quit")) {
             Engine::get().requestQuit(0);
         }

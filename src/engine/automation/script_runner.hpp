@@ -60,7 +60,7 @@ private:
     std::ostream& out_;
     std::vector<Entry> entries_;
     Hooks hooks_;
-    size_t next_ = 0;  // entries before this index have all run
+    size_t next_ = 0;                // entries before this index have all run
     std::string source_ = "script";  // the script's name in messages
 };
 

@@ -15,15 +15,20 @@ std::unique_ptr<Engine> bootEngine(EngineOptions o) {
     Input::setScreen(o.screenWidth, o.screenHeight, o.screenDpi);
     auto engine = std::make_unique<Engine>(static_cast<const EngineConfig&>(o));
 
-    ScriptRunner* runner = o.automation ? &engine->install<ScriptRunner>(SystemOrder::kAutomation, *o.automation) : nullptr;
+    ScriptRunner* runner =
+        o.automation ? &engine->install<ScriptRunner>(SystemOrder::kAutomation, *o.automation) : nullptr;
     if (o.input) engine->install<InputSystem>(SystemOrder::kInput);
     if (o.triggers) engine->install<TriggerSystem>(SystemOrder::kTriggers);
     if (o.tweens) engine->install<TweenSystem>(SystemOrder::kTweens);
-    RenderSystem* render = o.render ? &engine->install<RenderSystem>(SystemOrder::kRender, std::move(o.render)) : nullptr;
+    RenderSystem* render =
+        o.render ? &engine->install<RenderSystem>(SystemOrder::kRender, std::move(o.render)) : nullptr;
     if (o.ui) {
         UiSystem& ui = engine->install<UiSystem>(SystemOrder::kUi);
         if (render) ui.setDrawList(&render->uiDrawList());
-        if (runner) runner->hooks().press = [&ui](const std::string& widget, bool down) { return ui.pressByName(widget, down); };
+        if (runner)
+            runner->hooks().press = [&ui](const std::string& widget, bool down) {
+                return ui.pressByName(widget, down);
+            };
     }
     if (runner && render)
         runner->hooks().screenshot = [render](const std::string& path) { return render->requestScreenshot(path); };

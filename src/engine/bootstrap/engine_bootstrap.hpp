@@ -27,13 +27,13 @@ struct EngineOptions : EngineConfig {
     float screenDpi = 0.f;
 
     // ---- the systems ----
-    std::ostream* automation = nullptr;      // a script runner printing its inspect lines here
-    bool input = false;                      // keys, touches, tilt
-    bool triggers = false;                   // trigger contacts after each physics step
+    std::ostream* automation = nullptr;  // a script runner printing its inspect lines here
+    bool input = false;                  // keys, touches, tilt
+    bool triggers = false;               // trigger contacts after each physics step
     bool tweens = false;
-    std::unique_ptr<RenderBackend> render;   // a renderer drawing through it (headless or GL)
-    bool ui = false;                         // the UI toolkit, drawing into the renderer's UI list
-    std::unique_ptr<AudioBackend> audio;     // the audio system playing through it
+    std::unique_ptr<RenderBackend> render;  // a renderer drawing through it (headless or GL)
+    bool ui = false;                        // the UI toolkit, drawing into the renderer's UI list
+    std::unique_ptr<AudioBackend> audio;    // the audio system playing through it
 };
 
 // Resets the engine's process-wide state (time, the random generator with `seed`, the input

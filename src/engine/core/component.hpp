@@ -22,9 +22,9 @@ public:
 
 // What a trigger callback learns about the other volume.
 struct TriggerContact {
-    BoxCollider* other = nullptr;   // the other volume
+    BoxCollider* other = nullptr;  // the other volume
     GameObject* otherObject = nullptr;
-    std::string otherTag;           // the other volume's object's tag
+    std::string otherTag;  // the other volume's object's tag
     GameObject* otherParent = nullptr;
 };
 
@@ -56,17 +56,17 @@ public:
     void stopAllRoutines();
 
     // ---- hooks, called by the engine ----
-    virtual void onCreate() {}                 // once, when the object is first active
-    virtual void onEnable() {}                 // when it becomes enabled and active
+    virtual void onCreate() {}  // once, when the object is first active
+    virtual void onEnable() {}  // when it becomes enabled and active
     virtual void onDisable() {}
-    virtual void onStart() {}                  // before its first frame
-    virtual void onUpdate() {}                 // every frame
-    virtual void onFixedUpdate() {}            // every physics step
+    virtual void onStart() {}        // before its first frame
+    virtual void onUpdate() {}       // every frame
+    virtual void onFixedUpdate() {}  // every physics step
     virtual void onTriggerEnter(const TriggerContact&) {}
     virtual void onTriggerStay(const TriggerContact&) {}
     virtual void onTriggerExit(const TriggerContact&) {}
-    virtual void onAppPause(bool paused) {}    // app sent to the background and back
-    virtual void onAppQuit() {}                // the program ends: the saved progress is still open
+    virtual void onAppPause(bool paused) {}  // app sent to the background and back
+    virtual void onAppQuit() {}              // the program ends: the saved progress is still open
     virtual void onDestroyed() {}
 
     // FrameHook bits of the class; DRAVIO_COMPONENT works them out from what the class overrides.
@@ -94,7 +94,7 @@ public:                                                                         
     const char* typeName() const override { return kTypeName; }                                            \
     unsigned frameHooks() const override {                                                                 \
         using Plain = void (::dravio::Component::*)();                                                     \
-        return (std::is_same_v<decltype(&Class::onUpdate), Plain> ? 0u : ::dravio::kUpdateHook) |         \
+        return (std::is_same_v<decltype(&Class::onUpdate), Plain> ? 0u : ::dravio::kUpdateHook) |          \
                (std::is_same_v<decltype(&Class::onFixedUpdate), Plain> ? 0u : ::dravio::kFixedUpdateHook); \
     }
 

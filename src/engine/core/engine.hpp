@@ -26,7 +26,7 @@ public:
     virtual void afterUpdate() {}       // after the every-frame hooks, before routines
     virtual void afterRoutines() {}     // tweens
     virtual void render() {}
-    virtual void frameEnd() {}          // after end-of-frame routines, before destroys
+    virtual void frameEnd() {}  // after end-of-frame routines, before destroys
     virtual void sceneLoaded(const std::string& name) {}
     virtual void objectFreed(GameObject* go) {}
     // The app went to the background (true) or came back (false), after the components heard it.
@@ -61,7 +61,8 @@ public:
 
     // Creates a system of class T, owned by the engine, at `order` (a SystemOrder entry; lower
     // runs first), replacing any system of that class already installed.
-    template <class T, class... Args> T& install(int order, Args&&... args) {
+    template <class T, class... Args>
+    T& install(int order, Args&&... args) {
         uninstall<T>();
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& sys = *owned;
@@ -69,11 +70,13 @@ public:
         return sys;
     }
     // Removes and frees the installed system of class T, if any.
-    template <class T> void uninstall() {
+    template <class T>
+    void uninstall() {
         if (T* old = system<T>()) uninstall(old);
     }
     void uninstall(EngineSystem* s);
-    template <class T> T* system() const {
+    template <class T>
+    T* system() const {
         for (auto& e : systems_)
             if (auto* t = dynamic_cast<T*>(e.sys)) return t;
         return nullptr;

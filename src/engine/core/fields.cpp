@@ -67,8 +67,7 @@ bool resolveObjectName(const Json& j, FieldContext& ctx, std::function<void(Game
         if (!lookup) return c.fail("cannot look up '" + name + "' here");
         GameObject* go = lookup(name, accept);
         if (!go) {
-            if (wantComponent && lookup(name, nullptr))
-                return c.fail("object '" + name + "' has no " + wantComponent);
+            if (wantComponent && lookup(name, nullptr)) return c.fail("object '" + name + "' has no " + wantComponent);
             return c.fail("no object named '" + name + "'");
         }
         assign(go);

@@ -63,7 +63,7 @@ struct FieldMeta {
     const char* unit = nullptr;   // "world units", "seconds (scaled)", "0..1" ...
     const char* about = nullptr;  // one line of meaning
     bool hasRange = false;
-    double min = 0, max = 0;      // inclusive
+    double min = 0, max = 0;  // inclusive
 };
 
 // "meaning [unit, min..max]" for messages and the reference; empty when nothing is declared.
@@ -101,8 +101,7 @@ struct FieldRangeCheck {
     static constexpr bool checked = false;
 };
 template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-struct FieldRangeCheck<T> {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct FieldRangeCheck<T> {
     static constexpr bool checked = true;
     static bool ok(const T& v, const FieldMeta& m, FieldContext& ctx) {
         return numberInRange(static_cast<double>(v), m, ctx);
@@ -118,8 +117,7 @@ struct FieldRangeCheck<glm::vec<N, float>> {
     }
 };
 template <class T>
-    requires FieldRangeCheck<T>::checked
-struct FieldRangeCheck<std::vector<T>> {
+requires FieldRangeCheck<T>::checked struct FieldRangeCheck<std::vector<T>> {
     static constexpr bool checked = true;
     static bool ok(const std::vector<T>& v, const FieldMeta& m, FieldContext& ctx) {
         for (const T& e : v)
@@ -137,7 +135,9 @@ template <class E>
 struct EnumNames;  // static const std::vector<std::pair<E, const char*>>& list();
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::list(); };
+concept NamedEnum = std::is_enum_v<T> && requires {
+    EnumNames<T>::list();
+};
 
 template <class T>
 class TypedField final : public FieldAccess {
@@ -270,8 +270,14 @@ template <>
 struct FieldCodec<bool> {
     static Json toJson(bool v) { return v; }
     static bool fromJson(const Json& j, bool& v, FieldContext& ctx) {
-        if (j.is_boolean()) { v = j.get<bool>(); return true; }
-        if (j.is_number_integer()) { v = j.get<int>() != 0; return true; }
+        if (j.is_boolean()) {
+            v = j.get<bool>();
+            return true;
+        }
+        if (j.is_number_integer()) {
+            v = j.get<int>() != 0;
+            return true;
+        }
         return ctx.fail("expected true or false, got " + j.dump());
     }
     static const char* kind() { return "bool"; }
@@ -292,8 +298,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             const auto i = j.get<int64_t>();
             const bool below = L::is_signed ? i < static_cast<int64_t>(L::min()) : i < 0;
             const bool above = i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max());
-            if (below || above)
-                return ctx.refuse(j.dump() + " is out of this field's whole-number range");
+            if (below || above) return ctx.refuse(j.dump() + " is out of this field's whole-number range");
             v = static_cast<T>(i);
             return true;
         }
@@ -328,8 +333,14 @@ template <>
 struct FieldCodec<std::string> {
     static Json toJson(const std::string& v) { return v; }
     static bool fromJson(const Json& j, std::string& v, FieldContext& ctx) {
-        if (j.is_string()) { v = j.get<std::string>(); return true; }
-        if (j.is_null()) { v.clear(); return true; }
+        if (j.is_string()) {
+            v = j.get<std::string>();
+            return true;
+        }
+        if (j.is_null()) {
+            v.clear();
+            return true;
+        }
         return ctx.fail("expected a text, got " + j.dump());
     }
     static const char* kind() { return "string"; }
@@ -419,7 +430,8 @@ template <>
 struct FieldCodec<ObjRef> {
     static Json toJson(const ObjRef& r) { return objectRefToJson(r.get()); }
     static bool fromJson(const Json& j, ObjRef& r, FieldContext& ctx) {
-        return resolveObjectName(j, ctx, [&r](GameObject* go) { r = ObjRef(go); }, nullptr, nullptr);
+        return resolveObjectName(
+            j, ctx, [&r](GameObject* go) { r = ObjRef(go); }, nullptr, nullptr);
     }
     static const char* kind() { return "object"; }
 };

@@ -35,8 +35,8 @@ std::string FrameTimes::summary() const {
     std::string note;
     for (const auto& [i, n] : notes_)
         if (i == w) note = ", " + n;
-    return fmt::format("{} frames, mean {:.1f} ms, worst {:.1f} ms (frame {}{}), {} over {:.0f} ms", ms_.size(), meanMs(),
-                       worstMs(), w, note, framesOver(kStallMs), kStallMs);
+    return fmt::format("{} frames, mean {:.1f} ms, worst {:.1f} ms (frame {}{}), {} over {:.0f} ms", ms_.size(),
+                       meanMs(), worstMs(), w, note, framesOver(kStallMs), kStallMs);
 }
 
 bool FrameTimes::writeTable(const std::filesystem::path& file) const {

@@ -12,7 +12,7 @@ namespace dravio {
 
 class FrameTimes {
 public:
-    static constexpr double kStallMs = 100.0;        // a frame this long is a stall
+    static constexpr double kStallMs = 100.0;         // a frame this long is a stall
     static constexpr double kTargetMs = 1000.0 / 60;  // the frame the game aims for
 
     // One frame of `ms` milliseconds; `note` marks it (a scene loaded in it, say) in the table.
@@ -22,7 +22,7 @@ public:
     const std::vector<double>& ms() const { return ms_; }
     double meanMs() const;
     double worstMs() const;
-    size_t worstFrame() const;      // index of the worst frame (0 when there is none)
+    size_t worstFrame() const;  // index of the worst frame (0 when there is none)
     size_t framesOver(double ms) const;
     // "3600 frames, mean 21.4 ms, worst 124.8 ms (frame 0, loaded lvl_son4), 1 over 100 ms".
     std::string summary() const;

@@ -51,25 +51,30 @@ public:
     // A direct child by name.
     GameObject* directChild(std::string_view childName) const;
 
-    template <class T> T* getComponent() const {
+    template <class T>
+    T* getComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> getComponents() const {
+    template <class T>
+    std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     // This object and its descendants, depth first.
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     Component* getComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Adds a component; its created hook runs at once when the object is active.
-    template <class T, class... A> T* addComponent(A&&... args) {
+    template <class T, class... A>
+    T* addComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
         attach(std::move(c));
@@ -110,7 +115,8 @@ private:
     std::shared_ptr<int> life_ = std::make_shared<int>(1);
 };
 
-template <class T> T* GameObject::getComponentInChildren(bool includeInactive) const {
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
     std::vector<const GameObject*> all;
     collect(all, includeInactive);
     for (auto* g : all)
@@ -118,7 +124,8 @@ template <class T> T* GameObject::getComponentInChildren(bool includeInactive) c
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<const GameObject*> all;
     collect(all, includeInactive);
     std::vector<T*> out;

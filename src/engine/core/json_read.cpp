@@ -31,8 +31,10 @@ std::string where(std::string_view text, size_t byte) {
 // the position is given by the caller, so keep what follows.
 std::string reason(const std::string& what) {
     std::string r = what;
-    if (auto pos = r.find("syntax error"); pos != std::string::npos) r = r.substr(pos);
-    else if (auto close = r.find("] "); close != std::string::npos) r = r.substr(close + 2);
+    if (auto pos = r.find("syntax error"); pos != std::string::npos)
+        r = r.substr(pos);
+    else if (auto close = r.find("] "); close != std::string::npos)
+        r = r.substr(close + 2);
     return excerpt(r, 160);
 }
 
@@ -55,12 +57,16 @@ size_t firstTooDeep(std::string_view text, int maxDepth, const std::atomic<bool>
         if (stop && (i & 0xffff) == 0 && stop->load(std::memory_order_relaxed)) throw Stopped{};
         const char c = text[i];
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '{' || c == '[') {
             if (++depth > maxDepth) return i + 1;
         } else if ((c == '}' || c == ']') && depth > 0) {
@@ -84,7 +90,9 @@ public:
     bool boolean(bool v) { return value() ? dom_.boolean(v) : true; }
     bool number_integer(Json::number_integer_t v) { return value() ? dom_.number_integer(v) : true; }
     bool number_unsigned(Json::number_unsigned_t v) { return value() ? dom_.number_unsigned(v) : true; }
-    bool number_float(Json::number_float_t v, const Json::string_t& s) { return value() ? dom_.number_float(v, s) : true; }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return value() ? dom_.number_float(v, s) : true;
+    }
     bool string(Json::string_t& v) { return value() ? dom_.string(v) : true; }
     bool binary(Json::binary_t& v) { return value() ? dom_.binary(v) : true; }
     bool key(Json::string_t& k) {
@@ -141,10 +149,9 @@ private:
     const JsonLimits& limits_;
     std::vector<size_t> arrays_;  // per open container that is built: elements so far, or kNotArray
     int depth_ = 0;
-    size_t skipping_ = 0;         // containers open inside a dropped element
+    size_t skipping_ = 0;  // containers open inside a dropped element
     size_t dropped_ = 0;
     uint64_t events_ = 0;
-
 };
 
 }  // namespace
@@ -152,8 +159,8 @@ private:
 std::optional<nlohmann::json> parseJsonLimited(std::string_view text, std::string& error, const JsonLimits& limits,
                                                JsonReadReport* report) {
     if (text.size() > limits.maxBytes) {
-        error = "1:1: too large (" + std::to_string(text.size()) + " bytes, at most " + std::to_string(limits.maxBytes) +
-                " are read)";
+        error = "1:1: too large (" + std::to_string(text.size()) + " bytes, at most " +
+                std::to_string(limits.maxBytes) + " are read)";
         return std::nullopt;
     }
     const int maxDepth = limits.maxDepth;

@@ -35,13 +35,15 @@ struct JsonReadReport {
 
 // Parses `text`. On failure returns nullopt and sets `error` to "L:C: what" (line and column)
 // (or "too large" for an oversized text); never throws.
-std::optional<nlohmann::json> parseJsonLimited(std::string_view text, std::string& error,
-                                               const JsonLimits& limits = {}, JsonReadReport* report = nullptr);
+std::optional<nlohmann::json> parseJsonLimited(std::string_view text, std::string& error, const JsonLimits& limits = {},
+                                               JsonReadReport* report = nullptr);
 
 // At most `maxChars` characters of a text for a message, control characters shown as spaces,
 // with "..." when it was cut.
 std::string excerpt(std::string_view text, size_t maxChars = 80);
-inline std::string excerpt(const std::string& text, size_t maxChars = 80) { return excerpt(std::string_view(text), maxChars); }
+inline std::string excerpt(const std::string& text, size_t maxChars = 80) {
+    return excerpt(std::string_view(text), maxChars);
+}
 inline std::string excerpt(const char* text, size_t maxChars = 80) { return excerpt(std::string_view(text), maxChars); }
 // The same for a value: its compact JSON text, cut.
 std::string jsonExcerpt(const nlohmann::json& value, size_t maxChars = 80);

@@ -11,9 +11,21 @@ namespace dravio::log {
 void init(const std::string& dataDir, bool verbose = false);
 void shutdown();
 
-template <class... A> void info(spdlog::format_string_t<A...> f, A&&... a) { spdlog::info(f, std::forward<A>(a)...); }
-template <class... A> void warn(spdlog::format_string_t<A...> f, A&&... a) { spdlog::warn(f, std::forward<A>(a)...); }
-template <class... A> void error(spdlog::format_string_t<A...> f, A&&... a) { spdlog::error(f, std::forward<A>(a)...); }
-template <class... A> void debug(spdlog::format_string_t<A...> f, A&&... a) { spdlog::debug(f, std::forward<A>(a)...); }
+template <class... A>
+void info(spdlog::format_string_t<A...> f, A&&... a) {
+    spdlog::info(f, std::forward<A>(a)...);
+}
+template <class... A>
+void warn(spdlog::format_string_t<A...> f, A&&... a) {
+    spdlog::warn(f, std::forward<A>(a)...);
+}
+template <class... A>
+void error(spdlog::format_string_t<A...> f, A&&... a) {
+    spdlog::error(f, std::forward<A>(a)...);
+}
+template <class... A>
+void debug(spdlog::format_string_t<A...> f, A&&... a) {
+    spdlog::debug(f, std::forward<A>(a)...);
+}
 
 }  // namespace dravio::log

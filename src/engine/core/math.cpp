@@ -35,12 +35,8 @@ Vec3 eulerFromQuat(const Quat& q) {
     return Vec3(wrap360(x * kRad2Deg), wrap360(y * kRad2Deg), wrap360(z * kRad2Deg));
 }
 
-Quat angleAxis(float degrees, const Vec3& axis) {
-    return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
-}
+Quat angleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis)); }
 
-Quat slerpClamped(const Quat& a, const Quat& b, float t) {
-    return glm::normalize(glm::slerp(a, b, clamp01(t)));
-}
+Quat slerpClamped(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, clamp01(t))); }
 
 }  // namespace dravio

@@ -1,8 +1,8 @@
 #pragma once
 // Vector and rotation types of the engine. World: x right, y up, z forward.
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 namespace dravio {

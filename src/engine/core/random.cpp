@@ -17,7 +17,8 @@ int range(int lo, int hi) {
     // Rejection sampling keeps every value equally likely.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t r;
-    do r = gen()(); while (r >= limit);
+    do r = gen()();
+    while (r >= limit);
     return static_cast<int>(lo + static_cast<int64_t>(r % span));
 }
 

@@ -56,13 +56,12 @@ struct StaticFieldsRegistrar {
 #define DRAVIO_CONCAT_(a, b) a##b
 #define DRAVIO_CONCAT(a, b) DRAVIO_CONCAT_(a, b)
 // In the component's .cpp: DRAVIO_REGISTER_COMPONENT(CarMover);
-#define DRAVIO_REGISTER_COMPONENT(Class) \
-    static ::dravio::ComponentRegistrar<Class> DRAVIO_CONCAT(registrar_, __LINE__)
+#define DRAVIO_REGISTER_COMPONENT(Class) static ::dravio::ComponentRegistrar<Class> DRAVIO_CONCAT(registrar_, __LINE__)
 // DRAVIO_STATIC_FIELDS(GameStateManager) { v("gameState", GameStateManager::gameState); }
-#define DRAVIO_STATIC_FIELDS(Class)                                                             \
-    static void DRAVIO_CONCAT(staticFields_, Class)(::dravio::FieldVisitor & v);                \
-    static ::dravio::StaticFieldsRegistrar DRAVIO_CONCAT(staticReg_, Class)(#Class,             \
-                                                         &DRAVIO_CONCAT(staticFields_, Class)); \
+#define DRAVIO_STATIC_FIELDS(Class)                                                                                \
+    static void DRAVIO_CONCAT(staticFields_, Class)(::dravio::FieldVisitor & v);                                   \
+    static ::dravio::StaticFieldsRegistrar DRAVIO_CONCAT(staticReg_, Class)(#Class,                                \
+                                                                            &DRAVIO_CONCAT(staticFields_, Class)); \
     static void DRAVIO_CONCAT(staticFields_, Class)(::dravio::FieldVisitor & v)
 
 }  // namespace dravio

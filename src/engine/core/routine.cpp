@@ -47,8 +47,7 @@ void EndOfFrame::await_suspend(Routine::Handle h) noexcept {
 RoutineScheduler::~RoutineScheduler() { clear(); }
 
 Routine::Handle RoutineScheduler::leaf(Routine::Handle h) {
-    while (h.promise().wait == WaitKind::Child && h.promise().child && !h.promise().child.done())
-        h = h.promise().child;
+    while (h.promise().wait == WaitKind::Child && h.promise().child && !h.promise().child.done()) h = h.promise().child;
     return h;
 }
 

@@ -33,10 +33,10 @@ namespace {
 // Limits on what one load builds. The game's scenes hold a few hundred objects, an object at
 // most a few dozen components or children, and objects nest a dozen levels deep; data far past
 // that is broken or hostile, and would take minutes and gigabytes to build.
-constexpr int kMaxNesting = 64;            // children and templates inside each other
-constexpr size_t kMaxObjects = 20000;      // objects built by one load
-constexpr size_t kMaxComponents = 512;     // components of one object
-constexpr size_t kMaxChildren = 4096;      // children of one object
+constexpr int kMaxNesting = 64;         // children and templates inside each other
+constexpr size_t kMaxObjects = 20000;   // objects built by one load
+constexpr size_t kMaxComponents = 512;  // components of one object
+constexpr size_t kMaxChildren = 4096;   // children of one object
 
 // The object's "name" when it is a text, for messages; anything else reads as empty.
 std::string nameOf(const Json& desc) {
@@ -47,8 +47,8 @@ std::string nameOf(const Json& desc) {
 
 }  // namespace
 
-static const char* kObjectKeys[] = {"name", "tag", "active", "persistent", "position", "rotation", "scale",
-                                    "components", "children", "template", "overrides", "comment"};
+static const char* kObjectKeys[] = {"name",  "tag",        "active",   "persistent", "position",  "rotation",
+                                    "scale", "components", "children", "template",   "overrides", "comment"};
 
 bool SceneLoader::buildScene(const Json& scene) {
     sceneLoad_ = true;
@@ -88,8 +88,8 @@ bool SceneLoader::setField(Component& c, const std::string& field, const Json& v
         ctx.error = before;
         if (ok) return;
         const std::string meaning = describeMeta(f.meta());
-        const std::string what = std::string(c.typeName()) + "." + field + ": " + why +
-                                 (meaning.empty() ? "" : " (" + meaning + ")");
+        const std::string what =
+            std::string(c.typeName()) + "." + field + ": " + why + (meaning.empty() ? "" : " (" + meaning + ")");
         // A value refused for being out of range is a warning: the field keeps its default.
         if (ctx.refused) {
             ctx.refusal = what;
@@ -115,9 +115,8 @@ bool SceneLoader::setField(Component& c, const std::string& field, const Json& v
 static void reportUnknownHandler(Component& c, const std::string& field, const Json& value, const std::string& where) {
     if (!value.is_string() || value.get_ref<const std::string&>().empty()) return;
     bool isHandler = false;
-    FieldFinder finder(field, [&](FieldAccess& f) {
-        isHandler = f.meta().unit && std::string_view(f.meta().unit) == "handler";
-    });
+    FieldFinder finder(
+        field, [&](FieldAccess& f) { isHandler = f.meta().unit && std::string_view(f.meta().unit) == "handler"; });
     c.fields(finder);
     std::string error;
     if (isHandler && !handlerDeclared(value.get<std::string>(), error))

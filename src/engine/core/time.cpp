@@ -6,10 +6,10 @@ namespace dravio {
 
 namespace {
 struct Clock {
-    double time = 0;           // scaled time at the start of this frame's update
-    double fixedTime = 0;      // scaled time of the last physics step
+    double time = 0;       // scaled time at the start of this frame's update
+    double fixedTime = 0;  // scaled time of the last physics step
     double realTime = 0;
-    double accumulator = 0;    // scaled time not yet covered by physics steps
+    double accumulator = 0;  // scaled time not yet covered by physics steps
     float deltaTime = 0;
     float unscaledDelta = 0;
     float timeScale = 1;

@@ -52,9 +52,21 @@ public:
     Vec3 lossyScale() const;
 
     // Convenience for the road-bound code: one world axis at a time.
-    void setPositionX(float x) { Vec3 p = position(); p.x = x; setPosition(p); }
-    void setPositionY(float y) { Vec3 p = position(); p.y = y; setPosition(p); }
-    void setPositionZ(float z) { Vec3 p = position(); p.z = z; setPosition(p); }
+    void setPositionX(float x) {
+        Vec3 p = position();
+        p.x = x;
+        setPosition(p);
+    }
+    void setPositionY(float y) {
+        Vec3 p = position();
+        p.y = y;
+        setPosition(p);
+    }
+    void setPositionZ(float z) {
+        Vec3 p = position();
+        p.z = z;
+        setPosition(p);
+    }
     void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
 
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }

@@ -42,7 +42,8 @@ public:
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
-    template <class T> T* findComponent() const {
+    template <class T>
+    T* findComponent() const {
         T* inactive = nullptr;
         for (auto& o : objects_) {
             if (o->destroyed()) continue;
@@ -53,7 +54,8 @@ public:
         }
         return inactive;
     }
-    template <class T> std::vector<T*> findComponents(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_)
             if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
@@ -104,8 +106,8 @@ private:
     void runCreated(GameObject* go);
     bool bringUp(Component* c);
     void runEveryFrameHook(void (Component::*hook)(), unsigned bit);
-    GameObject* place(SceneLoader& loader, GameObject* root, const std::string& what, const Vec3& pos,
-                      const Quat& rot, GameObject* parent);
+    GameObject* place(SceneLoader& loader, GameObject* root, const std::string& what, const Vec3& pos, const Quat& rot,
+                      GameObject* parent);
     // The frame passes visit only the objects with a component that has a frame hook or has
     // not started yet, in the order of objects_.
     void track(GameObject* go);

@@ -22,9 +22,9 @@ struct State {
     std::vector<TouchEvent> queuedTouches;
     std::set<std::string, std::less<>> held, down, up;
     std::vector<std::pair<std::string, bool>> queuedKeys;
-    Vec3 fixedAccel{0.f};         // scripts or a device sensor
+    Vec3 fixedAccel{0.f};  // scripts or a device sensor
     bool hasFixedAccel = false;
-    Vec3 accel{0.f};              // this frame's reading
+    Vec3 accel{0.f};  // this frame's reading
     int width = 1280, height = 720;
     float dpi = 0.f;
     bool controller = false;
@@ -145,7 +145,8 @@ void InputSystem::frameStart() {
     s.queuedButtons.clear();
 
     // Touches: ended ones leave, the rest turn stationary unless an event moves them.
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0.f);

@@ -58,8 +58,9 @@ public:
 
     // Game controller state (the first one connected).
     static bool controllerConnected();
-    static float controllerAxis(std::string_view axis);  // "leftx", "lefty", "lefttrigger", "righttrigger": -1..1 / 0..1
-    static bool controllerButton(std::string_view button);   // "a", "b", "x", "y", "start", "back"
+    static float controllerAxis(
+        std::string_view axis);  // "leftx", "lefty", "lefttrigger", "righttrigger": -1..1 / 0..1
+    static bool controllerButton(std::string_view button);  // "a", "b", "x", "y", "start", "back"
     static bool controllerButtonDown(std::string_view button);
 
     // ---- feeding, used by device sources and automation ----
@@ -84,7 +85,7 @@ public:
 // left stick tilts by up to 0.2 g, and a controller's own accelerometer is used when present.
 class InputSystem : public EngineSystem {
 public:
-    static constexpr float kEmulatedTiltG = 0.2f;        // full keyboard/stick tilt, g
+    static constexpr float kEmulatedTiltG = 0.2f;          // full keyboard/stick tilt, g
     static constexpr float kEmulatedTiltRampGPerS = 1.2f;  // how fast the keyboard tilt ramps, g per second
 
     InputSystem();

@@ -48,9 +48,12 @@ void TriggerSystem::send(BoxCollider* self, BoxCollider* other, int what) {
     for (size_t i = 0; i < n && !go.destroyed(); ++i) {
         Component* comp = go.components()[i].get();
         if (!comp->enabled()) continue;
-        if (what == 0) comp->onTriggerEnter(c);
-        else if (what == 1) comp->onTriggerStay(c);
-        else comp->onTriggerExit(c);
+        if (what == 0)
+            comp->onTriggerEnter(c);
+        else if (what == 1)
+            comp->onTriggerStay(c);
+        else
+            comp->onTriggerExit(c);
     }
 }
 

@@ -15,14 +15,16 @@ public:
     BoxCollider();
     ~BoxCollider() override;
 
-    Vec3 center{0.f};   // local offset of the box centre
-    Vec3 size{1.f};     // local size; the object's scale applies on top
+    Vec3 center{0.f};  // local offset of the box centre
+    Vec3 size{1.f};    // local size; the object's scale applies on top
     bool isTrigger = true;
 
     void fields(FieldVisitor& v) override {
         v("center", center).unit("world units").range(-100000, 100000).about("local offset of the box centre");
         v("size", size)
-            .unit("world units").range(0, 100000).about("local size of the box; the object's scale applies on top");
+            .unit("world units")
+            .range(0, 100000)
+            .about("local size of the box; the object's scale applies on top");
         v("isTrigger", isTrigger).about("reports contacts; two non-trigger boxes ignore each other");
     }
 

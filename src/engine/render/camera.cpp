@@ -20,23 +20,33 @@ void Camera::fields(FieldVisitor& v) {
     v("fogEnabled", fogEnabled).about("distance fog is on");
     v("fogColor", fogColor).unit("colour").about("colour of the fog");
     v("fogStart", fogStart)
-        .unit("world units").range(0, 10000000).about("distance from the camera where the fog begins");
+        .unit("world units")
+        .range(0, 10000000)
+        .about("distance from the camera where the fog begins");
     v("fogEnd", fogEnd).unit("world units").range(0, 10000000).about("distance where the fog hides everything");
     v("eventMask", eventMask).about("pointer events it takes: 0 none, -1 all");
     v("rect", rect).unit("0..1").range(0, 1).about("part of the screen it draws into: x, y, width, height");
     v("depth", depth).about("drawing order among cameras, lower first");
     v("targetTexture", targetTexture)
-        .unit("texture name").about("draws into this picture (a mirror's) instead of the screen; empty: the screen");
+        .unit("texture name")
+        .about("draws into this picture (a mirror's) instead of the screen; empty: the screen");
     v("targetWidth", targetWidth).unit("pixels").range(8, 2048).about("width of the target picture");
     v("targetHeight", targetHeight).unit("pixels").range(8, 2048).about("height of the target picture");
     v("lowQualityEvery", lowQualityEvery)
-        .unit("frames").range(1, 60).about("on the lowest graphics quality the target is drawn every this many frames");
+        .unit("frames")
+        .range(1, 60)
+        .about("on the lowest graphics quality the target is drawn every this many frames");
     v("portraitFieldOfView", portraitFieldOfView)
-        .unit("degrees").range(0, 179).about("vertical field of view on a screen taller than wide; 0 keeps the wide view");
+        .unit("degrees")
+        .range(0, 179)
+        .about("vertical field of view on a screen taller than wide; 0 keeps the wide view");
     v("portraitPitch", portraitPitch)
-        .unit("degrees").range(-89, 89).about("on a screen taller than wide, turned this much further down");
+        .unit("degrees")
+        .range(-89, 89)
+        .about("on a screen taller than wide, turned this much further down");
     v("portraitOffset", portraitOffset)
-        .unit("world units").about("on a screen taller than wide, the eye moved by this (right, up, forward)");
+        .unit("world units")
+        .about("on a screen taller than wide, the eye moved by this (right, up, forward)");
 }
 
 Camera* Camera::main() {

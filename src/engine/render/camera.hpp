@@ -1,8 +1,8 @@
 #pragma once
 // Camera: a view of the scene with a perspective lens, a clear colour and linear fog. The main
 // camera is the one on the object tagged "MainCamera" (else the first camera).
-#include "engine/core/component.hpp"
 #include <string>
+#include "engine/core/component.hpp"
 
 #include "engine/render/color.hpp"
 
@@ -14,29 +14,29 @@ public:
     Camera();
     ~Camera() override;
 
-    float fieldOfView = 60.f;          // vertical, degrees
-    float nearClip = 0.3f;             // world units
-    float farClip = 1000.f;            // world units
+    float fieldOfView = 60.f;                    // vertical, degrees
+    float nearClip = 0.3f;                       // world units
+    float farClip = 1000.f;                      // world units
     Color clearColor{0.19f, 0.30f, 0.47f, 1.f};  // behind everything when the scene has no sky
     bool fogEnabled = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.f};
-    float fogStart = 0.f;              // world units from the camera where fog begins
-    float fogEnd = 300.f;              // world units where the fog hides everything
-    int eventMask = -1;                // kept for the camera code: 0 means no pointer events
-    Vec4 rect{0.f, 0.f, 1.f, 1.f};     // part of the screen it draws into: x, y, width, height (0..1)
-    float depth = 0.f;                 // drawing order among cameras, lower first
+    float fogStart = 0.f;           // world units from the camera where fog begins
+    float fogEnd = 300.f;           // world units where the fog hides everything
+    int eventMask = -1;             // kept for the camera code: 0 means no pointer events
+    Vec4 rect{0.f, 0.f, 1.f, 1.f};  // part of the screen it draws into: x, y, width, height (0..1)
+    float depth = 0.f;              // drawing order among cameras, lower first
     // A camera with a target draws into a picture of its own instead of the screen (a mirror):
     // materials show it as their texture by that name. Such a camera is never the main one.
-    std::string targetTexture;         // e.g. "rt/rear_view"; empty: the screen
-    int targetWidth = 256;             // pixels of the picture
+    std::string targetTexture;  // e.g. "rt/rear_view"; empty: the screen
+    int targetWidth = 256;      // pixels of the picture
     int targetHeight = 96;
-    int lowQualityEvery = 3;           // on the lowest graphics quality, drawn every this many frames
+    int lowQualityEvery = 3;  // on the lowest graphics quality, drawn every this many frames
     // The view on a screen taller than wide (a phone held upright). With portraitFieldOfView
     // above 0 the camera looks with that vertical angle there, turned portraitPitch degrees
     // further down about its own x axis, from its place moved by portraitOffset (its own right,
     // up and forward, world units). 0 keeps the rule of narrow screens below.
-    float portraitFieldOfView = 0.f;   // vertical, degrees
-    float portraitPitch = 0.f;         // degrees, positive looks further down
+    float portraitFieldOfView = 0.f;  // vertical, degrees
+    float portraitPitch = 0.f;        // degrees, positive looks further down
     Vec3 portraitOffset{0.f};
 
     void fields(FieldVisitor& v) override;

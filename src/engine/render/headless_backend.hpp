@@ -12,8 +12,14 @@ public:
     bool drawsPixels() const override { return false; }
     int width() const override { return width_; }
     int height() const override { return height_; }
-    void setSize(int w, int h) { width_ = w; height_ = h; }
-    void drawFrame(const RenderFrame& frame) override { drawCalls_ = frame.plannedDrawCalls(); ++frames_; }
+    void setSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
+    void drawFrame(const RenderFrame& frame) override {
+        drawCalls_ = frame.plannedDrawCalls();
+        ++frames_;
+    }
     int drawCalls() const override { return drawCalls_; }
     bool writeScreenshot(const std::string& path) override;
     int framesDrawn() const { return frames_; }

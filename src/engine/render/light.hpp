@@ -21,9 +21,9 @@ public:
 
     LightType type = LightType::Point;  // in data: "lightType"
     Color color{1.f, 1.f, 1.f, 1.f};
-    float intensity = 1.f;     // multiplies the colour
-    float range = 10.f;        // world units; point and spot light fade to nothing there
-    float spotAngle = 30.f;    // full opening of a spot light's cone, degrees
+    float intensity = 1.f;   // multiplies the colour
+    float range = 10.f;      // world units; point and spot light fade to nothing there
+    float spotAngle = 30.f;  // full opening of a spot light's cone, degrees
 
     void fields(FieldVisitor& v) override;
 };

@@ -38,7 +38,7 @@ public:
 
 private:
     struct State {
-        std::vector<T*> list;                   // creation order; null where one has left
+        std::vector<T*> list;                        // creation order; null where one has left
         std::unordered_map<const T*, size_t> index;  // where each live one is in `list`
         size_t gaps = 0;
     };

@@ -77,7 +77,8 @@ std::optional<LoftShape> loftFromJson(const nlohmann::json& j, std::string& erro
         }
         if (!s.contains("points") || !s["points"].is_array() || s["points"].size() < minPoints ||
             s["points"].size() > kMaxPoints) {
-            error = where + ": needs " + std::to_string(minPoints) + " to " + std::to_string(kMaxPoints) + " \"points\"";
+            error =
+                where + ": needs " + std::to_string(minPoints) + " to " + std::to_string(kMaxPoints) + " \"points\"";
             return std::nullopt;
         }
         for (const auto& p : s["points"]) {
@@ -204,7 +205,8 @@ MeshData buildLoft(const LoftShape& s) {
         std::vector<uint32_t> rim;
         for (size_t j = 0; j < np; ++j) {
             const Vec2 p = s.sections[k].points[j];
-            m.vertices.push_back({{p.x, p.y, s.sections[k].z}, n, {0.5f + (p.x - c.x) * 0.1f, 0.5f + (p.y - c.y) * 0.1f}});
+            m.vertices.push_back(
+                {{p.x, p.y, s.sections[k].z}, n, {0.5f + (p.x - c.x) * 0.1f, 0.5f + (p.y - c.y) * 0.1f}});
             rim.push_back(static_cast<uint32_t>(m.vertices.size() - 1));
         }
         for (size_t j = 0; j < np; ++j) tri(centre, rim[j], rim[(j + 1) % np], n);

@@ -27,7 +27,10 @@ void MeshRenderer::fields(FieldVisitor& v) {
                                mesh = name;
                                return true;
                            }))
-        .unit("mesh").about("box, cylinder, wedge, plane, quad, sphere, dome (its top half, open underneath), or loft (with its sections)");
+        .unit("mesh")
+        .about(
+            "box, cylinder, wedge, plane, quad, sphere, dome (its top half, open underneath), or loft (with its "
+            "sections)");
     v.property("loft", PropertyField(
                            "loft", [this] { return loftId < 0 ? Json() : loftToJson(LoftLibrary::shape(loftId)); },
                            [this](const Json& j, FieldContext& ctx) {
@@ -41,14 +44,17 @@ void MeshRenderer::fields(FieldVisitor& v) {
                                loftId = LoftLibrary::add(*shape);
                                return true;
                            }))
-        .unit("sections").about("a loft mesh's cross-sections along z: {\"sections\": [{\"z\", \"points\": [[x, y], ...]}]}");
+        .unit("sections")
+        .about("a loft mesh's cross-sections along z: {\"sections\": [{\"z\", \"points\": [[x, y], ...]}]}");
     v("segments", segments).unit("count").range(3, 1024).about("segments around a cylinder or sphere");
     v("materials", materials).unit("materials").about("one material per part of the mesh");
     v("mainTextureOffset", mainTextureOffset)
-        .unit("texture units").about("added to the texture coordinates (sprite-sheet frames)");
+        .unit("texture units")
+        .about("added to the texture coordinates (sprite-sheet frames)");
     v("lightmapIndex", lightmapIndex).about("baked-lighting slot; kept for the scenes, not drawn");
     v("lightmapScaleOffset", lightmapScaleOffset)
-        .unit("texture units").about("baked-lighting scale (x, y) and offset (z, w)");
+        .unit("texture units")
+        .about("baked-lighting scale (x, y) and offset (z, w)");
 }
 
 bool MeshRenderer::isVisible() {
@@ -64,8 +70,8 @@ Material& MeshRenderer::material() {
 const MeshRenderer::Placement* MeshRenderer::placement() {
     const Transform& t = transform();
     const uint32_t version = t.worldVersion();
-    const bool meshSame = placedVersion_ != 0 && placedMesh_ == mesh && placedSegments_ == segments &&
-                          placedLoft_ == loftId;
+    const bool meshSame =
+        placedVersion_ != 0 && placedMesh_ == mesh && placedSegments_ == segments && placedLoft_ == loftId;
     if (meshSame && placedVersion_ == version) return meshKnown_ ? &placement_ : nullptr;
     if (!meshSame) {
         placedMesh_ = mesh;

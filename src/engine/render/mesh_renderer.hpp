@@ -16,11 +16,11 @@ public:
     MeshRenderer();
     ~MeshRenderer() override;
 
-    std::string mesh = "box";          // box, cylinder, wedge, plane, quad, sphere, dome, loft
-    int segments = 16;                 // around a cylinder or sphere
+    std::string mesh = "box";  // box, cylinder, wedge, plane, quad, sphere, dome, loft
+    int segments = 16;         // around a cylinder or sphere
     std::vector<Material> materials{Material{}};
-    Vec2 mainTextureOffset{0.f};       // added to the texture coordinates (sprite-sheet frames)
-    int lightmapIndex = -1;            // baked-lighting slot; kept for the scenes, not drawn
+    Vec2 mainTextureOffset{0.f};  // added to the texture coordinates (sprite-sheet frames)
+    int lightmapIndex = -1;       // baked-lighting slot; kept for the scenes, not drawn
     Vec4 lightmapScaleOffset{1.f, 1.f, 0.f, 0.f};
     // The sections of a "loft" mesh, as its number in the LoftLibrary; -1: none given.
     int loftId = -1;

@@ -20,8 +20,8 @@ std::vector<Tap> taps(int from, int to) {
         const float at = (static_cast<float>(i) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
         const float below = std::floor(at);
         const int a = static_cast<int>(below);
-        out.push_back({static_cast<size_t>(std::clamp(a, 0, from - 1)), static_cast<size_t>(std::clamp(a + 1, 0, from - 1)),
-                       at - below});
+        out.push_back({static_cast<size_t>(std::clamp(a, 0, from - 1)),
+                       static_cast<size_t>(std::clamp(a + 1, 0, from - 1)), at - below});
     }
     return out;
 }
@@ -52,7 +52,8 @@ MipLevel halve(int width, int height, const uint8_t* rgba) {
 
 std::vector<MipLevel> smallerMipLevels(int width, int height, const std::vector<uint8_t>& rgba) {
     std::vector<MipLevel> levels;
-    if (width < 1 || height < 1 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return levels;
+    if (width < 1 || height < 1 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return levels;
     int w = width, h = height;
     const uint8_t* above = rgba.data();
     while (w > 1 || h > 1) {

@@ -12,8 +12,8 @@ public:
     ParticleShelter();
     ~ParticleShelter() override;
 
-    Vec3 center{0.f};    // middle of the box, in the object's space
-    Vec3 size{1.f};      // the box's edges, in the object's space
+    Vec3 center{0.f};  // middle of the box, in the object's space
+    Vec3 size{1.f};    // the box's edges, in the object's space
 
     void fields(FieldVisitor& v) override;
 };

@@ -34,8 +34,9 @@ void ParticleSystem::fields(FieldVisitor& v) {
     v("rate", rate)
         .unit("particles per second")
         .range(0, 100000)
-        .about("particles born per second while emitting (births past maxParticles, or past 30000 living "
-               "particles of all systems together, are dropped)");
+        .about(
+            "particles born per second while emitting (births past maxParticles, or past 30000 living "
+            "particles of all systems together, are dropped)");
     v("burst", burst).unit("particles").range(0, kMaxLiveParticles).about("particles born at once when play starts");
     v("lifetime", lifetime).unit("seconds (scaled)").range(0, 3600).about("how long each particle lives");
     v("speed", speed).unit("world units per second").range(-1000000, 1000000).about("speed at birth");
@@ -46,9 +47,13 @@ void ParticleSystem::fields(FieldVisitor& v) {
     v("startColor", startColor).unit("colour").about("colour at birth");
     v("endColor", endColor).unit("colour").about("colour at death");
     v("gravity", gravity)
-        .unit("world units per second squared").range(-1000000, 1000000).about("downward pull (world -y)");
+        .unit("world units per second squared")
+        .range(-1000000, 1000000)
+        .about("downward pull (world -y)");
     v("shapeSize", shapeSize)
-        .unit("world units").range(0, 1000000).about("box around the object in which particles are born");
+        .unit("world units")
+        .range(0, 1000000)
+        .about("box around the object in which particles are born");
     v("maxParticles", maxParticles)
         .unit("particles")
         .range(0, kMaxLiveParticles)
@@ -59,10 +64,13 @@ void ParticleSystem::fields(FieldVisitor& v) {
     v("stretch", stretch).about("drawn as streaks along their flight (rain)");
     v("stretchFactor", stretchFactor).unit("seconds").range(0, 100).about("streak length = speed x this");
     // Read-only views for the inspector; copies of live objects skip them.
-    v.property("isPlaying", PropertyField("readonly", [this] { return Json(playing_); }, nullptr))
+    v.property("isPlaying", PropertyField(
+                                "readonly", [this] { return Json(playing_); }, nullptr))
         .about("the system is playing");
-    v.property("particleCount", PropertyField("readonly", [this] { return Json(particleCount()); }, nullptr))
-        .unit("particles").about("living particles");
+    v.property("particleCount", PropertyField(
+                                    "readonly", [this] { return Json(particleCount()); }, nullptr))
+        .unit("particles")
+        .about("living particles");
 }
 
 void ParticleSystem::actions(ActionBinder& a) {

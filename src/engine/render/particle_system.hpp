@@ -12,10 +12,10 @@
 namespace dravio {
 
 struct Particle {
-    Vec3 position{0.f};   // world space, or the emitter's own space when not `worldSpace`
-    Vec3 velocity{0.f};   // world units per second, same space
-    float age = 0.f;      // seconds
-    float lifetime = 1.f; // seconds
+    Vec3 position{0.f};    // world space, or the emitter's own space when not `worldSpace`
+    Vec3 velocity{0.f};    // world units per second, same space
+    float age = 0.f;       // seconds
+    float lifetime = 1.f;  // seconds
 };
 
 class ParticleSystem : public Component {
@@ -44,14 +44,14 @@ public:
     float sizeEnd = 1.f;            // world units across at death
     Color startColor{1.f, 1.f, 1.f, 1.f};
     Color endColor{1.f, 1.f, 1.f, 1.f};
-    float gravity = 0.f;            // downward pull, world units per second squared (world -y)
-    Vec3 shapeSize{0.f};            // box around the object in which particles are born, world units
-    int maxParticles = 1000;        // births beyond this many living particles are dropped
-    bool worldSpace = true;         // false: particles move along with the object
-    bool outdoor = false;           // weather: not drawn inside a ParticleShelter (a car's cabin)
-    std::string texture;            // asset path of a PNG; empty: a soft round dot
-    bool stretch = false;           // drawn as streaks along their flight (rain)
-    float stretchFactor = 0.04f;    // streak length = speed x this, seconds of flight shown
+    float gravity = 0.f;          // downward pull, world units per second squared (world -y)
+    Vec3 shapeSize{0.f};          // box around the object in which particles are born, world units
+    int maxParticles = 1000;      // births beyond this many living particles are dropped
+    bool worldSpace = true;       // false: particles move along with the object
+    bool outdoor = false;         // weather: not drawn inside a ParticleShelter (a car's cabin)
+    std::string texture;          // asset path of a PNG; empty: a soft round dot
+    bool stretch = false;         // drawn as streaks along their flight (rain)
+    float stretchFactor = 0.04f;  // streak length = speed x this, seconds of flight shown
 
     void fields(FieldVisitor& v) override;
     void actions(ActionBinder& a) override;
@@ -85,8 +85,8 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;
-    float emitClock_ = 0.f;     // seconds into the current emission cycle
-    float emitCarry_ = 0.f;     // fraction of a particle owed from earlier frames
+    float emitClock_ = 0.f;  // seconds into the current emission cycle
+    float emitCarry_ = 0.f;  // fraction of a particle owed from earlier frames
 };
 
 }  // namespace dravio

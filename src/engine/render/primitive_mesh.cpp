@@ -37,10 +37,10 @@ void buildBox(Builder& b) {
     const float h = 0.5f;
     // Each face: corners starting bottom-left as seen from outside, so the texture stands upright.
     b.quad({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});  // back (-z), seen from -z
-    b.quad({h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});      // front (+z)
-    b.quad({h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}, {1, 0, 0});      // right (+x)
+    b.quad({h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});       // front (+z)
+    b.quad({h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}, {1, 0, 0});       // right (+x)
     b.quad({-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-1, 0, 0});  // left (-x)
-    b.quad({-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});      // top
+    b.quad({-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});       // top
     b.quad({-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});  // bottom
 }
 
@@ -128,8 +128,8 @@ void buildSphere(Builder& b, int seg, bool dome = false) {
                            d = idx[(k + 1) * row + x];
             const Vec3 centre = glm::normalize(b.m.vertices[a].position + b.m.vertices[bb].position +
                                                b.m.vertices[c].position + b.m.vertices[d].position);
-            if (y > 0) b.tri(a, bb, c, centre);           // the bottom ring's first triangle is degenerate
-            if (y < rings - 1) b.tri(a, c, d, centre);    // and so is the top ring's second
+            if (y > 0) b.tri(a, bb, c, centre);         // the bottom ring's first triangle is degenerate
+            if (y < rings - 1) b.tri(a, c, d, centre);  // and so is the top ring's second
         }
     }
 }
@@ -166,7 +166,8 @@ const char* primitiveNameList() { return "box, cylinder, wedge, plane, quad, sph
 
 int effectiveSegments(PrimitiveShape s, int segments) {
     if (s == PrimitiveShape::Cylinder) return segments <= 0 ? 16 : std::clamp(segments, 3, 128);
-    if (s == PrimitiveShape::Sphere || s == PrimitiveShape::Dome) return segments <= 0 ? 16 : std::clamp(segments, 4, 64);
+    if (s == PrimitiveShape::Sphere || s == PrimitiveShape::Dome)
+        return segments <= 0 ? 16 : std::clamp(segments, 4, 64);
     if (s == PrimitiveShape::Loft) return segments;  // the loft's number, not a count
     return 0;
 }

@@ -4,7 +4,8 @@ namespace dravio {
 
 int RenderFrame::plannedDrawCalls() const {
     size_t n = uiBatches.size();
-    for (const auto& v : views) n += (v.sky.enabled ? 1 : 0) + v.opaque.size() + v.transparent.size() + v.particles.size();
+    for (const auto& v : views)
+        n += (v.sky.enabled ? 1 : 0) + v.opaque.size() + v.transparent.size() + v.particles.size();
     return static_cast<int>(n);
 }
 

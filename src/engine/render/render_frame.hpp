@@ -19,7 +19,7 @@ namespace dravio {
 constexpr int kLampsPerObject = 4;
 
 struct MeshInstance {
-    Mat4 model{1.f};        // object to world
+    Mat4 model{1.f};  // object to world
     Vec2 textureOffset{0.f};
     Vec4 lamps{-1.f};
 };
@@ -27,7 +27,7 @@ struct MeshInstance {
 // One draw: a shape with a material, once per instance.
 struct MeshBatch {
     PrimitiveShape shape = PrimitiveShape::Box;
-    int segments = 0;       // already brought into range for the shape
+    int segments = 0;  // already brought into range for the shape
     Material material;
     bool mirrored = false;  // negative scale: the triangles wind the other way on screen
     std::vector<MeshInstance> instances;
@@ -35,11 +35,11 @@ struct MeshBatch {
 
 struct LightData {
     LightType type = LightType::Point;
-    Vec3 color{1.f};        // colour x intensity
+    Vec3 color{1.f};  // colour x intensity
     Vec3 position{0.f};
     Vec3 direction{0.f, 0.f, 1.f};  // where the light shines
     float range = 10.f;
-    float cosHalfAngle = 0.f;       // spot: cosine of half the cone's opening
+    float cosHalfAngle = 0.f;  // spot: cosine of half the cone's opening
 };
 
 struct SkyData {
@@ -48,7 +48,7 @@ struct SkyData {
     Vec3 sunColor{1.f};
     Vec3 sunDirection{0.f, 1.f, 0.f};  // towards the sun
     bool hasSun = false;
-    float sunSize = 3.f;               // degrees across
+    float sunSize = 3.f;  // degrees across
 };
 
 struct FogData {
@@ -58,10 +58,10 @@ struct FogData {
 };
 
 struct ParticleInstance {
-    Vec3 position{0.f};     // world
+    Vec3 position{0.f};  // world
     float size = 1.f;
     Vec4 color{1.f};
-    Vec3 velocity{0.f};     // world, for streaks
+    Vec3 velocity{0.f};  // world, for streaks
 };
 
 struct ParticleBatch {
@@ -80,24 +80,24 @@ struct CameraView {
     FogData fog;
     SkyData sky;
     Vec3 ambient{0.f};
-    float flash = 0.f;               // lightning, 0..1
-    std::vector<LightData> lights;   // the suns first, then the lamps nearest to the camera
+    float flash = 0.f;              // lightning, 0..1
+    std::vector<LightData> lights;  // the suns first, then the lamps nearest to the camera
     int sunCount = 0;
-    std::vector<MeshBatch> opaque;       // nearest batch first
-    std::vector<MeshBatch> transparent;  // far to near
+    std::vector<MeshBatch> opaque;         // nearest batch first
+    std::vector<MeshBatch> transparent;    // far to near
     std::vector<ParticleBatch> particles;  // far to near, drawn after the transparent meshes
 };
 
 // Consecutive UI commands that one draw can cover.
 struct UiBatch {
     bool text = false;
-    std::string texture;  // quads: the image, empty for flat colour
+    std::string texture;                   // quads: the image, empty for flat colour
     std::shared_ptr<const UiImage> image;  // quads: pixels made at run time, drawn instead of `texture`
-    size_t first = 0, end = 0;  // commands [first, end) of the list
+    size_t first = 0, end = 0;             // commands [first, end) of the list
 };
 
 struct RenderFrame {
-    int width = 0, height = 0;  // pixels
+    int width = 0, height = 0;      // pixels
     int quality = 1;                // GraphicsQuality level to draw at
     float renderScale = 1.f;        // the screen's views drawn at this fraction of the window's size
     bool antiAliasing = true;       // the high level smooths the 3D picture's edges

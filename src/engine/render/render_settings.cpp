@@ -19,7 +19,9 @@ void RenderSettings::fields(FieldVisitor& v) {
     v("sunColor", sunColor).unit("colour").about("the sun disc");
     v("sunSize", sunSize).unit("degrees").range(0, 180).about("apparent diameter of the sun disc");
     v("lightningFlash", lightningFlash)
-        .unit("0..1").range(0, 1).about("how much a lightning strike lights sky and ground");
+        .unit("0..1")
+        .range(0, 1)
+        .about("how much a lightning strike lights sky and ground");
 }
 
 RenderSettings* RenderSettings::current() {

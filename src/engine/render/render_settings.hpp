@@ -14,13 +14,13 @@ public:
     ~RenderSettings() override;
 
     Color ambientColor{0.35f, 0.38f, 0.45f, 1.f};  // light reaching every surface from all around
-    bool skyEnabled = true;                         // false: the camera's clear colour shows instead
+    bool skyEnabled = true;                        // false: the camera's clear colour shows instead
     Color skyTopColor{0.20f, 0.42f, 0.80f, 1.f};
     Color skyHorizonColor{0.70f, 0.82f, 0.95f, 1.f};
     Color skyBottomColor{0.35f, 0.33f, 0.30f, 1.f};  // below the horizon
     Color sunColor{1.f, 0.95f, 0.80f, 1.f};
-    float sunSize = 3.f;                            // apparent diameter of the sun disc, degrees
-    float lightningFlash = 0.f;                     // 0..1: how much a lightning strike lights sky and ground
+    float sunSize = 3.f;         // apparent diameter of the sun disc, degrees
+    float lightningFlash = 0.f;  // 0..1: how much a lightning strike lights sky and ground
 
     void fields(FieldVisitor& v) override;
 

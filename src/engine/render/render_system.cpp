@@ -55,10 +55,17 @@ struct BatchKeyHash {
         mix(static_cast<size_t>(k.shape));
         mix(static_cast<size_t>(k.segments));
         mix(k.mirrored);
-        mix(f(m.color.x)); mix(f(m.color.y)); mix(f(m.color.z)); mix(f(m.color.w));
-        mix(f(m.emission.x)); mix(f(m.emission.y)); mix(f(m.emission.z));
-        mix(f(m.uvScale.x)); mix(f(m.uvScale.y));
-        mix(m.lit); mix(m.transparent);
+        mix(f(m.color.x));
+        mix(f(m.color.y));
+        mix(f(m.color.z));
+        mix(f(m.color.w));
+        mix(f(m.emission.x));
+        mix(f(m.emission.y));
+        mix(f(m.emission.z));
+        mix(f(m.uvScale.x));
+        mix(f(m.uvScale.y));
+        mix(m.lit);
+        mix(m.transparent);
         return h;
     }
 };
@@ -91,9 +98,7 @@ struct RenderSystem::Drawable {
     const Bounds& bounds() const { return *boundsPtr; }
 };
 
-RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
-    g_instance = this;
-}
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) { g_instance = this; }
 
 RenderSystem::~RenderSystem() {
     finishScreenshots();
@@ -247,7 +252,7 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     view.opaque.clear();
     view.transparent.clear();
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batchOf;
-    std::vector<float> nearest;  // per solid batch: distance of its nearest instance
+    std::vector<float> nearest;                 // per solid batch: distance of its nearest instance
     std::vector<std::vector<float>> distances;  // per solid batch: of each instance (squared)
     const bool drawn = backend_->drawsPixels();
     struct Clear {
@@ -267,7 +272,7 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
         // software renderer pays for each one on its main thread.
         int segments = d.segments;
         if ((d.shape == PrimitiveShape::Loft || d.shape == PrimitiveShape::Cylinder ||
-                      d.shape == PrimitiveShape::Sphere || d.shape == PrimitiveShape::Dome)) {
+             d.shape == PrimitiveShape::Sphere || d.shape == PrimitiveShape::Dome)) {
             const Vec3 extent = d.bounds().max - d.bounds().min;
             const float dist2 = boxDistance2(d.bounds(), view.position);
             // The box's span on screen, squared and times dist2: compared without a division.
@@ -321,7 +326,8 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     sorted.reserve(order.size());
     for (size_t i : order) sorted.push_back(std::move(view.opaque[i]));
     view.opaque = std::move(sorted);
-    std::stable_sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
+    std::stable_sort(clear.begin(), clear.end(),
+                     [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
     for (const Clear& c : clear) {
         const MeshInstance inst{c.d->model(), c.d->renderer->mainTextureOffset, c.lamps};
         if (!view.transparent.empty()) {
@@ -406,7 +412,8 @@ void RenderSystem::render() {
     for (Camera* c : LiveList<Camera>::items()) {
         if (!c->isActiveAndEnabled()) continue;
         // A picture for a mirror is drawn less often on the lowest quality: it keeps the last one.
-        if (!c->targetTexture.empty() && lowest && !warmingUp_ && frames_ % std::max(1, c->lowQualityEvery) != 0) continue;
+        if (!c->targetTexture.empty() && lowest && !warmingUp_ && frames_ % std::max(1, c->lowQualityEvery) != 0)
+            continue;
         cams.push_back(c);
     }
     if (seesOnAsking()) {

@@ -25,7 +25,7 @@ class MeshRenderer;
 
 class RenderSystem final : public EngineSystem {
 public:
-    static constexpr int kMaxSuns = 2;   // directional lights used per camera
+    static constexpr int kMaxSuns = 2;    // directional lights used per camera
     static constexpr int kMaxLamps = 16;  // point and spot lights used per camera, nearest first
                                           // (each object takes the kLampsPerObject nearest of them)
     // Cylinders, spheres and lofts whose box spans fewer pixels than this in a view (from its
@@ -99,7 +99,7 @@ private:
     std::vector<Shelter> shelters_;
     void placeView(Camera& cam, CameraView& view) const;
     bool visibilityOnly_ = false;
-    bool warmingUp_ = false;  // inside warmUp(): every camera drawn, nothing shown
+    bool warmingUp_ = false;      // inside warmUp(): every camera drawn, nothing shown
     std::vector<Frustum> sight_;  // of the last frame's cameras, when the renderer only sees
 
     std::unique_ptr<RenderBackend> backend_;

@@ -18,13 +18,13 @@ struct TweenSystem::Tween {
     std::weak_ptr<int> life;  // the owner's; empty for an unowned tween
     bool owned = false;
     bool realTime = false;
-    double start = 0;      // clock time the tween starts (after its delay)
-    double duration = 0;   // seconds
+    double start = 0;     // clock time the tween starts (after its delay)
+    double duration = 0;  // seconds
     Ease ease = Ease::OutExpo;
     bool begun = false;
     bool dead = false;
-    std::function<void()> begin;        // reads the starting value
-    std::function<void(float)> apply;   // eased progress 0..1; 1 exactly lands on the target
+    std::function<void()> begin;       // reads the starting value
+    std::function<void(float)> apply;  // eased progress 0..1; 1 exactly lands on the target
     std::function<void()> onComplete;
 };
 

@@ -27,15 +27,27 @@ class Transform;
 using TweenId = uint64_t;  // 0 is never a running tween
 
 struct TweenOptions {
-    float delay = 0.f;              // seconds before it starts, in the tween's own clock
-    Ease ease = Ease::OutExpo;      // the library's default curve
-    bool ignoreTimeScale = false;   // run in real time (what must move while paused)
+    float delay = 0.f;             // seconds before it starts, in the tween's own clock
+    Ease ease = Ease::OutExpo;     // the library's default curve
+    bool ignoreTimeScale = false;  // run in real time (what must move while paused)
     std::function<void()> onComplete;
 
-    TweenOptions& after(float seconds) { delay = seconds; return *this; }
-    TweenOptions& curve(Ease e) { ease = e; return *this; }
-    TweenOptions& realTime(bool on = true) { ignoreTimeScale = on; return *this; }
-    TweenOptions& then(std::function<void()> f) { onComplete = std::move(f); return *this; }
+    TweenOptions& after(float seconds) {
+        delay = seconds;
+        return *this;
+    }
+    TweenOptions& curve(Ease e) {
+        ease = e;
+        return *this;
+    }
+    TweenOptions& realTime(bool on = true) {
+        ignoreTimeScale = on;
+        return *this;
+    }
+    TweenOptions& then(std::function<void()> f) {
+        onComplete = std::move(f);
+        return *this;
+    }
 };
 
 class TweenSystem final : public EngineSystem {

@@ -15,12 +15,12 @@ class Button : public Component, public UiEventReceiver {
 public:
     static constexpr float kTintSeconds = 0.08f;  // real seconds for the tint to follow a press
 
-    std::string onClick;                          // "Component.handler"; empty: none
-    Vec4 normalColor{1.f};                        // tints multiplied with the widget's own colour
+    std::string onClick;    // "Component.handler"; empty: none
+    Vec4 normalColor{1.f};  // tints multiplied with the widget's own colour
     Vec4 pressedColor{0.72f, 0.72f, 0.72f, 1.f};
     Vec4 disabledColor{0.5f, 0.5f, 0.5f, 0.6f};
     bool isEnabled = true;
-    ObjRef target;                                // object whose widgets are tinted; empty: this one
+    ObjRef target;  // object whose widgets are tinted; empty: this one
 
     void fields(FieldVisitor& v) override;
     void onStart() override;

@@ -29,7 +29,8 @@ void Label::fields(FieldVisitor& v) {
                                setText(std::move(s));
                                return true;
                            }))
-        .unit("text").about("the text shown");
+        .unit("text")
+        .about("the text shown");
     v.property("key", PropertyField(
                           "string", [this] { return Json(key_); },
                           [this](const Json& j, FieldContext& ctx) {
@@ -38,7 +39,8 @@ void Label::fields(FieldVisitor& v) {
                               setKey(std::move(s));
                               return true;
                           }))
-        .unit("localization key").about("when set, the text comes from the language table");
+        .unit("localization key")
+        .about("when set, the text comes from the language table");
     v("fontSize", fontSize).unit("UI units").range(0, 10000).about("glyph height");
     v("color", color).unit("colour").about("text colour, multiplied by the widget alpha");
     v("alignment", alignment).about("Left, Center or Right");
@@ -47,10 +49,17 @@ void Label::fields(FieldVisitor& v) {
     v("shadow", shadow).about("a dark copy below and right of the text");
     v("effectColor", effectColor).unit("colour").about("colour of the outline or the shadow");
     v("effectDistance", effectDistance).unit("UI units").range(0, 1000).about("outline width or shadow offset");
-    v("maxWidth", maxWidth).unit("UI units").range(0, 100000).about("widest the text may be; a wider one is drawn smaller (0: no limit)");
-    v("maxHeight", maxHeight).unit("UI units").range(0, 100000).about("tallest a text broken into two lines may be (0: no limit)");
+    v("maxWidth", maxWidth)
+        .unit("UI units")
+        .range(0, 100000)
+        .about("widest the text may be; a wider one is drawn smaller (0: no limit)");
+    v("maxHeight", maxHeight)
+        .unit("UI units")
+        .range(0, 100000)
+        .about("tallest a text broken into two lines may be (0: no limit)");
     v("minFontSize", minFontSize)
-        .unit("UI units").range(0, 10000)
+        .unit("UI units")
+        .range(0, 10000)
         .about("smallest glyph height on one line; a text that would be smaller takes two lines (0: one line)");
 }
 
@@ -116,7 +125,8 @@ void Label::measure() const {
         float bestWidth = 0.f;
         for (size_t at = t.find(' '); at != std::string::npos; at = t.find(' ', at + 1)) {
             const std::string_view a(t.data(), at), b(t.data() + at + 1, t.size() - at - 1);
-            if (a.find_first_not_of(' ') == std::string_view::npos || b.find_first_not_of(' ') == std::string_view::npos)
+            if (a.find_first_not_of(' ') == std::string_view::npos ||
+                b.find_first_not_of(' ') == std::string_view::npos)
                 continue;
             const float w = std::max(ui_text::lineWidth(a, fontSize, bold), ui_text::lineWidth(b, fontSize, bold));
             if (best == std::string::npos || w < bestWidth) {
@@ -158,9 +168,7 @@ Vec2 Label::layoutSize() const {
     return s;
 }
 
-bool Label::showsInk() const {
-    return !text().empty() && color.w * tint.w * placement().alpha > 0.f;
-}
+bool Label::showsInk() const { return !text().empty() && color.w * tint.w * placement().alpha > 0.f; }
 
 void Label::draw(UiDrawList& out) const {
     const std::string& t = drawnText();
@@ -201,8 +209,14 @@ void Label::draw(UiDrawList& out) const {
             // up to the effect's alpha there.
             e.color.w = 1.f - std::pow(1.f - clamp01(effectColor.w * fade), 1.f / 3.f);
             // Eight copies around the text make an even rim at any font size.
-            static const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
-                                         {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+            static const Vec2 dirs[8] = {{1, 0},
+                                         {-1, 0},
+                                         {0, 1},
+                                         {0, -1},
+                                         {0.7071f, 0.7071f},
+                                         {-0.7071f, 0.7071f},
+                                         {0.7071f, -0.7071f},
+                                         {-0.7071f, -0.7071f}};
             for (const Vec2& dir : dirs) {
                 e.center = b.center + b.unitX * (dir.x * d) + b.unitY * (dir.y * d);
                 out.cmds.push_back(e);

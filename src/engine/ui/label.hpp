@@ -20,16 +20,19 @@ struct EnumNames<TextAlignment> {
 class Label : public Widget {
     DRAVIO_COMPONENT(Label)
 public:
-    Label() { width = 0.f; height = 0.f; }
+    Label() {
+        width = 0.f;
+        height = 0.f;
+    }
 
-    float fontSize = 32.f;                 // glyph height, UI units
-    Vec4 color{1.f};                       // r, g, b, a; multiplied by the widget alpha
+    float fontSize = 32.f;  // glyph height, UI units
+    Vec4 color{1.f};        // r, g, b, a; multiplied by the widget alpha
     TextAlignment alignment = TextAlignment::Center;
     bool bold = false;
-    bool outline = false;                  // a dark rim around every glyph
-    bool shadow = false;                   // a dark copy below and right of the text
+    bool outline = false;                    // a dark rim around every glyph
+    bool shadow = false;                     // a dark copy below and right of the text
     Vec4 effectColor{0.f, 0.f, 0.f, 0.75f};  // colour of the outline or the shadow
-    float effectDistance = 2.f;            // outline width or shadow offset, UI units
+    float effectDistance = 2.f;              // outline width or shadow offset, UI units
     // The widest the text may be, UI units: a text that would be wider (a long translation on
     // a button) is drawn smaller until it fits. 0: no limit.
     float maxWidth = 0.f;

@@ -57,7 +57,8 @@ DRAVIO_STATIC_FIELDS(Localization) {
                                    Localization::setLanguage(j.get<std::string>());
                                    return true;
                                }))
-        .unit("language name").about("the language the labels show (\"English\", \"Turkish\" ...)");
+        .unit("language name")
+        .about("the language the labels show (\"English\", \"Turkish\" ...)");
 }
 
 const std::string& Localization::language() {

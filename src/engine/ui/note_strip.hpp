@@ -14,10 +14,10 @@ class Label;
 class Panel;
 
 struct NoteLook {
-    Vec3 position{0.f};         // of the strip, from its anchor, UI units
+    Vec3 position{0.f};  // of the strip, from its anchor, UI units
     UiAnchor anchor = UiAnchor::Bottom;
-    int depth = 960;            // above the screens it is shown over
-    Vec2 size{1180.f, 64.f};    // of the strip, UI units
+    int depth = 960;          // above the screens it is shown over
+    Vec2 size{1180.f, 64.f};  // of the strip, UI units
     Vec4 color{0.35f, 0.08f, 0.06f, 1.f};
     float fontSize = 22.f;
 };

@@ -20,9 +20,13 @@ void Slider::fields(FieldVisitor& v) {
                                 setValue(f);
                                 return true;
                             }))
-        .unit("0..1").range(0, 1).about("the slider's value");
+        .unit("0..1")
+        .range(0, 1)
+        .about("the slider's value");
     v("numberOfSteps", numberOfSteps)
-        .unit("stops").range(0, 100000).about("0: continuous; n >= 2: the value snaps to n evenly spaced stops");
+        .unit("stops")
+        .range(0, 100000)
+        .about("0: continuous; n >= 2: the value snaps to n evenly spaced stops");
     v("onChange", onChange).unit("handler").about("\"Component.handler\" run on a change; empty: none");
     v("thumb", thumb).unit("object").about("child placed at the value");
     v("fill", fill).unit("object").about("child sprite stretched from the left end to the value");

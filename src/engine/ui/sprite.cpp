@@ -11,9 +11,10 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(Sprite);
 
 const std::vector<std::pair<SpriteShape, const char*>>& EnumNames<SpriteShape>::list() {
-    static const std::vector<std::pair<SpriteShape, const char*>> names = {
-        {SpriteShape::Rect, "rect"}, {SpriteShape::Rounded, "rounded"}, {SpriteShape::Circle, "circle"},
-        {SpriteShape::Ring, "ring"}};
+    static const std::vector<std::pair<SpriteShape, const char*>> names = {{SpriteShape::Rect, "rect"},
+                                                                           {SpriteShape::Rounded, "rounded"},
+                                                                           {SpriteShape::Circle, "circle"},
+                                                                           {SpriteShape::Ring, "ring"}};
     return names;
 }
 
@@ -24,7 +25,9 @@ void Sprite::fields(FieldVisitor& v) {
     v("shape", shape).about("the drawn shape when there is no texture");
     v("cornerRadius", cornerRadius).unit("UI units").range(0, 100000).about("corner radius of a rounded rectangle");
     v("thickness", thickness)
-        .unit("UI units").range(0, 100000).about("band width of a ring; 0 takes a third of the radius");
+        .unit("UI units")
+        .range(0, 100000)
+        .about("band width of a ring; 0 takes a third of the radius");
     v("uvRect", uvRect).unit("texture units").about("part of the texture shown: u0, v0, u1, v1");
 }
 
@@ -60,9 +63,7 @@ void snap(Vec2& center, Vec2& size) {
 
 }  // namespace
 
-bool Sprite::showsInk() const {
-    return color.w * tint.w * placement().alpha > 0.f && width != 0.f && height != 0.f;
-}
+bool Sprite::showsInk() const { return color.w * tint.w * placement().alpha > 0.f && width != 0.f && height != 0.f; }
 
 void Sprite::draw(UiDrawList& out) const {
     Vec4 c = color * tint;

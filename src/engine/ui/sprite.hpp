@@ -18,8 +18,8 @@ struct EnumNames<SpriteShape> {
 class Sprite : public Widget {
     DRAVIO_COMPONENT(Sprite)
 public:
-    Vec4 color{1.f};                  // r, g, b, a (0..1); multiplied by the widget alpha
-    std::string texture;              // asset path of an image ("ui/wheel"); empty: the shape
+    Vec4 color{1.f};      // r, g, b, a (0..1); multiplied by the widget alpha
+    std::string texture;  // asset path of an image ("ui/wheel"); empty: the shape
     SpriteShape shape = SpriteShape::Rect;
     float cornerRadius = 12.f;        // "rounded": corner radius, UI units
     float thickness = 0.f;            // "ring": band width, UI units; 0 takes a third of the radius

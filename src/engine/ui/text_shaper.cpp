@@ -50,11 +50,13 @@ struct Fonts {
 
 std::string findFont(const std::string& file) {
     std::vector<std::filesystem::path> candidates;
-    if (const char* env = std::getenv("DRAVIO_FONT_DIR"); env && *env) candidates.push_back(std::filesystem::path(env) / file);
+    if (const char* env = std::getenv("DRAVIO_FONT_DIR"); env && *env)
+        candidates.push_back(std::filesystem::path(env) / file);
     const std::string stem = std::filesystem::path(file).stem().string();
     candidates.push_back(Assets::file("fonts/" + stem, ".ttf"));
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/dejavu",
-                            "/usr/share/fonts/noto", "/usr/share/fonts/TTF", "/usr/share/fonts/truetype"})
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/dejavu",
+          "/usr/share/fonts/noto", "/usr/share/fonts/TTF", "/usr/share/fonts/truetype"})
         candidates.push_back(std::filesystem::path(dir) / file);
     std::error_code ec;
     for (const auto& p : candidates)
@@ -96,14 +98,20 @@ Fonts& fontsLoaded() {
         int bold = addFace(f, "DejaVuSans-Bold.ttf", HB_SCRIPT_INVALID);
         const int arabic = addFace(f, "NotoSansArabic-Regular.ttf", HB_SCRIPT_ARABIC);
         int arabicBold = addFace(f, "NotoSansArabic-Bold.ttf", HB_SCRIPT_ARABIC);
-        if (regular < 0) log::error("text: DejaVuSans.ttf not found (install fonts-dejavu-core or set DRAVIO_FONT_DIR); no text is drawn");
-        if (arabic < 0) log::warn("text: NotoSansArabic-Regular.ttf not found (install fonts-noto-core); Arabic is drawn with DejaVu Sans");
+        if (regular < 0)
+            log::error(
+                "text: DejaVuSans.ttf not found (install fonts-dejavu-core or set DRAVIO_FONT_DIR); no text is drawn");
+        if (arabic < 0)
+            log::warn(
+                "text: NotoSansArabic-Regular.ttf not found (install fonts-noto-core); Arabic is drawn with DejaVu "
+                "Sans");
         if (bold < 0) bold = regular;
         if (arabicBold < 0) arabicBold = arabic;
         for (int i : {regular, arabic})
             if (i >= 0) f.chain[0].push_back(i);
         for (int i : {bold, arabicBold, regular})
-            if (i >= 0 && std::find(f.chain[1].begin(), f.chain[1].end(), i) == f.chain[1].end()) f.chain[1].push_back(i);
+            if (i >= 0 && std::find(f.chain[1].begin(), f.chain[1].end(), i) == f.chain[1].end())
+                f.chain[1].push_back(i);
         f.buffer = hb_buffer_create();
     });
     return f;
@@ -162,28 +170,35 @@ ShapedLine shape(Fonts& f, const std::u32string& cps, bool bold, Direction direc
     for (size_t i = 0; i < n; ++i) scripts[i] = hb_unicode_script(uf, cps[i]);
     hb_script_t carry = HB_SCRIPT_COMMON;
     for (size_t i = 0; i < n; ++i) {
-        if (isCommon(scripts[i])) scripts[i] = carry;
-        else carry = scripts[i];
+        if (isCommon(scripts[i]))
+            scripts[i] = carry;
+        else
+            carry = scripts[i];
     }
     carry = HB_SCRIPT_COMMON;
     for (size_t i = n; i-- > 0;) {
-        if (isCommon(scripts[i])) scripts[i] = carry;
-        else carry = scripts[i];
+        if (isCommon(scripts[i]))
+            scripts[i] = carry;
+        else
+            carry = scripts[i];
     }
 
     // Fonts, the same way: shared characters stay with the font before them when it has them.
     std::vector<int> font(n);
     for (size_t i = 0; i < n; ++i) {
         const bool common = isCommon(hb_unicode_script(uf, cps[i]));
-        if (common && i > 0 && hasGlyph(f.faces[font[i - 1]], cps[i])) font[i] = font[i - 1];
-        else font[i] = pickFont(f, chain, cps[i], scripts[i]);
+        if (common && i > 0 && hasGlyph(f.faces[font[i - 1]], cps[i]))
+            font[i] = font[i - 1];
+        else
+            font[i] = pickFont(f, chain, cps[i], scripts[i]);
     }
 
     // Runs of one level, font and script, in reading order, then in display order (rule L2:
     // from the highest level down to the lowest odd one, reverse every stretch at or above it).
     std::vector<Run> runs;
     for (size_t i = 0; i < n; ++i) {
-        if (runs.empty() || runs.back().level != levels[i] || runs.back().font != font[i] || runs.back().script != scripts[i])
+        if (runs.empty() || runs.back().level != levels[i] || runs.back().font != font[i] ||
+            runs.back().script != scripts[i])
             runs.push_back({i, 0, levels[i], font[i], scripts[i]});
         ++runs.back().length;
     }

@@ -22,9 +22,9 @@
 namespace dravio::text {
 
 struct ShapedGlyph {
-    int font = 0;        // index into fonts()
-    uint32_t glyph = 0;  // glyph index in that font
-    float x = 0, y = 0;  // pen position of the glyph from the left end of the line, on the baseline, ems
+    int font = 0;          // index into fonts()
+    uint32_t glyph = 0;    // glyph index in that font
+    float x = 0, y = 0;    // pen position of the glyph from the left end of the line, on the baseline, ems
     uint32_t cluster = 0;  // the code point of the line (counted in reading order) the glyph starts at
 };
 

@@ -53,7 +53,8 @@ std::shared_ptr<UiImage> TextureWidget::decodeFile(const std::filesystem::path& 
     const int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &n)) {
-        error = "'" + file.string() + "' is not a readable image: " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
+        error =
+            "'" + file.string() + "' is not a readable image: " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
         return nullptr;
     }
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
@@ -62,7 +63,8 @@ std::shared_ptr<UiImage> TextureWidget::decodeFile(const std::filesystem::path& 
     }
     unsigned char* px = stbi_load_from_memory(data, len, &w, &h, &n, 4);
     if (!px) {
-        error = "'" + file.string() + "' could not be decoded: " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
+        error =
+            "'" + file.string() + "' could not be decoded: " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
         return nullptr;
     }
     auto img = std::make_shared<UiImage>();

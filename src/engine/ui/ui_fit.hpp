@@ -10,9 +10,9 @@ namespace dravio {
 class UiFit : public Component {
     DRAVIO_COMPONENT(UiFit)
 public:
-    float designWidth = 1280.f;   // UI units the block needs across
-    float designHeight = 720.f;   // UI units it needs up and down
-    float margin = 0.f;           // UI units kept free at the screen's edges
+    float designWidth = 1280.f;  // UI units the block needs across
+    float designHeight = 720.f;  // UI units it needs up and down
+    float margin = 0.f;          // UI units kept free at the screen's edges
     // What the block needs on a screen taller than wide, where it may be laid out otherwise
     // (UiPortrait on its children); 0 takes the landscape size.
     float portraitDesignWidth = 0.f;

@@ -16,7 +16,8 @@ namespace {
 struct Space {
     Vec2 origin, axisX, axisY;
     Space then(Vec2 pos, float rotDeg, Vec2 scale) const {
-        const float c = rotDeg == 0.f ? 1.f : std::cos(rotDeg * kDeg2Rad), s = rotDeg == 0.f ? 0.f : std::sin(rotDeg * kDeg2Rad);
+        const float c = rotDeg == 0.f ? 1.f : std::cos(rotDeg * kDeg2Rad),
+                    s = rotDeg == 0.f ? 0.f : std::sin(rotDeg * kDeg2Rad);
         const Vec2 lx{c * scale.x, s * scale.x}, ly{-s * scale.y, c * scale.y};
         return {origin + axisX * pos.x + axisY * pos.y, axisX * lx.x + axisY * lx.y, axisX * ly.x + axisY * ly.y};
     }

@@ -9,10 +9,14 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(UiPortrait);
 
 void UiPortrait::fields(FieldVisitor& v) {
-    v("portraitPosition", portraitPosition).unit("UI units").about("local position while the screen is taller than wide");
+    v("portraitPosition", portraitPosition)
+        .unit("UI units")
+        .about("local position while the screen is taller than wide");
     v("portraitAnchor", portraitAnchor).about("anchor while the screen is taller than wide");
     v("portraitScale", portraitScale).range(0, 100).about("scale while the screen is taller than wide; 0 hides");
-    v("portraitMaxWidth", portraitMaxWidth).unit("UI units").range(0, 100000)
+    v("portraitMaxWidth", portraitMaxWidth)
+        .unit("UI units")
+        .range(0, 100000)
         .about("the label's widest while the screen is taller than wide; 0 keeps its own");
 }
 

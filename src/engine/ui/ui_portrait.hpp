@@ -11,10 +11,10 @@ namespace dravio {
 class UiPortrait : public Component {
     DRAVIO_COMPONENT(UiPortrait)
 public:
-    Vec3 portraitPosition{0.f};           // local position in portrait, UI units
+    Vec3 portraitPosition{0.f};  // local position in portrait, UI units
     UiAnchor portraitAnchor = UiAnchor::None;
-    float portraitScale = 1.f;            // 0 hides the widget in portrait
-    float portraitMaxWidth = 0.f;         // a label's maxWidth in portrait; 0 keeps the landscape one
+    float portraitScale = 1.f;     // 0 hides the widget in portrait
+    float portraitMaxWidth = 0.f;  // a label's maxWidth in portrait; 0 keeps the landscape one
 
     void fields(FieldVisitor& v) override;
     void onStart() override;

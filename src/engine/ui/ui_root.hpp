@@ -13,8 +13,12 @@ public:
 
     float referenceHeight = kReferenceHeight;
 
-    void fields(FieldVisitor& v) override { v("referenceHeight", referenceHeight)
-        .unit("UI units").range(1, 100000).about("screen height the interface is laid out for"); }
+    void fields(FieldVisitor& v) override {
+        v("referenceHeight", referenceHeight)
+            .unit("UI units")
+            .range(1, 100000)
+            .about("screen height the interface is laid out for");
+    }
 
     // Pixels per UI unit on a screen this many pixels high.
     float pixelsPerUnit(int screenHeight) const;

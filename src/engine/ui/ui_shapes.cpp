@@ -41,7 +41,8 @@ std::shared_ptr<const UiImage> make(int side, int thicknessStep) {
                 const float sx = x + 0.25f + 0.5f * (s & 1), sy = y + 0.25f + 0.5f * (s >> 1);
                 cov += bandCoverage(std::hypot(sx - c, sy - c), inner, outer);
             }
-            img->rgba[(static_cast<size_t>(y) * side + x) * 4 + 3] = static_cast<uint8_t>(std::lround(cov * 0.25f * 255.f));
+            img->rgba[(static_cast<size_t>(y) * side + x) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(cov * 0.25f * 255.f));
         }
     }
     return img;

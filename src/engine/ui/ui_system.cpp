@@ -167,7 +167,8 @@ void UiSystem::frameStart() {
     }
     // Fingers that vanished without an end (input reset, lost window) release what they held.
     for (auto it = fingers_.begin(); it != fingers_.end();) {
-        const bool present = std::any_of(now.begin(), now.end(), [&](const Touch& t) { return t.fingerId == it->first; });
+        const bool present =
+            std::any_of(now.begin(), now.end(), [&](const Touch& t) { return t.fingerId == it->first; });
         if (present) {
             ++it;
             continue;

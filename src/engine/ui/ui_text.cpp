@@ -6,7 +6,6 @@
 
 namespace dravio::ui_text {
 
-
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());

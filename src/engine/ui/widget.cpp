@@ -10,11 +10,16 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(Widget);
 
 const std::vector<std::pair<UiAnchor, const char*>>& EnumNames<UiAnchor>::list() {
-    static const std::vector<std::pair<UiAnchor, const char*>> names = {
-        {UiAnchor::None, "none"},         {UiAnchor::Center, "center"},       {UiAnchor::Left, "left"},
-        {UiAnchor::Right, "right"},       {UiAnchor::Top, "top"},             {UiAnchor::Bottom, "bottom"},
-        {UiAnchor::TopLeft, "topleft"},   {UiAnchor::TopRight, "topright"},   {UiAnchor::BottomLeft, "bottomleft"},
-        {UiAnchor::BottomRight, "bottomright"}};
+    static const std::vector<std::pair<UiAnchor, const char*>> names = {{UiAnchor::None, "none"},
+                                                                        {UiAnchor::Center, "center"},
+                                                                        {UiAnchor::Left, "left"},
+                                                                        {UiAnchor::Right, "right"},
+                                                                        {UiAnchor::Top, "top"},
+                                                                        {UiAnchor::Bottom, "bottom"},
+                                                                        {UiAnchor::TopLeft, "topleft"},
+                                                                        {UiAnchor::TopRight, "topright"},
+                                                                        {UiAnchor::BottomLeft, "bottomleft"},
+                                                                        {UiAnchor::BottomRight, "bottomright"}};
     return names;
 }
 
@@ -38,7 +43,8 @@ void Widget::fields(FieldVisitor& v) {
     v("width", width).unit("UI units").range(-1000000, 1000000).about("width of the rectangle");
     v("height", height).unit("UI units").range(-1000000, 1000000).about("height of the rectangle");
     v("pivot", pivot)
-        .unit("0..1").about("point of the rectangle at the object's position (0,0 bottom-left, 1,1 top-right)");
+        .unit("0..1")
+        .about("point of the rectangle at the object's position (0,0 bottom-left, 1,1 top-right)");
     v("anchor", anchor).about("which part of the parent the widget keeps its place to");
     v("depth", depth).about("drawing order; higher on top, added to the parents' depths");
     v("alpha", alpha).unit("0..1").range(0, 1).about("opacity, multiplies down the hierarchy");

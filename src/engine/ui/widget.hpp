@@ -64,12 +64,12 @@ class Widget : public Component {
     DRAVIO_COMPONENT(Widget)
 public:
     // ---- data ----
-    float width = 100.f;          // UI units
-    float height = 100.f;         // UI units
-    Vec2 pivot{0.5f, 0.5f};       // point of the rectangle at the object's position (0,0 bottom-left, 1,1 top-right)
+    float width = 100.f;     // UI units
+    float height = 100.f;    // UI units
+    Vec2 pivot{0.5f, 0.5f};  // point of the rectangle at the object's position (0,0 bottom-left, 1,1 top-right)
     UiAnchor anchor = UiAnchor::None;
-    int depth = 0;                // drawing order; higher on top, added to the parents' depths
-    float alpha = 1.f;            // 0..1, multiplies down the hierarchy
+    int depth = 0;      // drawing order; higher on top, added to the parents' depths
+    float alpha = 1.f;  // 0..1, multiplies down the hierarchy
 
     void fields(FieldVisitor& v) override;
     void onEnable() override;
@@ -93,7 +93,10 @@ public:
     void setAlpha(float a) { alpha = a; }
     void setDepth(int d) { depth = d; }
     Vec2 size() const { return {width, height}; }
-    void setSize(Vec2 s) { width = s.x; height = s.y; }
+    void setSize(Vec2 s) {
+        width = s.x;
+        height = s.y;
+    }
 
     // The rectangle in local UI units: x0, y0, x1, y1.
     Vec4 localRect() const;

@@ -60,7 +60,8 @@ void SoundManager::fields(FieldVisitor& v) {
     v("audioCarEngine", audioCarEngine).unit("sound source").about("the player car's engine loop");
     v("audioCarHorn", audioCarHorn).unit("sound source").about("the player car's horn loop");
     v("audioAmbulanceSiren", audioAmbulanceSiren)
-        .unit("sound source").about("an emergency vehicle's siren, handed over by the traffic");
+        .unit("sound source")
+        .about("an emergency vehicle's siren, handed over by the traffic");
     v("audioOurAmbulanceSiren", audioOurAmbulanceSiren).unit("sound source").about("a siren loop on the player's car");
     v("audioCrash", audioCrash).unit("sound source").about("crash sounds");
     v("audioHorns", audioHorns).unit("sound source").about("traffic horns");
@@ -138,8 +139,8 @@ void SoundManager::onCreate() {
     setMusicVolume(musicVolume);
 
     // Effects come from the background loader; asking now means the first crash is not late.
-    for (const auto* list : {&crashSounds, &hitSounds, &skidSounds, &blowOffSounds, &backfireSounds,
-                             &trafficPassSounds, &carHornSounds, &minibusHornSounds, &truckHornSounds, &thunderSounds})
+    for (const auto* list : {&crashSounds, &hitSounds, &skidSounds, &blowOffSounds, &backfireSounds, &trafficPassSounds,
+                             &carHornSounds, &minibusHornSounds, &truckHornSounds, &thunderSounds})
         clipLibrary().preload(*list);
 
     if (isMenuScene(world().sceneName())) {
@@ -185,8 +186,8 @@ void SoundManager::setupMenuMusic() {
 AudioSource* SoundManager::need(CompRef<AudioSource>& source, const char* field, const char* operation) {
     if (AudioSource* s = source.get()) return s;
     if (reported_.insert(field).second)
-        log::error("SoundManager: {} needs the source '{}', which the scene does not set; it stays silent",
-                   operation, field);
+        log::error("SoundManager: {} needs the source '{}', which the scene does not set; it stays silent", operation,
+                   field);
     return nullptr;
 }
 
@@ -333,16 +334,19 @@ void SoundManager::playRandomThunder() {
 
 void SoundManager::playRandomHornType(int type) {
     switch (type) {
-    case 1: oneShot(audioHorns, "audioHorns", carHornSounds, "carHornSounds", carHornSounds.size(), "playRandomHornType"); break;
-    case 2:
-        oneShot(audioHorns, "audioHorns", minibusHornSounds, "minibusHornSounds", minibusHornSounds.size(),
-                "playRandomHornType");
-        break;
-    case 3:
-        oneShot(audioHorns, "audioHorns", truckHornSounds, "truckHornSounds", truckHornSounds.size(),
-                "playRandomHornType");
-        break;
-    default: break;  // cars without a horn
+        case 1:
+            oneShot(audioHorns, "audioHorns", carHornSounds, "carHornSounds", carHornSounds.size(),
+                    "playRandomHornType");
+            break;
+        case 2:
+            oneShot(audioHorns, "audioHorns", minibusHornSounds, "minibusHornSounds", minibusHornSounds.size(),
+                    "playRandomHornType");
+            break;
+        case 3:
+            oneShot(audioHorns, "audioHorns", truckHornSounds, "truckHornSounds", truckHornSounds.size(),
+                    "playRandomHornType");
+            break;
+        default: break;  // cars without a horn
     }
 }
 

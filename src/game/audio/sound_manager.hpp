@@ -41,16 +41,16 @@ public:
     CompRef<AudioSource> audioAmbulanceSiren;       // an emergency vehicle's siren, handed over by the traffic
     CompRef<AudioSource> audioOurAmbulanceSiren;    // a siren loop on the player's car
     CompRef<AudioSource> audioCrash;
-    CompRef<AudioSource> audioHorns;                // traffic horns
-    CompRef<AudioSource> audioHits;                 // light hits
+    CompRef<AudioSource> audioHorns;  // traffic horns
+    CompRef<AudioSource> audioHits;   // light hits
     CompRef<AudioSource> audioSkid;
-    CompRef<AudioSource> audioTrafficPass;          // near-miss whooshes
+    CompRef<AudioSource> audioTrafficPass;  // near-miss whooshes
     CompRef<AudioSource> audioBackFire;
-    CompRef<AudioSource> audioBlowOff;              // turbo blow-off
+    CompRef<AudioSource> audioBlowOff;  // turbo blow-off
     CompRef<AudioSource> audioThunder;
-    CompRef<AudioSource> audioRain;                 // rain loop, only in scenes with weather
-    CompRef<AudioSource> audioGUICoin;              // interface coin
-    CompRef<AudioSource> audioGUIFuuyt;             // interface whoosh
+    CompRef<AudioSource> audioRain;      // rain loop, only in scenes with weather
+    CompRef<AudioSource> audioGUICoin;   // interface coin
+    CompRef<AudioSource> audioGUIFuuyt;  // interface whoosh
 
     // ---- clip lists (asset paths), set in the scene data; one-shots draw from them ----
     std::vector<std::string> crashSounds, hitSounds, skidSounds, blowOffSounds, backfireSounds, trafficPassSounds,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.hpp"
 #include "engine/core/handlers.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -21,17 +21,18 @@
 namespace dravio {
 
 DRAVIO_REGISTER_COMPONENT(Autopilot);
-DRAVIO_STATIC_FIELDS(Autopilot) { v("requested", Autopilot::requested)
-    .about("the command line asked the autopilot to drive every run"); }
+DRAVIO_STATIC_FIELDS(Autopilot) {
+    v("requested", Autopilot::requested).about("the command line asked the autopilot to drive every run");
+}
 
 namespace {
 constexpr int kLanes = 4;
-constexpr float kReaction = 0.25f;     // seconds it allows itself before braking bites
-constexpr float kBrakeMargin = 14.f;   // world units it wants left after braking to the car's pace
-constexpr float kSideBehind = 8.f;     // a car this far behind our rear still blocks the lane beside
+constexpr float kReaction = 0.25f;       // seconds it allows itself before braking bites
+constexpr float kBrakeMargin = 14.f;     // world units it wants left after braking to the car's pace
+constexpr float kSideBehind = 8.f;       // a car this far behind our rear still blocks the lane beside
 constexpr float kLaneChangeTime = 0.9f;  // seconds a lane change takes, roughly
-constexpr float kComfortTime = 5.f;    // lanes further away than this (in seconds) are all "clear"
-constexpr float kBetterBy = 0.8f;      // a lane must be this many seconds better to be worth a move
+constexpr float kComfortTime = 5.f;      // lanes further away than this (in seconds) are all "clear"
+constexpr float kBetterBy = 0.8f;        // a lane must be this many seconds better to be worth a move
 }  // namespace
 
 void Autopilot::fields(FieldVisitor& v) {
@@ -74,7 +75,8 @@ void Autopilot::setPedals(bool gas, bool brake) {
     const Vec2 brakeAt(screen.x * 0.25f, screen.y * 0.15f), gasAt(screen.x * 0.75f, screen.y * 0.2f);
     if (touchPedals) {
         if (gas != gasDown_) Input::touchEvent(kGasFinger, gasAt, gas ? TouchPhase::Began : TouchPhase::Ended);
-        if (brake != brakeDown_) Input::touchEvent(kBrakeFinger, brakeAt, brake ? TouchPhase::Began : TouchPhase::Ended);
+        if (brake != brakeDown_)
+            Input::touchEvent(kBrakeFinger, brakeAt, brake ? TouchPhase::Began : TouchPhase::Ended);
     } else if (car_) {
         if (GameStateManager::accelerationMode == AccelerationMode::MANUAL) car_->setGasPressed(gas);
         car_->setBrakePressed(brake);
@@ -228,7 +230,8 @@ void Autopilot::answerAfterRunScreens() {
     auto* hud = dynamic_cast<HUDManager*>(services().hud());
     const char* answer = nullptr;
     auto shown = [](const ObjRef& panel) { return panel && panel->activeInHierarchy(); };
-    if (hud && shown(hud->panelDailyContinue)) answer = "dailyContinueRejected";
+    if (hud && shown(hud->panelDailyContinue))
+        answer = "dailyContinueRejected";
     else if (hud && shown(hud->panelGameOver) && GameStateManager::gameState == GameState::FINISHED)
         answer = "restartPressed";
     if (!answer) {

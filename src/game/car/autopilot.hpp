@@ -22,18 +22,18 @@ public:
     // autopilot in a run scene drives, whatever its own `drive` says.
     static inline bool requested = false;
 
-    static constexpr float kBraking = 107.5f;       // the car's braking, speed units per second
-    static constexpr float kSteerGain = 0.22f;      // full lock per this many units of x error (1/units)
-    static constexpr float kTiltForFullLock = 1.f / 6.f;  // g of sideways tilt that give full lock
-    static constexpr float kLookAhead = 1500.f;     // how far down each lane it looks, world units
-    static constexpr float kClearance = 3.5f;       // side gap it keeps to a car it passes, world units
-    static constexpr float kPassSpeed = 100.f;      // close passes only count above this speed
+    static constexpr float kBraking = 107.5f;                     // the car's braking, speed units per second
+    static constexpr float kSteerGain = 0.22f;                    // full lock per this many units of x error (1/units)
+    static constexpr float kTiltForFullLock = 1.f / 6.f;          // g of sideways tilt that give full lock
+    static constexpr float kLookAhead = 1500.f;                   // how far down each lane it looks, world units
+    static constexpr float kClearance = 3.5f;                     // side gap it keeps to a car it passes, world units
+    static constexpr float kPassSpeed = 100.f;                    // close passes only count above this speed
     static constexpr int kBrakeFinger = 9101, kGasFinger = 9102;  // touch ids it uses for the pedals
-    static constexpr float kAnswerSeconds = 2.f;    // real seconds it looks at an after-run screen before it answers
+    static constexpr float kAnswerSeconds = 2.f;  // real seconds it looks at an after-run screen before it answers
 
-    bool drive = false;      // drive even without the command-line switch (scene data)
-    int targetLane = -1;     // the lane it is heading for
-    float targetX = 0.f;     // the x it steers to
+    bool drive = false;   // drive even without the command-line switch (scene data)
+    int targetLane = -1;  // the lane it is heading for
+    float targetX = 0.f;  // the x it steers to
     // What it did so far: read by the soak tests, the benchmark and the attract-mode log.
     int closePasses = 0;
     int crashes = 0;
@@ -49,10 +49,10 @@ public:
 
 private:
     struct LaneView {
-        float gap = 1e9f;      // our front to the rear of the next car, world units
-        float closing = 0.f;   // our speed minus its speed
-        float time = 1e9f;     // seconds until we would reach it at these speeds
-        bool free = true;      // nothing beside us that a move into it would hit
+        float gap = 1e9f;     // our front to the rear of the next car, world units
+        float closing = 0.f;  // our speed minus its speed
+        float time = 1e9f;    // seconds until we would reach it at these speeds
+        bool free = true;     // nothing beside us that a move into it would hit
     };
     bool findParts();
     void readLane(int lane, LaneView& out) const;

@@ -16,21 +16,30 @@ DRAVIO_REGISTER_COMPONENT(CameraShakerMover);
 
 void CameraShakerMover::fields(FieldVisitor& v) {
     v("speed", speed)
-        .unit("world units per second per speed unit").range(0, 100).about("how far the camera moves per unit of car speed");
+        .unit("world units per second per speed unit")
+        .range(0, 100)
+        .about("how far the camera moves per unit of car speed");
     v("distanceSmooth", distanceSmooth)
-        .unit("per second").range(0, 1000).about("how fast a camera distance error is taken out");
+        .unit("per second")
+        .range(0, 1000)
+        .about("how fast a camera distance error is taken out");
     v("minCameraDistance", minCameraDistance)
-        .unit("world units").about("the car's cameraZMin, taken on the first frame");
+        .unit("world units")
+        .about("the car's cameraZMin, taken on the first frame");
     v("maxCameraDistance", maxCameraDistance)
-        .unit("world units").about("the car's cameraZMax, taken on the first frame");
+        .unit("world units")
+        .about("the car's cameraZMax, taken on the first frame");
     v("carCameraDistance", carCameraDistance).unit("world units").about("car z - camera z this frame");
     v("carCameraDistanceToBe", carCameraDistanceToBe)
-        .unit("world units").about("the wanted car-to-camera distance this frame");
+        .unit("world units")
+        .about("the wanted car-to-camera distance this frame");
     v("curCarSpeed", curCarSpeed).unit("speed units").about("the car's speed this frame");
     v("initCameraPos", initCameraPos).unit("world units").about("the camera's position on its first frame");
     v("shakeAmount", shakeAmount).range(0, 1000).about("strength of the shake");
     v("shakeDuration", shakeDuration)
-        .unit("seconds (scaled)").range(-1000000, 1000000).about("shake time left; no shake while below 0");
+        .unit("seconds (scaled)")
+        .range(-1000000, 1000000)
+        .about("shake time left; no shake while below 0");
     v("randNrX", randNrX).unit("world units").about("this frame's random sideways shake");
 }
 

@@ -13,7 +13,7 @@ class CarMover;
 class CameraShakerMover : public Component {
     DRAVIO_COMPONENT(CameraShakerMover)
 public:
-    static constexpr float PITCH = 9.5f;       // degrees the eye looks down the road
+    static constexpr float PITCH = 9.5f;         // degrees the eye looks down the road
     static constexpr float SHAKE_REACH = 0.25f;  // world units the shake may move the eye aside
     static constexpr float SHAKE_GAIN = 0.12f;   // sideways units per second per unit of speed and of strength
 
@@ -40,12 +40,12 @@ private:
     float carCameraDistance = 0.f;  // car z - camera z this frame
     float carCameraDistanceToBe = 0.f;
     float curCarSpeed = 0.f;
-    Vec3 initCameraPos{0.f};        // where the eye was on its first frame
-    float shakeAmount = 10.f;       // strength of the shake
-    float shakeDuration = 0.f;      // seconds of shake left; none while below 0
+    Vec3 initCameraPos{0.f};    // where the eye was on its first frame
+    float shakeAmount = 10.f;   // strength of the shake
+    float shakeDuration = 0.f;  // seconds of shake left; none while below 0
     float randNrX = 0.f;
     CompRef<CarMover> carMover;
-    float restX_ = 0.f;             // the eye's x before this frame's shake
+    float restX_ = 0.f;  // the eye's x before this frame's shake
 };
 
 }  // namespace dravio

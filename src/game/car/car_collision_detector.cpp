@@ -24,8 +24,8 @@ DRAVIO_REGISTER_COMPONENT(CarCollisionDetector);
 
 namespace {
 
-constexpr float kBackTapGap = 1.f;      // a car pushing a traffic car's back is held this far below it
-constexpr float kBackTapSideways = 5.f; // more than this off-centre, the tapped car swerves away
+constexpr float kBackTapGap = 1.f;       // a car pushing a traffic car's back is held this far below it
+constexpr float kBackTapSideways = 5.f;  // more than this off-centre, the tapped car swerves away
 
 // Lamps and light pools keep their own switching while the body blinks.
 bool keepsLitWhileBlinking(const GameObject& go) {
@@ -51,7 +51,9 @@ GameObject* findTagged(GameObject* root, std::string_view tag) {
 void CarCollisionDetector::fields(FieldVisitor& v) {
     v("explosion", explosion).unit("template").about("template of the crash effect");
     v("singleBlinkLength", blinker.singleBlinkLength)
-        .unit("seconds (scaled)").range(0.001, 60).about("time between two visibility toggles of a blink");
+        .unit("seconds (scaled)")
+        .range(0.001, 60)
+        .about("time between two visibility toggles of a blink");
     v("blinkCarOn", blinker.blinkCarOn).about("the car is blinking after a recovery");
     v("curBlinkNo", blinker.curBlinkNo).unit("count").about("toggles done in the current blink");
     v("curBlinkTimer", blinker.curBlinkTimer).unit("seconds (scaled)").about("time since the last toggle");
@@ -108,7 +110,8 @@ void CarCollisionDetector::onTriggerEnter(const TriggerContact& c) {
 void CarCollisionDetector::crash(TrafficMover* tm, TrafficCrashedMover* tcm, float mySpeed, float trafficSpeed) {
     GameStateManager::carState = CarState::CRASHED;
     GameStateManager::timesCrashed += 1;
-    const Vec3 at(carMover_->getPosX(), kExplosionY, carMover_->getPosZ() + carMover_->getFrontLength() - kExplosionBack);
+    const Vec3 at(carMover_->getPosX(), kExplosionY,
+                  carMover_->getPosZ() + carMover_->getFrontLength() - kExplosionBack);
     if (!explosion.empty() && Assets::exists(explosion)) {
         world().instantiate(explosion, at, Quat(1.f, 0.f, 0.f, 0.f));
     } else if (!explosionMissingReported_) {

@@ -21,13 +21,13 @@ class TrafficCrashedMover;
 class CarCollisionDetector : public Component {
     DRAVIO_COMPONENT(CarCollisionDetector)
 public:
-    static constexpr float kCrashSpeedDiff = 35.f;   // this much faster than the traffic car is a crash
-    static constexpr float kSideHitCost = 10.f;      // speed lost at once on a side scrape
-    static constexpr float kMinSpeed = 10.f;         // below this the car is reset onto the road
-    static constexpr int kBlinkToggles = 20;         // toggles of one blink (an even number: all ends shown)
-    static constexpr float kRecoverySeconds = 1.05f; // scaled seconds between a crash and the recovery
-    static constexpr float kExplosionY = 20.f;       // height of the explosion, world units
-    static constexpr float kExplosionBack = 1.5f;    // the explosion sits this far behind the front bumper
+    static constexpr float kCrashSpeedDiff = 35.f;    // this much faster than the traffic car is a crash
+    static constexpr float kSideHitCost = 10.f;       // speed lost at once on a side scrape
+    static constexpr float kMinSpeed = 10.f;          // below this the car is reset onto the road
+    static constexpr int kBlinkToggles = 20;          // toggles of one blink (an even number: all ends shown)
+    static constexpr float kRecoverySeconds = 1.05f;  // scaled seconds between a crash and the recovery
+    static constexpr float kExplosionY = 20.f;        // height of the explosion, world units
+    static constexpr float kExplosionBack = 1.5f;     // the explosion sits this far behind the front bumper
 
     std::string explosion = "sprites/explosion";  // template of the crash effect
     BodyBlinker blinker{kBlinkToggles};           // the body blinking back onto the road

@@ -32,9 +32,7 @@ void send(std::function<void(bool)> PressRoute::*which, void (*apply)(bool), boo
 }
 }  // namespace
 
-CarMover* playerCar() {
-    return services().car();
-}
+CarMover* playerCar() { return services().car(); }
 
 void applyGas(bool pressed) {
     if (CarMover* car = playerCar()) car->setGasPressed(pressed);

@@ -8,12 +8,16 @@ namespace dravio {
 class CarCrashedMover : public Component {
     DRAVIO_COMPONENT(CarCrashedMover)
 public:
-    static constexpr float kDrag = 2.1f;          // the wreck moves at 1/kDrag of the traffic car's pace
+    static constexpr float kDrag = 2.1f;  // the wreck moves at 1/kDrag of the traffic car's pace
 
     float crashedTrafficSpeed = 0.f;
 
-    void fields(FieldVisitor& v) override { v("crashedTrafficSpeed", crashedTrafficSpeed)
-        .unit("speed units").range(0, 1000).about("speed of the traffic car that was hit"); }
+    void fields(FieldVisitor& v) override {
+        v("crashedTrafficSpeed", crashedTrafficSpeed)
+            .unit("speed units")
+            .range(0, 1000)
+            .about("speed of the traffic car that was hit");
+    }
     void onStart() override;
     void onUpdate() override;
 

@@ -27,51 +27,72 @@ namespace {
 
 using GSM = GameStateManager;
 
-constexpr float kSideSpeedScale = 0.05f;        // sideways world units per second per strafe unit
-constexpr float kBoundaryRearm = 1.5f;          // units back inside before the edge hits again
+constexpr float kSideSpeedScale = 0.05f;  // sideways world units per second per strafe unit
+constexpr float kBoundaryRearm = 1.5f;    // units back inside before the edge hits again
 
 }  // namespace
 
 void CarMover::fields(FieldVisitor& v) {
     v("powerConstant", powerConstant)
-        .range(0.1, 10).about("scales the gear thresholds, gear tables and acceleration divisors");
+        .range(0.1, 10)
+        .about("scales the gear thresholds, gear tables and acceleration divisors");
     v("hasBlowOff", hasBlowOff).about("play the blow-off sound on every upshift");
     v("carWidth", carWidth).unit("world units").range(0.5, 20).about("half the car's width");
     v("frontLength", frontLength)
-        .unit("world units").range(0, 100).about("distance from the car's origin to its front bumper");
+        .unit("world units")
+        .range(0, 100)
+        .about("distance from the car's origin to its front bumper");
     v("defaultOneEgiklik", defaultOneEgiklik).unit("degrees").range(-90, 90).about("resting pitch of the body");
     v("oneArkayaYatmaAcisi", oneArkayaYatmaAcisi)
-        .unit("degrees").range(-90, 90).about("pitch per unit of vertical (nose up under gas, down under brake)");
+        .unit("degrees")
+        .range(-90, 90)
+        .about("pitch per unit of vertical (nose up under gas, down under brake)");
     v("yanaYatmaKatsayisiNew", yanaYatmaKatsayisiNew)
-        .unit("degrees").range(-90, 90).about("roll per unit of horizontal");
+        .unit("degrees")
+        .range(-90, 90)
+        .about("roll per unit of horizontal");
     v("engineSound", engineSound).unit("sound clip").about("engine loop handed to the sound manager");
     v("engineVolume", engineVolume).unit("0..1").range(0, 1).about("volume of the engine loop");
     v("extraPitch", extraPitch).unit("pitch").range(-3, 3).about("offset added to every engine pitch");
     v("hornSound", hornSound).unit("sound clip").about("horn loop handed to the sound manager");
     v("hornPitch", hornPitch).unit("pitch").range(0.01, 4).about("pitch of the horn loop");
     v("cameraX", cameraX)
-        .unit("world units").range(-100, 100).about("driver's eye beside the car's origin (camera rig)");
+        .unit("world units")
+        .range(-100, 100)
+        .about("driver's eye beside the car's origin (camera rig)");
     v("cameraY", cameraY).unit("world units").range(-100, 100).about("driver's eye height (camera rig)");
     v("cameraZMin", cameraZMin).unit("world units").range(-100, 100).about("eye distance behind the origin at rest");
     v("cameraZMax", cameraZMax)
-        .unit("world units").range(-100, 100).about("eye distance behind the origin at top speed");
+        .unit("world units")
+        .range(-100, 100)
+        .about("eye distance behind the origin at top speed");
     v("extraCameraDistance", extraCameraDistance)
-        .unit("world units").range(-100, 100).about("extra camera distance for this car");
+        .unit("world units")
+        .range(-100, 100)
+        .about("extra camera distance for this car");
     v("needleAxle", dashboard.needleAxle)
         .about("\"Y\": the dashboard needles turn about their local y axis, anything else about z");
     v("needleAxleDir", dashboard.needleAxleDir).range(-1, 1).about("+1 or -1: which way the dashboard needles turn");
     v("analogSpeedIndicatorAngleAtZero", dashboard.analogSpeedIndicatorAngleAtZero)
-        .unit("degrees").about("speed needle angle at speed 0");
+        .unit("degrees")
+        .about("speed needle angle at speed 0");
     v("analogSpeedIndicatorAngleAtMax", dashboard.analogSpeedIndicatorAngleAtMax)
-        .unit("degrees").about("speed needle angle at full scale");
+        .unit("degrees")
+        .about("speed needle angle at full scale");
     v("maxAnalogSpeedIndicatorValue", dashboard.maxAnalogSpeedIndicatorValue)
-        .unit("speed units").range(0, 10000).about("full-scale speed of the speed dial");
+        .unit("speed units")
+        .range(0, 10000)
+        .about("full-scale speed of the speed dial");
     v("analogRpmIndicatorAngleAtZero", dashboard.analogRpmIndicatorAngleAtZero)
-        .unit("degrees").about("engine-speed needle angle at 0");
+        .unit("degrees")
+        .about("engine-speed needle angle at 0");
     v("analogRpmIndicatorAngleAtMax", dashboard.analogRpmIndicatorAngleAtMax)
-        .unit("degrees").about("engine-speed needle angle at full scale");
+        .unit("degrees")
+        .about("engine-speed needle angle at full scale");
     v("maxAnalogRpmIndicatorValue", dashboard.maxAnalogRpmIndicatorValue)
-        .unit("rpm").range(0, 100000).about("full-scale engine speed of the dial");
+        .unit("rpm")
+        .range(0, 100000)
+        .about("full-scale engine speed of the dial");
     v("rpmFactor", dashboard.rpmFactor).range(0, 100).about("factor applied to the engine speed before the dial");
     v("steerWheel", dashboard.steerWheel).unit("object").about("the steering-wheel model");
     v("lightGround", highBeam.lightGround).unit("object").about("the high beam's light pool on the road");
@@ -85,42 +106,68 @@ void CarMover::fields(FieldVisitor& v) {
     v("sensH", sensH).range(0, 100).about("tilt sensitivity: full lock at 1/sensH g");
     v("speedAtGear1", gearbox.speedAtGear[0]).unit("speed units").range(0, 1000).about("reference speed of gear 1");
     v("speedAtGear2", gearbox.speedAtGear[1])
-        .unit("speed units").range(0, 1000).about("reference speed of gear 2 (x powerConstant)");
+        .unit("speed units")
+        .range(0, 1000)
+        .about("reference speed of gear 2 (x powerConstant)");
     v("speedAtGear3", gearbox.speedAtGear[2])
-        .unit("speed units").range(0, 1000).about("reference speed of gear 3 (x powerConstant)");
+        .unit("speed units")
+        .range(0, 1000)
+        .about("reference speed of gear 3 (x powerConstant)");
     v("speedAtGear4", gearbox.speedAtGear[3])
-        .unit("speed units").range(0, 1000).about("reference speed of gear 4 (x powerConstant)");
+        .unit("speed units")
+        .range(0, 1000)
+        .about("reference speed of gear 4 (x powerConstant)");
     v("speedAtGear5", gearbox.speedAtGear[4])
-        .unit("speed units").range(0, 1000).about("reference speed of gear 5 (x powerConstant)");
+        .unit("speed units")
+        .range(0, 1000)
+        .about("reference speed of gear 5 (x powerConstant)");
     v("speedAtGear6", gearbox.speedAtGear[5])
-        .unit("speed units").range(0, 1000).about("reference speed of gear 6 (x powerConstant)");
+        .unit("speed units")
+        .range(0, 1000)
+        .about("reference speed of gear 6 (x powerConstant)");
     v("speedAtGear7", gearbox.speedAtGear[6])
-        .unit("speed units").range(0, 1000).about("reference speed of gear 7 (x powerConstant)");
+        .unit("speed units")
+        .range(0, 1000)
+        .about("reference speed of gear 7 (x powerConstant)");
     v("maxSpeed", maxSpeed)
-        .unit("speed units").range(0, 1000).about("top speed of the picked car (from GameStateManager.carSpeed)");
+        .unit("speed units")
+        .range(0, 1000)
+        .about("top speed of the picked car (from GameStateManager.carSpeed)");
     v("baseStrafeSpeed", baseStrafeSpeed)
-        .unit("strafe units").range(0, 10000).about("normal sideways speed factor (from GameStateManager.carHandling)");
+        .unit("strafe units")
+        .range(0, 10000)
+        .about("normal sideways speed factor (from GameStateManager.carHandling)");
     v("braking", braking).unit("speed units per second").range(0, 10000).about("speed lost per second under the brake");
     v("canBurnOut", canBurnOut).about("the car may do the launch burn-out (speed rating above 84)");
     v("maxAcceleration", maxAcceleration)
-        .unit("speed units per second").range(0, 100000).about("acceleration in gear 1: maxSpeed squared / 700");
+        .unit("speed units per second")
+        .range(0, 100000)
+        .about("acceleration in gear 1: maxSpeed squared / 700");
     v("changeGearSpeed", gearbox.changeGearSpeed)
-        .unit("rpm per second").range(0, 10000000).about("engine speed dropped per second during an upshift");
+        .unit("rpm per second")
+        .range(0, 10000000)
+        .about("engine speed dropped per second during an upshift");
     v("curSpeed", curSpeed)
-        .unit("speed units").range(0, 1000).about("current forward speed (3.23 world units per second each)");
+        .unit("speed units")
+        .range(0, 1000)
+        .about("current forward speed (3.23 world units per second each)");
     v("curRpm", gearbox.curRpm).unit("rpm").range(0, 100000).about("current engine speed");
     v("curGear", gearbox.curGear).range(1, 7).about("current gear");
     v("curStrafeSpeed", curStrafeSpeed).unit("strafe units").range(0, 10000).about("current sideways speed factor");
     v("horizontal", horizontal).unit("-1..1").range(-10, 10).about("steering: -1 full left, +1 full right");
     v("vertical", vertical)
-        .unit("-1..1").range(-1, 1).about("pedal state: -1 braking, +1 accelerating, decays to 0 when coasting");
+        .unit("-1..1")
+        .range(-1, 1)
+        .about("pedal state: -1 braking, +1 accelerating, decays to 0 when coasting");
     v("gasPressed", gasPressed).about("the gas is held");
     v("brakePressed", brakePressed).about("the brake is held");
     v("leftPressed", leftPressed).about("the left steering button is held");
     v("rightPressed", rightPressed).about("the right steering button is held");
     v("changingGear", gearbox.changingGear).about("a gear change is in progress");
     v("timeGasPressed", timeGasPressed)
-        .unit("seconds (scaled)").range(0, 1000000000).about("time the gas has been held in the current push");
+        .unit("seconds (scaled)")
+        .range(0, 1000000000)
+        .about("time the gas has been held in the current push");
     v("brakeToSkid", brakeToSkid).about("skid marks from braking");
     v("leftToSkid", leftToSkid).about("skid marks from a hard steer right (horizontal above 0.95)");
     v("rightToSkid", rightToSkid).about("skid marks from a hard steer left (horizontal below -0.95)");
@@ -129,7 +176,9 @@ void CarMover::fields(FieldVisitor& v) {
     v("initPos", initPos).unit("world units").about("the car's position at start-up");
     v("strafing", laneChange.strafing).about("a lane-change routine is running");
     v("YOL_KENARINA_MESAFE", YOL_KENARINA_MESAFE)
-        .unit("world units").range(0, 1000).about("farthest x the car may go from the road centre: 50 - carWidth");
+        .unit("world units")
+        .range(0, 1000)
+        .about("farthest x the car may go from the road centre: 50 - carWidth");
     v("oneArkayaTilt", oneArkayaTilt).unit("degrees").about("current pitch from the pedals");
     v("yanaTilt", yanaTilt).unit("degrees").about("current roll from the steering");
     v("donmeAcisi", donmeAcisi).unit("degrees").about("yaw per unit of horizontal at this speed");
@@ -140,20 +189,26 @@ void CarMover::fields(FieldVisitor& v) {
     v("newAngle", dashboard.newAngle).unit("degrees").about("steering-wheel angle at the end of its current swing");
     v("timer", dashboard.timer).unit("seconds (scaled)").about("time into the steering wheel's current swing");
     v("steerwheelOffset", dashboard.steerwheelOffset)
-        .unit("degrees").about("steering-wheel offset added to its resting rotation");
+        .unit("degrees")
+        .about("steering-wheel offset added to its resting rotation");
     v("angleChangeTimer", dashboard.angleChangeTimer)
-        .unit("seconds (scaled)").about("time since the steering wheel's target angle last changed");
+        .unit("seconds (scaled)")
+        .about("time since the steering wheel's target angle last changed");
     v("rot", dashboard.rot).unit("rotation").about("the steering wheel's rotation on the first frame");
     v("halfScreenWidth", halfScreenWidth).unit("pixels").about("half the screen width: left/right touch zones");
     v("halfScreenHeightForBrake", halfScreenHeightForBrake)
-        .unit("pixels").about("height below which a touch brakes (tilt scheme)");
+        .unit("pixels")
+        .about("height below which a touch brakes (tilt scheme)");
     v("halfScreenHeightForGas", halfScreenHeightForGas)
-        .unit("pixels").about("height above which a touch gives gas (tilt scheme)");
+        .unit("pixels")
+        .about("height above which a touch gives gas (tilt scheme)");
     v("backfiresFired", backfire.backfiresFired).unit("count").about("gear changes that fired the backfire");
     v("boundaryHits", boundaryHits).unit("count").about("road-edge hits so far");
-    v.property("curLaneNo", PropertyField("int", [this] { return Json(getCurLaneNo()); }, nullptr))
+    v.property("curLaneNo", PropertyField(
+                                "int", [this] { return Json(getCurLaneNo()); }, nullptr))
         .about("index of the traffic lane nearest to the car");
-    v.property("startedUp", PropertyField("bool", [this] { return Json(startedUp_); }, nullptr))
+    v.property("startedUp", PropertyField(
+                                "bool", [this] { return Json(startedUp_); }, nullptr))
         .about("the car has run its start-up (not in the menu scene)");
 }
 
@@ -292,9 +347,7 @@ void CarMover::onUpdate() {
 
 void CarMover::readSteering(float dt) {
     switch (GSM::controllerMode) {
-        case ControllerMode::ANALOG:
-            horizontal = clampf(Input::acceleration().x * sensH, -1.f, 1.f);
-            break;
+        case ControllerMode::ANALOG: horizontal = clampf(Input::acceleration().x * sensH, -1.f, 1.f); break;
         case ControllerMode::DIGITAL: {
             const float step = digitalSteerRate * dt;
             if (leftPressed && !rightPressed) {

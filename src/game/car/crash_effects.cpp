@@ -21,9 +21,9 @@ DRAVIO_REGISTER_COMPONENT(CrashEffects);
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kGravity = 60.f;        // world units per second squared: pieces land quickly
-constexpr float kSpeedFactor = 3.23f;   // world units per second per unit of car speed
-constexpr float kImpactHeight = 4.5f;   // bumper height, where the burst is centred
+constexpr float kGravity = 60.f;       // world units per second squared: pieces land quickly
+constexpr float kSpeedFactor = 3.23f;  // world units per second per unit of car speed
+constexpr float kImpactHeight = 4.5f;  // bumper height, where the burst is centred
 
 // A star of light: a hot core and twelve spikes of uneven length, soft at their ends.
 std::shared_ptr<const UiImage> makeBurst() {
@@ -61,7 +61,10 @@ Material solid(Vec3 c) {
 void CrashEffects::fields(FieldVisitor& v) {
     v("flashSeconds", flashSeconds).unit("seconds").range(0.f, 5.f).about("how long the screen's white-out lasts");
     v("flashAlpha", flashAlpha).range(0.f, 1.f).about("the white-out's strength at the crash");
-    v("burstSeconds", burstSeconds).unit("seconds").range(0.f, 5.f).about("how long the star of light at the impact lasts");
+    v("burstSeconds", burstSeconds)
+        .unit("seconds")
+        .range(0.f, 5.f)
+        .about("how long the star of light at the impact lasts");
     v("burstSize", burstSize).unit("share of the screen height").range(0.f, 4.f).about("the star's largest size");
     v("shakeSeconds", shakeSeconds).unit("seconds").range(0.f, 5.f).about("how long the view jolts");
     v("shakeDegrees", shakeDegrees).unit("degrees").range(0.f, 20.f).about("the jolt's strength at the start");
@@ -230,7 +233,8 @@ void CrashEffects::shake() {
     }
     const float fade = 1.f - age_ / shakeSeconds;
     const float s = shakeDegrees * fade * fade;
-    const Vec3 jolt(s * std::sin(age_ * 71.f), s * 0.6f * std::sin(age_ * 53.f + 1.3f), s * 1.2f * std::sin(age_ * 89.f + 0.4f));
+    const Vec3 jolt(s * std::sin(age_ * 71.f), s * 0.6f * std::sin(age_ * 53.f + 1.3f),
+                    s * 1.2f * std::sin(age_ * 89.f + 0.4f));
     cam->transform().setRotation(cameraBase_ * quatFromEuler(jolt));
 }
 

@@ -21,15 +21,15 @@ struct UiImage;
 class CrashEffects : public Component {
     DRAVIO_COMPONENT(CrashEffects)
 public:
-    float flashSeconds = 0.28f;   // the white-out of the screen
-    float flashAlpha = 0.75f;     // its strength at the moment of the crash
-    float burstSeconds = 0.4f;    // the star of light at the impact
-    float burstSize = 0.9f;       // its largest size, share of the screen's height
-    float shakeSeconds = 0.45f;   // the jolt of the view
-    float shakeDegrees = 2.2f;    // its strength at the start
-    int debrisCount = 22;         // pieces thrown down the road
-    int smokePuffs = 12;          // puffs left rising from the spot
-    float lifeSeconds = 9.f;      // debris and smoke are cleared this long after the crash
+    float flashSeconds = 0.28f;  // the white-out of the screen
+    float flashAlpha = 0.75f;    // its strength at the moment of the crash
+    float burstSeconds = 0.4f;   // the star of light at the impact
+    float burstSize = 0.9f;      // its largest size, share of the screen's height
+    float shakeSeconds = 0.45f;  // the jolt of the view
+    float shakeDegrees = 2.2f;   // its strength at the start
+    int debrisCount = 22;        // pieces thrown down the road
+    int smokePuffs = 12;         // puffs left rising from the spot
+    float lifeSeconds = 9.f;     // debris and smoke are cleared this long after the crash
 
     void fields(FieldVisitor& v) override;
     void onStart() override;
@@ -65,7 +65,7 @@ private:
     bool wasCrashed_ = false;
     float age_ = -1.f;  // seconds since the crash; below 0 nothing is running
     Vec3 impact_{0.f};
-    Vec2 burstAt_{-1.f};  // screen pixels of the burst, fixed on its first frame
+    Vec2 burstAt_{-1.f};      // screen pixels of the burst, fixed on its first frame
     float crashSpeed_ = 0.f;  // world units per second
     Quat cameraBase_{1.f, 0.f, 0.f, 0.f};
     bool shaking_ = false;

@@ -24,15 +24,15 @@ void Dashboard::setUp(GameObject* needleSpeed, GameObject* needleRpm, float peak
 void Dashboard::showNeedles(float speed, float rpm) {
     const Vec3 axis = needleAxle == "Y" ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
     if (GameObject* n = needleSpeed_.get(); n && maxAnalogSpeedIndicatorValue != 0.f) {
-        const float a = analogSpeedIndicatorAngleAtZero + speed * needleAxleDir *
-                                                              (analogSpeedIndicatorAngleAtMax - analogSpeedIndicatorAngleAtZero) /
-                                                              maxAnalogSpeedIndicatorValue;
+        const float a = analogSpeedIndicatorAngleAtZero +
+                        speed * needleAxleDir * (analogSpeedIndicatorAngleAtMax - analogSpeedIndicatorAngleAtZero) /
+                            maxAnalogSpeedIndicatorValue;
         n->transform.setLocalRotation(angleAxis(a, axis));
     }
     if (GameObject* n = needleRpm_.get(); n && maxAnalogRpmIndicatorValue != 0.f) {
-        const float a = analogRpmIndicatorAngleAtZero + rpmFactor * needleAxleDir * rpm *
-                                                            (analogRpmIndicatorAngleAtMax - analogRpmIndicatorAngleAtZero) /
-                                                            maxAnalogRpmIndicatorValue;
+        const float a = analogRpmIndicatorAngleAtZero +
+                        rpmFactor * needleAxleDir * rpm *
+                            (analogRpmIndicatorAngleAtMax - analogRpmIndicatorAngleAtZero) / maxAnalogRpmIndicatorValue;
         n->transform.setLocalRotation(angleAxis(a, axis));
     }
 }
@@ -45,7 +45,8 @@ void Dashboard::turnWheel(float horizontal, float dt) {
     timer += kSteerWheelFollow * dt;
     newAngle = oldAngle + (horizontal * kSteerWheelLock + steerwheelOffset - oldAngle) * clamp01(timer);
     steerWheelAngle = newAngle;
-    if (GameObject* w = steerWheel.get()) w->transform.setLocalRotation(rot * angleAxis(steerWheelAngle, Vec3(0, 1, 0)));
+    if (GameObject* w = steerWheel.get())
+        w->transform.setLocalRotation(rot * angleAxis(steerWheelAngle, Vec3(0, 1, 0)));
     oldAngle = steerWheelAngle;
     timer = 0.f;
     angleChangeTimer -= dt;

@@ -11,21 +11,21 @@ namespace dravio {
 class Dashboard {
 public:
     // ---- per-car settings ----
-    std::string needleAxle;              // "Y": needles turn about their local y axis, else z
-    int needleAxleDir = 0;               // +1 or -1: which way the needles turn
+    std::string needleAxle;                       // "Y": needles turn about their local y axis, else z
+    int needleAxleDir = 0;                        // +1 or -1: which way the needles turn
     float analogSpeedIndicatorAngleAtZero = 0.f;  // speed needle angle at 0, degrees
     float analogSpeedIndicatorAngleAtMax = 0.f;   // ... at full scale
     float maxAnalogSpeedIndicatorValue = 0.f;     // full-scale speed of the dial
     float analogRpmIndicatorAngleAtZero = 0.f;    // engine-speed needle, the same three
     float analogRpmIndicatorAngleAtMax = 0.f;
     float maxAnalogRpmIndicatorValue = 0.f;
-    float rpmFactor = 0.f;               // applied to the engine speed before the dial; 0: drawn for the car's peak
-    ObjRef steerWheel;                   // the steering-wheel model
+    float rpmFactor = 0.f;  // applied to the engine speed before the dial; 0: drawn for the car's peak
+    ObjRef steerWheel;      // the steering-wheel model
 
     // ---- the steering wheel's motion ----
     float steerWheelAngle = 0.f, oldAngle = 0.f, newAngle = 0.f, timer = 0.f;
     float steerwheelOffset = 0.f, angleChangeTimer = 0.f;
-    Quat rot{1.f, 0.f, 0.f, 0.f};        // the steering wheel's rotation on the first frame
+    Quat rot{1.f, 0.f, 0.f, 0.f};  // the steering wheel's rotation on the first frame
 
     // Remembers the wheel's resting rotation.
     void holdWheel();

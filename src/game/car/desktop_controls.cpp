@@ -23,15 +23,23 @@ constexpr float kStickDeadZone = 0.5f;  // stick travel that presses a touch-sch
 
 void DesktopControls::fields(FieldVisitor& v) {
     v("tiltSensitivity", tiltSensitivity)
-        .range(0, 100).about("steering sensitivity of the arrows and the stick (1 = full lock in ~0.14 s)");
+        .range(0, 100)
+        .about("steering sensitivity of the arrows and the stick (1 = full lock in ~0.14 s)");
     v("triggerThreshold", triggerThreshold)
-        .unit("0..1").range(0, 1).about("how far a trigger is pulled before it counts as a pedal");
+        .unit("0..1")
+        .range(0, 1)
+        .about("how far a trigger is pulled before it counts as a pedal");
     v("wheelThumbSpeed", wheelThumbSpeed)
-        .unit("wheel radii per second").range(0, 1000).about("how fast the arrows slide the wheel thumb");
+        .unit("wheel radii per second")
+        .range(0, 1000)
+        .about("how fast the arrows slide the wheel thumb");
     v("helpSeconds", helpSeconds)
-        .unit("seconds (real)").range(0, 3600).about("how long the controls help stays on screen");
+        .unit("seconds (real)")
+        .range(0, 3600)
+        .about("how long the controls help stays on screen");
     v("helpLabel", helpLabel)
-        .unit("object name").about("the label that shows the controls help, when the scene has one");
+        .unit("object name")
+        .about("the label that shows the controls help, when the scene has one");
 }
 
 void DesktopControls::onStart() {
@@ -78,7 +86,8 @@ void DesktopControls::pedal(Pedal& p, bool held, bool asTouch, int finger, Vec2 
 void DesktopControls::wheelThumb(float target, float dt) {
     SteeringController* sc = services().steering();
     const float step = wheelThumbSpeed * dt;
-    wheelOffset_ = std::fabs(target - wheelOffset_) <= step ? target : wheelOffset_ + (target > wheelOffset_ ? step : -step);
+    wheelOffset_ =
+        std::fabs(target - wheelOffset_) <= step ? target : wheelOffset_ + (target > wheelOffset_ ? step : -step);
     const bool wanted = sc && (target != 0.f || wheelOffset_ != 0.f);
     if (!wanted) {
         if (wheelTouch_) Input::touchEvent(kWheelFinger, Vec2(0.f), TouchPhase::Ended);
@@ -95,7 +104,8 @@ void DesktopControls::wheelThumb(float target, float dt) {
 void DesktopControls::onUpdate() {
     using GSM = GameStateManager;
     const float w = static_cast<float>(Input::screenWidth()), h = static_cast<float>(Input::screenHeight());
-    const bool pedalZones = GSM::controllerMode == ControllerMode::ANALOG && GSM::accelerationMode == AccelerationMode::MANUAL;
+    const bool pedalZones =
+        GSM::controllerMode == ControllerMode::ANALOG && GSM::accelerationMode == AccelerationMode::MANUAL;
 
     const bool gas = Input::getKey("up") || Input::controllerAxis("righttrigger") > triggerThreshold;
     const bool brake = Input::getKey("down") || Input::controllerAxis("lefttrigger") > triggerThreshold;

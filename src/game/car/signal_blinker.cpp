@@ -11,11 +11,14 @@ DRAVIO_REGISTER_COMPONENT(SignalBlinker);
 
 void SignalBlinker::fields(FieldVisitor& v) {
     v("signalLength", signalLength)
-        .unit("seconds (scaled)").range(0.001, 60).about("time the lamp stays lit, and dark, per blink");
+        .unit("seconds (scaled)")
+        .range(0.001, 60)
+        .about("time the lamp stays lit, and dark, per blink");
     v("signalOn", signalOn).about("the blinker is running");
     v("curSignalTimer", curSignalTimer).unit("seconds (scaled)").about("time since the last flip");
     v("signalMirror", signalMirror)
-        .unit("object").about("the lamp's flare reflection (child \"signal_mirror\"), kept hidden");
+        .unit("object")
+        .about("the lamp's flare reflection (child \"signal_mirror\"), kept hidden");
 }
 
 void SignalBlinker::onCreate() {

@@ -8,7 +8,7 @@ namespace dravio {
 class SignalBlinker : public Component {
     DRAVIO_COMPONENT(SignalBlinker)
 public:
-    float signalLength = 0.3f;   // seconds the lamp stays lit, and dark, per blink
+    float signalLength = 0.3f;  // seconds the lamp stays lit, and dark, per blink
     bool signalOn = false;
     float curSignalTimer = 0.f;  // seconds since the last flip
     ObjRef signalMirror;         // the lamp's flare reflection, child "signal_mirror"; kept hidden

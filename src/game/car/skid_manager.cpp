@@ -40,9 +40,10 @@ void SkidManager::onStart() {
     skidLeft = findInCar("skid_left");
     skidRight = findInCar("skid_right");
     if (!car || !skidLeft || !skidRight) {
-        log::error("SkidManager on '{}': the car needs a CarMover and the marks \"skid_left\" and \"skid_right\"; "
-                   "no skids",
-                   gameObject().name);
+        log::error(
+            "SkidManager on '{}': the car needs a CarMover and the marks \"skid_left\" and \"skid_right\"; "
+            "no skids",
+            gameObject().name);
         return;
     }
     initParentLeft = skidLeft->transform.parent();

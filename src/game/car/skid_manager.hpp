@@ -18,14 +18,14 @@ class ParticleSystem;
 class SkidManager : public Component {
     DRAVIO_COMPONENT(SkidManager)
 public:
-    static constexpr float BRAKE_SKID_SPEED = 80.f;   // braking above this lays marks
-    static constexpr float SIDE_SKID_SPEED = 100.f;   // full lock above this lays a mark
-    static constexpr float MARK_GROWTH = 8.1f;        // x scale per second per unit of speed
-    static constexpr float DRAG_SPEED = 120.f;        // above this a skid costs speed ..
-    static constexpr float DRAG = 12.f;               // .. this much per second
-    static constexpr float HARD_DRAG_SPEED = 200.f;   // and above this ..
-    static constexpr float HARD_DRAG = 20.f;          // .. this much
-    static constexpr float PUFF_GAP = 0.5f;           // seconds between smoke puffs and squeals
+    static constexpr float BRAKE_SKID_SPEED = 80.f;  // braking above this lays marks
+    static constexpr float SIDE_SKID_SPEED = 100.f;  // full lock above this lays a mark
+    static constexpr float MARK_GROWTH = 8.1f;       // x scale per second per unit of speed
+    static constexpr float DRAG_SPEED = 120.f;       // above this a skid costs speed ..
+    static constexpr float DRAG = 12.f;              // .. this much per second
+    static constexpr float HARD_DRAG_SPEED = 200.f;  // and above this ..
+    static constexpr float HARD_DRAG = 20.f;         // .. this much
+    static constexpr float PUFF_GAP = 0.5f;          // seconds between smoke puffs and squeals
 
     void fields(FieldVisitor& v) override;
     void onStart() override;

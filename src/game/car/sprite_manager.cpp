@@ -26,7 +26,9 @@ void SpriteManager::fields(FieldVisitor& v) {
     v("playing", playing).about("the animation is running");
 }
 
-void SpriteManager::actions(ActionBinder& a) { a("Play", [this] { Play(); }); }
+void SpriteManager::actions(ActionBinder& a) {
+    a("Play", [this] { Play(); });
+}
 
 MeshRenderer* SpriteManager::renderer() const {
     if (auto* r = gameObject().getComponent<MeshRenderer>()) return r;
@@ -39,9 +41,10 @@ void SpriteManager::applyOffset() {
 
 void SpriteManager::onStart() {
     if (row < 1 || column < 1 || !(fps > 0.f)) {
-        log::error("SpriteManager on '{}': a sheet needs at least one row and column and fps above 0 (got {} x {} at {}); "
-                   "showing one frame",
-                   gameObject().name, row, column, fps);
+        log::error(
+            "SpriteManager on '{}': a sheet needs at least one row and column and fps above 0 (got {} x {} at {}); "
+            "showing one frame",
+            gameObject().name, row, column, fps);
         row = std::max(row, 1);
         column = std::max(column, 1);
         if (!(fps > 0.f)) fps = 25.f;

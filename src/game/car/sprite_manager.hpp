@@ -11,15 +11,15 @@ class MeshRenderer;
 class SpriteManager : public Component {
     DRAVIO_COMPONENT(SpriteManager)
 public:
-    int row = 1;               // frames down the sheet
-    int column = 1;            // frames across the sheet
-    float fps = 25.f;          // frames shown per second (scaled game time)
-    bool destroyable = true;   // removes its object after the last frame
+    int row = 1;              // frames down the sheet
+    int column = 1;           // frames across the sheet
+    float fps = 25.f;         // frames shown per second (scaled game time)
+    bool destroyable = true;  // removes its object after the last frame
 
-    float frameDelay = 0.04f;  // seconds per frame, 1 / fps
-    double nextFrameTime = 0;  // game time at which the next frame shows
-    float curX = 0.f, curY = 0.f;   // texture offset of the frame on show
-    float hDist = 1.f, vDist = 1.f; // offset step across (1 / column) and down (1 / row)
+    float frameDelay = 0.04f;        // seconds per frame, 1 / fps
+    double nextFrameTime = 0;        // game time at which the next frame shows
+    float curX = 0.f, curY = 0.f;    // texture offset of the frame on show
+    float hDist = 1.f, vDist = 1.f;  // offset step across (1 / column) and down (1 / row)
     bool playing = false;
 
     static constexpr float DESTROY_DELAY = 2.f;  // seconds a finished one-shot waits before it goes

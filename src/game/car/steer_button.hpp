@@ -18,9 +18,9 @@ public:
 
 protected:
     virtual void sendToHud(bool pressed) = 0;  // this button's own press, to the HUD
-    ObjRef other;            // the other button of the pair
-    bool overThis = false;   // the thumb rests on this button
-    bool overOther = false;  // the thumb has slid onto the other button
+    ObjRef other;                              // the other button of the pair
+    bool overThis = false;                     // the thumb rests on this button
+    bool overOther = false;                    // the thumb has slid onto the other button
 
 private:
     SteerButton* otherButton() const;

@@ -16,7 +16,8 @@ void SteeringController::fields(FieldVisitor& v) {
     v("screenHeight", screenHeight).unit("pixels").about("screen height");
     v("halfScreenWidth", halfScreenWidth).unit("pixels").about("width of the wheel's touch zone: screen width x 0.5");
     v("halfScreenHeight", halfScreenHeight)
-        .unit("pixels").about("height of the wheel's touch zone: screen height x 0.4");
+        .unit("pixels")
+        .about("height of the wheel's touch zone: screen height x 0.4");
     v("layoutCoeff", layoutCoeff).unit("UI units per pixel").about("768 / screen height");
     v("screenWidthDiff", screenWidthDiff).unit("UI units").about("half the screen width");
     v("screenHeightDiff", screenHeightDiff).unit("UI units").about("half the layout height (384)");
@@ -25,9 +26,12 @@ void SteeringController::fields(FieldVisitor& v) {
     v("myMagicScalerTimesLayoutCoeffLimited", myMagicScalerTimesLayoutCoeffLimited)
         .about("the same, kept to 0.75..1.3 for the pedals");
     v("screenJoystickStartPoint", screenJoystickStartPoint)
-        .unit("pixels").about("the wheel's left edge and its sprite's y");
+        .unit("pixels")
+        .about("the wheel's left edge and its sprite's y");
     v("returnDamping", returnDamping)
-        .unit("per second").range(0, 1000).about("how fast the wheel returns to centre when let go");
+        .unit("per second")
+        .range(0, 1000)
+        .about("how fast the wheel returns to centre when let go");
     v("horizontalAxis", horizontalAxis).unit("-1..1").range(-1, 1).about("the wheel's steering output");
     v("xDiff", xDiff).unit("pixels").about("the thumb's last offset from the wheel centre");
 }

@@ -26,12 +26,12 @@ public:
     static constexpr float kLayoutHeight = 768.f;      // the UI is laid out for this screen height
 
 private:
-    float screenWidth = 0.f, screenHeight = 0.f;       // pixels
+    float screenWidth = 0.f, screenHeight = 0.f;          // pixels
     float halfScreenWidth = 0.f, halfScreenHeight = 0.f;  // the wheel's touch zone, pixels
-    float layoutCoeff = 1.f;                           // UI units per pixel
-    float screenWidthDiff = 0.f;                       // half the screen width, UI units
-    float screenHeightDiff = 384.f;                    // half the layout height, UI units
-    float myMagicScaler = 1.f;                         // the wheel's size factor
+    float layoutCoeff = 1.f;                              // UI units per pixel
+    float screenWidthDiff = 0.f;                          // half the screen width, UI units
+    float screenHeightDiff = 384.f;                       // half the layout height, UI units
+    float myMagicScaler = 1.f;                            // the wheel's size factor
     float myMagicScalerTimesLayoutCoeff = 1.f;
     float myMagicScalerTimesLayoutCoeffLimited = 1.f;  // the same, kept to 0.75 .. 1.3 for the pedals
     Vec2 screenJoystickStartPoint{50.f, 0.f};          // wheel's left edge (pixels) and sprite y

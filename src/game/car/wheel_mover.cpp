@@ -27,13 +27,17 @@ void WheelMover::fields(FieldVisitor& v) {
     v("wheelRL", wheelRL).unit("object").about("rear left wheel model");
     v("wheelRR", wheelRR).unit("object").about("rear right wheel model");
     v("wheelFirstPosY_FL", wheelFirstPosY_FL)
-        .unit("world units").about("front left wheel's local height on the first frame");
+        .unit("world units")
+        .about("front left wheel's local height on the first frame");
     v("wheelFirstPosY_FR", wheelFirstPosY_FR)
-        .unit("world units").about("front right wheel's local height on the first frame");
+        .unit("world units")
+        .about("front right wheel's local height on the first frame");
     v("wheelFirstPosY_RL", wheelFirstPosY_RL)
-        .unit("world units").about("rear left wheel's local height on the first frame");
+        .unit("world units")
+        .about("rear left wheel's local height on the first frame");
     v("wheelFirstPosY_RR", wheelFirstPosY_RR)
-        .unit("world units").about("rear right wheel's local height on the first frame");
+        .unit("world units")
+        .about("rear right wheel's local height on the first frame");
     v("dummyToFollowShadow", dummyToFollowShadow).unit("object").about("marker the shadow follows (\"shadow_dummy\")");
     v("shadowTransform", shadowTransform).unit("object").about("the shadow (\"shadow_car\")");
     v("shadowFirstRotX", shadowFirstRotX).unit("degrees").about("the shadow's pitch on the first frame");
@@ -53,13 +57,20 @@ void WheelMover::onStart() {
         const char* name;
     };
     const Part parts[] = {
-        {&dummyToFollowFL, "front_left_dummy"}, {&dummyToFollowFR, "front_right_dummy"},
-        {&dummyToFollowRL, "rear_left_dummy"},  {&dummyToFollowRR, "rear_right_dummy"},
-        {&wheelTransformFL, "front_left"},      {&wheelTransformFR, "front_right"},
-        {&wheelTransformRL, "rear_left"},       {&wheelTransformRR, "rear_right"},
-        {&wheelFL, "wheel_FL"},                 {&wheelFR, "wheel_FR"},
-        {&wheelRL, "wheel_RL"},                 {&wheelRR, "wheel_RR"},
-        {&dummyToFollowShadow, "shadow_dummy"}, {&shadowTransform, "shadow_car"},
+        {&dummyToFollowFL, "front_left_dummy"},
+        {&dummyToFollowFR, "front_right_dummy"},
+        {&dummyToFollowRL, "rear_left_dummy"},
+        {&dummyToFollowRR, "rear_right_dummy"},
+        {&wheelTransformFL, "front_left"},
+        {&wheelTransformFR, "front_right"},
+        {&wheelTransformRL, "rear_left"},
+        {&wheelTransformRR, "rear_right"},
+        {&wheelFL, "wheel_FL"},
+        {&wheelFR, "wheel_FR"},
+        {&wheelRL, "wheel_RL"},
+        {&wheelRR, "wheel_RR"},
+        {&dummyToFollowShadow, "shadow_dummy"},
+        {&shadowTransform, "shadow_car"},
     };
     std::string missing;
     for (const Part& p : parts) {

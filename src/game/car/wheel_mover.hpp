@@ -12,18 +12,18 @@ class WheelMover : public Component {
 public:
     bool isAI = false;  // traffic cars skip the springs
 
-    ObjRef dummyToFollowFL, dummyToFollowFR, dummyToFollowRL, dummyToFollowRR;  // markers in the body
+    ObjRef dummyToFollowFL, dummyToFollowFR, dummyToFollowRL, dummyToFollowRR;      // markers in the body
     ObjRef wheelTransformFL, wheelTransformFR, wheelTransformRL, wheelTransformRR;  // wheel holders
-    ObjRef wheelFL, wheelFR, wheelRL, wheelRR;  // wheel models inside the holders
+    ObjRef wheelFL, wheelFR, wheelRL, wheelRR;                                      // wheel models inside the holders
     float wheelFirstPosY_FL = 0.f, wheelFirstPosY_FR = 0.f, wheelFirstPosY_RL = 0.f, wheelFirstPosY_RR = 0.f;
     ObjRef dummyToFollowShadow, shadowTransform;
     float shadowFirstRotX = 0.f;  // degrees
 
-    static constexpr float LEAN_STEP_OUT = 2.f;     // world units a front holder steps out per unit of lean
-    static constexpr float FRONT_TILT = -0.75f;     // holder tilt per unit of the body's lean
-    static constexpr float FRONT_STEER = 2.1f;      // front wheels turn this many times the body's yaw
-    static constexpr float REAR_TILT = 1.f / 3.f;   // rear holder tilt per unit of lean
-    static constexpr float SPRING_TRAVEL = 5.f;     // world units a wheel model dips per unit of lean
+    static constexpr float LEAN_STEP_OUT = 2.f;    // world units a front holder steps out per unit of lean
+    static constexpr float FRONT_TILT = -0.75f;    // holder tilt per unit of the body's lean
+    static constexpr float FRONT_STEER = 2.1f;     // front wheels turn this many times the body's yaw
+    static constexpr float REAR_TILT = 1.f / 3.f;  // rear holder tilt per unit of lean
+    static constexpr float SPRING_TRAVEL = 5.f;    // world units a wheel model dips per unit of lean
 
     void fields(FieldVisitor& v) override;
     void onStart() override;

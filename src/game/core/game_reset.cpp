@@ -8,9 +8,9 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/car/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/hud/hud_manager.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/flow/stored_progress.hpp"
+#include "game/hud/hud_manager.hpp"
 #include "game/menu/menu_links.hpp"
 #include "game/save/globals.hpp"
 #include "game/save/store_notice.hpp"
@@ -73,7 +73,7 @@ void resetGame() {
     MyAdmobManager::reset();
     MyVideoAdManager::reset();
     GeneralUtils::clearAddresses();  // the addresses come from the settings, none at start
-    GPGSManager::ResetForNewRun();  // a new games-service manager: not signing in, no leaderboard yet
+    GPGSManager::ResetForNewRun();   // a new games-service manager: not signing in, no leaderboard yet
     MenuLinks::reset();
 }
 

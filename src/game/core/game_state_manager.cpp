@@ -17,15 +17,24 @@ DRAVIO_REGISTER_COMPONENT(GameStateManager);
 DRAVIO_STATIC_FIELDS(GameStateManager) {
     v("selectedLevel", GameStateManager::selectedLevel).about("location of the run: SUBURB or DESERT");
     v("carSpeed", GameStateManager::carSpeed)
-        .unit("rating").range(0, 500).about("speed rating of the picked car (95, 135, 115, 150, 158); top speed = x 1.7 + 9");
+        .unit("rating")
+        .range(0, 500)
+        .about("speed rating of the picked car (95, 135, 115, 150, 158); top speed = x 1.7 + 9");
     v("carHandling", GameStateManager::carHandling)
-        .unit("rating").range(0, 1000).about("steering rating; sideways speed = x 2.95 + 710");
+        .unit("rating")
+        .range(0, 1000)
+        .about("steering rating; sideways speed = x 2.95 + 710");
     v("carBraking", GameStateManager::carBraking)
-        .unit("rating").range(0, 1000).about("braking rating; braking = x 1.35 + 40");
+        .unit("rating")
+        .range(0, 1000)
+        .about("braking rating; braking = x 1.35 + 40");
     v("scoreMultiplier", GameStateManager::scoreMultiplier)
-        .unit("points").range(0, 100000).about("points per close pass (10, 20, 15, 25, 30)");
+        .unit("points")
+        .range(0, 100000)
+        .about("points per close pass (10, 20, 15, 25, 30)");
     v("menuToLoad", GameStateManager::menuToLoad)
-        .unit("scene name").about("the scene the loader scene opens next (\"game\", \"restart\", a scene)");
+        .unit("scene name")
+        .about("the scene the loader scene opens next (\"game\", \"restart\", a scene)");
     v("controllerMode", GameStateManager::controllerMode)
         .about("how steering is read: ANALOG (tilt), DIGITAL (touch) or WHEEL");
     v("accelerationMode", GameStateManager::accelerationMode).about("MANUAL, or AUTO: the gas is held for the player");
@@ -35,13 +44,21 @@ DRAVIO_STATIC_FIELDS(GameStateManager) {
     v("carState", GameStateManager::carState).about("state of the player's car: GOING, CRASHED or BLINKING");
     v("carHitState", GameStateManager::carHitState).about("light contact in progress: NONE, TINY_HIT or TINY_HIT_SIDE");
     v("timesBrakePressed", GameStateManager::timesBrakePressed)
-        .unit("count").range(0, 2147483647).about("physics steps and presses with the brake while running");
+        .unit("count")
+        .range(0, 2147483647)
+        .about("physics steps and presses with the brake while running");
     v("BRAKE_REMINDER_FREQUENCY", GameStateManager::BRAKE_REMINDER_FREQUENCY)
-        .unit("count").range(0, 2147483647).about("brake presses before the HUD's brake reminder");
+        .unit("count")
+        .range(0, 2147483647)
+        .about("brake presses before the HUD's brake reminder");
     v("timesCrashed", GameStateManager::timesCrashed)
-        .unit("count").range(0, 2147483647).about("crashes in this session");
+        .unit("count")
+        .range(0, 2147483647)
+        .about("crashes in this session");
     v("lastPlayedMusicNo", GameStateManager::lastPlayedMusicNo)
-        .unit("track").range(0, 1000).about("the in-run music track last played");
+        .unit("track")
+        .range(0, 1000)
+        .about("the in-run music track last played");
 }
 
 void GameStateManager::fields(FieldVisitor& v) {
@@ -49,7 +66,8 @@ void GameStateManager::fields(FieldVisitor& v) {
     v("carBody", carBody).unit("object").about("the object tagged \"body\" inside it");
     v("carMover", carMover).unit("component").about("the body's CarMover");
     v("lightGroundObj", lightGroundObj)
-        .unit("object").about("\"light_ground\": the high beam's pool of light on the road");
+        .unit("object")
+        .about("\"light_ground\": the high beam's pool of light on the road");
     v("farLightsObj", farLightsObj).unit("object").about("\"far_lights\": the glow of the high beams");
     v("spotLightObj", spotLightObj).unit("object").about("\"Spotlight\": carries the high beam's light");
 }

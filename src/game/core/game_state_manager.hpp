@@ -16,11 +16,11 @@ class GameStateManager : public Component {
 public:
     // ---- selection and performance, written by the garage before a run ----
     static inline Level selectedLevel = Level::SUBURB;
-    static inline float carSpeed = 95.f;       // speed rating of the picked car (95, 135, 115, 150, 158)
-    static inline float carHandling = 100.f;   // steering rating; no car changes it
-    static inline float carBraking = 50.f;     // braking rating; no car changes it
-    static inline int scoreMultiplier = 10;    // points per close pass (10, 20, 15, 25, 30)
-    static inline std::string menuToLoad;      // the scene the loader scene opens next
+    static inline float carSpeed = 95.f;      // speed rating of the picked car (95, 135, 115, 150, 158)
+    static inline float carHandling = 100.f;  // steering rating; no car changes it
+    static inline float carBraking = 50.f;    // braking rating; no car changes it
+    static inline int scoreMultiplier = 10;   // points per close pass (10, 20, 15, 25, 30)
+    static inline std::string menuToLoad;     // the scene the loader scene opens next
 
     // ---- control scheme ----
     static inline ControllerMode controllerMode = ControllerMode::ANALOG;
@@ -37,7 +37,7 @@ public:
     static inline int timesBrakePressed = 0;         // physics steps / presses with the brake, while running
     static inline int BRAKE_REMINDER_FREQUENCY = 2;  // brake presses before the HUD's reminder
     static inline int timesCrashed = 0;
-    static inline int lastPlayedMusicNo = 0;         // in-run track last played
+    static inline int lastPlayedMusicNo = 0;  // in-run track last played
 
     // ---- figures of the picked car ----
     static float getMaxSpeed() { return carSpeed * 1.7f + 9.f; }
@@ -52,12 +52,12 @@ public:
     static std::string carTemplatePath(int index) { return "cars/car" + std::to_string(index); }
 
     // ---- the run scene's component ----
-    ObjRef ourCar;         // the copy of the car template
-    ObjRef carBody;        // the object tagged "body" inside it
+    ObjRef ourCar;               // the copy of the car template
+    ObjRef carBody;              // the object tagged "body" inside it
     CompRef<CarMover> carMover;  // the body's motion component
-    ObjRef lightGroundObj; // "light_ground": the high beam's pool of light on the road
-    ObjRef farLightsObj;   // "far_lights": the glow of the high beams
-    ObjRef spotLightObj;   // "Spotlight": carries the high beam's light
+    ObjRef lightGroundObj;       // "light_ground": the high beam's pool of light on the road
+    ObjRef farLightsObj;         // "far_lights": the glow of the high beams
+    ObjRef spotLightObj;         // "Spotlight": carries the high beam's light
 
     void fields(FieldVisitor& v) override;
     void onCreate() override;

@@ -4,10 +4,10 @@ namespace dravio {
 
 const std::vector<std::pair<GameState, const char*>>& EnumNames<GameState>::list() {
     static const std::vector<std::pair<GameState, const char*>> l = {{GameState::MAIN_MENU, "MAIN_MENU"},
-                                                                      {GameState::RUNNING, "RUNNING"},
-                                                                      {GameState::STARTING, "STARTING"},
-                                                                      {GameState::FINISHED, "FINISHED"},
-                                                                      {GameState::CONTINUE, "CONTINUE"}};
+                                                                     {GameState::RUNNING, "RUNNING"},
+                                                                     {GameState::STARTING, "STARTING"},
+                                                                     {GameState::FINISHED, "FINISHED"},
+                                                                     {GameState::CONTINUE, "CONTINUE"}};
     return l;
 }
 
@@ -19,8 +19,8 @@ const std::vector<std::pair<CarState, const char*>>& EnumNames<CarState>::list()
 
 const std::vector<std::pair<CarHitState, const char*>>& EnumNames<CarHitState>::list() {
     static const std::vector<std::pair<CarHitState, const char*>> l = {{CarHitState::NONE, "NONE"},
-                                                                        {CarHitState::TINY_HIT, "TINY_HIT"},
-                                                                        {CarHitState::TINY_HIT_SIDE, "TINY_HIT_SIDE"}};
+                                                                       {CarHitState::TINY_HIT, "TINY_HIT"},
+                                                                       {CarHitState::TINY_HIT_SIDE, "TINY_HIT_SIDE"}};
     return l;
 }
 
@@ -32,7 +32,7 @@ const std::vector<std::pair<ControllerMode, const char*>>& EnumNames<ControllerM
 
 const std::vector<std::pair<AccelerationMode, const char*>>& EnumNames<AccelerationMode>::list() {
     static const std::vector<std::pair<AccelerationMode, const char*>> l = {{AccelerationMode::MANUAL, "MANUAL"},
-                                                                             {AccelerationMode::AUTO, "AUTO"}};
+                                                                            {AccelerationMode::AUTO, "AUTO"}};
     return l;
 }
 

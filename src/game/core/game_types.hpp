@@ -26,12 +26,30 @@ enum class AccelerationMode { MANUAL = 0, AUTO = 1 };
 // The two locations.
 enum class Level { SUBURB = 0, DESERT = 1 };
 
-template <> struct EnumNames<GameState> { static const std::vector<std::pair<GameState, const char*>>& list(); };
-template <> struct EnumNames<CarState> { static const std::vector<std::pair<CarState, const char*>>& list(); };
-template <> struct EnumNames<CarHitState> { static const std::vector<std::pair<CarHitState, const char*>>& list(); };
-template <> struct EnumNames<ControllerMode> { static const std::vector<std::pair<ControllerMode, const char*>>& list(); };
-template <> struct EnumNames<AccelerationMode> { static const std::vector<std::pair<AccelerationMode, const char*>>& list(); };
-template <> struct EnumNames<Level> { static const std::vector<std::pair<Level, const char*>>& list(); };
+template <>
+struct EnumNames<GameState> {
+    static const std::vector<std::pair<GameState, const char*>>& list();
+};
+template <>
+struct EnumNames<CarState> {
+    static const std::vector<std::pair<CarState, const char*>>& list();
+};
+template <>
+struct EnumNames<CarHitState> {
+    static const std::vector<std::pair<CarHitState, const char*>>& list();
+};
+template <>
+struct EnumNames<ControllerMode> {
+    static const std::vector<std::pair<ControllerMode, const char*>>& list();
+};
+template <>
+struct EnumNames<AccelerationMode> {
+    static const std::vector<std::pair<AccelerationMode, const char*>>& list();
+};
+template <>
+struct EnumNames<Level> {
+    static const std::vector<std::pair<Level, const char*>>& list();
+};
 
 // The name of a value ("RUNNING"); "?" for a number outside the list.
 template <NamedEnum E>

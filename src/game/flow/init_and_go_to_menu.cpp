@@ -32,7 +32,9 @@ DRAVIO_REGISTER_COMPONENT(InitAndGoToMenu);
 
 void InitAndGoToMenu::fields(FieldVisitor& v) {
     v("crossWaitTimer", crossWaitTimer)
-        .unit("s").range(0, 1e12).about("game seconds since the first physics step; the menu waits on it");
+        .unit("s")
+        .range(0, 1e12)
+        .about("game seconds since the first physics step; the menu waits on it");
     v("loadingStarted", loadingStarted).about("the menu load has been asked for (once per program run)");
 }
 

@@ -18,8 +18,8 @@ std::string MenuLoader::sceneToOpen(const std::string& menuToLoad) {
         return kMenuScene;
     }
     // A scene is named by a plain word: nothing that reaches outside the scenes folder.
-    const bool plainName = menuToLoad.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
-                           std::string::npos;
+    const bool plainName = menuToLoad.find_first_not_of(
+                               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") == std::string::npos;
     if (!plainName || !Assets::exists("scenes/" + menuToLoad)) {
         log::error("menu_loader: the game has no scene '{}'; opening the menu", menuToLoad);
         return kMenuScene;
@@ -37,8 +37,7 @@ void MenuLoader::onUpdate() {
     // afterwards, the load has failed (and said why in the log).
     if (asked_.empty() || world().hasPendingSceneLoad()) return;
     if (asked_ == kMenuScene) {
-        log::error("menu_loader: the menu itself cannot be opened ({}); the game stays here",
-                   world().lastLoadError());
+        log::error("menu_loader: the menu itself cannot be opened ({}); the game stays here", world().lastLoadError());
         asked_.clear();
         return;
     }

@@ -9,7 +9,7 @@ namespace dravio {
 class StartAndGoToLogo : public Component {
     DRAVIO_COMPONENT(StartAndGoToLogo)
 public:
-    static constexpr double kLogoSeconds = 0.4;         // game seconds the logo stays before "primes"
+    static constexpr double kLogoSeconds = 0.4;            // game seconds the logo stays before "primes"
     static constexpr const char* kLaunchScene = "launch";  // the scene the program starts in
     static constexpr const char* kStartUpScene = "primes";
 

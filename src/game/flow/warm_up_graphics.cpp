@@ -12,7 +12,9 @@ void WarmUpGraphics::fields(FieldVisitor& v) {
     v("objects", objects).unit("objects").about("models and effects drawn once beside the car at the start of a run");
     v("sideX", sideX).unit("world units").range(-1000, 1000).about("x at which each object is shown");
     v("aheadZ", aheadZ)
-        .unit("world units").range(-1000, 1500).about("how far ahead of the car each object is shown (0: beside it)");
+        .unit("world units")
+        .range(-1000, 1500)
+        .about("how far ahead of the car each object is shown (0: beside it)");
     v("carMover", carMover).unit("component").about("the player car's CarMover (the object tagged \"body\")");
     v("shownCount", shownCount).unit("count").range(0, 1000000).about("objects shown and put back so far");
     v("finished", finished).about("every object has been shown once");

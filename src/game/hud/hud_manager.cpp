@@ -78,7 +78,9 @@ void HUDManager::fields(FieldVisitor& v) {
     v("yellowColorWow", yellowColorWow).unit("rgba 0..1").about("colour of the near-miss labels");
     v("carPosX", carPosX).unit("world units").about("the player car's x, copied every physics step while running");
     v("speed", speed).unit("speed units").about("the player car's speed, copied every physics step");
-    v("canUpdateGUITextsTimer", canUpdateGUITextsTimer).unit("seconds (physics)").about("since the labels were refreshed");
+    v("canUpdateGUITextsTimer", canUpdateGUITextsTimer)
+        .unit("seconds (physics)")
+        .about("since the labels were refreshed");
     v("canUpdateGUITexts", canUpdateGUITexts).about("the labels are refreshed in this physics step");
     v("realDeltaTime", realDeltaTime).unit("seconds (real)").about("between the last two physics steps");
     v("lastRealTime", lastRealTime).unit("seconds (real)").about("real time at the end of the last physics step");
@@ -126,8 +128,12 @@ void HUDManager::fields(FieldVisitor& v) {
     v("digitalGasBrakePanel", digitalGasBrakePanel).unit("object").about("\"Panel_DigitalGasBrake\"");
     v("digitalSteerAutoAccPanel", digitalSteerAutoAccPanel).unit("object").about("\"Panel_DigitalSteerAutoAcc\"");
     v("wheelSteerPanel", wheelSteerPanel).unit("object").about("\"Panel_WheelSteer\"");
-    v("button_brakeForAutoAccAnalog", button_brakeForAutoAccAnalog).unit("object").about("\"Button_BrakeForAutoAccAnalog\"");
-    v("button_brakeForAutoAccDigital", button_brakeForAutoAccDigital).unit("object").about("\"Button_BrakeForAutoAccDigital\"");
+    v("button_brakeForAutoAccAnalog", button_brakeForAutoAccAnalog)
+        .unit("object")
+        .about("\"Button_BrakeForAutoAccAnalog\"");
+    v("button_brakeForAutoAccDigital", button_brakeForAutoAccDigital)
+        .unit("object")
+        .about("\"Button_BrakeForAutoAccDigital\"");
     v("button_selektor", button_selektor).unit("object").about("\"Button_Selektor\", the high beam");
     v("optionsPanel", optionsPanel).unit("object").about("\"Panel_Options\"");
     v("optionsSliderManager", optionsSliderManager).unit("object").about("\"OptionsSliderManager\"");
@@ -136,7 +142,9 @@ void HUDManager::fields(FieldVisitor& v) {
 
     v("panel_dont_forget_brakes_left", panel_dont_forget_brakes_left).unit("object").about("brake reminder, tilt");
     v("panel_dont_forget_brakes_right", panel_dont_forget_brakes_right).unit("object").about("brake reminder, buttons");
-    v("panel_dont_forget_brakes_middle", panel_dont_forget_brakes_middle).unit("object").about("brake reminder, automatic gas");
+    v("panel_dont_forget_brakes_middle", panel_dont_forget_brakes_middle)
+        .unit("object")
+        .about("brake reminder, automatic gas");
     v("panel_help_brake", panel_help_brake).unit("object").about("help panel: where the brake is");
     v("panel_help_gas", panel_help_gas).unit("object").about("help panel: where the gas is");
     v("panel_help_auto_acc", panel_help_auto_acc).unit("object").about("help panel: automatic gas");
@@ -339,9 +347,9 @@ void HUDManager::onStart() {
     // player has found the brake by then.
     if (GSM::timesCrashed <= 4 && GSM::timesBrakePressed == 0 && GSM::BRAKE_REMINDER_FREQUENCY != 0 &&
         GSM::timesCrashed % GSM::BRAKE_REMINDER_FREQUENCY == 1) {
-        ObjRef panel = acc == AccelerationMode::AUTO ? panel_dont_forget_brakes_middle
+        ObjRef panel = acc == AccelerationMode::AUTO                   ? panel_dont_forget_brakes_middle
                        : GSM::controllerMode == ControllerMode::ANALOG ? panel_dont_forget_brakes_left
-                                                                        : panel_dont_forget_brakes_right;
+                                                                       : panel_dont_forget_brakes_right;
         startRoutine(blinkDontForgetBrakes(panel));
         GSM::BRAKE_REMINDER_FREQUENCY += 1;
     }
@@ -368,7 +376,8 @@ int HUDManager::selectEmptyWowText() {
     return i;
 }
 
-void HUDManager::animateWow(Label* label, GameObject* t, float posX, float startPosY, const std::string& text, Vec4 color) {
+void HUDManager::animateWow(Label* label, GameObject* t, float posX, float startPosY, const std::string& text,
+                            Vec4 color) {
     if (label) {
         label->setText(text);
         label->setColor(color);
@@ -440,7 +449,9 @@ void HUDManager::onFixedUpdate() {
                 if (GameObject* p = panelDailyContinue.get()) {
                     const Vec3 at = p->transform.localPosition();
                     tween::moveLocal(p->transform, Vec3(at.x, 15.f, at.z), 0.35f,
-                                     TweenOptions().after(0.5f).curve(Ease::InQuad)
+                                     TweenOptions()
+                                         .after(0.5f)
+                                         .curve(Ease::InQuad)
                                          .then(tween::handler(*this, "afterDailyContinueAnim")));
                 }
             }
@@ -612,7 +623,8 @@ void HUDManager::moveIn() {
     if (SoundManager* sm = soundManager.get()) sm->fadeOutAll(0.35f);
     fadeBlackIn(0.35f);
     const float in = pauseMenuRestX_ + menuDiff;
-    buttonsSlide_ = pauseMenuSlide_ = slideHorizontal(panelButtons.get(), in - xOf(panelButtons), kMenuSlide, "pauseMenuArrived");
+    buttonsSlide_ = pauseMenuSlide_ =
+        slideHorizontal(panelButtons.get(), in - xOf(panelButtons), kMenuSlide, "pauseMenuArrived");
     show(panelHUD, false);
     curMenu = 0;
     if (!panelButtons) pauseMenuArrived();
@@ -670,7 +682,7 @@ void HUDManager::cutStartCountIn() {
     if (auto* l = componentOf<Label>(countdown)) l->setEnabled(false);
     show(countdown, false);
     if (GSM::gameState == GameState::STARTING)
-        countInAgain_ = true;      // it counts in from "3" when the run resumes
+        countInAgain_ = true;  // it counts in from "3" when the run resumes
     else
         showHelpPanelsForScheme();  // cut while "GO!" was up: what came after it
 }
@@ -809,7 +821,8 @@ void HUDManager::recordScore() {
         MyGameCenterManagerGlobal::scoreAchievements(finalizedScore);
     }
     const float best = SaveGameManager::getBestSprintScoreNormal();
-    if (best < static_cast<float>(finalizedScore)) SaveGameManager::saveBestSprintScoreNormal(static_cast<float>(finalizedScore));
+    if (best < static_cast<float>(finalizedScore))
+        SaveGameManager::saveBestSprintScoreNormal(static_cast<float>(finalizedScore));
 }
 
 void HUDManager::playGameOverScreen() {
@@ -941,7 +954,8 @@ void HUDManager::playWatchAndShare() {
 // ------------------------------------------------------------------ control panels
 
 void HUDManager::SwitchSteeringPanelTo(ControllerMode c, AccelerationMode a) {
-    for (const ObjRef& p : {digitalGasBrakePanel, digitalSteerPanel, digitalSteerAutoAccPanel, analogSteerPanel, wheelSteerPanel})
+    for (const ObjRef& p :
+         {digitalGasBrakePanel, digitalSteerPanel, digitalSteerAutoAccPanel, analogSteerPanel, wheelSteerPanel})
         show(p, false);
     const bool autoAcc = a == AccelerationMode::AUTO;
     switch (c) {
@@ -1003,8 +1017,9 @@ void HUDManager::steeringTypePressed() {
 }
 
 void HUDManager::accelerationTypePressed() {
-    SwitchSteeringPanelTo(GSM::controllerMode, GSM::accelerationMode == AccelerationMode::AUTO ? AccelerationMode::MANUAL
-                                                                                               : AccelerationMode::AUTO);
+    SwitchSteeringPanelTo(GSM::controllerMode, GSM::accelerationMode == AccelerationMode::AUTO
+                                                   ? AccelerationMode::MANUAL
+                                                   : AccelerationMode::AUTO);
 }
 
 void HUDManager::optionsPressed() {
@@ -1112,8 +1127,9 @@ void HUDManager::fadeBlackIn(float time) {
 
 void HUDManager::fadeBlackOut(float time) {
     tween::stop(faderTween_);
-    faderTween_ = tween::value(&gameObject(), kFaderAlpha, 0.f, time, [this](float a) { fadeBlackUpdate(a); },
-                               TweenOptions().realTime().then(tween::handler(*this, "fadeOutBlackComplete")));
+    faderTween_ = tween::value(
+        &gameObject(), kFaderAlpha, 0.f, time, [this](float a) { fadeBlackUpdate(a); },
+        TweenOptions().realTime().then(tween::handler(*this, "fadeOutBlackComplete")));
 }
 
 void HUDManager::fadeBlackUpdate(float value) {

@@ -27,20 +27,20 @@ class HUDManager : public RunHud {
     DRAVIO_COMPONENT(HUDManager)
 public:
     // ---- timings, seconds ----
-    static constexpr float kLabelRefresh = 0.15f;       // physics seconds between score/speed refreshes
-    static constexpr float kWowRise = 80.f;             // UI units a "+N" rises
-    static constexpr float kWowSpeed = 55.f;            // UI units per second it rises at first
-    static constexpr float kWowParkX = 5000.f;          // local x of a parked "+N"
-    static constexpr float kWowSideX = 120.f;           // how far beside the centre a "+N" appears
+    static constexpr float kLabelRefresh = 0.15f;  // physics seconds between score/speed refreshes
+    static constexpr float kWowRise = 80.f;        // UI units a "+N" rises
+    static constexpr float kWowSpeed = 55.f;       // UI units per second it rises at first
+    static constexpr float kWowParkX = 5000.f;     // local x of a parked "+N"
+    static constexpr float kWowSideX = 120.f;      // how far beside the centre a "+N" appears
     static constexpr float kWowStartY = -30.f;
-    static constexpr float kGameOverDelay = 0.9f;       // scaled seconds from a crash to game over
-    static constexpr float kMenuSlide = 0.35f;          // the pause menu coming in
-    static constexpr float kSlide = 0.3f;               // every other slide
-    static constexpr float kFaderAlpha = 0.75f;         // the fader's darkest
+    static constexpr float kGameOverDelay = 0.9f;           // scaled seconds from a crash to game over
+    static constexpr float kMenuSlide = 0.35f;              // the pause menu coming in
+    static constexpr float kSlide = 0.3f;                   // every other slide
+    static constexpr float kFaderAlpha = 0.75f;             // the fader's darkest
     static constexpr float kPausedTimeScale = 0.00000001f;  // not 0: time still creeps on
-    static constexpr int kNeverSleep = -1;              // screen sleep timeouts, as the platform reads them
+    static constexpr int kNeverSleep = -1;                  // screen sleep timeouts, as the platform reads them
     static constexpr int kSystemSleep = -2;
-    static constexpr int kVideoReward = 500;            // cash of an after-run video
+    static constexpr int kVideoReward = 500;  // cash of an after-run video
 
     // ---- run scoring ----
     static inline float curScore = 0.f;
@@ -58,7 +58,7 @@ public:
 
     // ---- run lifecycle ----
     bool paused = false;
-    int curMenu = -1;                  // -1 none, 0 pause menu, 1 options
+    int curMenu = -1;  // -1 none, 0 pause menu, 1 options
     bool exitButtonReady = true;
     bool dailyContinuedOnce = false;
     bool shouldRewardContinue = false;
@@ -66,7 +66,7 @@ public:
     static inline std::string closeDialogCallback;
     CompRef<CarMover> carMover;
     CompRef<SoundManager> soundManager;
-    int sleepTimeout = kSystemSleep;   // what the screen is asked to do while this run lasts
+    int sleepTimeout = kSystemSleep;                  // what the screen is asked to do while this run lasts
     std::string lensFlareObject = "LensFlareCamera";  // deactivated at creation when the scene has it
 
     // ---- results ----
@@ -74,8 +74,8 @@ public:
     float MODAL_LEVEL_1 = 50.f;
     float MODAL_LEVEL_2 = 255.f;
     ObjRef androidNativeShare;
-    ObjRef finalScore, coinsEarnedLabel, button_watch_video, label_vungle_button, button_watch_500_video,
-        panel_vungle, panel_vungle_reward, label_vungle_success, watchAndShareButton;
+    ObjRef finalScore, coinsEarnedLabel, button_watch_video, label_vungle_button, button_watch_500_video, panel_vungle,
+        panel_vungle_reward, label_vungle_success, watchAndShareButton;
 
     // ---- scene objects of the run ----
     ObjRef sprite_black_fader, panelHUD, panelHUDLeft, panelHUDRight, pauseButton, countdown, panelButtons,
@@ -108,7 +108,8 @@ public:
     // ---- scoring ----
     void playWow(float posX, float carSpeed) override;
     int selectEmptyWowText();
-    void animateWow(Label* label, GameObject* transform, float posX, float startPosY, const std::string& text, Vec4 color);
+    void animateWow(Label* label, GameObject* transform, float posX, float startPosY, const std::string& text,
+                    Vec4 color);
     Routine moveWow(ObjRef transform, ObjRef label, float amount, float speed);
     void wowFinished(GameObject* transform);
 
@@ -178,9 +179,9 @@ public:
     void disableFader();
 
     // The texts the HUD formats itself.
-    static std::string scoreLabelText(float score);   // "f0"
-    static std::string speedLabelText(float speed);   // "#": empty when it rounds to 0
-    static int finalizeScore(float score);            // nearest, halves to even
+    static std::string scoreLabelText(float score);  // "f0"
+    static std::string speedLabelText(float speed);  // "#": empty when it rounds to 0
+    static int finalizeScore(float score);           // nearest, halves to even
     // The stored acceleration mode as the run reads it.
     static AccelerationMode accelerationFromStore(const std::string& stored);
     // The store key of the runs played with a scheme's help shown ("help_runs_TILT_MANUAL").
@@ -198,23 +199,23 @@ private:
     void storeOptions();
     void payRunOut();
     void recordScore();
-    TweenId pauseMenuSlide_ = 0;     // the pause menu sliding in; the run goes on meanwhile
-    TweenId buttonsSlide_ = 0;       // the last slide of the pause menu, either way
-    TweenId optionsSlide_ = 0;       // the last slide of the options
-    float pauseMenuRestX_ = 0.f;     // where the pause menu rests off the screen
-    float optionsRestX_ = 0.f;       // where the options rest
-    RoutineId countIn_ = 0;          // the start count-in
-    bool countingIn_ = false;        // ... while it runs
-    bool countInAgain_ = false;      // a pause cut the start count-in: it counts in anew on resume
+    TweenId pauseMenuSlide_ = 0;  // the pause menu sliding in; the run goes on meanwhile
+    TweenId buttonsSlide_ = 0;    // the last slide of the pause menu, either way
+    TweenId optionsSlide_ = 0;    // the last slide of the options
+    float pauseMenuRestX_ = 0.f;  // where the pause menu rests off the screen
+    float optionsRestX_ = 0.f;    // where the options rest
+    RoutineId countIn_ = 0;       // the start count-in
+    bool countingIn_ = false;     // ... while it runs
+    bool countInAgain_ = false;   // a pause cut the start count-in: it counts in anew on resume
     RoutineId countInAfterPause_ = 0;
     bool countingInAfterPause_ = false;
-    bool runPaid_ = false;           // the finished run's score is in the cash
-    bool scoreRecorded_ = false;     // ... and in the best score and the leaderboard
+    bool runPaid_ = false;        // the finished run's score is in the cash
+    bool scoreRecorded_ = false;  // ... and in the best score and the leaderboard
     bool gameOverShown_ = false;
     void reofferVideos();
-    int videoAsker_ = 0;                      // the after-run button whose video shows: 1 video, 2 the +500
-    bool videoAsked_[2] = {false, false};     // pressed, waiting for its video to pay
-    bool videoPaid_[2] = {false, false};      // its video paid
+    int videoAsker_ = 0;                              // the after-run button whose video shows: 1 video, 2 the +500
+    bool videoAsked_[2] = {false, false};             // pressed, waiting for its video to pay
+    bool videoPaid_[2] = {false, false};              // its video paid
     std::string videoCaptionKey_, videoCaptionText_;  // the video button's own caption
     bool videoCaptionKept_ = false;
 

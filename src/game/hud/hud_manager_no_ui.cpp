@@ -16,8 +16,10 @@ namespace dravio {
 
 DRAVIO_REGISTER_COMPONENT(HUDManagerNoUI);
 
-void HUDManagerNoUI::fields(FieldVisitor& v) { v("sleepTimeout", sleepTimeout)
-    .about("screen sleep asked for while this run lasts: -1 never sleep, -2 system setting"); }
+void HUDManagerNoUI::fields(FieldVisitor& v) {
+    v("sleepTimeout", sleepTimeout)
+        .about("screen sleep asked for while this run lasts: -1 never sleep, -2 system setting");
+}
 
 AccelerationMode HUDManagerNoUI::accelerationFromStore(const std::string& stored) {
     return stored.empty() || stored == "MANUAL" ? AccelerationMode::MANUAL : AccelerationMode::AUTO;

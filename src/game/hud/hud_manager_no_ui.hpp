@@ -12,10 +12,10 @@ class CarMover;
 class HUDManagerNoUI : public RunHud {
     DRAVIO_COMPONENT(HUDManagerNoUI)
 public:
-    static constexpr float kGameOverDelay = 0.9f;     // scaled seconds from the crash to game over
-    static constexpr float kSoundsFadeOut = 0.35f;    // seconds the sounds take to fade at game over
-    static constexpr float kMenuMusicFadeOut = 2.f;   // seconds the menu's music takes to fade
-    static constexpr int kNeverSleep = -1;            // screen sleep timeouts, as the platform reads them
+    static constexpr float kGameOverDelay = 0.9f;    // scaled seconds from the crash to game over
+    static constexpr float kSoundsFadeOut = 0.35f;   // seconds the sounds take to fade at game over
+    static constexpr float kMenuMusicFadeOut = 2.f;  // seconds the menu's music takes to fade
+    static constexpr int kNeverSleep = -1;           // screen sleep timeouts, as the platform reads them
     static constexpr int kSystemSleep = -2;
 
     int sleepTimeout = kSystemSleep;  // what the screen is asked to do while this run lasts

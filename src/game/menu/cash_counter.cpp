@@ -13,10 +13,14 @@ DRAVIO_REGISTER_COMPONENT(CashCounter);
 
 void CashCounter::fields(FieldVisitor& v) {
     v("countSeconds", countSeconds).unit("seconds (real)").range(0, 10).about("how long a rise of the balance rolls");
-    v.property("shown", PropertyField("int", [this] { return Json(shown_); }, nullptr))
-        .unit("cash").about("the number on the label now");
-    v.property("target", PropertyField("int", [this] { return Json(target_); }, nullptr))
-        .unit("cash").about("the balance the label is rolling to");
+    v.property("shown", PropertyField(
+                            "int", [this] { return Json(shown_); }, nullptr))
+        .unit("cash")
+        .about("the number on the label now");
+    v.property("target", PropertyField(
+                             "int", [this] { return Json(target_); }, nullptr))
+        .unit("cash")
+        .about("the balance the label is rolling to");
 }
 
 void CashCounter::setTarget(int balance, bool animate) {

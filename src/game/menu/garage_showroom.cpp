@@ -28,7 +28,9 @@ std::string replaced(std::string text, const std::string& value) {
 }  // namespace
 
 void GarageShowroom::fields(FieldVisitor& v) {
-    v("degreesPerSecond", degreesPerSecond).unit("degrees per second (real)").range(-360, 360)
+    v("degreesPerSecond", degreesPerSecond)
+        .unit("degrees per second (real)")
+        .range(-360, 360)
         .about("how fast the car turns on the turntable");
     v("carButtons", carButtons).about("the car panel's five buttons, car 1 first");
     v("carsDialog", carsDialog).about("the car panel; the pointer picks the car only while it is open");
@@ -36,10 +38,14 @@ void GarageShowroom::fields(FieldVisitor& v) {
     v("speedLabel", speedLabel).about("info card: top speed");
     v("multiplierLabel", multiplierLabel).about("info card: points per close pass");
     v("statusLabel", statusLabel).about("info card: owned, or what it costs");
-    v("forcedCar", forcedCar).range(-1, 4).about("show this car (0..4) whatever else; -1 follows the pointer and the pick");
-    v.property("shownCar", PropertyField("int", [this] { return Json(shown_); }, nullptr))
+    v("forcedCar", forcedCar)
+        .range(-1, 4)
+        .about("show this car (0..4) whatever else; -1 follows the pointer and the pick");
+    v.property("shownCar", PropertyField(
+                               "int", [this] { return Json(shown_); }, nullptr))
         .about("the car on the turntable now, 0..4; -1 none");
-    v.property("hoveredCar", PropertyField("int", [this] { return Json(hoveredCar()); }, nullptr))
+    v.property("hoveredCar", PropertyField(
+                                 "int", [this] { return Json(hoveredCar()); }, nullptr))
         .about("the car button under the pointer, 0..4; -1 none");
 }
 
@@ -58,7 +64,8 @@ int GarageShowroom::hoveredCar() const {
     if (!panel || !panel->activeInHierarchy()) return -1;
     Vec2 px;
     if (!Input::pointerPosition(px)) return -1;
-    for (GameObject* go = ui::objectUnder(px); go; go = go->transform.parent() ? &go->transform.parent()->gameObject() : nullptr)
+    for (GameObject* go = ui::objectUnder(px); go;
+         go = go->transform.parent() ? &go->transform.parent()->gameObject() : nullptr)
         for (size_t i = 0; i < carButtons.size() && i < 5; ++i)
             if (carButtons[i].get() == go) return static_cast<int>(i);
     return -1;
@@ -76,15 +83,16 @@ void GarageShowroom::onUpdate() {
     transform().setLocalRotation(Quat(glm::radians(Vec3(0.f, angle_, 0.f))));
     const int want = wantedCar();
     if (want != shown_) show(want);
-    if (infoVersion_ != Localization::version() || infoCoins_ != Globals::totalCoins || infoSelected_ != Globals::selectedCar)
+    if (infoVersion_ != Localization::version() || infoCoins_ != Globals::totalCoins ||
+        infoSelected_ != Globals::selectedCar)
         writeInfo(shown_);
 }
 
 void GarageShowroom::show(int index) {
     if (index < 0 || index > 4) return;
     if (!copies_[static_cast<size_t>(index)]) {
-        GameObject* copy = world().instantiate(GameStateManager::carTemplatePath(index), Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f),
-                                               &gameObject());
+        GameObject* copy = world().instantiate(GameStateManager::carTemplatePath(index), Vec3(0.f),
+                                               Quat(1.f, 0.f, 0.f, 0.f), &gameObject());
         if (!copy) {
             log::warn("garage: no model for car {}", index + 1);
             return;
@@ -106,7 +114,8 @@ void GarageShowroom::writeInfo(int index) {
     static const char* const kNames[] = {"label_car1", "label_car2", "label_car3", "label_car4", "label_car5"};
     if (Label* l = nameLabel.get()) l->setKey(kNames[index]);
     if (Label* l = speedLabel.get())
-        l->setText(replaced(Localization::get("label_top_speed"), std::to_string(static_cast<int>(std::lround(topSpeed(index))))));
+        l->setText(replaced(Localization::get("label_top_speed"),
+                            std::to_string(static_cast<int>(std::lround(topSpeed(index))))));
     if (Label* l = multiplierLabel.get())
         l->setText(replaced(Localization::get("label_points_per_pass"), std::to_string(car.scoreMultiplier)));
     if (Label* l = statusLabel.get()) {

@@ -16,14 +16,14 @@ class Label;
 class GarageShowroom : public Component {
     DRAVIO_COMPONENT(GarageShowroom)
 public:
-    float degreesPerSecond = 14.f;     // turning speed of the car, degrees per real second
-    std::vector<ObjRef> carButtons;    // the car panel's five buttons, car 1 first
-    ObjRef carsDialog;                 // the car panel; hovering counts only while it is open
-    CompRef<Label> nameLabel;          // the info card
+    float degreesPerSecond = 14.f;   // turning speed of the car, degrees per real second
+    std::vector<ObjRef> carButtons;  // the car panel's five buttons, car 1 first
+    ObjRef carsDialog;               // the car panel; hovering counts only while it is open
+    CompRef<Label> nameLabel;        // the info card
     CompRef<Label> speedLabel;
     CompRef<Label> multiplierLabel;
-    CompRef<Label> statusLabel;        // owned, or the price to pay
-    int forcedCar = -1;                // scripts and pictures: show this car (0..4) whatever else; -1 off
+    CompRef<Label> statusLabel;  // owned, or the price to pay
+    int forcedCar = -1;          // scripts and pictures: show this car (0..4) whatever else; -1 off
 
     void fields(FieldVisitor& v) override;
     void onStart() override;
@@ -43,7 +43,7 @@ private:
     std::array<ObjRef, 5> copies_;
     int shown_ = -1;
     float angle_ = 0.f;
-    uint64_t infoVersion_ = 0;   // the language and the balance the card was written for
+    uint64_t infoVersion_ = 0;  // the language and the balance the card was written for
     int infoCoins_ = -1;
     int infoSelected_ = -1;
 };

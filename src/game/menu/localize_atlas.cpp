@@ -15,10 +15,9 @@ DRAVIO_REGISTER_COMPONENT(LocalizeAtlas);
 namespace {
 
 constexpr std::pair<const char*, const char*> kLanguages[] = {
-    {"Arabic", "Arabic"},   {"Dutch", "Dutch"},     {"French", "French"},
-    {"German", "German"},   {"Hungarian", "Hungarian"}, {"Italian", "Italian"},
-    {"Polish", "Polish"},   {"Portuguese", "Brazilian_Portuguese"}, {"Russian", "Russian"},
-    {"Spanish", "Spanish"}, {"Swedish", "Swedish"}, {"Turkish", "Turkish"},
+    {"Arabic", "Arabic"},       {"Dutch", "Dutch"},     {"French", "French"},   {"German", "German"},
+    {"Hungarian", "Hungarian"}, {"Italian", "Italian"}, {"Polish", "Polish"},   {"Portuguese", "Brazilian_Portuguese"},
+    {"Russian", "Russian"},     {"Spanish", "Spanish"}, {"Swedish", "Swedish"}, {"Turkish", "Turkish"},
 };
 
 std::string replaceAll(std::string text, const std::string& what, const std::string& with) {

@@ -74,18 +74,29 @@ Json listOf(auto pick) {
 }  // namespace
 
 DRAVIO_STATIC_FIELDS(MManager) {
-    v.property("carPrices", PropertyField("list", [] { return listOf([](auto& c) { return c.price; }); }, nullptr))
-        .unit("cash").about("price of cars 1 to 5; car 1 is free");
+    v.property("carPrices", PropertyField(
+                                "list", [] { return listOf([](auto& c) { return c.price; }); }, nullptr))
+        .unit("cash")
+        .about("price of cars 1 to 5; car 1 is free");
     v.property("carScoreMultipliers",
-               PropertyField("list", [] { return listOf([](auto& c) { return c.scoreMultiplier; }); }, nullptr))
-        .unit("points").about("points per close pass of cars 1 to 5");
-    v.property("carSpeeds", PropertyField("list", [] { return listOf([](auto& c) { return c.carSpeed; }); }, nullptr))
-        .unit("speed rating").about("speed rating of cars 1 to 5");
-    v.property("videoReward", PropertyField("int", [] { return Json(MManager::VIDEO_REWARD); }, nullptr))
-        .unit("cash").about("paid for a watched video");
-    v.property("rateReward", PropertyField("int", [] { return Json(MManager::RATE_REWARD); }, nullptr))
-        .unit("cash").about("paid for rating the game, once per visit");
-    v.property("congratsText", PropertyField("string", [] { return Json(MManager::CONGRATS_TEXT); }, nullptr))
+               PropertyField(
+                   "list", [] { return listOf([](auto& c) { return c.scoreMultiplier; }); }, nullptr))
+        .unit("points")
+        .about("points per close pass of cars 1 to 5");
+    v.property("carSpeeds", PropertyField(
+                                "list", [] { return listOf([](auto& c) { return c.carSpeed; }); }, nullptr))
+        .unit("speed rating")
+        .about("speed rating of cars 1 to 5");
+    v.property("videoReward", PropertyField(
+                                  "int", [] { return Json(MManager::VIDEO_REWARD); }, nullptr))
+        .unit("cash")
+        .about("paid for a watched video");
+    v.property("rateReward", PropertyField(
+                                 "int", [] { return Json(MManager::RATE_REWARD); }, nullptr))
+        .unit("cash")
+        .about("paid for rating the game, once per visit");
+    v.property("congratsText", PropertyField(
+                                   "string", [] { return Json(MManager::CONGRATS_TEXT); }, nullptr))
         .about("the reward notice's text before the amount");
 }
 
@@ -120,8 +131,9 @@ void MManager::fields(FieldVisitor& v) {
     v("soundManager", soundManager).about("the SoundManager of the object \"SoundManager\"");
     v("currentMenu", currentMenu)
         .range(-1, 9)
-        .about("panel that has the back key: -1 fading, 0 main, 1 quit, 2 options, 3 locations, 4 cars, "
-               "5 free cash, 7 reward notice, 9 promotion popup");
+        .about(
+            "panel that has the back key: -1 fading, 0 main, 1 quit, 2 options, 3 locations, 4 cars, "
+            "5 free cash, 7 reward notice, 9 promotion popup");
     v("termsButton", termsButton).about("opens the terms of service; hidden without an address");
     v("privacyButton", privacyButton).about("opens the privacy policy; hidden without an address");
     v("moreAppsButton", moreAppsButton).about("opens the maker's developer page; hidden without an address");
@@ -324,8 +336,10 @@ ObjRef* MManager::badge(int index) {
 
 void MManager::carPressed(int index) {
     if (index < 0 || index >= static_cast<int>(CARS().size())) return;
-    if (ownsCar(index)) pickCar(index);
-    else buyCar(index);
+    if (ownsCar(index))
+        pickCar(index);
+    else
+        buyCar(index);
 }
 
 void MManager::pickCar(int index) {
@@ -368,8 +382,10 @@ void MManager::refresh() {
     shownOwnership_ = (Globals::hasCar2 ? 1 : 0) | (Globals::hasCar3 ? 2 : 0) | (Globals::hasCar4 ? 4 : 0) |
                       (Globals::hasCar5 ? 8 : 0);
     if (Label* l = totalCoinsLabelMenu.get()) {
-        if (auto* c = l->gameObject().getComponent<CashCounter>()) c->setTarget(Globals::totalCoins);
-        else l->setText(std::to_string(Globals::totalCoins));
+        if (auto* c = l->gameObject().getComponent<CashCounter>())
+            c->setTarget(Globals::totalCoins);
+        else
+            l->setText(std::to_string(Globals::totalCoins));
     }
     for (int i = 1; i <= 4; ++i)
         if (GameObject* b = badge(i)->get()) b->setActive(!ownsCar(i));
@@ -440,13 +456,17 @@ void MManager::googleSignOutPressed() {
 }
 
 void MManager::scoresPressed() {
-    if (MyGameCenterManagerGlobal::IsSignedIn()) MyGameCenterManagerGlobal::showLeaderBoard();
-    else MyGameCenterManagerGlobal::Authenticate();
+    if (MyGameCenterManagerGlobal::IsSignedIn())
+        MyGameCenterManagerGlobal::showLeaderBoard();
+    else
+        MyGameCenterManagerGlobal::Authenticate();
 }
 
 void MManager::trophiesPressed() {
-    if (MyGameCenterManagerGlobal::IsSignedIn()) MyGameCenterManagerGlobal::showAchievements();
-    else MyGameCenterManagerGlobal::Authenticate();
+    if (MyGameCenterManagerGlobal::IsSignedIn())
+        MyGameCenterManagerGlobal::showAchievements();
+    else
+        MyGameCenterManagerGlobal::Authenticate();
 }
 
 void MManager::moreAppsPressed() { MenuLinks::open(GeneralUtils::moreAppsPage, "the developer page"); }
@@ -470,7 +490,8 @@ const std::string& MManager::fallbackGame(int n) {
 void MManager::applyAddresses() {
     if (GameObject* b = termsButton.get()) b->setActive(!addresses_.termsOfService.empty());
     if (GameObject* b = privacyButton.get()) b->setActive(!addresses_.privacyPolicy.empty());
-    if (GameObject* b = moreAppsButton.get()) b->setActive(platform::LinkAddresses::acceptable(GeneralUtils::moreAppsPage));
+    if (GameObject* b = moreAppsButton.get())
+        b->setActive(platform::LinkAddresses::acceptable(GeneralUtils::moreAppsPage));
 }
 
 // ---------------------------------------------------------------- quit dialog
@@ -493,13 +514,17 @@ void MManager::exitYesPressed() {
 }
 
 void MManager::exitCross1Pressed() {
-    if (!exitList_.empty()) MenuLinks::openPromotion(exitList_[0].link, "a promoted game");
-    else MenuLinks::open(fallbackGame(1), "another of the maker's games");
+    if (!exitList_.empty())
+        MenuLinks::openPromotion(exitList_[0].link, "a promoted game");
+    else
+        MenuLinks::open(fallbackGame(1), "another of the maker's games");
 }
 
 void MManager::exitCross2Pressed() {
-    if (exitList_.size() >= 2) MenuLinks::openPromotion(exitList_[1].link, "a promoted game");
-    else MenuLinks::open(fallbackGame(2), "another of the maker's games");
+    if (exitList_.size() >= 2)
+        MenuLinks::openPromotion(exitList_[1].link, "a promoted game");
+    else
+        MenuLinks::open(fallbackGame(2), "another of the maker's games");
 }
 
 // ---------------------------------------------------------------- main promotion popup
@@ -516,8 +541,10 @@ Routine MManager::crossMainSequence() {
 
 void MManager::CrossMainPressed() {
     const std::string link = MenuPromotions::current().mainLink();
-    if (!link.empty()) MenuLinks::openPromotion(link, "the promoted game");
-    else MenuLinks::open(fallbackGame(0), "another of the maker's games");
+    if (!link.empty())
+        MenuLinks::openPromotion(link, "the promoted game");
+    else
+        MenuLinks::open(fallbackGame(0), "another of the maker's games");
 }
 
 void MManager::CloseCrossMainPressed() {

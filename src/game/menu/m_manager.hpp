@@ -73,8 +73,8 @@ public:
     CompRef<Button> rateMeButton;
     CompRef<Slider> soundSlider;
     CompRef<Slider> musicSlider;
-    CompRef<TextureWidget> crossAd;      // picture of the main popup
-    CompRef<TextureWidget> exitAd1;      // pictures of the quit dialog's tiles
+    CompRef<TextureWidget> crossAd;  // picture of the main popup
+    CompRef<TextureWidget> exitAd1;  // pictures of the quit dialog's tiles
     CompRef<TextureWidget> exitAd2;
     CompRef<SoundManager> soundManager;  // found at the menu's start: the object "SoundManager"
     int currentMenu = 0;
@@ -83,7 +83,7 @@ public:
     ObjRef termsButton;
     ObjRef privacyButton;
     ObjRef moreAppsButton;
-    ObjRef exitTile1;                    // the quit dialog's tiles (the objects carrying exitAd1/2)
+    ObjRef exitTile1;  // the quit dialog's tiles (the objects carrying exitAd1/2)
     ObjRef exitTile2;
     // The main screen's buttons; they give way while the car or the location panel is in front.
     ObjRef mainScreen;
@@ -171,11 +171,11 @@ private:
     Routine crossMainSequence();
 
     std::vector<Fade> fades_;
-    std::vector<MenuPromo> exitList_;   // the quit dialog's tiles as last asked for
+    std::vector<MenuPromo> exitList_;  // the quit dialog's tiles as last asked for
     platform::LinkAddresses addresses_;
     Event<>::Token videoToken_ = 0;
     bool subscribed_ = false;
-    int shownCoins_ = -1;     // the balance and ownership the label and badges were last written for
+    int shownCoins_ = -1;  // the balance and ownership the label and badges were last written for
     int shownOwnership_ = -1;
 };
 

@@ -15,8 +15,8 @@ namespace dravio {
 
 // One promotion as the menu shows it.
 struct MenuPromo {
-    std::string link;                         // where a press leads; empty: nowhere
-    std::shared_ptr<const UiImage> texture;   // the picture; null: keep the scene's image
+    std::string link;                        // where a press leads; empty: nowhere
+    std::shared_ptr<const UiImage> texture;  // the picture; null: keep the scene's image
 };
 
 class MenuPromotions {

@@ -5,8 +5,8 @@
 // the volume back to what it was when the panel started (or 0.75 when that was silence). Every
 // event of the first second is ignored while the widgets settle. It stores nothing: whoever
 // closes the options panel stores the volumes.
-#include "engine/core/object_ref.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/object_ref.hpp"
 
 namespace dravio {
 
@@ -17,7 +17,7 @@ class SoundManager;
 class OptionsSliderManager : public Component {
     DRAVIO_COMPONENT(OptionsSliderManager)
 public:
-    static constexpr float kSettleSeconds = 1.f;   // scaled seconds in which events are ignored
+    static constexpr float kSettleSeconds = 1.f;     // scaled seconds in which events are ignored
     static constexpr float kSwitchOnVolume = 0.75f;  // a switch turned on over silence
 
     ObjRef soundSlider, musicSlider;                      // "Slider_Sound", "Slider_Music"

@@ -15,7 +15,8 @@ void PriceBadge::fields(FieldVisitor& v) {
     v("priceLabel", priceLabel).about("label showing the price");
     v("affordableColor", affordableColor).unit("colour").about("the price's colour while the cash covers it");
     v("tooDearColor", tooDearColor).unit("colour").about("the price's colour while the cash falls short");
-    v.property("affordable", PropertyField("bool", [this] { return Json(affordable()); }, nullptr))
+    v.property("affordable", PropertyField(
+                                 "bool", [this] { return Json(affordable()); }, nullptr))
         .about("the cash balance covers the price");
 }
 

@@ -11,8 +11,8 @@ class Label;
 class PriceBadge : public Component {
     DRAVIO_COMPONENT(PriceBadge)
 public:
-    int price = 0;                              // cash the car costs
-    CompRef<Label> priceLabel;                  // the price, written as a plain number
+    int price = 0;              // cash the car costs
+    CompRef<Label> priceLabel;  // the price, written as a plain number
     Vec4 affordableColor{0.35f, 0.95f, 0.4f, 1.f};
     Vec4 tooDearColor{1.f, 0.36f, 0.3f, 1.f};
 

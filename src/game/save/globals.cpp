@@ -15,13 +15,17 @@ void Globals::addCoins(int amount) {
 
 DRAVIO_STATIC_FIELDS(Globals) {
     v("totalCoins", Globals::totalCoins)
-        .unit("cash").range(0, 2147483647).about("cash balance; saved at once on every change");
+        .unit("cash")
+        .range(0, 2147483647)
+        .about("cash balance; saved at once on every change");
     v("hasCar2", Globals::hasCar2).about("car 2 is bought");
     v("hasCar3", Globals::hasCar3).about("car 3 is bought");
     v("hasCar4", Globals::hasCar4).about("car 4 is bought");
     v("hasCar5", Globals::hasCar5).about("car 5 is bought");
     v("selectedCar", Globals::selectedCar)
-        .unit("car index").range(0, 4).about("the car chosen in the garage, 0 for car 1");
+        .unit("car index")
+        .range(0, 4)
+        .about("the car chosen in the garage, 0 for car 1");
     v("trafficWarmedUp", Globals::trafficWarmedUp)
         .about("the first traffic pool has settled; the count-in waits for it");
 }

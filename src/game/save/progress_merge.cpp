@@ -235,8 +235,10 @@ StoredValues ProgressMerge::merge(const platform::StoreMerge& m, const CarPrices
         const StoredValue* mine = find(m.ours, key);
         const StoredValue* base = find(m.base, key);
         if (same(mine, base) || !same(find(m.theirs, key), base)) continue;
-        if (mine) out[key] = *mine;
-        else out.erase(key);
+        if (mine)
+            out[key] = *mine;
+        else
+            out.erase(key);
     }
     mergeCashAndCars(v, prices);
     mergeProtectedCount(v, ProtectedKey(kMoneyTotal));

@@ -12,7 +12,7 @@ public:
     static float getMusicVolume();
     static void saveSoundVolume(float volume);  // 0..1
     static float getSoundVolume();
-    static void savePlayedOnce(bool played);    // the first launch's defaults are written
+    static void savePlayedOnce(bool played);  // the first launch's defaults are written
     static bool getPlayedOnce();
 
     // The running sum of run earnings; never stored below 0.

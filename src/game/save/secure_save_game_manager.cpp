@@ -26,8 +26,9 @@ void saveInt(const char* key, int v, bool writeToDisk) {
 }
 
 // Every logical key this class keeps.
-constexpr const char* kProtectedKeys[] = {"aaavvvdddeee", "3567771sssss", "3454541ssssa", "145dfgdfgzsa", "14hssvvfgzs5",
-                                          "a4rb67nh12p0", "1133dfvy6dzx", "5653agreefaa", "g56hh3djsvb1"};
+constexpr const char* kProtectedKeys[] = {"aaavvvdddeee", "3567771sssss", "3454541ssssa",
+                                          "145dfgdfgzsa", "14hssvvfgzs5", "a4rb67nh12p0",
+                                          "1133dfvy6dzx", "5653agreefaa", "g56hh3djsvb1"};
 // The storage units' plain keys; every other key in the store is a protected copy.
 constexpr std::string_view kPlainPrefix = "_tessik_";
 
@@ -40,10 +41,11 @@ bool SecureSaveGameManager::checkKeysReadTheStore() {
     if (copies == 0) return true;  // a fresh install: nothing to read yet
     for (const char* key : kProtectedKeys)
         if (SaveHelper::HasKey(key)) return true;
-    log::warn("the protected-store keys in use (settings.json \"protectedStore\", or the built-in ones) read none "
-              "of the {} protected copies in the saved progress: the cash, the cars bought and the account flags "
-              "read as their defaults (cash 500) until the keys that wrote them are configured again",
-              copies);
+    log::warn(
+        "the protected-store keys in use (settings.json \"protectedStore\", or the built-in ones) read none "
+        "of the {} protected copies in the saved progress: the cash, the cars bought and the account flags "
+        "read as their defaults (cash 500) until the keys that wrote them are configured again",
+        copies);
     return false;
 }
 
@@ -65,7 +67,9 @@ void SecureSaveGameManager::saveTotalMoneyNew(int money, bool writeToDisk) {
 }
 int SecureSaveGameManager::getTotalMoneyNew() { return std::max(0, SaveHelper::LoadInt("a4rb67nh12p0", 0)); }
 
-void SecureSaveGameManager::saveWillAuthGoogle(bool authenticated) { SaveHelper::SaveBool("1133dfvy6dzx", authenticated); }
+void SecureSaveGameManager::saveWillAuthGoogle(bool authenticated) {
+    SaveHelper::SaveBool("1133dfvy6dzx", authenticated);
+}
 bool SecureSaveGameManager::getWillAuthGoogle() { return SaveHelper::LoadBool("1133dfvy6dzx", true); }
 void SecureSaveGameManager::saveAgreement(bool shown) { SaveHelper::SaveBool("5653agreefaa", shown); }
 bool SecureSaveGameManager::getAgreement() { return SaveHelper::LoadBool("5653agreefaa", false); }

@@ -34,8 +34,7 @@ void StorageUnit::setText(const std::string& pID, std::string text, bool overwri
     // The index separates ids with "%": such an id would come back as two unknown ids at the
     // next launch and its value would be lost.
     if (pID.find(kIndexSeparator) != std::string::npos) {
-        log::error("storage unit '{}': cannot keep the id '{}', ids must not contain '{}'", _key, pID,
-                   kIndexSeparator);
+        log::error("storage unit '{}': cannot keep the id '{}', ids must not contain '{}'", _key, pID, kIndexSeparator);
         return;
     }
     auto it = _variables.find(pID);
@@ -46,7 +45,9 @@ void StorageUnit::setText(const std::string& pID, std::string text, bool overwri
     if (_persistent) SaveValue(pID);
 }
 
-void StorageUnit::Set(const std::string& pID, const std::string& value, bool overwrite) { setText(pID, value, overwrite); }
+void StorageUnit::Set(const std::string& pID, const std::string& value, bool overwrite) {
+    setText(pID, value, overwrite);
+}
 void StorageUnit::Set(const std::string& pID, const char* value, bool overwrite) {
     setText(pID, value ? value : "", overwrite);
 }

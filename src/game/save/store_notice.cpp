@@ -6,8 +6,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/label.hpp"
-#include "engine/ui/note_strip.hpp"
 #include "engine/ui/localization.hpp"
+#include "engine/ui/note_strip.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "platform/store/progress_store.hpp"
@@ -57,12 +57,14 @@ bool StoreNotice::showIfNeeded() {
         lasting = true;
         switch (problem) {
             case ProgressProblem::HeldByAnotherCopy:
-                say_ = say("label_progress_held",
-                           "Another copy of the game holds your progress: nothing you earn here is saved until it closes.");
+                say_ = say(
+                    "label_progress_held",
+                    "Another copy of the game holds your progress: nothing you earn here is saved until it closes.");
                 break;
             case ProgressProblem::CannotBeWritten:
                 say_ = say("label_progress_unwritable",
-                           "Your progress cannot be saved right now (the data folder cannot be written). The game keeps trying.");
+                           "Your progress cannot be saved right now (the data folder cannot be written). The game "
+                           "keeps trying.");
                 break;
             case ProgressProblem::CouldNotBeRead:
                 say_ = say("label_progress_unreadable",
@@ -70,8 +72,9 @@ bool StoreNotice::showIfNeeded() {
                            "added to it once it can be read.");
                 break;
             case ProgressProblem::SaveFailed:
-                say_ = say("label_progress_save_failed",
-                           "Your progress could not be saved (the disk may be full). The game keeps it and tries again.");
+                say_ =
+                    say("label_progress_save_failed",
+                        "Your progress could not be saved (the disk may be full). The game keeps it and tries again.");
                 break;
             case ProgressProblem::None: break;
         }
@@ -99,7 +102,8 @@ void StoreNotice::onUpdate() {
     if (text.empty()) return;
     age_ += Time::unscaledDeltaTime();
     // A save got through: a note about a problem that lasted has nothing left to say.
-    if (lasting_ && platform::progressProblem() == platform::ProgressProblem::None && age_ < kShowSeconds - kFadeSeconds)
+    if (lasting_ && platform::progressProblem() == platform::ProgressProblem::None &&
+        age_ < kShowSeconds - kFadeSeconds)
         age_ = kShowSeconds - kFadeSeconds;
     if (panel_) panel_->alpha = noteAlpha(age_, kShowSeconds, kFadeSeconds);
     if (age_ >= kShowSeconds) {

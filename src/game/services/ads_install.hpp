@@ -28,7 +28,8 @@ private:
 
 // `backendOverride` is the --ads value; empty keeps the settings' backend. An unknown name is
 // logged and the settings' backend is used.
-[[nodiscard]] std::unique_ptr<AdsServicesHandle> installAdsServices(Engine& engine, const std::filesystem::path& dataDir,
+[[nodiscard]] std::unique_ptr<AdsServicesHandle> installAdsServices(Engine& engine,
+                                                                    const std::filesystem::path& dataDir,
                                                                     const std::string& backendOverride = {});
 
 }  // namespace dravio

@@ -6,8 +6,8 @@
 #include <cctype>
 #include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
-#include "platform/settings/settings_file.hpp"
 #include "game/services/my_admob_manager.hpp"
+#include "platform/settings/settings_file.hpp"
 
 namespace dravio {
 

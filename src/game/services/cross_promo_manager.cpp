@@ -82,7 +82,10 @@ CrossPromoManager::CrossPromoManager() {
 
 void CrossPromoManager::fields(FieldVisitor& v) {
     v("LogDebug", LogDebug).about("log each promotion decision");
-    v("remoteExpireHour", remoteExpireHour).unit("hours").range(0, 24 * 365).about("remote configuration kept this long");
+    v("remoteExpireHour", remoteExpireHour)
+        .unit("hours")
+        .range(0, 24 * 365)
+        .about("remote configuration kept this long");
     v("remoteExpireMinute", remoteExpireMinute).unit("minutes").range(0, 59).about("... and this many minutes");
     v("appBundleIdAndroid", appBundleIdAndroid).about("this game's package id; its own promotions are skipped");
     v("appBundleIdIOS", appBundleIdIOS).about("this game's id on the other platform; not read here");
@@ -154,7 +157,8 @@ bool CrossPromoManager::CanShowMainCross(const std::string& adId, int maxDisplay
         return false;
     }
     const int64_t oneMinuteAgo = now - kTicksPerMinute;
-    const auto next = ReadTime(s.getString(kTimeForNextCrossKey + adId, StoreTime(oneMinuteAgo))).value_or(oneMinuteAgo);
+    const auto next =
+        ReadTime(s.getString(kTimeForNextCrossKey + adId, StoreTime(oneMinuteAgo))).value_or(oneMinuteAgo);
     const bool due = now >= next;
     if (!due) logDecision("'" + adId + "' waits for its delay");
     return due;

@@ -42,10 +42,10 @@ struct FieldCodec<IdTexturePair> {
 // What the menu receives for one promotion.
 struct CrossObject {
     std::string adId;
-    std::string name;     // the promoted app's name
+    std::string name;  // the promoted app's name
     std::string link;
-    int adDelay = 0;      // minutes
-    AdTexture texture;    // none when neither a download nor a shipped picture has one
+    int adDelay = 0;    // minutes
+    AdTexture texture;  // none when neither a download nor a shipped picture has one
 
     // Counts one display of the entry and returns its picture.
     AdTexture GetTextureAndIncreaseDisplayCount();

@@ -50,7 +50,8 @@ std::unique_ptr<GamesServicesInstall> installGamesServices(Engine& engine, const
 
     const auto games = platform::readSettingsSection(dataDir, "games");
     GPGSIds::configure(games);
-    std::string backend = backendOption.empty() ? platform::settingString(games, "backend", "local", "games") : backendOption;
+    std::string backend =
+        backendOption.empty() ? platform::settingString(games, "backend", "local", "games") : backendOption;
     if (backend != "local" && backend != "scripted") {
         log::error("games service: no backend called '{}' (local, scripted); using local", excerpt(backend));
         backend = "local";
@@ -75,8 +76,9 @@ std::unique_ptr<GamesServicesInstall> installGamesServices(Engine& engine, const
 
     // The start-up scene signs in by itself; a game that skips it signs in here instead.
     // The launch scene leads into it.
-    const bool startUpSceneRuns = firstScene.empty() ? Assets::exists(std::string("scenes/") + kStartUpScene)
-                                                     : firstScene == kStartUpScene || firstScene == StartAndGoToLogo::kLaunchScene;
+    const bool startUpSceneRuns = firstScene.empty()
+                                      ? Assets::exists(std::string("scenes/") + kStartUpScene)
+                                      : firstScene == kStartUpScene || firstScene == StartAndGoToLogo::kLaunchScene;
     if (!startUpSceneRuns) {
         // Marked at once: the first scene is loaded before the component's first frame.
         MyGameCenterManagerGlobal::Instance()->gameObject().markPersistent();

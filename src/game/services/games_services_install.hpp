@@ -27,8 +27,8 @@ public:
     // sign-in keeps its outcome.
     void finishBeforeQuit();
 
-    std::string backend;           // the games-service backend that runs
-    bool signInStarted = false;    // whether the install started the sign-in
+    std::string backend;         // the games-service backend that runs
+    bool signInStarted = false;  // whether the install started the sign-in
 };
 
 // The scene that starts the services when the game begins with it.

@@ -43,15 +43,18 @@ std::vector<Address> addresses() {
 DRAVIO_STATIC_FIELDS(GeneralUtils) {
     for (const Address& a : addresses()) {
         std::string* value = a.value;
-        v.property(a.name, PropertyField("string", [value] { return Json(*value); },
-                                         [value](const Json& j, FieldContext& ctx) {
-                                             if (!j.is_string()) return ctx.fail("expected a text");
-                                             *value = j.get<std::string>();
-                                             return true;
-                                         }))
-            .unit("address").about(a.about);
+        v.property(a.name, PropertyField(
+                               "string", [value] { return Json(*value); },
+                               [value](const Json& j, FieldContext& ctx) {
+                                   if (!j.is_string()) return ctx.fail("expected a text");
+                                   *value = j.get<std::string>();
+                                   return true;
+                               }))
+            .unit("address")
+            .about(a.about);
     }
-    v.property("storeScheme", PropertyField("string", [] { return Json(platform::storeScheme()); }, nullptr))
+    v.property("storeScheme", PropertyField(
+                                  "string", [] { return Json(platform::storeScheme()); }, nullptr))
         .about("the store's scheme that opens besides https, http and mailto; empty: none");
 }
 
@@ -120,8 +123,8 @@ bool GeneralUtils::SendEmail(const std::string& body) {
         log::info("no support mail address is set (settings.json, \"{}\".supportMail): no mail composed", kSection);
         return false;
     }
-    const std::string subject = mailSubjectLabel() + " " + platform::deviceModel() + " " +
-                                platform::operatingSystem() + " (Build: " + kBuild + ")";
+    const std::string subject = mailSubjectLabel() + " " + platform::deviceModel() + " " + platform::operatingSystem() +
+                                " (Build: " + kBuild + ")";
     return platform::openLink(mailLink(subject, body));
 }
 

@@ -10,17 +10,23 @@ namespace dravio {
 
 DRAVIO_STATIC_FIELDS(GPGSIds) {
     v("leaderboard_scores", GPGSIds::leaderboard_scores)
-        .unit("leaderboard id").about("the games service's id of the leaderboard of run scores");
+        .unit("leaderboard id")
+        .about("the games service's id of the leaderboard of run scores");
     v("achievement_score_250_points", GPGSIds::achievement_score_250_points)
-        .unit("achievement id").about("the games service's id of the achievement for 250 points in a run");
+        .unit("achievement id")
+        .about("the games service's id of the achievement for 250 points in a run");
     v("achievement_score_500_points", GPGSIds::achievement_score_500_points)
-        .unit("achievement id").about("the games service's id of the achievement for 500 points in a run");
+        .unit("achievement id")
+        .about("the games service's id of the achievement for 500 points in a run");
     v("achievement_score_1000_points", GPGSIds::achievement_score_1000_points)
-        .unit("achievement id").about("the games service's id of the achievement for 1000 points in a run");
+        .unit("achievement id")
+        .about("the games service's id of the achievement for 1000 points in a run");
     v("achievement_score_2000_points", GPGSIds::achievement_score_2000_points)
-        .unit("achievement id").about("the games service's id of the achievement for 2000 points in a run");
+        .unit("achievement id")
+        .about("the games service's id of the achievement for 2000 points in a run");
     v("achievement_score_5000_points", GPGSIds::achievement_score_5000_points)
-        .unit("achievement id").about("the games service's id of the achievement for 5000 points in a run");
+        .unit("achievement id")
+        .about("the games service's id of the achievement for 5000 points in a run");
 }
 
 namespace {

@@ -11,7 +11,8 @@ std::unique_ptr<GPGSManager> GPGSManager::sInstance;
 // The instance's fields are reached as GPGSManager.<field>. Reading them does not make the
 // instance (a fresh one reads as it would start); writing one does, as any use of the class.
 DRAVIO_STATIC_FIELDS(GPGSManager) {
-    v.property("sInstance", PropertyField("bool", [] { return Json(GPGSManager::HasInstance()); }, nullptr))
+    v.property("sInstance", PropertyField(
+                                "bool", [] { return Json(GPGSManager::HasInstance()); }, nullptr))
         .about("the one GPGSManager has been made in this app run");
     v.property("mAuthenticating",
                PropertyField(
@@ -30,15 +31,26 @@ DRAVIO_STATIC_FIELDS(GPGSManager) {
                    [](const Json& j, FieldContext& ctx) {
                        return FieldCodec<std::string>::fromJson(j, GPGSManager::Instance().defaultLeaderBoardID, ctx);
                    }))
-        .unit("leaderboard id").about("the leaderboard that run scores are posted to (GPGSIds.leaderboard_scores)");
+        .unit("leaderboard id")
+        .about("the leaderboard that run scores are posted to (GPGSIds.leaderboard_scores)");
     v.property("authenticateSuccess",
-               PropertyField("event", [] { return Json{{"subscribed", GPGSManager::authenticateSuccess.hasSubscribers()}}; },
-                             nullptr))
-        .unit("event").about("raised when a sign-in succeeds; reads whether anyone listens");
+               PropertyField(
+                   "event",
+                   [] {
+                       return Json{{"subscribed", GPGSManager::authenticateSuccess.hasSubscribers()}};
+                   },
+                   nullptr))
+        .unit("event")
+        .about("raised when a sign-in succeeds; reads whether anyone listens");
     v.property("authenticateFailed",
-               PropertyField("event", [] { return Json{{"subscribed", GPGSManager::authenticateFailed.hasSubscribers()}}; },
-                             nullptr))
-        .unit("event").about("raised when a sign-in fails or is cancelled; reads whether anyone listens");
+               PropertyField(
+                   "event",
+                   [] {
+                       return Json{{"subscribed", GPGSManager::authenticateFailed.hasSubscribers()}};
+                   },
+                   nullptr))
+        .unit("event")
+        .about("raised when a sign-in fails or is cancelled; reads whether anyone listens");
 }
 
 GPGSManager::GPGSManager() : defaultLeaderBoardID(GPGSIds::leaderboard_scores) {}

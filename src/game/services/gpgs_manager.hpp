@@ -34,8 +34,8 @@ public:
     static bool HasInstance();
 
     // ---- data ----
-    bool mAuthenticating = false;    // set when a sign-in starts; never cleared in the app run
-    std::string defaultLeaderBoardID;  // the leaderboard, GPGSIds.leaderboard_scores
+    bool mAuthenticating = false;               // set when a sign-in starts; never cleared in the app run
+    std::string defaultLeaderBoardID;           // the leaderboard, GPGSIds.leaderboard_scores
     static inline Event<> authenticateSuccess;  // a sign-in succeeded
     static inline Event<> authenticateFailed;   // a sign-in failed or was cancelled
 

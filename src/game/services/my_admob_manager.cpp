@@ -89,37 +89,37 @@ Routine MyAdmobManager::WaitAndRequestVideo() {
 }
 
 void MyAdmobManager::requestRewarded() {
-    platform::adsService().loadRewardedAd(REWARDED_ID, [](std::shared_ptr<platform::RewardedAd> ad,
-                                                          const platform::AdError* error) {
-        if (error) {
-            note("Rewarded ad failed to load with error: " + error->message);
-            return;
-        }
-        if (!ad) {
-            note("Rewarded ad failed to load.");
-            execHandleRewardBasedVideoFailedToLoad.store(true);
-            return;
-        }
-        note("Rewarded ad loaded.");
-        platform::FullScreenEvents events;
-        events.opened = [] { note("Rewarded ad opening."); };
-        events.closed = [] {
-            note("Rewarded ad closed.");
-            execHandleRewardBasedVideoClosed.store(true);
-        };
-        events.impression = [] { note("Rewarded ad recorded an impression."); };
-        events.clicked = [] { note("Rewarded ad recorded a click."); };
-        events.failedToShow = [](const platform::AdError& e) {
-            note("Rewarded ad failed to show with error: " + e.message);
-            execHandleRewardBasedVideoFailedToShow.store(true);
-        };
-        events.paid = [](const platform::AdValue& v) {
-            note(fmt::format("{0} (currency: {1}, value: {2}", "Rewarded ad received a paid event.", v.currencyCode,
-                             v.value));
-        };
-        ad->setEvents(std::move(events));
-        storeRewardedAd(std::move(ad));
-    });
+    platform::adsService().loadRewardedAd(
+        REWARDED_ID, [](std::shared_ptr<platform::RewardedAd> ad, const platform::AdError* error) {
+            if (error) {
+                note("Rewarded ad failed to load with error: " + error->message);
+                return;
+            }
+            if (!ad) {
+                note("Rewarded ad failed to load.");
+                execHandleRewardBasedVideoFailedToLoad.store(true);
+                return;
+            }
+            note("Rewarded ad loaded.");
+            platform::FullScreenEvents events;
+            events.opened = [] { note("Rewarded ad opening."); };
+            events.closed = [] {
+                note("Rewarded ad closed.");
+                execHandleRewardBasedVideoClosed.store(true);
+            };
+            events.impression = [] { note("Rewarded ad recorded an impression."); };
+            events.clicked = [] { note("Rewarded ad recorded a click."); };
+            events.failedToShow = [](const platform::AdError& e) {
+                note("Rewarded ad failed to show with error: " + e.message);
+                execHandleRewardBasedVideoFailedToShow.store(true);
+            };
+            events.paid = [](const platform::AdValue& v) {
+                note(fmt::format("{0} (currency: {1}, value: {2}", "Rewarded ad received a paid event.", v.currencyCode,
+                                 v.value));
+            };
+            ad->setEvents(std::move(events));
+            storeRewardedAd(std::move(ad));
+        });
 }
 
 bool MyAdmobManager::isVideoAvailable() {
@@ -175,36 +175,59 @@ PropertyField flagField(std::atomic<bool>& flag) {
 
 DRAVIO_STATIC_FIELDS(MyAdmobManager) {
     v("REWARDED_ID", MyAdmobManager::REWARDED_ID)
-        .unit("ad-unit id").about("rewarded unit id in use, chosen at start-up (empty before)");
+        .unit("ad-unit id")
+        .about("rewarded unit id in use, chosen at start-up (empty before)");
     v("enableTestAds", MyAdmobManager::enableTestAds)
         .about("start-up takes the test unit id and registers the test device instead of the production unit");
     v("productionRewardedId", MyAdmobManager::productionRewardedId)
-        .unit("ad-unit id").about("rewarded unit id issued by the ads service (the \"ads\" settings)");
+        .unit("ad-unit id")
+        .about("rewarded unit id issued by the ads service (the \"ads\" settings)");
     v("testRewardedId", MyAdmobManager::testRewardedId)
-        .unit("ad-unit id").about("the ads service's test unit id, used with enableTestAds");
+        .unit("ad-unit id")
+        .about("the ads service's test unit id, used with enableTestAds");
     v("testDeviceId", MyAdmobManager::testDeviceId)
-        .unit("device id").about("test device registered with enableTestAds (32 hexadecimal digits)");
-    v.property("rewardedAd", PropertyField("string", [] {
-        auto ad = MyAdmobManager::rewardedAd();
-        return Json(!ad ? "none" : ad->canShowAd() ? "loaded" : "used");
-    }, nullptr)).about("the stored rewarded video: none, loaded (can be shown) or used");
-    v.property("videoCompleted", PropertyField("int", [] { return Json(MyAdmobManager::videoCompletedCount()); }, nullptr))
-        .unit("count").about("earned rewards the relay has raised as completions, heard or not");
-    v.property("host", PropertyField("object", [] {
-        Component* h = MyAdmobManager::host();
-        return h ? Json(h->gameObject().name) : Json();
-    }, nullptr)).unit("object").about("object of the component given at start-up; it runs the reload timer");
+        .unit("device id")
+        .about("test device registered with enableTestAds (32 hexadecimal digits)");
+    v.property("rewardedAd", PropertyField(
+                                 "string",
+                                 [] {
+                                     auto ad = MyAdmobManager::rewardedAd();
+                                     return Json(!ad ? "none" : ad->canShowAd() ? "loaded" : "used");
+                                 },
+                                 nullptr))
+        .about("the stored rewarded video: none, loaded (can be shown) or used");
+    v.property("videoCompleted", PropertyField(
+                                     "int", [] { return Json(MyAdmobManager::videoCompletedCount()); }, nullptr))
+        .unit("count")
+        .about("earned rewards the relay has raised as completions, heard or not");
+    v.property("host", PropertyField(
+                           "object",
+                           [] {
+                               Component* h = MyAdmobManager::host();
+                               return h ? Json(h->gameObject().name) : Json();
+                           },
+                           nullptr))
+        .unit("object")
+        .about("object of the component given at start-up; it runs the reload timer");
     v.property("execHandleInitCompleteAction", flagField(MyAdmobManager::execHandleInitCompleteAction))
         .about("the service's start has completed; the relay asks for the first video");
     v.property("execHandleRewardBasedVideoRewarded", flagField(MyAdmobManager::execHandleRewardBasedVideoRewarded))
         .about("the player has earned a reward; the relay raises the completion");
-    v.property("execHandleRewardBasedVideoFailedToLoad", flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToLoad))
-        .about("a load brought neither a video nor an error; the relay asks again 2.5 s later (game time, or real time while it stands)");
+    v.property("execHandleRewardBasedVideoFailedToLoad",
+               flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToLoad))
+        .about(
+            "a load brought neither a video nor an error; the relay asks again 2.5 s later (game time, or real time "
+            "while it stands)");
     v.property("execHandleRewardBasedVideoClosed", flagField(MyAdmobManager::execHandleRewardBasedVideoClosed))
-        .about("a video has closed; the relay asks for a new one 2.5 s later (game time, or real time while it stands)");
-    v.property("execHandleRewardBasedVideoFailedToShow", flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToShow))
-        .about("a loaded video could not be shown; the relay asks for a new one 2.5 s later (game time, or real time while it stands)");
-    v.property("isVideoAvailable", PropertyField("bool", [] { return Json(MyAdmobManager::isVideoAvailable()); }, nullptr))
+        .about(
+            "a video has closed; the relay asks for a new one 2.5 s later (game time, or real time while it stands)");
+    v.property("execHandleRewardBasedVideoFailedToShow",
+               flagField(MyAdmobManager::execHandleRewardBasedVideoFailedToShow))
+        .about(
+            "a loaded video could not be shown; the relay asks for a new one 2.5 s later (game time, or real time "
+            "while it stands)");
+    v.property("isVideoAvailable", PropertyField(
+                                       "bool", [] { return Json(MyAdmobManager::isVideoAvailable()); }, nullptr))
         .about("a rewarded video is loaded and the service says it can be shown");
 }
 

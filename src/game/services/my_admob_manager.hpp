@@ -33,9 +33,9 @@ public:
     static inline std::string testRewardedId = "dravio-house-rewarded-test";
     static inline std::string testDeviceId = "5D1A8F03C47E92B6A0F3D8E1C25B7A94";  // 32 hex digits
 
-    static inline std::string REWARDED_ID;      // the unit id in use, chosen by init
-    static inline bool enableTestAds = false;   // test unit and test device instead of production
-    static inline Event<> videoCompleted;       // raised once per earned reward, on the main thread
+    static inline std::string REWARDED_ID;     // the unit id in use, chosen by init
+    static inline bool enableTestAds = false;  // test unit and test device instead of production
+    static inline Event<> videoCompleted;      // raised once per earned reward, on the main thread
 
     // Flags set by the service's callbacks (any thread) and consumed by the relay.
     static inline std::atomic<bool> execHandleInitCompleteAction{false};

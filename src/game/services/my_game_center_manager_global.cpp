@@ -9,25 +9,32 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(MyGameCenterManagerGlobal);
 
 DRAVIO_STATIC_FIELDS(MyGameCenterManagerGlobal) {
-    v.property("IsSignedIn", PropertyField("bool", [] { return Json(MyGameCenterManagerGlobal::IsSignedIn()); }, nullptr))
+    v.property("IsSignedIn", PropertyField(
+                                 "bool", [] { return Json(MyGameCenterManagerGlobal::IsSignedIn()); }, nullptr))
         .about("the games service reports the player as signed in");
     // The object holding the one instance, null while there is none.
-    v.property("instance", PropertyField("object", [] {
-                   return MyGameCenterManagerGlobal::IsDestroyed()
-                              ? Json()
-                              : Json(MyGameCenterManagerGlobal::Instance()->gameObject().name);
-               }, nullptr))
-        .unit("object").about("object holding the one instance, null while there is none");
-    v.property("IsDestroyed",
-               PropertyField("bool", [] { return Json(MyGameCenterManagerGlobal::IsDestroyed()); }, nullptr))
+    v.property("instance", PropertyField(
+                               "object",
+                               [] {
+                                   return MyGameCenterManagerGlobal::IsDestroyed()
+                                              ? Json()
+                                              : Json(MyGameCenterManagerGlobal::Instance()->gameObject().name);
+                               },
+                               nullptr))
+        .unit("object")
+        .about("object holding the one instance, null while there is none");
+    v.property("IsDestroyed", PropertyField(
+                                  "bool", [] { return Json(MyGameCenterManagerGlobal::IsDestroyed()); }, nullptr))
         .about("no live instance is stored");
 }
 
 void MyGameCenterManagerGlobal::fields(FieldVisitor& v) {
     v("scoreToReport", scoreToReport)
-        .unit("points").range(0, 2147483647).about("score that the \"reportScore\" action posts and checks against the achievements");
-    v.property("willAuthGoogle",
-               PropertyField("bool", [] { return Json(SecureSaveGameManager::getWillAuthGoogle()); }, nullptr))
+        .unit("points")
+        .range(0, 2147483647)
+        .about("score that the \"reportScore\" action posts and checks against the achievements");
+    v.property("willAuthGoogle", PropertyField(
+                                     "bool", [] { return Json(SecureSaveGameManager::getWillAuthGoogle()); }, nullptr))
         .about("the stored will-sign-in flag: the next launch signs in by itself (true on a fresh install)");
 }
 

@@ -32,13 +32,19 @@ void MyVideoAdManager::reset() {
 }
 
 DRAVIO_STATIC_FIELDS(MyVideoAdManager) {
-    v.property("videoCompleted", PropertyField("int", [] { return Json(MyVideoAdManager::completedCount); }, nullptr))
-        .unit("count").about("completions raised to the menu and the run's HUD so far");
+    v.property("videoCompleted", PropertyField(
+                                     "int", [] { return Json(MyVideoAdManager::completedCount); }, nullptr))
+        .unit("count")
+        .about("completions raised to the menu and the run's HUD so far");
     v("videoCompletedOffMainThread", MyVideoAdManager::completedOffMainThread)
-        .unit("count").range(0, 2147483647).about("of those, raised off the main thread (never, while the relay works)");
+        .unit("count")
+        .range(0, 2147483647)
+        .about("of those, raised off the main thread (never, while the relay works)");
     v("lastCompletedTime", MyVideoAdManager::lastCompletedTime)
-        .unit("seconds (scaled)").about("game time of the last completion, -1 before the first");
-    v.property("isVideoAvailable", PropertyField("bool", [] { return Json(MyVideoAdManager::IsVideoAvailable()); }, nullptr))
+        .unit("seconds (scaled)")
+        .about("game time of the last completion, -1 before the first");
+    v.property("isVideoAvailable", PropertyField(
+                                       "bool", [] { return Json(MyVideoAdManager::IsVideoAvailable()); }, nullptr))
         .about("a rewarded video is ready to show (as MyAdmobManager.isVideoAvailable)");
 }
 

@@ -30,14 +30,14 @@ struct Ad {
     std::string location;            // "main", "interstitial", "exit" or "icon"
     std::string sourceMediaAndroid;  // address of the picture
     std::string sourceMediaIOS;
-    std::string localFile;           // file name inside the cache folder
-    std::string linkAndroid;         // page opened when the player taps the entry
+    std::string localFile;    // file name inside the cache folder
+    std::string linkAndroid;  // page opened when the player taps the entry
     std::string linkIOS;
-    int adDelay = 0;                 // minutes between two displays
-    int adDisplayCount = 0;          // displays per counting period
-    bool adRepeatEachDay = false;    // the count starts again 24 hours after the period began
+    int adDelay = 0;               // minutes between two displays
+    int adDisplayCount = 0;        // displays per counting period
+    bool adRepeatEachDay = false;  // the count starts again 24 hours after the period began
     std::string adId;
-    std::string adType;              // "image" is decoded into a picture
+    std::string adType;  // "image" is decoded into a picture
     std::string appName;
     std::string appBundleIdAndroid;
     std::string appBundleIdIOS;

@@ -26,7 +26,8 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(OvalisHandler);
 
 DRAVIO_STATIC_FIELDS(OvalisHandler) {
-    v.property("Version", PropertyField("string", [] { return Json(OvalisHandler::Version); }, nullptr))
+    v.property("Version", PropertyField(
+                              "string", [] { return Json(OvalisHandler::Version); }, nullptr))
         .about("the promotion client's version");
     v("LogDebug", OvalisHandler::LogDebug).about("progress lines are logged; errors are logged always");
 }
@@ -103,30 +104,42 @@ OvalisHandler::~OvalisHandler() = default;
 void OvalisHandler::fields(FieldVisitor& v) {
     v("mAdCachePath", mAdCachePath).about("the cache folder of the promotion pictures");
     v("mAdsReady", mAdsReady).about("the list has been processed once");
-    v.property("mAdDataList", PropertyField("list", [this] {
-                   Json a = Json::array();
-                   for (const auto& m : mAdDataList)
-                       a.push_back({{"adId", m.GetAdId()},
-                                    {"location", m.GetLocation()},
-                                    {"link", m.GetLink()},
-                                    {"texture", m.GetTexture() != nullptr}});
-                   return a;
-               }, nullptr))
+    v.property("mAdDataList", PropertyField(
+                                  "list",
+                                  [this] {
+                                      Json a = Json::array();
+                                      for (const auto& m : mAdDataList)
+                                          a.push_back({{"adId", m.GetAdId()},
+                                                       {"location", m.GetLocation()},
+                                                       {"link", m.GetLink()},
+                                                       {"texture", m.GetTexture() != nullptr}});
+                                      return a;
+                                  },
+                                  nullptr))
         .about("the usable entries, in list order");
-    v.property("mReceivedAds", PropertyField("int", [this] { return Json(mReceivedAds.ads.size()); }, nullptr))
+    v.property("mReceivedAds", PropertyField(
+                                   "int", [this] { return Json(mReceivedAds.ads.size()); }, nullptr))
         .about("entries in the last list received");
     v.property("mLocalFullPathToTextureHash",
-               PropertyField("int", [this] { return Json(mLocalFullPathToTextureHash.size()); }, nullptr))
+               PropertyField(
+                   "int", [this] { return Json(mLocalFullPathToTextureHash.size()); }, nullptr))
         .about("pictures decoded, one per cached file and drawn size");
-    v.property("decodedBytes", PropertyField("int", [this] { return Json(mDecodedBytes); }, nullptr))
+    v.property("decodedBytes", PropertyField(
+                                   "int", [this] { return Json(mDecodedBytes); }, nullptr))
         .unit("bytes")
         .about("pixels held by the decoded promotion pictures, all of them together");
-    v.property("mExecutionQueue", PropertyField("int", [this] {
-                   std::lock_guard lock(mQueue->lock);
-                   return Json(mQueue->actions.size());
-               }, nullptr))
+    v.property("mExecutionQueue", PropertyField(
+                                      "int",
+                                      [this] {
+                                          std::lock_guard lock(mQueue->lock);
+                                          return Json(mQueue->actions.size());
+                                      },
+                                      nullptr))
         .about("actions waiting for the main thread");
-    v("downloadSeconds", downloadSeconds).unit("seconds").range(0.1, 600).about("a picture's download ends after this long");
+    v("downloadSeconds", downloadSeconds)
+        .unit("seconds")
+        .range(0.1, 600)
+        .about("a picture's download ends after this long");
     v("downloads", mDownloads).about("downloads started in this app run");
     v("decodes", mDecodes).about("pictures decoded in this app run");
 }
@@ -199,21 +212,21 @@ void OvalisHandler::Initialize(std::optional<OvalisConfig> config, std::function
     }
     const double expiry = static_cast<double>(mConfig.RemoteConfigExpiration().count());
     std::weak_ptr<ExecutionQueue> weak = mQueue;
-    service->checkDependencies([weak, service, expiry,
-                                result = std::move(result)](platform::RemoteConfig::DependencyStatus status) mutable {
-        auto q = weak.lock();
-        if (!q) return;
-        if (status != platform::RemoteConfig::DependencyStatus::Available) {
-            enqueue(q, [] { LogError("the remote configuration is not available: no promotions in this run"); });
-            return;
-        }
-        q->service.store(service);
-        service->fetch(expiry, [weak, service](bool) {
-            if (weak.expired()) return;
-            service->activate([weak](bool) { onRemoteActivated(weak); });
+    service->checkDependencies(
+        [weak, service, expiry, result = std::move(result)](platform::RemoteConfig::DependencyStatus status) mutable {
+            auto q = weak.lock();
+            if (!q) return;
+            if (status != platform::RemoteConfig::DependencyStatus::Available) {
+                enqueue(q, [] { LogError("the remote configuration is not available: no promotions in this run"); });
+                return;
+            }
+            q->service.store(service);
+            service->fetch(expiry, [weak, service](bool) {
+                if (weak.expired()) return;
+                service->activate([weak](bool) { onRemoteActivated(weak); });
+            });
+            if (result) enqueue(q, std::move(result));
         });
-        if (result) enqueue(q, std::move(result));
-    });
 }
 
 // On a thread of the service: reads the list and hands it to the main thread.
@@ -382,7 +395,8 @@ Routine OvalisHandler::loadTexture(AdMedia& media) {
         co_return;
     }
     ++mDecodes;
-    auto pending = std::async(std::launch::async, [path, size] { return decodePicture(path, size.width, size.height); });
+    auto pending =
+        std::async(std::launch::async, [path, size] { return decodePicture(path, size.width, size.height); });
     while (pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await NextFrame{};
     DecodedPicture pic = pending.get();
     AdTexture texture;

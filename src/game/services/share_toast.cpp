@@ -6,8 +6,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/label.hpp"
-#include "engine/ui/note_strip.hpp"
 #include "engine/ui/localization.hpp"
+#include "engine/ui/note_strip.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/ui_root.hpp"
 

@@ -17,7 +17,7 @@ class ShareToast : public Component {
 public:
     static constexpr const char* kObjectName = "ShareToast";
     static constexpr const char* kKey = "label_share_saved";  // "%1" is the file name
-    static constexpr float kShowSeconds = 3.f;  // real seconds on screen
+    static constexpr float kShowSeconds = 3.f;                // real seconds on screen
     static constexpr float kFadeSeconds = 0.3f;
 
     std::string text;  // what the note says; empty once it has gone

@@ -10,7 +10,8 @@ void AmbulanceController::fields(FieldVisitor& v) {
     v("leftSiren", leftSiren).unit("object").about("the left lamp of the light bar");
     v("rightSiren", rightSiren).unit("object").about("the right lamp of the light bar");
     v("left_siren_obj", left_siren_obj)
-        .unit("object").about("left body of the light bar, hidden during a blink (optional)");
+        .unit("object")
+        .about("left body of the light bar, hidden during a blink (optional)");
     v("left_siren_obj_alt", left_siren_obj_alt).unit("object").about("second left body of the light bar (optional)");
     v("right_siren_obj", right_siren_obj).unit("object").about("right body of the light bar (optional)");
     v("sirenOn", sirenOn).about("the siren is switched on");

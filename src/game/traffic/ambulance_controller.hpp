@@ -11,7 +11,7 @@ class AmbulanceController : public Component {
 public:
     static constexpr float kFlashSeconds = 0.5f;  // how long each lamp stays lit
 
-    ObjRef leftSiren, rightSiren;                          // the two lamps of the bar
+    ObjRef leftSiren, rightSiren;                                // the two lamps of the bar
     ObjRef left_siren_obj, left_siren_obj_alt, right_siren_obj;  // the bar's bodies, optional
     bool sirenOn = false;
     bool isLeftOn = false;

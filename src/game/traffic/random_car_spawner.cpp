@@ -20,7 +20,7 @@ DRAVIO_REGISTER_COMPONENT(RandomCarSpawner);
 
 namespace {
 constexpr int kLaneCount = 4;
-constexpr int kSirenOdds = 22;         // one release in this many turns the siren on
+constexpr int kSirenOdds = 22;  // one release in this many turns the siren on
 constexpr float kSpeedyRelease = 105.f;
 constexpr float kWarmUpSeconds = 0.1f;  // scaled seconds the first pool gets to settle
 }  // namespace
@@ -32,13 +32,19 @@ void RandomCarSpawner::fields(FieldVisitor& v) {
     v("nextSpawnTime", nextSpawnTime).unit("seconds (scaled)").about("earliest game time of the next spawn attempt");
     v("maxActiveTrafficNo", maxActiveTrafficNo).unit("cars").range(0, 1000).about("current cap on cars on the road");
     v("carMaxSpeed", carMaxSpeed)
-        .unit("speed units").range(0, 1000).about("the player car's top speed, read on the first frame");
+        .unit("speed units")
+        .range(0, 1000)
+        .about("the player car's top speed, read on the first frame");
     v("trafficMinSpeed", trafficMinSpeed).unit("speed units").range(0, 1000).about("lowest release speed of traffic");
     v("trafficMaxSpeed", trafficMaxSpeed).unit("speed units").range(0, 1000).about("highest release speed of traffic");
-    v.property("activeTrafficCount", PropertyField("int", [this] { return Json(activeTrafficList.size()); }, nullptr))
-        .unit("cars").about("cars on the road");
-    v.property("passiveTrafficCount", PropertyField("int", [this] { return Json(passiveTrafficList.size()); }, nullptr))
-        .unit("cars").about("parked cars, ready to be released");
+    v.property("activeTrafficCount", PropertyField(
+                                         "int", [this] { return Json(activeTrafficList.size()); }, nullptr))
+        .unit("cars")
+        .about("cars on the road");
+    v.property("passiveTrafficCount", PropertyField(
+                                          "int", [this] { return Json(passiveTrafficList.size()); }, nullptr))
+        .unit("cars")
+        .about("parked cars, ready to be released");
 }
 
 void RandomCarSpawner::onCreate() {

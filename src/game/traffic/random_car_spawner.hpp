@@ -17,9 +17,9 @@ class TrafficMover;
 class RandomCarSpawner : public Component {
     DRAVIO_COMPONENT(RandomCarSpawner)
 public:
-    static constexpr int kStartCap = 8;       // cars on the road at the start of a run
-    static constexpr int kCapWrap = 15;       // the cap climbing to this starts over at kStartCap
-    static constexpr float kCapStep = 25.f;   // seconds between two raises of the cap
+    static constexpr int kStartCap = 8;      // cars on the road at the start of a run
+    static constexpr int kCapWrap = 15;      // the cap climbing to this starts over at kStartCap
+    static constexpr float kCapStep = 25.f;  // seconds between two raises of the cap
     static constexpr int kSpawnAheadMin = 1475, kSpawnAheadMax = 1900;  // world units ahead of the player
     static constexpr float kAreaMargin = 5.f;  // free road kept before and after a released car
 

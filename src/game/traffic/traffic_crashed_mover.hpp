@@ -11,9 +11,9 @@ class TrafficMover;
 class TrafficCrashedMover : public Component {
     DRAVIO_COMPONENT(TrafficCrashedMover)
 public:
-    static constexpr float kStopRate = 20.f;         // speed lost per second once hit
-    static constexpr float kSwerveDegrees = 8.f;     // yaw the hit car turns to at most, degrees
-    static constexpr float kSwerveRate = 30.f;       // how fast it turns, degrees per second
+    static constexpr float kStopRate = 20.f;      // speed lost per second once hit
+    static constexpr float kSwerveDegrees = 8.f;  // yaw the hit car turns to at most, degrees
+    static constexpr float kSwerveRate = 30.f;    // how fast it turns, degrees per second
 
     int rotateRight = 0;  // the side of the hit: +1, -1, or 0 for straight from behind
     bool stopsOn = false;

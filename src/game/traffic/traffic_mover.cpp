@@ -26,20 +26,20 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(TrafficMover);
 
 namespace {
-constexpr float kCloseMargin = 10.f;     // a pass within this many units of touching is close
-constexpr float kPassedBy = -15.f;       // the player is this far past the car's origin
-constexpr float kFrontBehind = -25.f;    // ...and the car's front is no further behind than this
-constexpr float kRewardBehind = -35.f;   // the reward comes once the car is this far behind
-constexpr float kRewardSpeed = 100.f;    // only passes above this speed count
-constexpr float kBrakeShare = 0.6f;      // braking force per unit of own speed, per second
-constexpr float kKeepBelowAhead = 3.f;   // braking stops this far below the car ahead
-constexpr float kDropInside = 6.f;       // a car overlapping the one ahead drops this far below it
-constexpr float kPushAhead = 5.f;        // the car ahead is nudged up by this much
-constexpr float kStandstill = 5.f;       // at or below this speed a car blinks out
-constexpr float kOffRoadX = 40.f;        // beyond this |x| a car blinks out
-constexpr float kSwitchPoint = 4.5f;     // the car counts in the new lane this far from the old centre
+constexpr float kCloseMargin = 10.f;    // a pass within this many units of touching is close
+constexpr float kPassedBy = -15.f;      // the player is this far past the car's origin
+constexpr float kFrontBehind = -25.f;   // ...and the car's front is no further behind than this
+constexpr float kRewardBehind = -35.f;  // the reward comes once the car is this far behind
+constexpr float kRewardSpeed = 100.f;   // only passes above this speed count
+constexpr float kBrakeShare = 0.6f;     // braking force per unit of own speed, per second
+constexpr float kKeepBelowAhead = 3.f;  // braking stops this far below the car ahead
+constexpr float kDropInside = 6.f;      // a car overlapping the one ahead drops this far below it
+constexpr float kPushAhead = 5.f;       // the car ahead is nudged up by this much
+constexpr float kStandstill = 5.f;      // at or below this speed a car blinks out
+constexpr float kOffRoadX = 40.f;       // beyond this |x| a car blinks out
+constexpr float kSwitchPoint = 4.5f;    // the car counts in the new lane this far from the old centre
 constexpr float kLaneFreeBehind = -55.f, kLaneFreeAhead = 110.f;  // target lane must be free here
-constexpr float kAheadFrom = 1.f, kAheadTo = 140.f;  // window in which the car ahead is looked for
+constexpr float kAheadFrom = 1.f, kAheadTo = 140.f;               // window in which the car ahead is looked for
 }  // namespace
 
 void TrafficMover::fields(FieldVisitor& v) {
@@ -51,19 +51,26 @@ void TrafficMover::fields(FieldVisitor& v) {
     v("isAmbulance", isAmbulance).about("carries a light bar and a siren");
     v("isBig", isBig).about("lorry or bus: released only into lanes 2 and 3");
     v("finishPos", finishPos)
-        .unit("world units").range(-10000, 0).about("parked again once this far behind the player (negative z distance)");
+        .unit("world units")
+        .range(-10000, 0)
+        .about("parked again once this far behind the player (negative z distance)");
     v("curSpeed", curSpeed).unit("speed units").range(0, 1000).about("current speed");
     v("laneNo", laneNo).unit("lane").range(0, 3).about("the lane the car counts as being in");
     v("laneSwitched", laneSwitched).about("a lane change is running");
     v("canSwitchLane", canSwitchLane).about("the car may start a lane change");
     v("SWITCH_LANE_SPEED", SWITCH_LANE_SPEED)
-        .unit("world units per second per speed unit").range(0, 10).about("sideways speed of a lane change; 0.1, 0.18 after the player's headlight flash");
+        .unit("world units per second per speed unit")
+        .range(0, 10)
+        .about("sideways speed of a lane change; 0.1, 0.18 after the player's headlight flash");
     v("MAX_FREN_GUCU", MAX_FREN_GUCU)
-        .unit("speed units per second").about("largest braking force so far; never lowered");
+        .unit("speed units per second")
+        .about("largest braking force so far; never lowered");
     v("isStopsOn", isStopsOn).about("stop lamps lit by this car's own braking");
     v("slowingDown", slowingDown).about("a slow-down routine is running");
     v("intervalForTryChangeSpeed", intervalForTryChangeSpeed)
-        .unit("seconds (scaled)").range(0.001, 3600).about("time between random speed changes");
+        .unit("seconds (scaled)")
+        .range(0.001, 3600)
+        .about("time between random speed changes");
     v("distanceToCar", distanceToCar).unit("world units").about("own z - player z, refreshed every physics step");
     v("gectiGitti", gectiGitti).about("the player has passed this car");
     v("yakinGecti", yakinGecti).about("the player passed it closely");
@@ -227,9 +234,8 @@ void TrafficMover::onFixedUpdate() {
     // 5. pull out after the player's high beam, when the lane beside is free
     if (!laneSwitched && distanceToCar < kLaneChangeReach && canSwitchLane) {
         const int lane = findLaneToSwitch();
-        if (lane != laneNo &&
-            spawner_->getTrafficSpeedAheadV2(lane, myPosZ, frontLength, backLength, kLaneFreeBehind, kLaneFreeAhead) <
-                0.f)
+        if (lane != laneNo && spawner_->getTrafficSpeedAheadV2(lane, myPosZ, frontLength, backLength, kLaneFreeBehind,
+                                                               kLaneFreeAhead) < 0.f)
             startRoutine(switchLane(lane));
     }
 
@@ -256,7 +262,8 @@ Routine TrafficMover::switchLane(int laneToSwitch) {
     const std::vector<float> lanes = spawner_ ? spawner_->getLanes() : std::vector<float>{};
     if (laneNo < 0 || laneNo >= static_cast<int>(lanes.size()) || laneToSwitch < 0 ||
         laneToSwitch >= static_cast<int>(lanes.size())) {
-        log::error("{}: lane change from {} to {} with {} lanes", gameObject().name, laneNo, laneToSwitch, lanes.size());
+        log::error("{}: lane change from {} to {} with {} lanes", gameObject().name, laneNo, laneToSwitch,
+                   lanes.size());
         laneSwitched = false;
         co_return;
     }

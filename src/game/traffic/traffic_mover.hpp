@@ -25,14 +25,14 @@ public:
     static constexpr int kBlinkToggles = 10;          // toggles of the blink before parking
 
     // ---- per template ----
-    float halfWidth = 6.f;      // half the car's width, world units
-    float frontLength = 10.f;   // car origin to front bumper, world units
-    float backLength = 10.f;    // car origin to rear bumper, world units
-    int hornType = 1;           // horn family when hit: 1 car, 2 minibus, 3 truck
-    bool isSpeedy = false;      // always released at 105
-    bool isAmbulance = false;   // carries a light bar and a siren
-    bool isBig = false;         // lorry or bus: only lanes 2 and 3
-    float finishPos = -140.f;   // parked once this far behind the player (negative z distance)
+    float halfWidth = 6.f;     // half the car's width, world units
+    float frontLength = 10.f;  // car origin to front bumper, world units
+    float backLength = 10.f;   // car origin to rear bumper, world units
+    int hornType = 1;          // horn family when hit: 1 car, 2 minibus, 3 truck
+    bool isSpeedy = false;     // always released at 105
+    bool isAmbulance = false;  // carries a light bar and a siren
+    bool isBig = false;        // lorry or bus: only lanes 2 and 3
+    float finishPos = -140.f;  // parked once this far behind the player (negative z distance)
 
     // ---- running state ----
     float curSpeed = 0.f;

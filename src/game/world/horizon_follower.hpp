@@ -11,8 +11,12 @@ class HorizonFollower : public Component {
 public:
     float distanceAhead = 0.f;  // world units from the camera to this object along the road
 
-    void fields(FieldVisitor& v) override { v("distanceAhead", distanceAhead)
-        .unit("world units").range(-100000, 100000).about("distance from the camera to this object along the road"); }
+    void fields(FieldVisitor& v) override {
+        v("distanceAhead", distanceAhead)
+            .unit("world units")
+            .range(-100000, 100000)
+            .about("distance from the camera to this object along the road");
+    }
     void onStart() override;
 
 private:

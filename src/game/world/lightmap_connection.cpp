@@ -10,12 +10,15 @@ DRAVIO_REGISTER_COMPONENT(LightmapConnection);
 void LightmapConnection::fields(FieldVisitor& v) {
     v("useoverrideObject", useoverrideObject).about("take the lightmap data from overrideObject");
     v("overrideObject", overrideObject)
-        .unit("renderer").about("renderer whose lightmap data is used when useoverrideObject is set");
+        .unit("renderer")
+        .about("renderer whose lightmap data is used when useoverrideObject is set");
     v("connectedRenderer", connectedRenderer)
-        .unit("renderer").about("else the renderer whose data is copied while it lives");
+        .unit("renderer")
+        .about("else the renderer whose data is copied while it lives");
     v("lightmapIndex", lightmapIndex).range(-1, 1000).about("else this stored lightmap index, -1 none");
     v("lightmapScaleOffset", lightmapScaleOffset)
-        .unit("texture units").about("else this stored lightmap scale (x, y) and offset (z, w)");
+        .unit("texture units")
+        .about("else this stored lightmap scale (x, y) and offset (z, w)");
 }
 
 void LightmapConnection::AddData(int index, float x, float y, float z, float w) {

@@ -10,7 +10,7 @@ namespace dravio {
 class LightmapConnection : public Component {
     DRAVIO_COMPONENT(LightmapConnection)
 public:
-    bool useoverrideObject = false;           // take the data from overrideObject
+    bool useoverrideObject = false;  // take the data from overrideObject
     CompRef<MeshRenderer> overrideObject;
     CompRef<MeshRenderer> connectedRenderer;  // else from this one, while it lives
     int lightmapIndex = -1;                   // else these stored values

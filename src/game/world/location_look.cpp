@@ -20,8 +20,11 @@ DRAVIO_REGISTER_COMPONENT(LocationLook);
 
 std::string LocationLook::forcedVariant;
 
-DRAVIO_STATIC_FIELDS(LocationLook) { v("forcedVariant", LocationLook::forcedVariant)
-    .unit("variant name").about("look forced on every location scene, empty for the scene's own"); }
+DRAVIO_STATIC_FIELDS(LocationLook) {
+    v("forcedVariant", LocationLook::forcedVariant)
+        .unit("variant name")
+        .about("look forced on every location scene, empty for the scene's own");
+}
 
 void LocationLook::fields(FieldVisitor& v) {
     v("variant", variant).unit("variant name").about("the look this scene shows unless one is forced");
@@ -41,8 +44,7 @@ void LocationLook::onCreate() {
     LookVariant* look = nullptr;
     if (!forcedVariant.empty()) {
         look = findVariant(forcedVariant);
-        if (!look)
-            log::warn("LocationLook: this location has no look \"{}\"; showing \"{}\"", forcedVariant, variant);
+        if (!look) log::warn("LocationLook: this location has no look \"{}\"; showing \"{}\"", forcedVariant, variant);
     }
     if (!look) look = findVariant(variant);
     if (!look) {
@@ -91,8 +93,8 @@ void LocationLook::fitMirror(Camera& mirror) const {
     const float reach = mirrorReach(mirror);
     if (reach < 0.f) return;  // no streaming road: the look's own fog
     if (reach < MIRROR_MIN_REACH)
-        log::warn("LocationLook: the road keeps only {:.0f} units behind the mirror '{}'; it sees that far",
-                  reach, mirror.gameObject().name);
+        log::warn("LocationLook: the road keeps only {:.0f} units behind the mirror '{}'; it sees that far", reach,
+                  mirror.gameObject().name);
     const float end = std::max(reach, mirror.nearClip + 1.f);
     mirror.fogEnd = std::min(mirror.fogEnd, end);
     mirror.fogStart = std::min(mirror.fogStart, mirror.fogEnd * MIRROR_CLEAR_PART);

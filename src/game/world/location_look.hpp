@@ -19,7 +19,7 @@ class YolManager2;
 class LocationLook : public Component {
     DRAVIO_COMPONENT(LocationLook)
 public:
-    std::string variant;              // the look this scene shows unless one is forced
+    std::string variant;  // the look this scene shows unless one is forced
     CompRef<YolManager2> road;
     CompRef<RenderSettings> settings;
     CompRef<Camera> camera;

@@ -59,7 +59,8 @@ std::vector<int> LookVariant::paintOver(const std::vector<MeshRenderer*>& render
 
 void LookVariant::fields(FieldVisitor& v) {
     v("variantName", variantName)
-        .unit("variant name").about("what LocationLook.variant picks this look by (\"day\", \"night_rain\" ...)");
+        .unit("variant name")
+        .about("what LocationLook.variant picks this look by (\"day\", \"night_rain\" ...)");
     v("rainOn", rainOn).about("rain (with thunder)");
     v("snowOn", snowOn).about("snow");
     v("isNight", isNight).about("night scenery");
@@ -77,7 +78,9 @@ void LookVariant::fields(FieldVisitor& v) {
     v("fogEnd", fogEnd).unit("world units").range(0, 1000000).about("distance from the eye where the fog is full");
     v("farClip", farClip).unit("world units").range(0.01, 1000000).about("nothing is drawn beyond this distance");
     v("materialSwaps", materialSwaps)
-        .about("surfaces the look paints over: {\"from\": material, \"to\": material}, matched by texture, colour and lighting");
+        .about(
+            "surfaces the look paints over: {\"from\": material, \"to\": material}, matched by texture, colour and "
+            "lighting");
 }
 
 }  // namespace dravio

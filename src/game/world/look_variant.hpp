@@ -37,20 +37,20 @@ struct FieldCodec<MaterialSwap> {
 class LookVariant : public Component {
     DRAVIO_COMPONENT(LookVariant)
 public:
-    std::string variantName;        // what LocationLook.variant picks it by ("day", "night_rain" ...)
+    std::string variantName;  // what LocationLook.variant picks it by ("day", "night_rain" ...)
     bool rainOn = false, snowOn = false, isNight = false;
 
     Color ambientColor{0.35f, 0.38f, 0.45f, 1.f};
     Color skyTopColor{0.20f, 0.42f, 0.80f, 1.f};
     Color skyHorizonColor{0.70f, 0.82f, 0.95f, 1.f};
     Color skyBottomColor{0.35f, 0.33f, 0.30f, 1.f};
-    Color sunColor{1.f, 0.95f, 0.80f, 1.f};   // the sun disc
-    float sunSize = 3.f;                      // degrees across
-    Vec3 sunRotation{35.f, -30.f, 0.f};       // the sun light's direction, Euler degrees
+    Color sunColor{1.f, 0.95f, 0.80f, 1.f};  // the sun disc
+    float sunSize = 3.f;                     // degrees across
+    Vec3 sunRotation{35.f, -30.f, 0.f};      // the sun light's direction, Euler degrees
     Color sunLightColor{1.f, 0.95f, 0.85f, 1.f};
     float sunIntensity = 1.f;
-    Color fogColor{0.70f, 0.82f, 0.95f, 1.f}; // matches the horizon so the road fades into the sky
-    float fogStart = 200.f;                   // world units from the eye
+    Color fogColor{0.70f, 0.82f, 0.95f, 1.f};  // matches the horizon so the road fades into the sky
+    float fogStart = 200.f;                    // world units from the eye
     float fogEnd = 1400.f;
     float farClip = 1500.f;                   // nothing is drawn beyond, world units
     std::vector<MaterialSwap> materialSwaps;  // the surfaces this look paints over, in order

@@ -21,18 +21,24 @@ DRAVIO_REGISTER_COMPONENT(YolManager2);
 
 void YolManager2::fields(FieldVisitor& v) {
     v("yolSetleri", yolSetleri)
-        .unit("road sets").about("the road sets in driving order; after the last the first follows");
+        .unit("road sets")
+        .about("the road sets in driving order; after the last the first follows");
     v("yolRepeats", yolRepeats).unit("count").range(1, 1000000).about("per set: laid out this many times in a row");
     v("yolFarkToPass", yolFarkToPass)
-        .unit("world units").range(0, 100000).about("how far the camera must be past a piece before it counts as passed");
+        .unit("world units")
+        .range(0, 100000)
+        .about("how far the camera must be past a piece before it counts as passed");
     v("yollarArasiFark", yollarArasiFark)
-        .unit("world units").range(0.01, 100000).about("distance from one piece to the next (the piece length)");
+        .unit("world units")
+        .range(0.01, 100000)
+        .about("distance from one piece to the next (the piece length)");
     v("snowOn", snowOn).about("snow");
     v("rainOn", rainOn).about("rain, with thunder");
     v("isNight", isNight).about("night scenery (shows the night cars)");
     v("leftCars", leftCars).unit("objects").about("decorative cars for the left side of the road, one shown at night");
     v("rightCars", rightCars)
-        .unit("objects").about("decorative cars for the right side of the road, one shown at night");
+        .unit("objects")
+        .about("decorative cars for the right side of the road, one shown at night");
     v("leftCarPosition", leftCarPosition).unit("world units").about("local position of the shown left night car");
     v("rightCarPosition", rightCarPosition).unit("world units").about("local position of the shown right night car");
     v("activeYolSetNo", activeYolSetNo).unit("index").about("the road set being driven, index in yolSetleri");
@@ -40,11 +46,16 @@ void YolManager2::fields(FieldVisitor& v) {
     v("sonYol", sonYol).unit("index").about("farthest piece of that set, the end of the road");
     v("curYolRepeat", curYolRepeat).unit("count").about("repetition of the set being driven, from 1");
     v("nextActiveYolSetNo", nextActiveYolSetNo)
-        .unit("index").about("the set laid out ahead during the last repetition");
+        .unit("index")
+        .about("the set laid out ahead during the last repetition");
     v("activefxNo", activefxNo)
-        .unit("index").range(0, 1).about("the weather emitter nearer the camera, the next to be moved ahead");
+        .unit("index")
+        .range(0, 1)
+        .about("the weather emitter nearer the camera, the next to be moved ahead");
     v("thunderInterval", thunderInterval)
-        .unit("seconds (scaled)").range(0, 1000000).about("time from the last thunder to the next");
+        .unit("seconds (scaled)")
+        .range(0, 1000000)
+        .about("time from the last thunder to the next");
     v("thunderTimer", thunderTimer).unit("seconds (scaled)").about("time since the last thunder");
 }
 
@@ -87,8 +98,8 @@ bool YolManager2::checkData() {
             }
     }
     if (yolRepeats.size() != yolSetleri.size()) {
-        log::warn("YolManager2 on '{}': {} repeat counts for {} road sets; missing ones count as 1",
-                  gameObject().name, yolRepeats.size(), yolSetleri.size());
+        log::warn("YolManager2 on '{}': {} repeat counts for {} road sets; missing ones count as 1", gameObject().name,
+                  yolRepeats.size(), yolSetleri.size());
         yolRepeats.resize(yolSetleri.size(), 1);
     }
     for (auto& r : yolRepeats)

@@ -15,8 +15,9 @@ public:
 
     const std::vector<ObjRef>& getYolParcalari() const { return yolParcalari; }
 
-    void fields(FieldVisitor& v) override { v("yolParcalari", yolParcalari)
-        .unit("objects").about("the road pieces of this set, in driving order"); }
+    void fields(FieldVisitor& v) override {
+        v("yolParcalari", yolParcalari).unit("objects").about("the road pieces of this set, in driving order");
+    }
 };
 
 }  // namespace dravio

@@ -42,19 +42,28 @@ bool AdInspector::open(AdsService&) {
 }
 
 void AdInspector::fields(FieldVisitor& v) {
-    v.property("service", PropertyField("string", [] { return Json(adsService().name()); }, nullptr))
+    v.property("service", PropertyField(
+                              "string", [] { return Json(adsService().name()); }, nullptr))
         .about("the ads service that runs: none, house or scripted");
-    v.property("slot", PropertyField("string", [] { return Json(slotStateName(adsService().slotState())); }, nullptr))
+    v.property("slot", PropertyField(
+                           "string", [] { return Json(slotStateName(adsService().slotState())); }, nullptr))
         .about("where the rewarded slot stands: none, loading, loaded, showing, closed or failed");
-    v.property("lines", PropertyField("list", [this] {
-        Json a = Json::array();
-        for (Label* l : lines_)
-            if (!l->text().empty()) a.push_back(l->text());
-        return a;
-    }, nullptr)).unit("text lines").about("the service's latest log lines on the overlay, oldest first");
+    v.property("lines", PropertyField(
+                            "list",
+                            [this] {
+                                Json a = Json::array();
+                                for (Label* l : lines_)
+                                    if (!l->text().empty()) a.push_back(l->text());
+                                return a;
+                            },
+                            nullptr))
+        .unit("text lines")
+        .about("the service's latest log lines on the overlay, oldest first");
 }
 
-void AdInspector::actions(ActionBinder& a) { a("closePressed", [this] { closePressed(); }); }
+void AdInspector::actions(ActionBinder& a) {
+    a("closePressed", [this] { closePressed(); });
+}
 
 void AdInspector::onCreate() {
     GameObject* panelGo = world().create("AdInspector_Panel", &gameObject());
@@ -77,7 +86,8 @@ void AdInspector::onCreate() {
     header_ = line(panelGo, "AdInspector_Service", top - 46.f, 24.f, {1.f, 1.f, 1.f, 1.f});
     slot_ = line(panelGo, "AdInspector_Slot", top - 76.f, 24.f, {1.f, 1.f, 1.f, 1.f});
     for (size_t i = 0; i < AdsService::kLogLines; ++i)
-        lines_.push_back(line(panelGo, "AdInspector_Line", top - 120.f - kLineHeight * i, 19.f, {0.75f, 0.9f, 0.75f, 1.f}));
+        lines_.push_back(
+            line(panelGo, "AdInspector_Line", top - 120.f - kLineHeight * i, 19.f, {0.75f, 0.9f, 0.75f, 1.f}));
 
     GameObject* close = world().create("AdInspector_Close", panelGo);
     close->transform.setLocalPosition({kBoxWidth / 2.f - 44.f, kBoxHeight / 2.f - 40.f, 0.f});

@@ -8,7 +8,8 @@
 namespace dravio::platform {
 
 namespace {
-template <class T> T* openOverlay() {
+template <class T>
+T* openOverlay() {
     for (auto& o : world().objects())
         if (!o->destroyed() && o->activeInHierarchy())
             if (T* t = o->getComponent<T>()) return t;

@@ -87,7 +87,8 @@ const std::vector<std::string>& adsBackendNames() {
 }
 
 std::unique_ptr<AdsService> makeAdsService(const AdsConfig& config) {
-    if (config.backend == "house") return std::make_unique<HouseAdsService>(config.reelSeconds, config.houseLoadSeconds);
+    if (config.backend == "house")
+        return std::make_unique<HouseAdsService>(config.reelSeconds, config.houseLoadSeconds);
     if (config.backend == "none") return std::make_unique<NoAdsService>();
     if (config.backend == "scripted") return std::make_unique<ScriptedAdsService>();
     return nullptr;
@@ -106,9 +107,7 @@ AdsService& adsService() {
     return fallback;
 }
 
-void setAdsService(std::unique_ptr<AdsService> service) {
-    held() = std::move(service);
-}
+void setAdsService(std::unique_ptr<AdsService> service) { held() = std::move(service); }
 
 void resetAdsService() { held().reset(); }
 

@@ -119,9 +119,9 @@ private:
 
 // How the services are chosen and tuned; read from the "ads" section of settings.json.
 struct AdsConfig {
-    std::string backend = "house";     // "house", "none" or "scripted"
-    double reelSeconds = 15.0;         // length of the house reel, real seconds
-    double houseLoadSeconds = 0.6;     // how long the house reel takes to "load", wall seconds
+    std::string backend = "house";  // "house", "none" or "scripted"
+    double reelSeconds = 15.0;      // length of the house reel, real seconds
+    double houseLoadSeconds = 0.6;  // how long the house reel takes to "load", wall seconds
 };
 
 // The backend names `makeAdsService` knows.

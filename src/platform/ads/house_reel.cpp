@@ -24,11 +24,11 @@ namespace {
 constexpr float kRoadWidth = 440.f;
 constexpr float kLaneWidth = kRoadWidth / 4.f;
 constexpr float kStripeLength = 54.f, kStripeGap = 66.f;
-constexpr float kStripeSpeed = 900.f;   // the road passing under the camera
-constexpr float kWrapY = 470.f;         // a mover below -kWrapY comes back at the top
+constexpr float kStripeSpeed = 900.f;  // the road passing under the camera
+constexpr float kWrapY = 470.f;        // a mover below -kWrapY comes back at the top
 constexpr float kCarWidth = 66.f, kCarLength = 122.f;
 constexpr float kPlayerY = -250.f;
-constexpr float kPlayerSteer = 330.f;   // how fast the player crosses lanes, UI units per second
+constexpr float kPlayerSteer = 330.f;  // how fast the player crosses lanes, UI units per second
 
 // Traffic is overtaken faster in the outer lanes; one speed per lane keeps cars of a lane apart.
 float laneSpeed(int lane) { return 230.f + 55.f * lane; }
@@ -90,12 +90,16 @@ bool HouseReel::open(double seconds, Finished onFinished) {
 
 void HouseReel::fields(FieldVisitor& v) {
     v("seconds", seconds)
-        .unit("seconds (real)").range(0, 600).about("length of the reel: the reward is earned once it has run this long");
+        .unit("seconds (real)")
+        .range(0, 600)
+        .about("length of the reel: the reward is earned once it has run this long");
     v("elapsed", elapsed).unit("seconds (real)").about("how long the reel has run so far");
     v("earned", earned).about("the countdown has run out: the close button shows and closing pays the reward");
     v("closed", closed).about("the reel has closed, by its close button or the back key");
-    v.property("remaining", PropertyField("int", [this] { return Json(remainingSeconds()); }, nullptr))
-        .unit("seconds (real)").about("whole seconds left on the countdown, 0 once the reward is earned");
+    v.property("remaining", PropertyField(
+                                "int", [this] { return Json(remainingSeconds()); }, nullptr))
+        .unit("seconds (real)")
+        .about("whole seconds left on the countdown, 0 once the reward is earned");
 }
 
 void HouseReel::actions(ActionBinder& a) {
@@ -138,8 +142,11 @@ void HouseReel::build() {
             stripes_.push_back(sprite(panelGo, "HouseReel_Stripe", {-kRoadWidth / 2.f + kLaneWidth * line, y},
                                       {7.f, kStripeLength}, {0.95f, 0.95f, 0.92f, 1.f}));
 
-    const Vec4 colours[] = {{0.95f, 0.78f, 0.15f, 1.f}, {0.25f, 0.45f, 0.85f, 1.f}, {0.92f, 0.92f, 0.92f, 1.f},
-                            {0.3f, 0.7f, 0.45f, 1.f}, {0.55f, 0.3f, 0.7f, 1.f}};
+    const Vec4 colours[] = {{0.95f, 0.78f, 0.15f, 1.f},
+                            {0.25f, 0.45f, 0.85f, 1.f},
+                            {0.92f, 0.92f, 0.92f, 1.f},
+                            {0.3f, 0.7f, 0.45f, 1.f},
+                            {0.55f, 0.3f, 0.7f, 1.f}};
     for (int i = 0; i < 5; ++i) {
         const int lane = i % 4;
         const float y = -kWrapY + (2 * kWrapY) * (i + 0.5f) / 5.f;

@@ -30,9 +30,9 @@ public:
     // there is no world to put it in or a reel is already showing.
     static bool open(double seconds, Finished onFinished);
 
-    double seconds = 15;      // real seconds until the reward is earned
-    double elapsed = 0;       // real seconds shown so far
-    bool earned = false;      // the countdown has run out
+    double seconds = 15;  // real seconds until the reward is earned
+    double elapsed = 0;   // real seconds shown so far
+    bool earned = false;  // the countdown has run out
     bool closed = false;
 
     void fields(FieldVisitor& v) override;

@@ -29,10 +29,13 @@ PropertyField serviceField(const char* kind, T ScriptedAdsService::*member, bool
 
 template <class F>
 PropertyField serviceValue(const char* kind, F f) {
-    return PropertyField(kind, [f] {
-        auto* s = ScriptedAdsService::current();
-        return s ? Json(f(*s)) : Json();
-    }, nullptr);
+    return PropertyField(
+        kind,
+        [f] {
+            auto* s = ScriptedAdsService::current();
+            return s ? Json(f(*s)) : Json();
+        },
+        nullptr);
 }
 
 void act(const char* what, bool done) {
@@ -46,7 +49,8 @@ void act(const char* what, bool done) {
 
 void ScriptedAds::fields(FieldVisitor& v) {
     v.property("autoInit", serviceField("bool", &ScriptedAdsService::autoInit, true))
-        .about("the service's start completes at once; off, it waits for finishInit (null without the scripted service)");
+        .about(
+            "the service's start completes at once; off, it waits for finishInit (null without the scripted service)");
     v.property("autoLoad", serviceField("bool", &ScriptedAdsService::autoLoad, true))
         .about("each load request is answered at once with loadResult; off, it waits for answerLoad");
     v.property("loadResult", serviceField("string", &ScriptedAdsService::loadResult, true))
@@ -57,23 +61,31 @@ void ScriptedAds::fields(FieldVisitor& v) {
     v("paidCurrency", paidCurrency).unit("currency code").about("currency that the payAd action reports");
     v("paidValue", paidValue).about("value that the payAd action reports with its currency");
     v.property("loadRequests", serviceField("int", &ScriptedAdsService::loadRequests, false))
-        .unit("count").about("rewarded videos the game has asked the service to load");
+        .unit("count")
+        .about("rewarded videos the game has asked the service to load");
     v.property("lastLoadRequestTime", serviceField("float", &ScriptedAdsService::lastLoadRequestTime, false))
-        .unit("seconds (scaled)").about("game time of the last load request, -1 before the first");
+        .unit("seconds (scaled)")
+        .about("game time of the last load request, -1 before the first");
     v.property("lastLoadUnitId", serviceField("string", &ScriptedAdsService::lastLoadUnitId, false))
-        .unit("ad-unit id").about("unit id the last load request asked for");
+        .unit("ad-unit id")
+        .about("unit id the last load request asked for");
     v.property("shows", serviceField("int", &ScriptedAdsService::shows, false))
-        .unit("count").about("videos the game has shown");
+        .unit("count")
+        .about("videos the game has shown");
     v.property("lastCloseTime", serviceField("float", &ScriptedAdsService::lastCloseTime, false))
-        .unit("seconds (scaled)").about("game time of the last close of a video, -1 before the first");
+        .unit("seconds (scaled)")
+        .about("game time of the last close of a video, -1 before the first");
     v.property("pendingLoads", serviceValue("int", [](const ScriptedAdsService& s) { return s.pendingLoads(); }))
-        .unit("count").about("load requests waiting for answerLoad");
+        .unit("count")
+        .about("load requests waiting for answerLoad");
     v.property("showing", serviceValue("bool", [](const ScriptedAdsService& s) { return s.showing(); }))
         .about("a video is on screen, waiting for earnReward, closeAd or failToShow");
     v.property("initialized", serviceValue("bool", [](const ScriptedAdsService& s) { return s.initialized(); }))
         .about("the service's start has completed");
-    v.property("callbacksOnWorker", serviceValue("int", [](const ScriptedAdsService& s) { return s.callbacksOnWorker(); }))
-        .unit("count").about("callbacks delivered on the service's own thread so far");
+    v.property("callbacksOnWorker",
+               serviceValue("int", [](const ScriptedAdsService& s) { return s.callbacksOnWorker(); }))
+        .unit("count")
+        .about("callbacks delivered on the service's own thread so far");
     v.property("slot", serviceValue("string", [](const ScriptedAdsService& s) { return slotStateName(s.slotState()); }))
         .about("where the rewarded slot stands: none, loading, loaded, showing, closed or failed");
 }

@@ -18,7 +18,7 @@ public:
     static constexpr const char* kObjectName = "ScriptedAds";
 
     std::string failMessage = "The ad could not be shown.";  // what failToShow reports
-    std::string paidCurrency = "USD";                         // what payAd reports
+    std::string paidCurrency = "USD";                        // what payAd reports
     int64_t paidValue = 1000;
 
     void fields(FieldVisitor& v) override;

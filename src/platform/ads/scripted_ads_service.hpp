@@ -26,14 +26,14 @@ public:
     void loadRewardedAd(const std::string& adUnitId, LoadCallback onLoaded) override;
 
     // ---- what the script decides (main thread) ----
-    bool autoInit = true;             // initialize completes at once
-    bool autoLoad = true;             // each load is answered at once with `loadResult`
-    std::string loadResult = "ad";    // "ad", "error" or "neither"
+    bool autoInit = true;           // initialize completes at once
+    bool autoLoad = true;           // each load is answered at once with `loadResult`
+    std::string loadResult = "ad";  // "ad", "error" or "neither"
     std::string loadError = "No fill.";
 
     // ---- answers, each delivered from the service's thread; false when there is nothing to answer ----
     bool finishInit();
-    bool answerLoad();                // the oldest waiting load, with `loadResult`
+    bool answerLoad();                 // the oldest waiting load, with `loadResult`
     bool earnReward(bool withReward);  // the showing ad's reward callback, with or without a reward
     bool closeAd();
     bool failToShow(const std::string& message);
@@ -45,7 +45,7 @@ public:
     double lastLoadRequestTime = -1;  // scaled game time of the last load request
     std::string lastLoadUnitId;
     int shows = 0;
-    double lastCloseTime = -1;        // scaled game time of the last close
+    double lastCloseTime = -1;  // scaled game time of the last close
     size_t pendingLoads() const { return loads_.size(); }
     bool showing() const { return showing_ != nullptr; }
     // Callbacks delivered on the service's thread so far (all of them).

@@ -165,9 +165,10 @@ void installAnalytics(const std::filesystem::path& dataDir) {
         setAnalytics(std::make_unique<NullAnalytics>());
         return;
     }
-    const auto maxBytes = static_cast<int64_t>(
-        settingNumber(s, "maxBytes", static_cast<double>(JsonLinesAnalytics::kDefaultMaxBytes), 4096, 64e6, "analytics"));
-    const int keep = static_cast<int>(settingNumber(s, "keepFiles", JsonLinesAnalytics::kDefaultKeepFiles, 0, 20, "analytics"));
+    const auto maxBytes = static_cast<int64_t>(settingNumber(
+        s, "maxBytes", static_cast<double>(JsonLinesAnalytics::kDefaultMaxBytes), 4096, 64e6, "analytics"));
+    const int keep =
+        static_cast<int>(settingNumber(s, "keepFiles", JsonLinesAnalytics::kDefaultKeepFiles, 0, 20, "analytics"));
     setAnalytics(std::make_unique<JsonLinesAnalytics>(dataDir, maxBytes, keep));
 }
 

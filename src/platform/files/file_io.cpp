@@ -136,11 +136,13 @@ bool writeFileReplacing(const fs::path& file, std::string_view bytes, std::strin
 }
 
 int openForAppend(const fs::path& file, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                          0644);
+    const int fd =
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
-        if (errno == ELOOP) error = "cannot write " + file.string() + ": it is a link, and the game never writes through one";
-        else error = failed("cannot write", file);
+        if (errno == ELOOP)
+            error = "cannot write " + file.string() + ": it is a link, and the game never writes through one";
+        else
+            error = failed("cannot write", file);
         return -1;
     }
     struct stat st {};

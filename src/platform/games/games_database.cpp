@@ -70,9 +70,10 @@ GamesDatabase::GamesDatabase(std::filesystem::path file, int busyTimeoutMs)
     if (r == OpenResult::Broken) {
         close();
         if (moveAside()) {
-            log::error("the leaderboard and achievements in {} cannot be read ({}); moved the file to {} and "
-                       "starting a fresh one",
-                       file_.string(), why, movedAside_.string());
+            log::error(
+                "the leaderboard and achievements in {} cannot be read ({}); moved the file to {} and "
+                "starting a fresh one",
+                file_.string(), why, movedAside_.string());
             r = tryOpen(file_.string(), why);
         } else {
             r = OpenResult::Unavailable;
@@ -83,9 +84,10 @@ GamesDatabase::GamesDatabase(std::filesystem::path file, int busyTimeoutMs)
         return;
     }
     close();
-    log::error("cannot use the games records {} ({}); scores and achievements of this session are kept in memory "
-               "only",
-               file_.string(), why);
+    log::error(
+        "cannot use the games records {} ({}); scores and achievements of this session are kept in memory "
+        "only",
+        file_.string(), why);
     if (tryOpen(":memory:", why) != OpenResult::Ok) {
         close();
         log::error("games records: not even an in-memory database could be opened ({})", why);
@@ -113,7 +115,8 @@ GamesDatabase::OpenResult GamesDatabase::tryOpen(const std::string& path, std::s
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return sqliteFileIsBroken(code) ? OpenResult::Broken : OpenResult::Unavailable;
     };
-    if (rc != SQLITE_OK) return db_ ? fail(rc) : (sqliteFileIsBroken(rc) ? OpenResult::Broken : OpenResult::Unavailable);
+    if (rc != SQLITE_OK)
+        return db_ ? fail(rc) : (sqliteFileIsBroken(rc) ? OpenResult::Broken : OpenResult::Unavailable);
     distrustFileSchema(db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
@@ -193,7 +196,8 @@ bool GamesDatabase::addScore(const std::string& playerId, const std::string& lea
         const bool locked = lockedByAnother();
         if (busy) *busy = locked;
         if (locked && busy)
-            log::warn("games records: the score {} waits: {} (another program holds the file)", score, sqlite3_errmsg(db_));
+            log::warn("games records: the score {} waits: {} (another program holds the file)", score,
+                      sqlite3_errmsg(db_));
         else
             log::error("games records: cannot store the score {}: {}", score, sqlite3_errmsg(db_));
         return false;

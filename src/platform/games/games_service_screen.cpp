@@ -59,11 +59,15 @@ Label* text(GameObject* parent, const std::string& name, Vec2 pos, const std::st
 void GamesServiceScreen::fields(FieldVisitor& v) {
     v("page", page).about("kind of the open page: \"leaderboard\" or \"achievements\"");
     v("rowCount", rowCount)
-        .unit("rows").range(0, 2147483647).about("rows on the open page: players' scores or achievements");
+        .unit("rows")
+        .range(0, 2147483647)
+        .about("rows on the open page: players' scores or achievements");
     v("loading", loading).about("the page shows \"loading\" while its records are read");
 }
 
-void GamesServiceScreen::actions(ActionBinder& a) { a("close", [this] { close(); }); }
+void GamesServiceScreen::actions(ActionBinder& a) {
+    a("close", [this] { close(); });
+}
 
 GamesServiceScreen* GamesServiceScreen::current() {
     if (!hasWorld()) return nullptr;
@@ -99,9 +103,9 @@ void GamesServiceScreen::build(const GamesScreenPage& p) {
     // The veil takes every touch meant for the screen behind.
     Sprite* veil = box(root, "Veil", {0.f, 0.f}, {6000.f, 3000.f}, {0.f, 0.f, 0.f, 0.72f}, kDepth);
     veil->setColliderEnabled(true);
-    GameObject* card = &box(root, "Card", {0.f, kCardY}, {kCardWidth, kCardHeight}, kCardColor, kDepth + 1,
-                            SpriteShape::Rounded)
-                            ->gameObject();
+    GameObject* card =
+        &box(root, "Card", {0.f, kCardY}, {kCardWidth, kCardHeight}, kCardColor, kDepth + 1, SpriteShape::Rounded)
+             ->gameObject();
     box(card, "TitleBar", {0.f, kCardHeight / 2 - 4.f}, {kCardWidth - 40.f, 6.f}, kAccent, 1);
     text(card, "Title", {0.f, 236.f}, p.title, 44.f, kText, TextAlignment::Center, 2, true);
     text(card, "Subtitle", {0.f, 186.f}, p.subtitle, 26.f, kAccent, TextAlignment::Center, 2);
@@ -112,21 +116,21 @@ void GamesServiceScreen::build(const GamesScreenPage& p) {
         const float y = kFirstRowY - kRowHeight * static_cast<float>(r);
         GameObject* line = child(card, "Row" + std::to_string(r), {0.f, y});
         if (row.highlight)
-            box(line, "Band", {0.f, 0.f}, {kCardWidth - 60.f, kRowHeight - 6.f}, {kAccent.x, kAccent.y, kAccent.z, 0.16f},
-                1, SpriteShape::Rounded)
+            box(line, "Band", {0.f, 0.f}, {kCardWidth - 60.f, kRowHeight - 6.f},
+                {kAccent.x, kAccent.y, kAccent.z, 0.16f}, 1, SpriteShape::Rounded)
                 ->cornerRadius = 8.f;
         for (size_t c = 0; c < row.cells.size() && c < p.columns.size(); ++c)
             text(line, "Cell" + std::to_string(c), {p.columns[c].x, 0.f}, row.cells[c], 25.f,
                  row.dim ? kDimText : kText, p.columns[c].alignment, 2, c == 0 && row.highlight);
     }
 
-    GameObject* back = &box(card, "Back", {0.f, -kCardHeight / 2 + 44.f}, {220.f, 54.f}, kAccent, 2,
-                            SpriteShape::Rounded)
-                            ->gameObject();
+    GameObject* back =
+        &box(card, "Back", {0.f, -kCardHeight / 2 + 44.f}, {220.f, 54.f}, kAccent, 2, SpriteShape::Rounded)
+             ->gameObject();
     back->addComponent<Button>()->onClick = "GamesServiceScreen.close";
     text(back, "Caption", {0.f, 0.f}, "Back", 28.f, {0.08f, 0.08f, 0.1f, 1.f}, TextAlignment::Center, 1, true);
-    text(card, "Hint", {kCardWidth / 2 - 30.f, -kCardHeight / 2 + 44.f}, "Esc", 22.f, kDimText,
-         TextAlignment::Right, 2);
+    text(card, "Hint", {kCardWidth / 2 - 30.f, -kCardHeight / 2 + 44.f}, "Esc", 22.f, kDimText, TextAlignment::Right,
+         2);
 }
 
 void GamesScreenBackKey::frameStart() {

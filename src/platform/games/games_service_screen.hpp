@@ -24,7 +24,7 @@ struct GamesScreenRow {
 };
 
 struct GamesScreenPage {
-    std::string kind;      // "leaderboard" or "achievements"
+    std::string kind;  // "leaderboard" or "achievements"
     std::string title;
     std::string subtitle;  // the player's line (best score and rank, unlocked count)
     std::vector<GamesScreenColumn> columns;

@@ -194,8 +194,8 @@ void LocalGamesService::writeKeptScores() {
     std::istringstream lines(bytes);
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.value("player", "").size() && j.value("leaderboard", "").size() &&
-            j.contains("score") && j["score"].is_number_integer() && j.value("at", "").size())
+        if (j.is_object() && j.value("player", "").size() && j.value("leaderboard", "").size() && j.contains("score") &&
+            j["score"].is_number_integer() && j.value("at", "").size())
             kept.push_back({j["player"].get<std::string>(), j["leaderboard"].get<std::string>(),
                             j["score"].get<int64_t>(), j["at"].get<std::string>()});
         else if (!line.empty())
@@ -203,10 +203,12 @@ void LocalGamesService::writeKeptScores() {
     }
     keptScores_.clear();
     for (const KeptScore& s : kept) {
-        const bool ok = writeWithRetries(
-            [&](bool& busy) { return db_.addScore(s.player, s.leaderboard, s.score, s.at, &busy); });
-        if (ok) log::info("local games service: the score {} kept from before is written", s.score);
-        else if (keptScores_.size() < kMaxKeptScores) keptScores_.push_back(s);
+        const bool ok =
+            writeWithRetries([&](bool& busy) { return db_.addScore(s.player, s.leaderboard, s.score, s.at, &busy); });
+        if (ok)
+            log::info("local games service: the score {} kept from before is written", s.score);
+        else if (keptScores_.size() < kMaxKeptScores)
+            keptScores_.push_back(s);
     }
     saveKeptScores();
 }
@@ -241,7 +243,7 @@ void LocalGamesService::setDefaultLeaderboard(const std::string& id) {
 void LocalGamesService::authenticate(SignInCallback done) {
     std::lock_guard lock(m_);
     waiting_.push_back(std::move(done));
-    if (waiting_.size() > 1) return;  // the running sign-in answers this one too
+    if (waiting_.size() > 1) return;         // the running sign-in answers this one too
     if (worker_.joinable()) worker_.join();  // the last one has finished: it emptied the list
     worker_ = std::thread([this] { signInWorker(); });
 }
@@ -295,7 +297,8 @@ void LocalGamesService::reportScore(int64_t score, const std::string& leaderboar
         return;
     }
     post([this, player = userId(), leaderboardId, score, at = GamesDatabase::nowUtc(), done = std::move(done)] {
-        const bool ok = writeWithRetries([&](bool& busy) { return db_.addScore(player, leaderboardId, score, at, &busy); });
+        const bool ok =
+            writeWithRetries([&](bool& busy) { return db_.addScore(player, leaderboardId, score, at, &busy); });
         if (!ok) keepScore({player, leaderboardId, score, at});
         if (done) done(ok);
     });
@@ -347,12 +350,14 @@ GamesScreenPage LocalGamesService::leaderboardPage(const std::string& board, con
     GamesScreenPage page;
     page.kind = "leaderboard";
     page.title = cfg_.catalog.leaderboardTitle;
-    page.columns = {{-440.f, TextAlignment::Left}, {-360.f, TextAlignment::Left}, {200.f, TextAlignment::Right},
+    page.columns = {{-440.f, TextAlignment::Left},
+                    {-360.f, TextAlignment::Left},
+                    {200.f, TextAlignment::Right},
                     {440.f, TextAlignment::Right}};
     const auto best = db_.bestScore(me, board);
     if (best)
-        page.subtitle = name + "  ·  best " + std::to_string(*best) + "  ·  rank " + std::to_string(db_.rank(me, board)) +
-                        " of " + std::to_string(db_.playersWithScores(board));
+        page.subtitle = name + "  ·  best " + std::to_string(*best) + "  ·  rank " +
+                        std::to_string(db_.rank(me, board)) + " of " + std::to_string(db_.playersWithScores(board));
     else
         page.subtitle = name + "  ·  no score posted yet";
     page.emptyText = "No scores yet: finish a run to post one.";

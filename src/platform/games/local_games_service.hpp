@@ -12,8 +12,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,10 +32,10 @@ class GamesScreenBackKey;
 
 struct LocalGamesConfig {
     std::filesystem::path dataDir;
-    std::string playerName;       // empty: the operating system's user
-    double signInSeconds = 0.4;   // how long the sign-in takes, real seconds
-    int busyTimeoutMs = 3000;     // one try's wait for another program's lock on games.db
-    double retrySeconds = 1.0;    // the first wait before a locked report is tried again (doubling to 30 s)
+    std::string playerName;      // empty: the operating system's user
+    double signInSeconds = 0.4;  // how long the sign-in takes, real seconds
+    int busyTimeoutMs = 3000;    // one try's wait for another program's lock on games.db
+    double retrySeconds = 1.0;   // the first wait before a locked report is tried again (doubling to 30 s)
     GamesCatalog catalog;
 };
 
@@ -111,7 +111,7 @@ private:
     mutable std::mutex m_;
     std::condition_variable wake_;
     bool stopping_ = false;
-    bool hurry_ = false;  // the game is quitting: a sign-in answers without waiting
+    bool hurry_ = false;                   // the game is quitting: a sign-in answers without waiting
     std::vector<SignInCallback> waiting_;  // sign-ins answered by the running worker
     std::thread worker_;
     LocalProfile profile_;

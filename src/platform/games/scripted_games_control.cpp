@@ -10,7 +10,9 @@ DRAVIO_REGISTER_COMPONENT(ScriptedGamesControl);
 
 void ScriptedGamesControl::fields(FieldVisitor& v) {
     v("failure", failure)
-        .about("sign-in status that signInFail answers with: NetworkError, Canceled, InternalError, NotAuthorized or Failed");
+        .about(
+            "sign-in status that signInFail answers with: NetworkError, Canceled, InternalError, NotAuthorized or "
+            "Failed");
     auto readOnly = [&v](const char* name, const char* kind, std::function<Json()> get) {
         return v.property(name, PropertyField(kind, std::move(get), nullptr));
     };
@@ -33,26 +35,35 @@ void ScriptedGamesControl::fields(FieldVisitor& v) {
                                          return true;
                                      }))
         .about("score and achievement reports are answered as succeeded");
-    readOnly("signedIn", "bool", [this] { return service_ ? Json(service_->isSignedIn()) : Json(); })
-        .about("the service has a signed-in player (null without the scripted service)");
+    readOnly("signedIn", "bool", [this] {
+        return service_ ? Json(service_->isSignedIn()) : Json();
+    }).about("the service has a signed-in player (null without the scripted service)");
     readOnly("signInRequests", "int", [this] { return service_ ? Json(service_->signInRequests()) : Json(); })
-        .unit("count").about("sign-ins the game has started");
-    readOnly("signInWaiting", "bool", [this] { return service_ ? Json(service_->signInWaiting()) : Json(); })
-        .about("a held sign-in waits for signInSucceed, signInCancel or signInFail");
+        .unit("count")
+        .about("sign-ins the game has started");
+    readOnly("signInWaiting", "bool", [this] {
+        return service_ ? Json(service_->signInWaiting()) : Json();
+    }).about("a held sign-in waits for signInSucceed, signInCancel or signInFail");
     readOnly("postedScores", "list", [this] { return service_ ? Json(service_->postedScores()) : Json(); })
-        .unit("points").about("scores posted to the leaderboard, oldest first");
+        .unit("points")
+        .about("scores posted to the leaderboard, oldest first");
     readOnly("reportedAchievements", "list",
              [this] { return service_ ? Json(service_->reportedAchievements()) : Json(); })
-        .unit("achievement ids").about("achievements reported as complete, oldest first");
+        .unit("achievement ids")
+        .about("achievements reported as complete, oldest first");
     readOnly("defaultLeaderboard", "string",
              [this] { return service_ ? Json(service_->defaultLeaderboard()) : Json(); })
-        .unit("leaderboard id").about("leaderboard that the service's screen shows, set at sign-in");
+        .unit("leaderboard id")
+        .about("leaderboard that the service's screen shows, set at sign-in");
     readOnly("leaderboardShown", "int", [this] { return service_ ? Json(service_->leaderboardShown()) : Json(); })
-        .unit("count").about("times the leaderboard screen was opened");
+        .unit("count")
+        .about("times the leaderboard screen was opened");
     readOnly("achievementsShown", "int", [this] { return service_ ? Json(service_->achievementsShown()) : Json(); })
-        .unit("count").about("times the achievements screen was opened");
+        .unit("count")
+        .about("times the achievements screen was opened");
     readOnly("reportsAnswered", "int", [this] { return service_ ? Json(service_->reportsAnswered()) : Json(); })
-        .unit("count").about("score and achievement reports answered so far");
+        .unit("count")
+        .about("score and achievement reports answered so far");
 }
 
 void ScriptedGamesControl::actions(ActionBinder& a) {

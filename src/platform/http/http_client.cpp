@@ -35,7 +35,6 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->stop->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-
 void curlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });

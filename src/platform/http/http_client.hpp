@@ -24,9 +24,9 @@
 namespace dravio::platform {
 
 struct HttpLimits {
-    double connectSeconds = 5;       // to open the connection
-    double totalSeconds = 20;        // for the whole transfer, body included
-    int64_t maxBytes = 4 << 20;      // largest body accepted
+    double connectSeconds = 5;   // to open the connection
+    double totalSeconds = 20;    // for the whole transfer, body included
+    int64_t maxBytes = 4 << 20;  // largest body accepted
     int maxRedirects = 3;
 };
 

@@ -36,15 +36,14 @@ std::string lower(std::string_view s) {
 // RFC 3986: a letter, then letters, digits, "+", "-" and ".".
 bool isSchemeName(std::string_view s) {
     if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
 }
 
 // Schemes that run code, read local files or hand the link to another app's own rules: never
 // the store's, whatever the settings say.
-constexpr std::array kNeverStore{"file", "javascript", "vbscript", "data", "intent", "about", "blob",
-                                 "filesystem", "jar", "view-source", "ms-settings", "smb", "ssh"};
+constexpr std::array kNeverStore{"file",       "javascript", "vbscript",    "data",        "intent", "about", "blob",
+                                 "filesystem", "jar",        "view-source", "ms-settings", "smb",    "ssh"};
 
 std::string printable(std::string_view link) {
     std::string out;
@@ -211,15 +210,16 @@ bool spawnProgram(const Launch& l) {
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        if (rc == ENOENT) log::error("cannot start {}: it is not installed (not found on the PATH)", l.argv[0]);
-        else log::error("cannot start {}: {}", l.argv[0], std::strerror(rc));
+        if (rc == ENOENT)
+            log::error("cannot start {}: it is not installed (not found on the PATH)", l.argv[0]);
+        else
+            log::error("cannot start {}: {}", l.argv[0], std::strerror(rc));
         return false;
     }
     // Reaped when it ends, so no finished child lingers; the game never waits for it.
     std::thread([pid, name = l.argv[0]] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
             log::warn("{} ended with exit code {}", name, WEXITSTATUS(status));
     }).detach();

@@ -60,8 +60,8 @@ int64_t RemoteConfig::now() const {
 }
 
 std::optional<std::map<std::string, std::string>> RemoteConfig::parseDocument(const std::string& text,
-                                                                             std::string& error,
-                                                                             const std::atomic<bool>* stop) {
+                                                                              std::string& error,
+                                                                              const std::atomic<bool>* stop) {
     JsonLimits limits;
     limits.maxBytes = kMaxDocumentBytes;
     limits.maxDepth = 32;
@@ -85,7 +85,7 @@ void RemoteConfig::checkDependencies(std::function<void(DependencyStatus)> done)
 }
 
 bool RemoteConfig::readFileAddress(std::string& body, std::string& error) const {
-    std::string rest = opt_.address.substr(5);  // after "file:"
+    std::string rest = opt_.address.substr(5);            // after "file:"
     if (rest.rfind("//", 0) == 0) rest = rest.substr(2);  // file:///abs or file://localhost/abs
     if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
     std::filesystem::path p(rest);
@@ -212,9 +212,8 @@ std::optional<RemoteConfig::Kept> RemoteConfig::readKept() const {
     limits.stop = &closing_;
     auto j = parseJsonLimited(text, error, limits);
     if (closing_) return std::nullopt;
-    if (!j || !j->is_object() || !j->contains("address") || !(*j)["address"].is_string() ||
-        !j->contains("fetchedAt") || !(*j)["fetchedAt"].is_number_integer() || !j->contains("values") ||
-        !(*j)["values"].is_object()) {
+    if (!j || !j->is_object() || !j->contains("address") || !(*j)["address"].is_string() || !j->contains("fetchedAt") ||
+        !(*j)["fetchedAt"].is_number_integer() || !j->contains("values") || !(*j)["values"].is_object()) {
         log::error("remote configuration: {} is not a kept document{}{}; ignored", file.string(),
                    error.empty() ? "" : ": ", error);
         return std::nullopt;

@@ -36,9 +36,9 @@
 namespace dravio::platform {
 
 struct RemoteConfigOptions {
-    std::string address;                 // http(s):// or file:
-    std::filesystem::path dataDir;       // where the fetched document is kept
-    std::filesystem::path assetsDir;     // where a relative file: address points into
+    std::string address;              // http(s):// or file:
+    std::filesystem::path dataDir;    // where the fetched document is kept
+    std::filesystem::path assetsDir;  // where a relative file: address points into
     HttpLimits limits{5, 15, 1 << 20, 3};
     // Seconds since 1970 (UTC); tests move it.
     std::function<int64_t()> now;
@@ -77,8 +77,7 @@ public:
 
     // The document's values, or nullopt with `error` set when it is not an object of values.
     // `stop`, when raised, ends the reading early (a failure).
-    static std::optional<std::map<std::string, std::string>> parseDocument(const std::string& text,
-                                                                           std::string& error,
+    static std::optional<std::map<std::string, std::string>> parseDocument(const std::string& text, std::string& error,
                                                                            const std::atomic<bool>* stop = nullptr);
 
     // Raised when the service starts closing: whatever reads a document on the service's threads

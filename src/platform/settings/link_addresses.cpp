@@ -8,9 +8,12 @@ namespace dravio::platform {
 bool LinkAddresses::acceptable(const std::string& a) {
     const std::string http = "http://", https = "https://";
     size_t host = 0;
-    if (a.rfind(https, 0) == 0) host = https.size();
-    else if (a.rfind(http, 0) == 0) host = http.size();
-    else return false;
+    if (a.rfind(https, 0) == 0)
+        host = https.size();
+    else if (a.rfind(http, 0) == 0)
+        host = http.size();
+    else
+        return false;
     if (a.size() <= host || a[host] == '/') return false;
     for (unsigned char c : a)
         if (c <= 0x20 || c == 0x7f) return false;

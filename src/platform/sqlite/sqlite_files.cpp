@@ -71,10 +71,8 @@ bool sqliteFileIsBroken(int rc) {
         case SQLITE_FORMAT:
         case SQLITE_ERROR:  // the file is a database, but not one of ours (another schema)
         case SQLITE_SCHEMA:
-        case SQLITE_MISMATCH:
-            return true;
-        default:
-            return false;
+        case SQLITE_MISMATCH: return true;
+        default: return false;
     }
 }
 

@@ -84,9 +84,10 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, const char*
         if (r == OpenResult::Broken) {
             close();
             if (moveAside()) {
-                log::error("the saved progress in {} cannot be read ({}); moved it to {} and starting with default "
-                           "settings and progress",
-                           file_.string(), why, movedAside_.string());
+                log::error(
+                    "the saved progress in {} cannot be read ({}); moved it to {} and starting with default "
+                    "settings and progress",
+                    file_.string(), why, movedAside_.string());
                 r = tryOpen(why, true);
                 if (r != OpenResult::Ok) r = OpenResult::Unavailable;
             } else {
@@ -101,19 +102,22 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, const char*
         std::string readWhy;
         if (heldElsewhere_) {
             loadReadOnly(readWhy);
-            log::error("another copy of the game holds the saved progress in {}; this copy reads it and saves its "
-                       "changes only once that copy has closed",
-                       file_.string());
+            log::error(
+                "another copy of the game holds the saved progress in {}; this copy reads it and saves its "
+                "changes only once that copy has closed",
+                file_.string());
         } else if (loadReadOnly(readWhy)) {
-            log::error("cannot write the saved progress {} ({}); it is read-only for now: the saved progress is "
-                       "used, and changes are kept and saved once the file can be written again",
-                       file_.string(), why);
+            log::error(
+                "cannot write the saved progress {} ({}); it is read-only for now: the saved progress is "
+                "used, and changes are kept and saved once the file can be written again",
+                file_.string(), why);
         } else {
             resetValues();
             unreadable_ = true;
-            log::error("cannot read the saved progress {} ({}; reading it: {}); this session starts from defaults, "
-                       "and what it earns is added to the saved progress once the file can be read",
-                       file_.string(), why, readWhy);
+            log::error(
+                "cannot read the saved progress {} ({}; reading it: {}); this session starts from defaults, "
+                "and what it earns is added to the saved progress once the file can be read",
+                file_.string(), why, readWhy);
         }
         // Until this session can write, someone else may: what it read is what its changes are
         // measured from when it brings them in.
@@ -126,9 +130,10 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::startAfreshWithWhatWasRead(
     const Values kept = values();
     close();
     if (!moveAside()) return OpenResult::Unavailable;  // read-only from here on; nothing in it runs
-    log::error("the saved progress in {} is not a plain store ({}); moved it to {} and carrying its {} values over "
-               "to a fresh file",
-               file_.string(), why, movedAside_.string(), kept.size());
+    log::error(
+        "the saved progress in {} is not a plain store ({}); moved it to {} and carrying its {} values over "
+        "to a fresh file",
+        file_.string(), why, movedAside_.string(), kept.size());
     std::string freshWhy;
     const OpenResult r = tryOpen(freshWhy, true);
     if (r != OpenResult::Ok) {
@@ -261,7 +266,9 @@ bool SqliteKeyValueStore::loadReadOnly(std::string& why) {
     return ok;
 }
 
-SqliteKeyValueStore::Clock SqliteKeyValueStore::setClock(Clock clock) { return std::exchange(g_clock, std::move(clock)); }
+SqliteKeyValueStore::Clock SqliteKeyValueStore::setClock(Clock clock) {
+    return std::exchange(g_clock, std::move(clock));
+}
 
 bool SqliteKeyValueStore::reopenForWriting() {
     const double now = clockSeconds();
@@ -283,9 +290,10 @@ bool SqliteKeyValueStore::reopenForWriting() {
         if (!aside) return false;
         movedAside_ = *aside;
         keptFromAside_ = salvaged.size();
-        log::error("the saved progress in {} cannot be used as it is ({}); moved it to {}, carrying {} of its values "
-                   "over to a fresh file",
-                   file_.string(), why, movedAside_.string(), salvaged.size());
+        log::error(
+            "the saved progress in {} cannot be used as it is ({}); moved it to {}, carrying {} of its values "
+            "over to a fresh file",
+            file_.string(), why, movedAside_.string(), salvaged.size());
         r = tryOpen(why, false);
     }
     if (r != OpenResult::Ok || (mergeOnReopen_ && !bringInWhatWasStored(salvaged))) {
@@ -317,12 +325,15 @@ bool SqliteKeyValueStore::bringInWhatWasStored(const Values& salvaged) {
         for (const auto& [k, v] : onFile)
             if (!merged.count(k)) pending_[k] = std::nullopt;
         loadAll(std::move(merged));
-        if (pending_.empty()) markSaved();
-        else markUnsaved();
+        if (pending_.empty())
+            markSaved();
+        else
+            markUnsaved();
         reloaded_ = true;
-        log::info("the saved progress {} was written by another copy of the game, or could not be read, while this "
-                  "session could not write it; this session's changes are brought into what it holds now",
-                  file_.string());
+        log::info(
+            "the saved progress {} was written by another copy of the game, or could not be read, while this "
+            "session could not write it; this session's changes are brought into what it holds now",
+            file_.string());
     }
     mergeOnReopen_ = false;
     unreadable_ = false;
@@ -383,10 +394,11 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::tryOpen(std::string& why, b
         return OpenResult::Foreign;
     }
 
-    if (loadValues && !loadRows(db_, why)) return sqliteFileIsBroken(sqlite3_errcode(db_)) ? OpenResult::Broken : OpenResult::Unavailable;
+    if (loadValues && !loadRows(db_, why))
+        return sqliteFileIsBroken(sqlite3_errcode(db_)) ? OpenResult::Broken : OpenResult::Unavailable;
 
-    rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &put_,
-                            nullptr);
+    rc =
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &put_, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &erase_, nullptr);
     if (rc != SQLITE_OK) return fail(rc);

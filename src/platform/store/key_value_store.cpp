@@ -85,8 +85,10 @@ StoredValues defaultMerge(const StoreMerge& m) {
     auto bringIn = [&](const std::string& key) {
         const StoredValue* mine = find(m.ours, key);
         if (same(mine, find(m.base, key))) return;  // not this session's change
-        if (mine) out[key] = *mine;
-        else out.erase(key);
+        if (mine)
+            out[key] = *mine;
+        else
+            out.erase(key);
     };
     for (const auto& [k, v] : m.ours) bringIn(k);
     for (const auto& [k, v] : m.base)
@@ -107,8 +109,9 @@ void storeReloaded(const KeyValueStore& from) {
 
 KeyValueStore& store() {
     if (!g_store) {
-        log::warn("no saved-progress store was set up; keeping values in memory only, nothing will be kept "
-                  "after the game closes");
+        log::warn(
+            "no saved-progress store was set up; keeping values in memory only, nothing will be kept "
+            "after the game closes");
         g_store = std::make_unique<MemoryKeyValueStore>();
     }
     return *g_store;

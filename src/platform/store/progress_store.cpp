@@ -12,8 +12,7 @@ void installProgressStore(Engine& engine, const std::filesystem::path& dataDir) 
 }
 
 void closeProgressStore() {
-    if (Engine::exists())
-        Engine::get().uninstall<StoreFlushSystem>();
+    if (Engine::exists()) Engine::get().uninstall<StoreFlushSystem>();
     setStore(nullptr);  // the old store saves and closes as it goes
 }
 
@@ -33,7 +32,8 @@ ProgressProblem progressProblem() {
     const SqliteKeyValueStore* s = progressFile();
     if (!s) return ProgressProblem::None;
     if (s->unreadable()) return ProgressProblem::CouldNotBeRead;
-    if (s->readOnly()) return s->heldByAnotherCopy() ? ProgressProblem::HeldByAnotherCopy : ProgressProblem::CannotBeWritten;
+    if (s->readOnly())
+        return s->heldByAnotherCopy() ? ProgressProblem::HeldByAnotherCopy : ProgressProblem::CannotBeWritten;
     return s->lastSaveFailed() ? ProgressProblem::SaveFailed : ProgressProblem::None;
 }
 

@@ -11,11 +11,11 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/world.hpp"
@@ -40,7 +40,10 @@ struct Gate {
     std::condition_variable cv;
     bool open = false;
     void release() {
-        { std::lock_guard l(m); open = true; }
+        {
+            std::lock_guard l(m);
+            open = true;
+        }
         cv.notify_all();
     }
     void waitOpen() {

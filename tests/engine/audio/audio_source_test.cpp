@@ -16,9 +16,9 @@ struct TimelineCase {
     const char* name;
     bool loop;
     float pitch;
-    int frames;          // frames of 1/64 s after play()
-    bool playing;        // expected afterwards
-    double time;         // expected position, seconds
+    int frames;    // frames of 1/64 s after play()
+    bool playing;  // expected afterwards
+    double time;   // expected position, seconds
 };
 void PrintTo(const TimelineCase& c, std::ostream* os) { *os << c.name; }
 
@@ -35,16 +35,15 @@ TEST_P(Timeline, PositionFollowsRealTimeAndPitch) {
     EXPECT_NEAR(s->time(), c.time, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Timeline,
-    ::testing::Values(TimelineCase{"HalfWay", false, 1.f, 8, true, 0.125},
-                      TimelineCase{"LastFrameBeforeEnd", false, 1.f, 15, true, 0.234375},
-                      TimelineCase{"EndStopsAndRewinds", false, 1.f, 16, false, 0.0},
-                      TimelineCase{"DoublePitchEndsInHalfTheTime", false, 2.f, 8, false, 0.0},
-                      TimelineCase{"HalfPitch", false, 0.5f, 16, true, 0.125},
-                      TimelineCase{"LoopWraps", true, 1.f, 20, true, 0.0625},
-                      TimelineCase{"ZeroPitchHolds", false, 0.f, 30, true, 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Timeline,
+                         ::testing::Values(TimelineCase{"HalfWay", false, 1.f, 8, true, 0.125},
+                                           TimelineCase{"LastFrameBeforeEnd", false, 1.f, 15, true, 0.234375},
+                                           TimelineCase{"EndStopsAndRewinds", false, 1.f, 16, false, 0.0},
+                                           TimelineCase{"DoublePitchEndsInHalfTheTime", false, 2.f, 8, false, 0.0},
+                                           TimelineCase{"HalfPitch", false, 0.5f, 16, true, 0.125},
+                                           TimelineCase{"LoopWraps", true, 1.f, 20, true, 0.0625},
+                                           TimelineCase{"ZeroPitchHolds", false, 0.f, 30, true, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, PauseHoldsResumeCarriesOnStopRewinds) {
     AudioSource* s = makeSource("tone/250");

@@ -116,8 +116,8 @@ TEST_P(DamagedCache, IsDiscardedWithAWarningAndMadeAgain) {
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     GetParam().apply(bytes);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                  std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     testing::LogCapture logs;
     auto lib = library();
     ClipHandle c = load(*lib, "tone/200");
@@ -130,14 +130,14 @@ TEST_P(DamagedCache, IsDiscardedWithAWarningAndMadeAgain) {
     EXPECT_TRUE(wav::read(file, remade, err, true)) << "rewritten whole: " << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DamagedCache,
-    ::testing::Values(Damage{"CutShort", [](auto& b) { b.resize(b.size() / 2); }},
-                      Damage{"SampleChanged", [](auto& b) { b[b.size() / 2] ^= 0x40; }},
-                      Damage{"Empty", [](auto& b) { b.clear(); }},
-                      Damage{"NotAWav", [](auto& b) { std::fill(b.begin(), b.end(), uint8_t('x')); }},
-                      Damage{"ChecksumGone", [](auto& b) { b.resize(b.size() - 16); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedCache,
+                         ::testing::Values(Damage{"CutShort", [](auto& b) { b.resize(b.size() / 2); }},
+                                           Damage{"SampleChanged", [](auto& b) { b[b.size() / 2] ^= 0x40; }},
+                                           Damage{"Empty", [](auto& b) { b.clear(); }},
+                                           Damage{"NotAWav",
+                                                  [](auto& b) { std::fill(b.begin(), b.end(), uint8_t('x')); }},
+                                           Damage{"ChecksumGone", [](auto& b) { b.resize(b.size() - 16); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipLibraryTest, LoadingNeverWaitsForTheMaker) {
     auto lib = library();
@@ -176,13 +176,29 @@ TEST_F(ClipLibraryTest, ForeignWavFormatsAreRead) {
     // 8-bit unsigned mono and 32-bit float stereo, hand-built.
     auto header = [](uint16_t format, uint16_t channels, uint16_t bits, const std::vector<uint8_t>& data) {
         std::vector<uint8_t> b;
-        auto p32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-        auto p16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
-        auto id = [&](const char* s) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(s[i])); };
-        id("RIFF"); p32(uint32_t(36 + data.size())); id("WAVE");
-        id("fmt "); p32(16); p16(format); p16(channels); p32(8000); p32(8000u * channels * bits / 8);
-        p16(uint16_t(channels * bits / 8)); p16(bits);
-        id("data"); p32(uint32_t(data.size()));
+        auto p32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+        };
+        auto p16 = [&](uint16_t v) {
+            b.push_back(uint8_t(v));
+            b.push_back(uint8_t(v >> 8));
+        };
+        auto id = [&](const char* s) {
+            for (int i = 0; i < 4; ++i) b.push_back(uint8_t(s[i]));
+        };
+        id("RIFF");
+        p32(uint32_t(36 + data.size()));
+        id("WAVE");
+        id("fmt ");
+        p32(16);
+        p16(format);
+        p16(channels);
+        p32(8000);
+        p32(8000u * channels * bits / 8);
+        p16(uint16_t(channels * bits / 8));
+        p16(bits);
+        id("data");
+        p32(uint32_t(data.size()));
         b.insert(b.end(), data.begin(), data.end());
         return b;
     };

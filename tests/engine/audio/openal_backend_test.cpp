@@ -6,12 +6,12 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/log_capture.hpp"
 #include "audio_fixture.hpp"
 #include "engine/audio/wav_file.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
 #include "engine/backends/openal/openal_backend.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "wave_render.hpp"
 
 namespace dravio::test {
@@ -51,8 +51,9 @@ std::vector<std::string> playScript(std::unique_ptr<AudioBackend> backend, const
         if (f == 150) music->setTime(0.5);
         if (f == 200) music->stop();
         engine.frame();
-        trace.push_back(std::to_string(f) + " " + std::to_string(music->time()) + " " + std::to_string(music->isPlaying()) +
-                        " " + std::to_string(skid->time()) + " " + std::to_string(skid->oneShotCount()));
+        trace.push_back(std::to_string(f) + " " + std::to_string(music->time()) + " " +
+                        std::to_string(music->isPlaying()) + " " + std::to_string(skid->time()) + " " +
+                        std::to_string(skid->oneShotCount()));
     }
     engine.runFrames(10);  // the last one-shot ends
     if (auto* al = dynamic_cast<OpenAlBackend*>(&audio->backend())) {
@@ -100,10 +101,24 @@ TEST_F(AudioTest, DISABLED_WaveChildRendersTheTone) {
     for (int frame = 0;; ++frame) {
         const double t = std::chrono::duration<double>(clock::now() - start).count();
         if (t >= 3.6) break;
-        if (stage == 0 && t >= 0.5) { s->volume = 0.7f; s->play(); ++stage; }
-        if (stage == 1 && t >= 1.5) { s->pitch = 1.5f; ++stage; }
-        if (stage == 2 && t >= 2.5) { s->pitch = 1.f; s->volume = 0.35f; ++stage; }
-        if (stage == 3 && t >= 3.0) { s->stop(); ++stage; }
+        if (stage == 0 && t >= 0.5) {
+            s->volume = 0.7f;
+            s->play();
+            ++stage;
+        }
+        if (stage == 1 && t >= 1.5) {
+            s->pitch = 1.5f;
+            ++stage;
+        }
+        if (stage == 2 && t >= 2.5) {
+            s->pitch = 1.f;
+            s->volume = 0.35f;
+            ++stage;
+        }
+        if (stage == 3 && t >= 3.0) {
+            s->stop();
+            ++stage;
+        }
         engine->frame();
         std::this_thread::sleep_until(start + std::chrono::duration<double>((frame + 1) * kDt));
     }

@@ -75,7 +75,8 @@ inline Level measure(const PcmClip& c, double from = 0, double to = 1e9) {
 // Upward zero crossings per second of the first channel between `from` and `to` seconds: the
 // frequency of a plain tone.
 inline double crossingsPerSecond(const PcmClip& c, double from, double to) {
-    const size_t a = size_t(from * c.sampleRate), b = std::min(c.samples.size() / size_t(c.channels), size_t(to * c.sampleRate));
+    const size_t a = size_t(from * c.sampleRate),
+                 b = std::min(c.samples.size() / size_t(c.channels), size_t(to * c.sampleRate));
     int n = 0;
     for (size_t i = a + 1; i < b; ++i)
         if (c.samples[(i - 1) * c.channels] < 0 && c.samples[i * c.channels] >= 0) ++n;

@@ -45,8 +45,9 @@ TEST_P(CameraScreens, NarrowScreensKeepTheSidesOfTheRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraScreens,
-                         ::testing::Values(ScreenCase{"Landscape1280x720", 1280, 720}, ScreenCase{"Portrait720x1280", 720, 1280},
-                                           ScreenCase{"Square800", 800, 800}, ScreenCase{"Narrow400x900", 400, 900},
+                         ::testing::Values(ScreenCase{"Landscape1280x720", 1280, 720},
+                                           ScreenCase{"Portrait720x1280", 720, 1280}, ScreenCase{"Square800", 800, 800},
+                                           ScreenCase{"Narrow400x900", 400, 900},
                                            ScreenCase{"Ultrawide2560x1080", 2560, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
 

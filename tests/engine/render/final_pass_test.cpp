@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <limits>
 
+#include "../../param_names.hpp"
 #include "../../platform/log_capture.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "../engine_fixture.hpp"
-#include "picture_window.hpp"
 #include "engine/automation/paths.hpp"
 #include "engine/backends/gl/gl_post_process.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
@@ -20,7 +20,7 @@
 #include "engine/render/graphics_quality.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
-#include "../../param_names.hpp"
+#include "picture_window.hpp"
 
 namespace glm {
 // Colours read back print as colours in a failure.
@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScenePictureSize,
                                            SizeCase{{1280, 720}, 0.f, 16384, {320, 180}},    // the lowest scale
                                            SizeCase{{1280, 720}, 9.f, 16384, {2560, 1440}},  // the highest
                                            SizeCase{{1280, 720}, kNaN, 16384, {1280, 720}},
-                                           SizeCase{{0, 3}, 0.25f, 16384, {1, 1}}), PrintedName());  // never empty
+                                           SizeCase{{0, 3}, 0.25f, 16384, {1, 1}}),
+                         PrintedName());  // never empty
 
 // Cameras that split the window between them still tile the smaller picture exactly: every
 // pixel of it belongs to one view, none to two, at odd sizes where rounding the sizes would not.
@@ -308,7 +309,8 @@ TEST_P(FinalPassEdges, SmoothedEdgesHaveGreysAndTheHudStaysSharp) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, FinalPassEdges,
     ::testing::Values(EdgeCase{"low", GraphicsQuality::kLowest, AntiAliasing::ByDriver, FinalPass::Direct, false},
-                      EdgeCase{"high_by_driver", GraphicsQuality::kHighest, AntiAliasing::ByDriver, FinalPass::Fxaa, true},
+                      EdgeCase{"high_by_driver", GraphicsQuality::kHighest, AntiAliasing::ByDriver, FinalPass::Fxaa,
+                               true},
                       EdgeCase{"high_multisample", GraphicsQuality::kHighest, AntiAliasing::Multisample,
                                FinalPass::Multisample, true},
                       EdgeCase{"high_off", GraphicsQuality::kHighest, AntiAliasing::Off, FinalPass::Direct, false},

@@ -6,18 +6,18 @@
 
 #include <filesystem>
 
+#include "../../platform/temp_dir.hpp"
 #include "../engine_fixture.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/graphics_quality.hpp"
 #include "engine/render/light.hpp"
-#include "engine/render/render_settings.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/primitive_mesh.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/render_system.hpp"
-#include "../../platform/temp_dir.hpp"
 #include "picture_window.hpp"
 
 namespace dravio::test {
@@ -39,7 +39,8 @@ class GlRender : public EngineTest {
 protected:
     void SetUp() override {
         auto backend = dravio::testing::hiddenPictureWindow(kW, kH);
-        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the GL picture is not checked";
+        if (!backend)
+            GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the GL picture is not checked";
         // Exact colours at the sample points: no edge smoothing either (final_pass_test.cpp
         // checks that on its own pictures).
         if (auto* gl = dynamic_cast<GlBackend*>(backend.get())) gl->setAntiAliasing(gl::AntiAliasing::Off);
@@ -166,8 +167,8 @@ TEST_F(GlRender, FogHidesFarThingsAndParticlesShow) {
 // driver's largest point, and one whose centre lies off the picture's edge.
 struct SpriteCase {
     const char* name;
-    float size, depth;   // world units; in front of the eye
-    float screenX;       // where its centre lands, in sprite diameters from the left edge
+    float size, depth;  // world units; in front of the eye
+    float screenX;      // where its centre lands, in sprite diameters from the left edge
 };
 
 class GlSprites : public GlRender, public ::testing::WithParamInterface<SpriteCase> {};
@@ -197,7 +198,9 @@ TEST_P(GlSprites, RoundSpritesKeepTheirShapeAndColour) {
     const Vec3 centre = onScreen("Sprite");
     ASSERT_EQ(renderer->lastFrame().views.at(0).particles.size(), 1u) << "the sprite is in sight";
     // Brightness falls off as 1 - r^2 from the centre to the rim.
-    auto red = [&](float dx, float dy) { return img.at(Vec3(centre.x + dx * diameterPx, centre.y + dy * diameterPx, 0)).x; };
+    auto red = [&](float dx, float dy) {
+        return img.at(Vec3(centre.x + dx * diameterPx, centre.y + dy * diameterPx, 0)).x;
+    };
     const bool centreShows = centre.x >= 0;
     if (centreShows) {
         EXPECT_GT(red(0, 0), 235) << "solid centre";
@@ -373,7 +376,7 @@ TEST_F(GlRender, AMirrorShowsItsLastFinishedPicture) {
     r->material().lit = false;
     struct Step {
         int quality;
-        Color clear;   // the mirror camera's, this frame
+        Color clear;  // the mirror camera's, this frame
         glm::ivec3 shown;
     };
     const std::vector<Step> steps = {
@@ -458,7 +461,8 @@ TEST_F(GlRender, ABigFrameReachesASoftwareRasteriserInParts) {
     std::vector<GameObject*> balls;
     for (int i = 0; i < 40; ++i) {
         GameObject* go = w().create("Ball");
-        go->transform.setPosition(Vec3(static_cast<float>(i % 8) * 1.2f - 4.2f, static_cast<float>(i / 8) * 1.2f - 2.4f, 12.f));
+        go->transform.setPosition(
+            Vec3(static_cast<float>(i % 8) * 1.2f - 4.2f, static_cast<float>(i / 8) * 1.2f - 2.4f, 12.f));
         auto* r = go->addComponent<MeshRenderer>();
         r->mesh = "sphere";
         r->segments = 32;

@@ -42,7 +42,9 @@ TEST_P(LoftOrientation, ClosedSkinFacesOutwardWithSmoothNormals) {
     ASSERT_FALSE(m.indices.empty());
     // Every edge (vertices welded by position) belongs to exactly two triangles: the caps close it.
     std::map<std::pair<std::tuple<float, float, float>, std::tuple<float, float, float>>, int> edges;
-    auto key = [](Vec3 p) { return std::make_tuple(std::round(p.x * 1e4f), std::round(p.y * 1e4f), std::round(p.z * 1e4f)); };
+    auto key = [](Vec3 p) {
+        return std::make_tuple(std::round(p.x * 1e4f), std::round(p.y * 1e4f), std::round(p.z * 1e4f));
+    };
     Vec3 centre(0, 0, 0.5f);
     for (size_t i = 0; i < m.indices.size(); i += 3) {
         const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
@@ -83,16 +85,17 @@ TEST(Loft, OpenSheetFacesOneSideWithoutCaps) {
         Vec3 seenFrom;
     };
     const Case cases[] = {
-        {{{-1.f, 0.f}, {1.f, 0.f}}, {0.f, 2.f}, Vec3(0, -1, 0)},            // along +x, sections forward: faces down
-        {{{1.f, 0.f}, {-1.f, 0.f}}, {0.f, 2.f}, Vec3(0, 1, 0)},             // turned round: up
-        {{{-1.f, 0.f}, {1.f, 0.f}}, {2.f, 0.f}, Vec3(0, -1, 0)},            // sections backwards: the same
+        {{{-1.f, 0.f}, {1.f, 0.f}}, {0.f, 2.f}, Vec3(0, -1, 0)},  // along +x, sections forward: faces down
+        {{{1.f, 0.f}, {-1.f, 0.f}}, {0.f, 2.f}, Vec3(0, 1, 0)},   // turned round: up
+        {{{-1.f, 0.f}, {1.f, 0.f}}, {2.f, 0.f}, Vec3(0, -1, 0)},  // sections backwards: the same
         {{{-1.f, 0.f}, {0.f, 0.3f}, {1.f, 0.f}}, {0.f, 1.f, 3.f}, Vec3(0, -1, 0)},  // a bent pane
     };
     for (const Case& c : cases) {
         LoftShape s = tube(c.points, c.zs);
         s.open = true;
         const MeshData m = buildLoft(s);
-        EXPECT_EQ(m.indices.size(), 6 * (c.points.size() - 1) * (c.zs.size() - 1)) << "two triangles a strip, nothing else";
+        EXPECT_EQ(m.indices.size(), 6 * (c.points.size() - 1) * (c.zs.size() - 1))
+            << "two triangles a strip, nothing else";
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
                        t = m.vertices[m.indices[i + 2]].position;
@@ -102,7 +105,8 @@ TEST(Loft, OpenSheetFacesOneSideWithoutCaps) {
     }
     // Two points make a sheet; a closed loft still needs three, and "open" is a yes or no.
     std::string error;
-    const auto j = nlohmann::json::parse(R"({"open": true, "sections": [{"z": 0, "points": [[0,0],[1,0]]}, {"z": 1, "points": [[0,0],[1,0]]}]})");
+    const auto j = nlohmann::json::parse(
+        R"({"open": true, "sections": [{"z": 0, "points": [[0,0],[1,0]]}, {"z": 1, "points": [[0,0],[1,0]]}]})");
     const auto sheet = loftFromJson(j, error);
     ASSERT_TRUE(sheet) << error;
     EXPECT_TRUE(sheet->open);
@@ -133,8 +137,10 @@ TEST(Loft, RepeatedPointAndSharpSectionMakeCreases) {
     int seamSlopes = 0, seamStraight = 0;
     for (const auto& v : b.vertices) {
         if (std::abs(v.position.z - 2.f) > 1e-4f) continue;
-        if (std::abs(v.normal.z) < 1e-4f) ++seamStraight;
-        else if (v.normal.z > 0.4f) ++seamSlopes;  // the cone narrows towards +z: its normals lean forward
+        if (std::abs(v.normal.z) < 1e-4f)
+            ++seamStraight;
+        else if (v.normal.z > 0.4f)
+            ++seamSlopes;  // the cone narrows towards +z: its normals lean forward
     }
     EXPECT_GT(seamStraight, 0) << "the cylinder side of the seam lost its own normals";
     EXPECT_GT(seamSlopes, 0) << "the cone side of the seam lost its own normals";
@@ -200,12 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLoft{"no_sections", R"({"rings": []})", "sections"},
         BadLoft{"one_section", R"({"sections": [{"z": 0, "points": [[0,0],[1,0],[0,1]]}]})", "2 to"},
-        BadLoft{"sizes_differ",
-                R"({"sections": [{"z": 0, "points": [[0,0],[1,0],[0,1]]}, {"z": 1, "points": [[0,0],[1,0],[1,1],[0,1]]}]})",
-                "section 1: has 4 points"},
+        BadLoft{
+            "sizes_differ",
+            R"({"sections": [{"z": 0, "points": [[0,0],[1,0],[0,1]]}, {"z": 1, "points": [[0,0],[1,0],[1,1],[0,1]]}]})",
+            "section 1: has 4 points"},
         BadLoft{"two_points", R"({"sections": [{"z": 0, "points": [[0,0],[1,0]]}, {"z": 1, "points": [[0,0],[1,0]]}]})",
                 "3 to"},
-        BadLoft{"bad_point", R"({"sections": [{"z": 0, "points": [[0,0],[1,"x"],[0,1]]}, {"z": 1, "points": [[0,0],[1,0],[0,1]]}]})",
+        BadLoft{"bad_point",
+                R"({"sections": [{"z": 0, "points": [[0,0],[1,"x"],[0,1]]}, {"z": 1, "points": [[0,0],[1,0],[0,1]]}]})",
                 "section 0: a point"},
         BadLoft{"no_z", R"({"sections": [{"points": [[0,0],[1,0],[0,1]]}, {"z": 1, "points": [[0,0],[1,0],[0,1]]}]})",
                 "finite \"z\""}),

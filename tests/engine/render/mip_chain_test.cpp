@@ -48,8 +48,8 @@ TEST(MipChain, TexelsAverageWhatTheyCoverChannelByChannel) {
 
     // Left half red, right half blue, 4 x 2: the halves stay apart, then meet in the middle.
     const auto split = smallerMipLevels(4, 2, image(4, 2, [](int x, int, int c) -> uint8_t {
-        return c == 3 ? 255 : (c == 0 && x < 2) || (c == 2 && x >= 2) ? 200 : 0;
-    }));
+                                            return c == 3 ? 255 : (c == 0 && x < 2) || (c == 2 && x >= 2) ? 200 : 0;
+                                        }));
     ASSERT_EQ(split.size(), 2u);
     EXPECT_EQ(split[0].rgba, (std::vector<uint8_t>{200, 0, 0, 255, 0, 0, 200, 255}));
     EXPECT_EQ(split[1].rgba, (std::vector<uint8_t>{100, 0, 100, 255}));

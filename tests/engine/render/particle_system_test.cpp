@@ -181,8 +181,8 @@ TEST_F(Particles, OnlyTheParticlesInSightAreDrawn) {
     ps->size = ps->sizeEnd = 1;
     addCamera(Vec3(0.f), 100.f);
     // At 16:9 and 60 degrees the view reaches 10.26 either side at z 10.
-    const Vec3 at[] = {{0, 0, 10},   {0, 0, -10}, {30, 0, 10}, {0, 0, 150}, {10.6f, 0, 10},
-                       {12.f, 0, 10}, {0, 4, 60}, {0, 0, 0.1f}};
+    const Vec3 at[] = {{0, 0, 10},     {0, 0, -10},   {30, 0, 10}, {0, 0, 150},
+                       {10.6f, 0, 10}, {12.f, 0, 10}, {0, 4, 60},  {0, 0, 0.1f}};
     for (const Vec3& p : at) {
         ps->gameObject().transform.setPosition(p);
         ps->emit(1);

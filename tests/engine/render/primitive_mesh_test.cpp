@@ -74,7 +74,8 @@ TEST(Shapes, ADomeIsTheTopHalfOfItsSphere) {
             bool upper = true;
             for (int k = 0; k < 3; ++k) {
                 const MeshVertex& v = m.vertices[m.indices[i + k]];
-                const float f[8] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv.x, v.uv.y};
+                const float f[8] = {v.position.x, v.position.y, v.position.z, v.normal.x,
+                                    v.normal.y,   v.normal.z,   v.uv.x,       v.uv.y};
                 std::copy(f, f + 8, t.begin() + k * 8);
                 upper = upper && v.position.y >= -1e-6f;
             }
@@ -86,7 +87,8 @@ TEST(Shapes, ADomeIsTheTopHalfOfItsSphere) {
     for (int seg : {8, 16, 32}) {
         const auto dome = triangles(buildPrimitive(PrimitiveShape::Dome, seg), false);
         EXPECT_EQ(dome, triangles(buildPrimitive(PrimitiveShape::Sphere, seg), true)) << seg << " segments";
-        EXPECT_EQ(dome.size() * 2, buildPrimitive(PrimitiveShape::Sphere, seg).indices.size() / 3) << seg << " segments";
+        EXPECT_EQ(dome.size() * 2, buildPrimitive(PrimitiveShape::Sphere, seg).indices.size() / 3)
+            << seg << " segments";
     }
 }
 

@@ -2,11 +2,11 @@
 // the far-to-near order of see-through things, and the scene data it reads.
 #include <gmock/gmock.h>
 
+#include "../../platform/temp_dir.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/loft_mesh.hpp"
 #include "engine/render/render_settings.hpp"
-#include "../../platform/temp_dir.hpp"
 #include "render_fixture.hpp"
 
 namespace dravio::test {
@@ -154,7 +154,8 @@ TEST_F(RenderTest, FarRoundShapesAreDrawnWithFewerSegments) {
     }
     engine->frame();
     std::vector<std::pair<int, size_t>> batches;  // segments, instances
-    for (const MeshBatch& b : renderer->lastFrame().views.at(0).opaque) batches.emplace_back(b.segments, b.instances.size());
+    for (const MeshBatch& b : renderer->lastFrame().views.at(0).opaque)
+        batches.emplace_back(b.segments, b.instances.size());
     EXPECT_EQ(batches, (std::vector<std::pair<int, size_t>>{{24, 2}, {12, 2}}));
 }
 
@@ -293,7 +294,8 @@ class BrokenRenderData : public RenderTest, public ::testing::WithParamInterface
 
 TEST_P(BrokenRenderData, IsRefusedWithAMessageNamingTheProblem) {
     SceneLoader loader(w(), "assets/scenes/inline.json");
-    const Json scene = {{"objects", Json::array({{{"name", "Thing"}, {"components", Json::array({Json::parse(GetParam().component)})}}})}};
+    const Json scene = {{"objects", Json::array({{{"name", "Thing"},
+                                                  {"components", Json::array({Json::parse(GetParam().component)})}}})}};
     EXPECT_FALSE(loader.buildScene(scene) && loader.resolve(true));
     EXPECT_THAT(loader.error(), HasSubstr(GetParam().mustMention));
 }
@@ -357,7 +359,10 @@ TEST_F(RenderTest, HeadlessScreenshotIsRefusedNotFaked) {
     dravio::testing::TempDir dir;
     bool called = false, outcome = true;
     const auto file = dir.path() / "never.png";
-    EXPECT_FALSE(renderer->requestScreenshot(file.string(), [&](bool ok) { called = true; outcome = ok; }));
+    EXPECT_FALSE(renderer->requestScreenshot(file.string(), [&](bool ok) {
+        called = true;
+        outcome = ok;
+    }));
     EXPECT_TRUE(called);
     EXPECT_FALSE(outcome);
     EXPECT_FALSE(std::filesystem::exists(file));

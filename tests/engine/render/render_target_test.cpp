@@ -3,9 +3,9 @@
 // high quality and only every few frames on the lowest, and is never taken for the main camera.
 #include <gtest/gtest.h>
 
+#include "../../param_names.hpp"
 #include "engine/render/graphics_quality.hpp"
 #include "render_fixture.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -61,9 +61,7 @@ struct RateCase {
     int quality;
     std::vector<int> drawnInFrames;  // of the first six frames
 };
-void PrintTo(const RateCase& c, std::ostream* os) {
-    *os << "quality " << c.quality;
-}
+void PrintTo(const RateCase& c, std::ostream* os) { *os << "quality " << c.quality; }
 
 class RenderTargetRate : public RenderTarget, public ::testing::WithParamInterface<RateCase> {};
 
@@ -81,7 +79,8 @@ TEST_P(RenderTargetRate, DrawnEveryFrameOrEveryFewOnTheLowest) {
 
 INSTANTIATE_TEST_SUITE_P(Qualities, RenderTargetRate,
                          ::testing::Values(RateCase{GraphicsQuality::kHighest, {0, 1, 2, 3, 4, 5}},
-                                           RateCase{GraphicsQuality::kLowest, {0, 3}}), PrintedName());
+                                           RateCase{GraphicsQuality::kLowest, {0, 3}}),
+                         PrintedName());
 
 TEST_F(RenderTarget, NeverTheMainCameraEvenAlone) {
     eye->gameObject().setActive(false);

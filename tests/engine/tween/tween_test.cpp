@@ -4,12 +4,12 @@
 
 #include <stdexcept>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
+#include "../../param_names.hpp"
 #include "../../platform/log_capture.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio {
 namespace {
@@ -29,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Curves, Easing,
                          ::testing::Values(EaseCase{Ease::InQuad, 0.f, 0.f}, EaseCase{Ease::InQuad, 0.5f, 0.25f},
                                            EaseCase{Ease::InQuad, 1.f, 1.f}, EaseCase{Ease::OutQuad, 0.5f, 0.75f},
                                            EaseCase{Ease::OutQuad, 1.f, 1.f}, EaseCase{Ease::OutExpo, 0.f, 0.f},
-                                           EaseCase{Ease::OutExpo, 0.5f, 0.96875f},
-                                           EaseCase{Ease::OutExpo, 1.f, 1.f}), test::PrintedName());
+                                           EaseCase{Ease::OutExpo, 0.5f, 0.96875f}, EaseCase{Ease::OutExpo, 1.f, 1.f}),
+                         test::PrintedName());
 
 TEST(EasingShape, EveryCurveRisesSteadily) {
     for (Ease e : {Ease::InQuad, Ease::OutQuad, Ease::OutExpo}) {
@@ -48,7 +48,9 @@ class Receiver : public Component {
     DRAVIO_COMPONENT(Receiver)
 public:
     int arrived = 0;
-    void actions(ActionBinder& a) override { a("arrived", [this] { ++arrived; }); }
+    void actions(ActionBinder& a) override {
+        a("arrived", [this] { ++arrived; });
+    }
 };
 
 class Tweens : public ::testing::Test {
@@ -109,10 +111,11 @@ TEST_F(Tweens, WhilePausedOnlyRealTimeTweensMove) {
     Time::setTimeScale(0.00000001f);
     float real = 0.f, scaled = 0.f;
     bool realDone = false, scaledDone = false;
-    tween::value(nullptr, 0.75f, 0.f, 1.75f, [&](float v) { real = v; },
-                 TweenOptions().realTime().then([&] { realDone = true; }));
-    tween::value(nullptr, 0.f, 0.75f, 0.35f, [&](float v) { scaled = v; },
-                 TweenOptions().then([&] { scaledDone = true; }));
+    tween::value(
+        nullptr, 0.75f, 0.f, 1.75f, [&](float v) { real = v; },
+        TweenOptions().realTime().then([&] { realDone = true; }));
+    tween::value(
+        nullptr, 0.f, 0.75f, 0.35f, [&](float v) { scaled = v; }, TweenOptions().then([&] { scaledDone = true; }));
     engine.runFor(1.7);
     EXPECT_FALSE(realDone);
     EXPECT_GT(real, 0.f);
@@ -131,8 +134,9 @@ TEST_F(Tweens, WhilePausedOnlyRealTimeTweensMove) {
 TEST_F(Tweens, ValueUpdatesRunFromStartToEndBeforeTheCompletion) {
     std::vector<float> seen;
     float atCompletion = -1;
-    tween::value(nullptr, 0.f, 0.75f, 0.5f, [&](float v) { seen.push_back(v); },
-                 TweenOptions().then([&] { atCompletion = seen.back(); }));
+    tween::value(
+        nullptr, 0.f, 0.75f, 0.5f, [&](float v) { seen.push_back(v); },
+        TweenOptions().then([&] { atCompletion = seen.back(); }));
     engine.runFor(1);
     ASSERT_GE(seen.size(), 5u);
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
@@ -161,7 +165,8 @@ TEST_F(Tweens, DieWithTheirObject) {
     GameObject* owner = w().create("owner");
     int calls = 0, updates = 0;
     tween::moveLocal(moved->transform, {100, 0, 0}, 1.f, TweenOptions().then([&] { ++calls; }));
-    tween::value(owner, 0, 1, 1.f, [&](float) { ++updates; }, TweenOptions().then([&] { ++calls; }));
+    tween::value(
+        owner, 0, 1, 1.f, [&](float) { ++updates; }, TweenOptions().then([&] { ++calls; }));
     engine.runFor(0.3);
     w().destroy(moved);
     w().destroy(owner);
@@ -175,8 +180,8 @@ TEST_F(Tweens, DieWithTheirObject) {
 
 TEST_F(Tweens, StoppedTweenNeitherUpdatesNorCompletes) {
     int updates = 0, calls = 0;
-    const TweenId id = tween::value(nullptr, 0, 1, 1.f, [&](float) { ++updates; },
-                                    TweenOptions().then([&] { ++calls; }));
+    const TweenId id = tween::value(
+        nullptr, 0, 1, 1.f, [&](float) { ++updates; }, TweenOptions().then([&] { ++calls; }));
     engine.frame();
     EXPECT_TRUE(system->running(id));
     tween::stop(id);

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../param_names.hpp"
+#include "../../platform/temp_dir.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/localization.hpp"
 #include "ui_fixture.hpp"
-#include "../../platform/temp_dir.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -23,7 +23,8 @@ namespace {
 constexpr int kW = 1280, kH = 720;
 
 std::string replaced(std::string s, const std::string& what, const std::string& with) {
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size())) s.replace(at, what.size(), with);
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
     return s;
 }
 
@@ -39,7 +40,8 @@ protected:
         opt.vsync = false;
         opt.msaaSamples = 0;
         auto backend = makeRenderBackend(false, opt);
-        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the picture is not made";
+        if (!backend)
+            GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the picture is not made";
         EngineOptions o = options();
         o.screenWidth = kW;
         o.screenHeight = screenHeight();
@@ -56,7 +58,8 @@ protected:
     // Draws the frame, keeps the picture, and checks each label's ink against its box: inside
     // it, and filling it but for the letters' side bearings (a box measured wider than the text
     // is a fault too).
-    void shootAndCheck(const std::vector<Label*>& labels, const std::vector<std::string>& names, const std::string& file) {
+    void shootAndCheck(const std::vector<Label*>& labels, const std::vector<std::string>& names,
+                       const std::string& file) {
         const auto dir = dravio::testing::processTempDir();
         const std::string path = (dir / file).string();
         bool written = false;
@@ -109,7 +112,8 @@ TEST_F(LanguagePicture, EveryLanguageIsDrawnInsideItsMeasuredBox) {
         auto* l = go->addComponent<Label>();
         l->fontSize = 30.f;
         l->bold = i % 2 == 1;  // both faces in every script across the sheet
-        l->setText(replaced(Localization::get("label_reward"), "%1", "500") + "  " + Localization::get("label_watch_to_continue"));
+        l->setText(replaced(Localization::get("label_reward"), "%1", "500") + "  " +
+                   Localization::get("label_watch_to_continue"));
         rows.push_back(l);
     }
 
@@ -154,7 +158,9 @@ TEST_P(LanguageSheet, EveryTextIsDrawnInsideItsMeasuredBox) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageSheet,
                          ::testing::Values("English", "Arabic", "Dutch", "French", "German", "Hungarian", "Italian",
-                                           "Polish", "Brazilian_Portuguese", "Russian", "Spanish", "Swedish", "Turkish"), PrintedName());
+                                           "Polish", "Brazilian_Portuguese", "Russian", "Spanish", "Swedish",
+                                           "Turkish"),
+                         PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

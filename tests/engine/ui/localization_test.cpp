@@ -76,8 +76,8 @@ TEST_F(LocalizationTest, AnUnknownLanguageFallsBackToTheFirst) {
 }
 
 TEST_F(LocalizationTest, ABrokenTableIsRefusedAndTheOldOneKept) {
-    for (const char* bad : {R"([1, 2])", R"({"languages": [], "keys": {}})", R"({"languages": ["English", 3], "keys": {}})",
-                            R"({"languages": ["English"]})"})
+    for (const char* bad : {R"([1, 2])", R"({"languages": [], "keys": {}})",
+                            R"({"languages": ["English", 3], "keys": {}})", R"({"languages": ["English"]})"})
         EXPECT_FALSE(Localization::loadJson(Json::parse(bad), "bad")) << bad;
     EXPECT_EQ(Localization::get("label_go"), "GO!");
 
@@ -125,7 +125,8 @@ TEST(GameLocalizationTable, EveryKeyHasATextInEveryLanguage) {
         ASSERT_EQ(texts.size(), langs.size()) << key;
         for (const auto& t : texts) EXPECT_FALSE(t.get<std::string>().empty()) << key;
     }
-    for (const char* key : {"label_go", "label_waiting", "label_reward", "label_vungle_no_reward", "label_mail_subject"})
+    for (const char* key :
+         {"label_go", "label_waiting", "label_reward", "label_vungle_no_reward", "label_mail_subject"})
         EXPECT_TRUE(data["keys"].contains(key)) << key;
     for (const auto& t : data["keys"]["label_reward"]) EXPECT_NE(t.get<std::string>().find("%1"), std::string::npos);
     Localization::reset();

@@ -7,17 +7,19 @@
 #include <fstream>
 #include <string>
 
+#include "../../param_names.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/ui/text_shaper.hpp"
 #include "engine/ui/ui_text.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
 
 using text::ShapedLine;
 
-bool fromArabicFont(int font) { return text::fonts().at(static_cast<size_t>(font)).path.find("Arabic") != std::string::npos; }
+bool fromArabicFont(int font) {
+    return text::fonts().at(static_cast<size_t>(font)).path.find("Arabic") != std::string::npos;
+}
 
 // The glyph a code point (counted in reading order) starts.
 const text::ShapedGlyph& at(const ShapedLine& l, uint32_t cluster) {
@@ -70,9 +72,10 @@ TEST_P(LeftToRightInsideArabic, KeepsItsOwnOrderInTheRightPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LeftToRightInsideArabic,
-                         ::testing::Values(MixedCase{"نقاط 120 الآن", 5, 7, 0, 9},     // "points 120 now"
-                                           MixedCase{"ربحت 500 دولار", 5, 7, 0, 9},    // "you won 500 dollars"
-                                           MixedCase{"اضغط OK للبدء", 5, 6, 0, 8}), PrintedName());  // "press OK to start"
+                         ::testing::Values(MixedCase{"نقاط 120 الآن", 5, 7, 0, 9},   // "points 120 now"
+                                           MixedCase{"ربحت 500 دولار", 5, 7, 0, 9},  // "you won 500 dollars"
+                                           MixedCase{"اضغط OK للبدء", 5, 6, 0, 8}),
+                         PrintedName());  // "press OK to start"
 
 // Every line of a label reads the way the whole text does: an Arabic line that starts with a
 // key's Latin name still reads from the right.
@@ -128,17 +131,17 @@ TEST_F(TextShaper, EveryTextOfTheGameHasItsGlyphs) {
                 start = nl + 1;
             }
             for (const std::string& t : lines) {
-            for (bool bold : {false, true}) {
-                const auto line = text::shapeLine(t, bold, dir);
-                EXPECT_GT(line->width, 0.f) << key << " " << langs[i];
-                for (const auto& g : line->glyphs)
-                    EXPECT_NE(g.glyph, 0u) << key << " in " << langs[i] << ": no glyph for letter " << g.cluster
-                                           << " of \"" << t << "\"";
-                if (langs[i] == "Arabic") {
-                    EXPECT_TRUE(line->rightToLeft) << key;
-                    for (const auto& g : line->glyphs) arabic += fromArabicFont(g.font);
+                for (bool bold : {false, true}) {
+                    const auto line = text::shapeLine(t, bold, dir);
+                    EXPECT_GT(line->width, 0.f) << key << " " << langs[i];
+                    for (const auto& g : line->glyphs)
+                        EXPECT_NE(g.glyph, 0u) << key << " in " << langs[i] << ": no glyph for letter " << g.cluster
+                                               << " of \"" << t << "\"";
+                    if (langs[i] == "Arabic") {
+                        EXPECT_TRUE(line->rightToLeft) << key;
+                        for (const auto& g : line->glyphs) arabic += fromArabicFont(g.font);
+                    }
                 }
-            }
             }
         }
     }

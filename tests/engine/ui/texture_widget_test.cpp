@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../platform/temp_dir.hpp"
 #include "engine/ui/texture_widget.hpp"
 #include "ui_fixture.hpp"
-#include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
 namespace {
@@ -28,9 +28,11 @@ protected:
     std::filesystem::path writePng(const std::string& name, int width, int height) {
         std::vector<unsigned char> px(static_cast<size_t>(width) * height * 4);
         for (int i = 0; i < width * height; ++i) {
-            px[i * 4 + 0] = static_cast<unsigned char>(i % width * 255 / std::max(1, width - 1));  // red grows to the right
+            px[i * 4 + 0] =
+                static_cast<unsigned char>(i % width * 255 / std::max(1, width - 1));  // red grows to the right
             px[i * 4 + 1] = 0;
-            px[i * 4 + 2] = static_cast<unsigned char>(i / width * 255 / std::max(1, height - 1));  // blue grows downwards
+            px[i * 4 + 2] =
+                static_cast<unsigned char>(i / width * 255 / std::max(1, height - 1));  // blue grows downwards
             px[i * 4 + 3] = 255;
         }
         const auto path = dir / name;
@@ -68,9 +70,7 @@ TEST_F(TextureWidgetTest, ShowsADecodedFileInsteadOfItsAssetTexture) {
 TEST_F(TextureWidgetTest, BadFilesAreRefusedAndTheOldPictureStays) {
     ASSERT_TRUE(tile->loadFile(writePng("good.png", 4, 4)));
     const auto shown = tile->image();
-    {
-        std::ofstream(dir / "broken.png") << "this is not a picture";
-    }
+    { std::ofstream(dir / "broken.png") << "this is not a picture"; }
     std::string err;
     for (const auto& bad : {dir / "missing.png", dir / "broken.png", dir}) {
         EXPECT_FALSE(tile->loadFile(bad)) << bad;

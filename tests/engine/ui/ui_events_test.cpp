@@ -53,15 +53,15 @@ TEST_P(UiHitTest, TopmostWidgetWithAnEnabledColliderTakesTheTouch) {
     EXPECT_EQ(events(), buttonGotIt ? Lines{"Button:press@Button"} : Lines{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UiHitTest,
-    ::testing::Values(BlockCase{"BlockerAboveStopsTheTouch", 50, 1, true, true, "Fader"},
-                      BlockCase{"BlockerWithColliderOffLetsItThrough", 50, 0, true, true, "Button"},
-                      BlockCase{"PlainSpriteTakesNoTouches", 50, -1, true, true, "Button"},
-                      BlockCase{"InactiveBlockerIsIgnored", 50, 1, false, true, "Button"},
-                      BlockCase{"BlockerBelowDoesNotBlock", 0, 1, true, true, "Button"},
-                      BlockCase{"InactiveButtonIsIgnored", 50, 0, true, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UiHitTest,
+                         ::testing::Values(BlockCase{"BlockerAboveStopsTheTouch", 50, 1, true, true, "Fader"},
+                                           BlockCase{"BlockerWithColliderOffLetsItThrough", 50, 0, true, true,
+                                                     "Button"},
+                                           BlockCase{"PlainSpriteTakesNoTouches", 50, -1, true, true, "Button"},
+                                           BlockCase{"InactiveBlockerIsIgnored", 50, 1, false, true, "Button"},
+                                           BlockCase{"BlockerBelowDoesNotBlock", 0, 1, true, true, "Button"},
+                                           BlockCase{"InactiveButtonIsIgnored", 50, 0, true, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A close button on a picture button's corner, as a dialog has it: the close button's face is
 // drawn under the picture, its glyph (a child drawing, no receiver of its own) over it; a shade
@@ -90,8 +90,8 @@ TEST_P(UiCoverTest, OnlyTheTopmostWidgetUnderTheFingerTakesTheTap) {
     touch(0, c.at, TouchPhase::Ended);
     engine->frame();
     const std::string who = c.clicked;
-    const Lines expected = who.empty() ? Lines{}
-                                       : Lines{who + ":press@" + who, who + ":release@" + who, who + ":click@" + who};
+    const Lines expected =
+        who.empty() ? Lines{} : Lines{who + ":press@" + who, who + ":release@" + who, who + ":click@" + who};
     EXPECT_EQ(events(), expected);
 }
 
@@ -123,7 +123,8 @@ TEST_F(UiEvents, PressDragReleaseOnTheSameWidgetClicks) {
     engine->frame();
     const float u = 720.f / 768.f;
     const std::string dx = std::to_string(static_cast<int>(10 * u)), dy = std::to_string(static_cast<int>(20 * u));
-    EXPECT_EQ(events(), (Lines{"A:press@A", "A:drag(" + dx + ",0)@A", "A:drag(0," + dy + ")@A", "A:release@A", "A:click@A"}));
+    EXPECT_EQ(events(),
+              (Lines{"A:press@A", "A:drag(" + dx + ",0)@A", "A:drag(0," + dy + ")@A", "A:release@A", "A:click@A"}));
     EXPECT_EQ(ui->pressedBy(0), nullptr);
 }
 
@@ -231,7 +232,8 @@ TEST_F(UiEvents, PressByNameDeliversPressAndReleaseWithoutAPosition) {
     runner.run(Json::parse(R"({"press": "Button_GAS", "down": true})"));
     EXPECT_EQ(events(), Lines{"Button_GAS:press@Button_GAS"});
     runner.run(Json::parse(R"({"press": "Button_GAS", "down": false})"));
-    EXPECT_EQ(events(), (Lines{"Button_GAS:press@Button_GAS", "Button_GAS:release@Button_GAS", "Button_GAS:click@Button_GAS"}));
+    EXPECT_EQ(events(),
+              (Lines{"Button_GAS:press@Button_GAS", "Button_GAS:release@Button_GAS", "Button_GAS:click@Button_GAS"}));
 
     EXPECT_FALSE(ui->pressByName("Button_NONE", true));
     gas->setActive(false);

@@ -2,6 +2,7 @@
 // with its own size for upright screens; a widget takes its portrait placement only upright.
 #include <gtest/gtest.h>
 
+#include "../../param_names.hpp"
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
@@ -9,7 +10,6 @@
 #include "engine/ui/panel.hpp"
 #include "engine/ui/ui_fit.hpp"
 #include "engine/ui/ui_portrait.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -18,9 +18,7 @@ struct FitCase {
     int w, h;
     float expected;
 };
-void PrintTo(const FitCase& c, std::ostream* os) {
-    *os << c.w << "x" << c.h;
-}
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 class Fit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(Fit, ScalesDownToTheNarrowerSide) {
@@ -33,12 +31,14 @@ TEST_P(Fit, ScalesDownToTheNarrowerSide) {
     EXPECT_NEAR(fit.scaleFor(GetParam().w, GetParam().h), GetParam().expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Fit, ::testing::Values(
-    FitCase{1280, 720, 1.f},                        // 1365 units wide: fits as it is
-    FitCase{1680, 720, 1.f},                        // 21:9 never scales up
-    FitCase{1024, 768, (1024.f - 20.f) / 1200.f},   // 4:3: 1024 units wide
-    FitCase{540, 960, (432.f - 20.f) / 600.f},      // upright: the portrait width rules
-    FitCase{1280, 1280, (768.f - 20.f) / 1200.f}), PrintedName());  // square: not upright, the landscape width rules
+INSTANTIATE_TEST_SUITE_P(Screens, Fit,
+                         ::testing::Values(FitCase{1280, 720, 1.f},  // 1365 units wide: fits as it is
+                                           FitCase{1680, 720, 1.f},  // 21:9 never scales up
+                                           FitCase{1024, 768, (1024.f - 20.f) / 1200.f},  // 4:3: 1024 units wide
+                                           FitCase{540, 960,
+                                                   (432.f - 20.f) / 600.f},  // upright: the portrait width rules
+                                           FitCase{1280, 1280, (768.f - 20.f) / 1200.f}),
+                         PrintedName());  // square: not upright, the landscape width rules
 
 TEST(Portrait, TakesItsPlacementOnlyOnAnUprightScreen) {
     EngineOptions o;

@@ -5,8 +5,8 @@
 #include "engine/core/registry.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
-#include "engine/ui/ui_text.hpp"
 #include "engine/ui/ui_shapes.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "ui_fixture.hpp"
 
 namespace dravio::test {
@@ -70,7 +70,9 @@ TEST_P(UiLayoutOnScreen, AnchorsHoldWidgetsToTheScreenEdgesOnAnyAspectRatio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UiLayoutOnScreen, ::testing::Values(Screen{1280, 720}, Screen{2048, 1536}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 // A fitting panel of 800 x 400 units with a 12-unit margin, on screens 768 units high.
 struct FitCase {
@@ -92,11 +94,13 @@ TEST_P(PanelFit, ShrinksToTheScreenButNeverGrows) {
     expectRect(child, cx + (100 - 400) * k * u, cy - 200 * k * u, cx + (100 + 400) * k * u, cy + 200 * k * u);
 }
 INSTANTIATE_TEST_SUITE_P(Screens, PanelFit,
-                         ::testing::Values(FitCase{1280, 720, 1.f},                        // 16:9: room to spare
-                                           FitCase{768, 768, (768.f - 24.f) / 800.f},      // square: by the width
-                                           FitCase{720, 1280, (432.f - 24.f) / 800.f},     // upright phone
-                                           FitCase{3000, 600, 1.f}),                       // very wide
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         ::testing::Values(FitCase{1280, 720, 1.f},                     // 16:9: room to spare
+                                           FitCase{768, 768, (768.f - 24.f) / 800.f},   // square: by the width
+                                           FitCase{720, 1280, (432.f - 24.f) / 800.f},  // upright phone
+                                           FitCase{3000, 600, 1.f}),                    // very wide
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 using UiDrawing = UiTest;
 
@@ -154,8 +158,8 @@ TEST_F(UiDrawing, ShapesAreDrawnCleanFromGeneratedImages) {
     EXPECT_FLOAT_EQ(area, 200.f * 100.f);  // the nine pieces tile the rectangle, no overlap
     EXPECT_EQ(box, Vec4(284, 334, 484, 434));
     ASSERT_TRUE(cmds[0].image);
-    EXPECT_GE(cmds[0].image->width, 40);   // corner pieces come from a disc at least 2r wide
-    EXPECT_FALSE(cmds[4].image);           // the flat middle needs no image
+    EXPECT_GE(cmds[0].image->width, 40);  // corner pieces come from a disc at least 2r wide
+    EXPECT_FALSE(cmds[4].image);          // the flat middle needs no image
 
     rounded->shape = SpriteShape::Ring;
     rounded->setSize({300, 300});
@@ -218,9 +222,9 @@ TEST_F(UiDrawing, ATextThatWouldShrinkPastItsSmallestTakesTwoLines) {
         const char* widest;  // its longest line, which sets its size
     };
     const Case cases[] = {
-        {"GO FREE CASH", 0.5f, 0.f, "GO FREE\nCASH", "GO FREE"},  // the break leaving the shorter longest line
-        {"GO FREE CASH", 0.9f, 0.f, "GO FREE CASH", "GO FREE CASH"},  // one line is still large enough
-        {"GOFREECASH", 0.5f, 0.f, "GOFREECASH", "GOFREECASH"},        // nothing to break at: it shrinks
+        {"GO FREE CASH", 0.5f, 0.f, "GO FREE\nCASH", "GO FREE"},       // the break leaving the shorter longest line
+        {"GO FREE CASH", 0.9f, 0.f, "GO FREE CASH", "GO FREE CASH"},   // one line is still large enough
+        {"GOFREECASH", 0.5f, 0.f, "GOFREECASH", "GOFREECASH"},         // nothing to break at: it shrinks
         {"GO FREE CASH", 0.5f, 30.f, "GO FREE CASH", "GO FREE CASH"},  // two lines that low would be smaller
     };
     for (const Case& c : cases) {

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../platform/temp_dir.hpp"
+#include "../render/picture_window.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/localization.hpp"
 #include "engine/ui/texture_widget.hpp"
 #include "ui_fixture.hpp"
-#include "../../platform/temp_dir.hpp"
-#include "../render/picture_window.hpp"
 
 namespace dravio::test {
 namespace {
@@ -24,7 +24,8 @@ class UiPicture : public UiTest {
 protected:
     void SetUp() override {
         auto backend = dravio::testing::hiddenPictureWindow(kW, kH);
-        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the UI picture is not checked";
+        if (!backend)
+            GTEST_SKIP() << "no OpenGL 3.3 context can be created here (see the log); the UI picture is not checked";
         EngineOptions o = options();
         o.screenWidth = kW;
         o.screenHeight = kH;
@@ -88,7 +89,8 @@ TEST_F(UiPicture, GeneratedShapesReachTheScreen) {
     // very corner of its box (the corner is rounded).
     const Vec4 gas = rect("Button_GAS");
     auto pedal = [](float c, float under) { return (c * 0.92f + under * 0.08f) * 0.84f + 0.16f; };
-    EXPECT_TRUE(near(at({(gas.x + gas.z) / 2, gas.w - 20}), rgb(pedal(0.18f, 0.24f), pedal(0.66f, 0.25f), pedal(0.32f, 0.27f))));
+    EXPECT_TRUE(near(at({(gas.x + gas.z) / 2, gas.w - 20}),
+                     rgb(pedal(0.18f, 0.24f), pedal(0.66f, 0.25f), pedal(0.32f, 0.27f))));
     EXPECT_TRUE(near(at({gas.x + 1, gas.y + 1}), road));
     // The pause button is round: the corner of its box is sky.
     const Vec4 pause = rect("Pause_Button");

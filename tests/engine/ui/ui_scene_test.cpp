@@ -100,9 +100,11 @@ TEST_P(UiBadField, IsReportedWithTheFieldName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UiBadField,
-                         ::testing::Values(BadField{"Sprite", "shape", R"("hexagon")"}, BadField{"Widget", "anchor", R"("middle")"},
-                                           BadField{"Label", "alignment", R"("justify")"}, BadField{"Label", "text", "12"},
-                                           BadField{"Slider", "value", R"("loud")"}, BadField{"Widget", "colliderEnabled", R"("yes")"}),
+                         ::testing::Values(BadField{"Sprite", "shape", R"("hexagon")"},
+                                           BadField{"Widget", "anchor", R"("middle")"},
+                                           BadField{"Label", "alignment", R"("justify")"},
+                                           BadField{"Label", "text", "12"}, BadField{"Slider", "value", R"("loud")"},
+                                           BadField{"Widget", "colliderEnabled", R"("yes")"}),
                          [](const auto& info) { return std::string(info.param.component) + "_" + info.param.field; });
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../engine/audio/audio_fixture.hpp"
 #include "../save/save_fixture.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/tween/tween_system.hpp"
@@ -40,9 +40,12 @@ protected:
         clipLibrary().setCacheDir({});
         clipLibrary().setProviders({{[](const std::string& path, PcmClip& out) {
                                          if (path.rfind("sounds/gone", 0) == 0) return false;
-                                         if (path.rfind("music/", 0) == 0) out = tone(4000, 0.3f, 2);
-                                         else if (path.rfind("sounds/", 0) == 0) out = tone(300);
-                                         else return false;
+                                         if (path.rfind("music/", 0) == 0)
+                                             out = tone(4000, 0.3f, 2);
+                                         else if (path.rfind("sounds/", 0) == 0)
+                                             out = tone(300);
+                                         else
+                                             return false;
                                          return true;
                                      },
                                      1}});

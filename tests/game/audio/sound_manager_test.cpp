@@ -7,11 +7,11 @@
 #include <map>
 #include <set>
 
+#include "../../param_names.hpp"
 #include "../../platform/log_capture.hpp"
 #include "engine/automation/script_runner.hpp"
 #include "engine/core/registry.hpp"
 #include "sound_fixture.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredVolumes,
                          ::testing::Values(StoredVolumeCase{0.f, 0.f}, StoredVolumeCase{1.f, 1.f},
                                            StoredVolumeCase{0.4f, 0.4f}, StoredVolumeCase{NAN, 0.75f},
                                            StoredVolumeCase{INFINITY, 0.75f}, StoredVolumeCase{1e30f, 0.75f},
-                                           StoredVolumeCase{-1.f, 0.75f}, StoredVolumeCase{1.01f, 0.75f}), PrintedName());
+                                           StoredVolumeCase{-1.f, 0.75f}, StoredVolumeCase{1.01f, 0.75f}),
+                         PrintedName());
 
 struct Volumes {
     float sv, mv;
@@ -128,7 +129,8 @@ TEST_P(LevelRules, EverySourceFollowsItsCoefficient) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, LevelRules,
-                         ::testing::Values(Volumes{1, 1}, Volumes{0.75f, 0.75f}, Volumes{1, 0}, Volumes{0, 1}), PrintedName());
+                         ::testing::Values(Volumes{1, 1}, Volumes{0.75f, 0.75f}, Volumes{1, 0}, Volumes{0, 1}),
+                         PrintedName());
 
 TEST_F(SoundTest, BlowOffLevelAtTheEnds) {
     storedVolumes(1, 1);
@@ -242,7 +244,8 @@ TEST_P(HornTypes, DrawFromTheirOwnListOrStaySilent) {
 
 INSTANTIATE_TEST_SUITE_P(Types, HornTypes,
                          ::testing::Values(HornCase{0, ""}, HornCase{1, "car"}, HornCase{2, "minibus"},
-                                           HornCase{3, "truck"}, HornCase{4, ""}, HornCase{-1, ""}), PrintedName());
+                                           HornCase{3, "truck"}, HornCase{4, ""}, HornCase{-1, ""}),
+                         PrintedName());
 
 TEST_F(SoundTest, LaunchSkidUsesOnlyTheFirstTwoSkids) {
     SoundManager* sm = load("lvl_son2_truck");

@@ -47,13 +47,16 @@ TEST_F(SoundTest, DISABLED_WaveChildPlaysARun) {
         const double at[] = {1.0, 1.6, 2.0, 2.5, 3.0, 3.5, 4.0, 1e9};
         if (t >= at[stage]) {
             switch (stage) {
-            case 0: sm->playCarHorn(); break;
-            case 1: sm->stopCarHorn(); break;
-            case 2: sm->playTrafficPass(); break;
-            case 3: sm->playSkidAudio(); break;
-            case 4: sm->playRandomHornType(3); break;
-            case 5: sm->playCrashAudio(60); sm->fadeOutCarSounds(0.8f); break;
-            case 6: sm->playRandomThunder(); break;
+                case 0: sm->playCarHorn(); break;
+                case 1: sm->stopCarHorn(); break;
+                case 2: sm->playTrafficPass(); break;
+                case 3: sm->playSkidAudio(); break;
+                case 4: sm->playRandomHornType(3); break;
+                case 5:
+                    sm->playCrashAudio(60);
+                    sm->fadeOutCarSounds(0.8f);
+                    break;
+                case 6: sm->playRandomThunder(); break;
             }
             ++stage;
         }

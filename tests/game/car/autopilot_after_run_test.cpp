@@ -19,13 +19,21 @@ using Json = nlohmann::json;
 // autopilot takes the wheel again at 19.5 s, the offer on screen.
 std::string script(bool autopilotBack) {
     std::ostringstream s;
-    s << R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 4}})" "\n"
-      << R"({"frame": 0, "set": {"path": "GameStateManager.carSpeed", "value": 158}})" "\n"
-      << R"({"frame": 0, "set": {"path": "Autopilot.requested", "value": true}})" "\n"
-      << R"({"frame": 0, "load": "lvl_son2_truck"})" "\n"
-      << R"({"at": 12.6, "set": {"path": "Autopilot.requested", "value": false}})" "\n"
-      << R"({"at": 12.6, "key": "up", "down": true})" "\n";
-    if (autopilotBack) s << R"({"at": 19.5, "set": {"path": "Autopilot.requested", "value": true}})" "\n";
+    s << R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 4}})"
+         "\n"
+      << R"({"frame": 0, "set": {"path": "GameStateManager.carSpeed", "value": 158}})"
+         "\n"
+      << R"({"frame": 0, "set": {"path": "Autopilot.requested", "value": true}})"
+         "\n"
+      << R"({"frame": 0, "load": "lvl_son2_truck"})"
+         "\n"
+      << R"({"at": 12.6, "set": {"path": "Autopilot.requested", "value": false}})"
+         "\n"
+      << R"({"at": 12.6, "key": "up", "down": true})"
+         "\n";
+    if (autopilotBack)
+        s << R"({"at": 19.5, "set": {"path": "Autopilot.requested", "value": true}})"
+             "\n";
     for (int i = 1; i <= 4 * 33; ++i)
         s << R"({"at": )" << i * 0.25
           << R"(, "inspect": ["GameStateManager.gameState", "GameStateManager.carState", "Panel_Daily_Continue.active", "Panel_GameOver.active"]})"

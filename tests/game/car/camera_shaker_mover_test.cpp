@@ -2,10 +2,10 @@
 // the shake, and the straight flight after a crash.
 #include <gtest/gtest.h>
 
+#include "../../param_names.hpp"
 #include "car_fixture.hpp"
 #include "engine/render/camera.hpp"
 #include "game/car/camera_shaker_mover.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -65,7 +65,8 @@ TEST_P(EyeDistance, SettlesBehindTheCarWithinItsLimits) {
 INSTANTIATE_TEST_SUITE_P(Speeds, EyeDistance,
                          ::testing::Values(DistanceCase{5, 8, 50, 5.5f}, DistanceCase{5, 8, 400, 8},
                                            DistanceCase{5, 8, 10, 5.1f}, DistanceCase{6, 6, 50, 6},
-                                           DistanceCase{6, 6, 300, 6}), PrintedName());
+                                           DistanceCase{6, 6, 300, 6}),
+                         PrintedName());
 
 TEST_F(Eye, TakesNoPointerEvents) {
     build(5, 8);

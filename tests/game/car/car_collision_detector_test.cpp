@@ -1,10 +1,10 @@
 // What touching traffic does to the player's car: crashes, side scrapes, back taps, the
 // minimum-speed reset, the blink and the recovery after a crash.
-#include "engine/render/mesh_renderer.hpp"
 #include "game/car/car_collision_detector.hpp"
-#include "game/car/car_crashed_mover.hpp"
-#include "../traffic/traffic_fixture.hpp"
 #include "../../param_names.hpp"
+#include "../traffic/traffic_fixture.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/car/car_crashed_mover.hpp"
 
 namespace dravio::test {
 namespace {
@@ -66,7 +66,9 @@ TEST_P(HitKind, ThirtyFiveFasterIsACrash) {
     EXPECT_EQ(crashed->enabled(), GetParam().crash);
     EXPECT_TRUE(trafficHit()) << "the traffic car reacts either way";
     EXPECT_TRUE(traffic->gameObject().findChild("stop_left")->activeSelf());
-    if (GetParam().crash) { EXPECT_EQ(crashed->crashedTrafficSpeed, GetParam().trafficSpeed); }
+    if (GetParam().crash) {
+        EXPECT_EQ(crashed->crashedTrafficSpeed, GetParam().trafficSpeed);
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Speeds, HitKind,
                          ::testing::Values(HitCase{45.f, "left_trigger", true}, HitCase{45.f, "back_trigger", true},
@@ -158,9 +160,7 @@ struct MinSpeedCase {
     float speed;
     bool reset;
 };
-void PrintTo(const MinSpeedCase& c, std::ostream* os) {
-    *os << "speed " << c.speed;
-}
+void PrintTo(const MinSpeedCase& c, std::ostream* os) { *os << "speed " << c.speed; }
 class MinSpeed : public CollisionTest, public ::testing::WithParamInterface<MinSpeedCase> {};
 
 TEST_P(MinSpeed, ResetsOnlyBelowTen) {
@@ -178,7 +178,8 @@ TEST_P(MinSpeed, ResetsOnlyBelowTen) {
 }
 INSTANTIATE_TEST_SUITE_P(Speeds, MinSpeed,
                          ::testing::Values(MinSpeedCase{9.9f, true}, MinSpeedCase{8.5f, true},
-                                           MinSpeedCase{10.f, false}, MinSpeedCase{12.f, false}), PrintedName());
+                                           MinSpeedCase{10.f, false}, MinSpeedCase{12.f, false}),
+                         PrintedName());
 
 TEST_F(CollisionTest, TheBlinkFlipsTwentyTimesAndLeavesTheBodyAsItWas) {
     detector->startBlinking();

@@ -12,9 +12,9 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "game/car/car_mover.hpp"
-#include "game/traffic/random_car_spawner.hpp"
 #include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/traffic/random_car_spawner.hpp"
 
 namespace dravio::test {
 

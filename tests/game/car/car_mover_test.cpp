@@ -5,10 +5,10 @@
 #include <cmath>
 #include <fstream>
 
+#include "../../param_names.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "car_fixture.hpp"
 #include "game/traffic/traffic_mover.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -54,9 +54,7 @@ struct BrakeCase {
     float expected;
     float vertical;
 };
-void PrintTo(const BrakeCase& c, std::ostream* os) {
-    *os << "speed " << c.speed << " gear " << c.gear;
-}
+void PrintTo(const BrakeCase& c, std::ostream* os) { *os << "speed " << c.speed << " gear " << c.gear; }
 
 class Brake : public CarTest, public ::testing::WithParamInterface<BrakeCase> {};
 
@@ -74,9 +72,10 @@ TEST_P(Brake, NeverBelowBaseSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, Brake,
-                         ::testing::Values(BrakeCase{26.f, 1, 25.f, -1.f},   // not 15.25
-                                           BrakeCase{25.f, 1, 25.f, 0.f},    // at base speed: no braking
-                                           BrakeCase{200.f, 7, 189.1f, -1.f}), PrintedName());  // 107.5 x 0.1, then drag
+                         ::testing::Values(BrakeCase{26.f, 1, 25.f, -1.f},  // not 15.25
+                                           BrakeCase{25.f, 1, 25.f, 0.f},   // at base speed: no braking
+                                           BrakeCase{200.f, 7, 189.1f, -1.f}),
+                         PrintedName());  // 107.5 x 0.1, then drag
 
 TEST_F(CarMoverTest, PedalsActOnlyWhileRunning) {
     CarMover* car = makeCar(115.f);
@@ -99,9 +98,7 @@ struct TopSpeedCase {
     float maxSpeed;
     int topGear;
 };
-void PrintTo(const TopSpeedCase& c, std::ostream* os) {
-    *os << "car " << c.carSpeed;
-}
+void PrintTo(const TopSpeedCase& c, std::ostream* os) { *os << "car " << c.carSpeed; }
 
 class TopSpeed : public CarTest, public ::testing::WithParamInterface<TopSpeedCase> {};
 
@@ -118,7 +115,9 @@ TEST_P(TopSpeed, HeldGasReachesTopSpeedAndNeverPassesIt) {
         highest = std::max(highest, car->curSpeed);
         EXPECT_GE(car->gearbox.curGear, lastGear) << "a held gas never shifts down, frame " << i;
         lastGear = car->gearbox.curGear;
-        if (car->curSpeed > 175.f) { ASSERT_EQ(car->gearbox.curGear, 7) << "above 175 the car is in gear 7"; }
+        if (car->curSpeed > 175.f) {
+            ASSERT_EQ(car->gearbox.curGear, 7) << "above 175 the car is in gear 7";
+        }
     }
     EXPECT_LE(highest, GetParam().maxSpeed);
     EXPECT_NEAR(car->curSpeed, GetParam().maxSpeed, 1.5 * dt + 1e-4);  // the drag of the last frame
@@ -126,9 +125,10 @@ TEST_P(TopSpeed, HeldGasReachesTopSpeedAndNeverPassesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, TopSpeed,
-                         ::testing::Values(TopSpeedCase{115.f, 204.5f, 7},   // car 3
-                                           TopSpeedCase{95.f, 170.5f, 6},    // car 1 never gets to gear 7
-                                           TopSpeedCase{158.f, 277.6f, 7}), PrintedName());  // car 5
+                         ::testing::Values(TopSpeedCase{115.f, 204.5f, 7},  // car 3
+                                           TopSpeedCase{95.f, 170.5f, 6},   // car 1 never gets to gear 7
+                                           TopSpeedCase{158.f, 277.6f, 7}),
+                         PrintedName());  // car 5
 
 struct GearCase {
     float powerConstant;
@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GearCase{1.f, 5, 129.5f, 4, 0}, GearCase{1.f, 6, 149.5f, 5, 1}, GearCase{1.f, 7, 174.5f, 6, 1},
                       // thresholds are strict and scale with powerConstant
                       GearCase{1.f, 1, 50.f, 1, 0}, GearCase{1.f, 7, 175.05f, 7, 0}, GearCase{1.2f, 1, 59.5f, 1, 0},
-                      GearCase{1.2f, 1, 60.5f, 2, 0}, GearCase{1.2f, 3, 98.f, 2, 1}), PrintedName());
+                      GearCase{1.2f, 1, 60.5f, 2, 0}, GearCase{1.2f, 3, 98.f, 2, 1}),
+    PrintedName());
 
 TEST_F(CarMoverTest, DownshiftRaisesTheEngineToTheNewGearsSpeed) {
     CarMover* car = makeCar(115.f);
@@ -237,9 +238,7 @@ struct RpmCase {
     float speed;
     float slope, base, ref;
 };
-void PrintTo(const RpmCase& c, std::ostream* os) {
-    *os << "gear " << c.gear;
-}
+void PrintTo(const RpmCase& c, std::ostream* os) { *os << "gear " << c.gear; }
 
 class EngineSpeed : public CarTest, public ::testing::WithParamInterface<RpmCase> {};
 
@@ -259,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(Gears, EngineSpeed,
                                            RpmCase{4, 125.f, 70.f, 1800.f, 105.f},
                                            RpmCase{5, 150.f, 70.f, 2000.f, 130.f},
                                            RpmCase{6, 170.f, 70.f, 2400.f, 150.f},
-                                           RpmCase{7, 200.f, 70.f, 3150.f, 175.f}), PrintedName());
+                                           RpmCase{7, 200.f, 70.f, 3150.f, 175.f}),
+                         PrintedName());
 
 // One frame of held gas in each gear: maxAcceleration / (powerConstant x the gear's divisor),
 // less the frame's drag.
@@ -269,9 +269,7 @@ struct AccelCase {
     float speed;
     float divisor;
 };
-void PrintTo(const AccelCase& c, std::ostream* os) {
-    *os << "power " << c.powerConstant << " gear " << c.gear;
-}
+void PrintTo(const AccelCase& c, std::ostream* os) { *os << "power " << c.powerConstant << " gear " << c.gear; }
 
 class GasPerGear : public CarTest, public ::testing::WithParamInterface<AccelCase> {};
 
@@ -290,13 +288,14 @@ TEST_P(GasPerGear, AcceleratesByTheGearsDivisor) {
     EXPECT_NEAR(car->curSpeed, c.speed + dt * car->maxAcceleration / (c.powerConstant * c.divisor) - 1.5f * dt, 2e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gears, GasPerGear,
-    ::testing::Values(AccelCase{1.f, 1, 30.f, 1.f}, AccelCase{1.f, 2, 60.f, 1.9f}, AccelCase{1.f, 3, 90.f, 3.6f},
-                      AccelCase{1.f, 4, 115.f, 6.5f}, AccelCase{1.f, 5, 140.f, 9.5f}, AccelCase{1.f, 6, 160.f, 13.f},
-                      AccelCase{1.f, 7, 190.f, 16.f},
-                      // the divisors scale with powerConstant, and so do the gears' bands
-                      AccelCase{1.2f, 4, 138.f, 6.5f}, AccelCase{1.2f, 5, 168.f, 9.5f}), PrintedName());
+INSTANTIATE_TEST_SUITE_P(Gears, GasPerGear,
+                         ::testing::Values(AccelCase{1.f, 1, 30.f, 1.f}, AccelCase{1.f, 2, 60.f, 1.9f},
+                                           AccelCase{1.f, 3, 90.f, 3.6f}, AccelCase{1.f, 4, 115.f, 6.5f},
+                                           AccelCase{1.f, 5, 140.f, 9.5f}, AccelCase{1.f, 6, 160.f, 13.f},
+                                           AccelCase{1.f, 7, 190.f, 16.f},
+                                           // the divisors scale with powerConstant, and so do the gears' bands
+                                           AccelCase{1.2f, 4, 138.f, 6.5f}, AccelCase{1.2f, 5, 168.f, 9.5f}),
+                         PrintedName());
 
 // ---------------------------------------------------------------- launch burn-out
 
@@ -477,7 +476,8 @@ TEST_P(Needles, PointAtTheCurrentSpeedAndEngineSpeed) {
 INSTANTIATE_TEST_SUITE_P(Dials, Needles,
                          ::testing::Values(NeedleCase{"Z", 1, 200.f, 3000.f, -45.f, -60.f},
                                            NeedleCase{"Y", 1, 200.f, 1500.f, -45.f, 30.f},
-                                           NeedleCase{"", -1, 200.f, 1500.f, 315.f, 210.f}), PrintedName());
+                                           NeedleCase{"", -1, 200.f, 1500.f, 315.f, 210.f}),
+                         PrintedName());
 
 TEST_F(CarMoverTest, UncalibratedDialsLeaveTheNeedlesAlone) {
     GameObject* root = w().create("car");
@@ -519,9 +519,7 @@ struct LaneCase {
     float x;
     int lane;
 };
-void PrintTo(const LaneCase& c, std::ostream* os) {
-    *os << "x " << c.x;
-}
+void PrintTo(const LaneCase& c, std::ostream* os) { *os << "x " << c.x; }
 
 class CurLane : public CarTest, public ::testing::WithParamInterface<LaneCase> {};
 
@@ -534,7 +532,8 @@ TEST_P(CurLane, NearestLaneWithTiesToTheLowerIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, CurLane,
                          ::testing::Values(LaneCase{-33.f, 0}, LaneCase{-22.f, 0}, LaneCase{-21.f, 1}, LaneCase{0.f, 1},
-                                           LaneCase{22.f, 2}, LaneCase{40.f, 3}, LaneCase{-2000.f, 0}), PrintedName());
+                                           LaneCase{22.f, 2}, LaneCase{40.f, 3}, LaneCase{-2000.f, 0}),
+                         PrintedName());
 
 TEST_F(CarMoverTest, WithoutLanesTheCarIsInLaneZero) {
     CarMover* car = makeCar();
@@ -657,7 +656,9 @@ TEST_F(CarMoverTest, HighBeamMakesTheCarAheadInOurLaneGiveWay) {
     sp->SpawnCar(beside, 2, 40.f, 90.f);
     for (TrafficMover* t : {ahead, farAhead, beside}) ASSERT_FALSE(t->canSwitchLane);
     // Given way: allowed to change lanes, faster than usual (and off it goes at once).
-    auto gaveWay = [](TrafficMover* t) { return t->SWITCH_LANE_SPEED > 0.1f && (t->canSwitchLane || t->getLaneSwitched()); };
+    auto gaveWay = [](TrafficMover* t) {
+        return t->SWITCH_LANE_SPEED > 0.1f && (t->canSwitchLane || t->getLaneSwitched());
+    };
 
     car->turnSelektorOn(true);
     engine->runFrames(12);  // 0.2 s: the driver ahead still thinks about it

@@ -4,11 +4,11 @@
 
 #include <set>
 
+#include "../../param_names.hpp"
 #include "car_fixture.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -31,11 +31,32 @@ TEST_P(CarTemplate, HasEveryPartTheGameLooksFor) {
     EXPECT_TRUE(mover->highBeam.lightGround);
     EXPECT_TRUE(mover->wheelFL && mover->wheelFR && mover->wheelRL && mover->wheelRR);
 
-    const char* parts[] = {"needle_speed", "needle_rpm", "steering_wheel", "muzzle_flash_dummy", "Spotlight",
-                           "far_lights", "light_ground", "front_left_dummy", "front_right_dummy", "rear_left_dummy",
-                           "rear_right_dummy", "front_left", "front_right", "rear_left", "rear_right", "wheel_FL",
-                           "wheel_FR", "wheel_RL", "wheel_RR", "shadow_dummy", "shadow_car", "skid_left", "skid_right",
-                           "particle_skid_smoke_left", "particle_skid_smoke_right", "full_body"};
+    const char* parts[] = {"needle_speed",
+                           "needle_rpm",
+                           "steering_wheel",
+                           "muzzle_flash_dummy",
+                           "Spotlight",
+                           "far_lights",
+                           "light_ground",
+                           "front_left_dummy",
+                           "front_right_dummy",
+                           "rear_left_dummy",
+                           "rear_right_dummy",
+                           "front_left",
+                           "front_right",
+                           "rear_left",
+                           "rear_right",
+                           "wheel_FL",
+                           "wheel_FR",
+                           "wheel_RL",
+                           "wheel_RR",
+                           "shadow_dummy",
+                           "shadow_car",
+                           "skid_left",
+                           "skid_right",
+                           "particle_skid_smoke_left",
+                           "particle_skid_smoke_right",
+                           "full_body"};
     for (const char* p : parts) EXPECT_TRUE(car->findChild(p)) << p;
     EXPECT_TRUE(car->findChild("Spotlight")->getComponent<Light>());
     EXPECT_TRUE(car->findChild("far_lights")->getComponent<MeshRenderer>());
@@ -44,7 +65,9 @@ TEST_P(CarTemplate, HasEveryPartTheGameLooksFor) {
     EXPECT_FALSE(car->findChild("front_left")->transform.isChildOf(&body->transform));
     EXPECT_EQ(car->findChild("full_body")->tag, "full_body");
     EXPECT_GT(car->findChild("full_body")->getComponentsInChildren<MeshRenderer>().size(), 20u);
-    if (index == 0) { EXPECT_FLOAT_EQ(mover->powerConstant, 1.f); }
+    if (index == 0) {
+        EXPECT_FLOAT_EQ(mover->powerConstant, 1.f);
+    }
 }
 
 TEST_P(CarTemplate, NeedlesStayOnTheirDialsAtTopSpeed) {
@@ -66,7 +89,8 @@ TEST_P(CarTemplate, NeedlesStayOnTheirDialsAtTopSpeed) {
     EXPECT_NEAR(topSpeed, mover->maxSpeed, 0.03f);  // less the last frame's drag
     EXPECT_LE(topSpeed, mover->dashboard.maxAnalogSpeedIndicatorValue);
     EXPECT_LE(topRpm * mover->dashboard.rpmFactor, mover->dashboard.maxAnalogRpmIndicatorValue);
-    EXPECT_GT(topRpm * mover->dashboard.rpmFactor, 0.6f * mover->dashboard.maxAnalogRpmIndicatorValue) << "the engine dial is used";
+    EXPECT_GT(topRpm * mover->dashboard.rpmFactor, 0.6f * mover->dashboard.maxAnalogRpmIndicatorValue)
+        << "the engine dial is used";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, CarTemplate, ::testing::Range(0, 5), PrintedName());

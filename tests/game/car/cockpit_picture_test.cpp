@@ -6,6 +6,9 @@
 
 #include <filesystem>
 
+#include "../../engine/render/picture_window.hpp"
+#include "../../param_names.hpp"
+#include "../../platform/temp_dir.hpp"
 #include "car_fixture.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/render/camera.hpp"
@@ -14,9 +17,6 @@
 #include "engine/render/render_system.hpp"
 #include "game/save/globals.hpp"
 #include "game/world/location_look.hpp"
-#include "../../platform/temp_dir.hpp"
-#include "../../engine/render/picture_window.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -87,7 +87,8 @@ TEST_P(Cockpit, NeedlesPointAtTheSpeedWithTheRoadAhead) {
     EXPECT_FALSE(seenNear(img, onScreen(speedDial, zeroTip), needleColour, 1, 25)) << "the needle has left 0, " << path;
 
     // Sky at the top, grey road straight ahead between the horizon and the bonnet.
-    const Vec3 up = Camera::main()->worldToScreenPoint(car->transform().position() + Vec3(-20, 150, 1500), Vec2(kW, kH));
+    const Vec3 up =
+        Camera::main()->worldToScreenPoint(car->transform().position() + Vec3(-20, 150, 1500), Vec2(kW, kH));
     const glm::ivec3 sky = img.at(static_cast<int>(up.x), static_cast<int>(up.y));
     EXPECT_GT(sky.z, sky.x + 30) << "blue sky over the horizon, " << path;
     const Vec3 ahead = Camera::main()->worldToScreenPoint(car->transform().position() + Vec3(11, 0, 150), Vec2(kW, kH));
@@ -173,13 +174,13 @@ TEST_P(NightDrive, LowBeamsLightTheRoadAndTheWheelIsLitLikeTheCabin) {
     const float rim = std::max(shownOverPaint("rim_05"), shownOverPaint("rim_07"));
     RecordProperty("road", std::to_string(withLights) + " lit, " + std::to_string(without) + " unlit");
     RecordProperty("wheel", std::to_string(marker) + " marker, " + std::to_string(rim) + " rim");
-    EXPECT_LT(marker, rim * 1.6f + 0.05f) << "the rim's marker glows (" << marker << " of its paint) while the rim is lit ("
-                                          << rim << " of its paint), " << stem << ".png";
+    EXPECT_LT(marker, rim * 1.6f + 0.05f)
+        << "the rim's marker glows (" << marker << " of its paint) while the rim is lit (" << rim << " of its paint), "
+        << stem << ".png";
 }
 
-INSTANTIATE_TEST_SUITE_P(Locations, NightDrive, ::testing::Range(0, 2), [](const auto& info) {
-    return std::string(info.param == 0 ? "suburb" : "desert");
-});
+INSTANTIATE_TEST_SUITE_P(Locations, NightDrive, ::testing::Range(0, 2),
+                         [](const auto& info) { return std::string(info.param == 0 ? "suburb" : "desert"); });
 
 }  // namespace
 }  // namespace dravio::test

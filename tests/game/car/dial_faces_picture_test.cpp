@@ -11,14 +11,14 @@
 #include <filesystem>
 #include <numeric>
 
+#include "../../engine/render/picture_window.hpp"
+#include "../../param_names.hpp"
+#include "../../platform/temp_dir.hpp"
 #include "car_fixture.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/save/globals.hpp"
-#include "../../platform/temp_dir.hpp"
-#include "../../engine/render/picture_window.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -172,7 +172,8 @@ TEST_P(DialFaces, NumbersStandClearOfTheTicksAndOfEachOther) {
     // DRAVIO_SHOT_DIR keeps the picture to look at; otherwise it goes with the test's folder.
     const char* keep = std::getenv("DRAVIO_SHOT_DIR");
     const std::string path = ((keep ? std::filesystem::path(keep) : dravio::testing::processTempDir()) /
-                              ("dravio_dials_car" + std::to_string(index) + ".png")).string();
+                              ("dravio_dials_car" + std::to_string(index) + ".png"))
+                                 .string();
     const dravio::testing::Picture shot = dravio::testing::shootPicture(*engine, *engine->system<RenderSystem>(), path);
     RecordProperty("screenshot", path);
     ASSERT_TRUE(shot.w == kW && shot.h == kH) << path;

@@ -2,6 +2,7 @@
 // on-screen buttons, and the desktop stand-ins for them.
 #include <gtest/gtest.h>
 
+#include "../../param_names.hpp"
 #include "car_fixture.hpp"
 #include "game/car/brake_button.hpp"
 #include "game/car/car_controls.hpp"
@@ -11,7 +12,6 @@
 #include "game/car/right_button.hpp"
 #include "game/car/selektor_button.hpp"
 #include "game/car/steering_controller.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -24,9 +24,7 @@ struct TiltCase {
     float g;
     float horizontal;
 };
-void PrintTo(const TiltCase& c, std::ostream* os) {
-    *os << "g " << c.g;
-}
+void PrintTo(const TiltCase& c, std::ostream* os) { *os << "g " << c.g; }
 
 class Tilt : public CarTest, public ::testing::WithParamInterface<TiltCase> {};
 
@@ -40,7 +38,8 @@ TEST_P(Tilt, SixTimesTheSidewaysTiltClampedToFullLock) {
 INSTANTIATE_TEST_SUITE_P(Angles, Tilt,
                          ::testing::Values(TiltCase{0.f, 0.f}, TiltCase{1.f / 12.f, 0.5f}, TiltCase{-0.1f, -0.6f},
                                            TiltCase{1.f / 6.f + 0.001f, 1.f}, TiltCase{-0.5f, -1.f},
-                                           TiltCase{2.f, 1.f}), PrintedName());
+                                           TiltCase{2.f, 1.f}),
+                         PrintedName());
 
 // ---------------------------------------------------------------- touch buttons
 
@@ -123,9 +122,7 @@ struct PedalCase {
     std::vector<Vec2> fingers;  // pixels, y from the bottom, on 1280 x 720
     bool gas, brake;
 };
-void PrintTo(const PedalCase& c, std::ostream* os) {
-    *os << c.what;
-}
+void PrintTo(const PedalCase& c, std::ostream* os) { *os << c.what; }
 
 class TouchPedals : public CarTest, public ::testing::WithParamInterface<PedalCase> {};
 
@@ -150,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PedalCase{"both thumbs", {{200.f, 100.f}, {1000.f, 100.f}}, true, true},
                       PedalCase{"the middle column is neither", {{640.f, 100.f}}, false, false},
                       PedalCase{"upper screen", {{1000.f, 600.f}, {200.f, 600.f}}, false, false},
-                      PedalCase{"gas zone is taller than the brake zone", {{1000.f, 270.f}, {200.f, 270.f}}, true,
-                                false}), PrintedName());
+                      PedalCase{
+                          "gas zone is taller than the brake zone", {{1000.f, 270.f}, {200.f, 270.f}}, true, false}),
+    PrintedName());
 
 TEST_F(CarTest, BothPedalsTouchedTheCarBrakes) {
     CarMover* car = makeCar();
@@ -233,8 +231,8 @@ TEST_F(Wheel, LetGoTheWheelReturnsAtSevenPerSecond) {
 }
 
 TEST_F(Wheel, TouchesOutsideTheWheelZoneDoNotSteer) {
-    Input::touchEvent(0, Vec2(900.f, 100.f), TouchPhase::Began);   // right half
-    Input::touchEvent(1, Vec2(100.f, 400.f), TouchPhase::Began);   // above 40 % of the height
+    Input::touchEvent(0, Vec2(900.f, 100.f), TouchPhase::Began);  // right half
+    Input::touchEvent(1, Vec2(100.f, 400.f), TouchPhase::Began);  // above 40 % of the height
     engine->frame();
     EXPECT_FLOAT_EQ(car->horizontal, 0.f);
 }
@@ -245,9 +243,7 @@ struct ScreenCase {
     float scaler;
     float limited;
 };
-void PrintTo(const ScreenCase& c, std::ostream* os) {
-    *os << c.w << "x" << c.h << " dpi " << c.dpi;
-}
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h << " dpi " << c.dpi; }
 
 class WheelLayout : public CarTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -271,8 +267,9 @@ TEST_P(WheelLayout, SizesTheWheelForTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Screens, WheelLayout,
                          ::testing::Values(ScreenCase{800, 480, 0.f, 0.85f, 1.3f},       // 0.85 x 1.6 = 1.36
                                            ScreenCase{1280, 720, 0.f, 1.3f, 1.3f},       // 1.3 x 1.067
-                                           ScreenCase{1920, 1080, 0.f, 1.7f, 1.20889f},   // 1.7 x 0.711
-                                           ScreenCase{2560, 1440, 480.f, 1.875f, 1.f}), PrintedName());  // from the dpi
+                                           ScreenCase{1920, 1080, 0.f, 1.7f, 1.20889f},  // 1.7 x 0.711
+                                           ScreenCase{2560, 1440, 480.f, 1.875f, 1.f}),
+                         PrintedName());  // from the dpi
 
 // ---------------------------------------------------------------- on-screen buttons
 
@@ -388,9 +385,9 @@ TEST_F(Buttons, AHudThatTakesThePressesGetsThemFirstUntilItGoes) {
     GameObject* hudObj = w().create("HUDManager");
     Hud* hud = hudObj->addComponent<Hud>();
     carcontrols::setPressRoute(*hud, {.gas = [hud](bool p) {
-                                          hud->gasPresses += p ? 1 : 0;
-                                          carcontrols::applyGas(p);
-                                      }});
+        hud->gasPresses += p ? 1 : 0;
+        carcontrols::applyGas(p);
+    }});
     gas->OnPress(true);
     EXPECT_EQ(hud->gasPresses, 1);
     EXPECT_TRUE(car->gasPressed);

@@ -19,7 +19,8 @@ namespace {
 using Json = nlohmann::json;
 
 // Runs the game with a script; returns its inspect lines.
-std::vector<Json> runGame(const std::string& script, double frameDt, double until, const std::string& scene = "lvl_son2_truck") {
+std::vector<Json> runGame(const std::string& script, double frameDt, double until,
+                          const std::string& scene = "lvl_son2_truck") {
     dravio::testing::TempDir tmp;
     std::ostringstream args;
     args << "--seed 1 --frame-dt " << frameDt << " --scene " << scene << " --until " << until;
@@ -29,20 +30,29 @@ std::vector<Json> runGame(const std::string& script, double frameDt, double unti
 const Json& value(const Json& line, const std::string& path) { return line.at("values").at(path); }
 
 // Keeps the traffic parked: the next release is never due.
-const char* kNoTraffic = R"({"frame": 1, "set": {"path": "RandomCarSpawner/RandomCarSpawner.nextSpawnTime", "value": 1e9}})" "\n";
+const char* kNoTraffic =
+    R"({"frame": 1, "set": {"path": "RandomCarSpawner/RandomCarSpawner.nextSpawnTime", "value": 1e9}})"
+    "\n";
 // The run scene's HUD counts the run in; these drive from the first frame on.
-const char* kSkipCountIn = R"({"frame": 1, "set": {"path": "GameStateManager.gameState", "value": "RUNNING"}})" "\n";
+const char* kSkipCountIn = R"({"frame": 1, "set": {"path": "GameStateManager.gameState", "value": "RUNNING"}})"
+                           "\n";
 
 TEST(RunScene, ThirdCarHeldOnTheGasOnAnEmptyRoadReachesItsTopSpeedInSeventhGear) {
     std::ostringstream s;
-    s << R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 2}})" "\n"
-      << R"({"frame": 0, "set": {"path": "GameStateManager.carSpeed", "value": 115}})" "\n"
-      << R"({"frame": 0, "load": "lvl_son2_truck"})" "\n"
+    s << R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 2}})"
+         "\n"
+      << R"({"frame": 0, "set": {"path": "GameStateManager.carSpeed", "value": 115}})"
+         "\n"
+      << R"({"frame": 0, "load": "lvl_son2_truck"})"
+         "\n"
       << kNoTraffic
-      << R"({"frame": 1, "key": "up", "down": true})" "\n"
-      << R"({"frame": 2, "set": {"path": "GameStateManager.gameState", "value": "RUNNING"}})" "\n";
+      << R"({"frame": 1, "key": "up", "down": true})"
+         "\n"
+      << R"({"frame": 2, "set": {"path": "GameStateManager.gameState", "value": "RUNNING"}})"
+         "\n";
     for (int f = 2; f < 45 * 30; f += 15)
-        s << R"({"frame": )" << f << R"(, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.curGear", "GameStateManager.gameState"]})"
+        s << R"({"frame": )" << f
+          << R"(, "inspect": ["#body/CarMover.curSpeed", "#body/CarMover.curGear", "GameStateManager.gameState"]})"
           << "\n";
     const auto lines = runGame(s.str(), 1.0 / 30.0, 45.0);
     ASSERT_GT(lines.size(), 80u);
@@ -51,7 +61,9 @@ TEST(RunScene, ThirdCarHeldOnTheGasOnAnEmptyRoadReachesItsTopSpeedInSeventhGear)
     for (const Json& l : lines) {
         const double v = value(l, "#body/CarMover.curSpeed").get<double>();
         highest = std::max(highest, v);
-        if (v > 175.0) { EXPECT_EQ(value(l, "#body/CarMover.curGear"), 7) << l.dump(); }
+        if (v > 175.0) {
+            EXPECT_EQ(value(l, "#body/CarMover.curGear"), 7) << l.dump();
+        }
     }
     EXPECT_LE(highest, 204.5 + 1e-4);
     EXPECT_NEAR(value(lines.back(), "#body/CarMover.curSpeed").get<double>(), 204.5, 0.06);
@@ -113,7 +125,8 @@ TEST(RunScene, DesertTwinDrivesTheSame) {
 
 TEST(RunScene, HardBrakingAtSpeedLaysMarksThatRunBackFromTheTyres) {
     // Down is the brake touch in the tilt scheme; above 80 both marks appear and grow.
-    const std::string script = R"({"frame": 1, "set": {"path": "RandomCarSpawner/RandomCarSpawner.nextSpawnTime", "value": 1e9}}
+    const std::string script =
+        R"({"frame": 1, "set": {"path": "RandomCarSpawner/RandomCarSpawner.nextSpawnTime", "value": 1e9}}
 {"frame": 1, "key": "up", "down": true}
 {"at": 6.0, "key": "up", "down": false}
 {"at": 6.0, "key": "down", "down": true}
@@ -126,14 +139,15 @@ TEST(RunScene, HardBrakingAtSpeedLaysMarksThatRunBackFromTheTyres) {
     EXPECT_EQ(value(lines[0], "skid_right.activeInHierarchy"), true);
     EXPECT_GT(value(lines[0], "skid_left.localScale")[0].get<double>(), 10.0) << "the mark grew";
     // The mark's mesh lies behind the point where it starts, along the road.
-    EXPECT_LT(value(lines[0], "skid_left_mark.position")[2].get<double>(), value(lines[0], "skid_left.position")[2].get<double>());
+    EXPECT_LT(value(lines[0], "skid_left_mark.position")[2].get<double>(),
+              value(lines[0], "skid_left.position")[2].get<double>());
 }
 
 // Values a careless script writes into a running game: each out-of-range or non-finite one is
 // refused and the field keeps what it had, so the car drives on with finite positions.
 struct ScriptedValue {
     const char* path;
-    const char* value;   // JSON text
+    const char* value;  // JSON text
     bool accepted;
     const char* result;  // JSON text read back a frame later; null: whatever the game made of it
 };
@@ -156,12 +170,18 @@ TEST(RunScene, ScriptedValuesOutOfRangeAreRefusedAndTheRunGoesOn) {
     std::ostringstream s;
     int frame = 200;
     for (const auto& c : cases) {
-        s << R"({"frame": )" << frame << R"(, "inspect": [")" << c.path << R"("]})" "\n"
+        s << R"({"frame": )" << frame << R"(, "inspect": [")" << c.path
+          << R"("]})"
+             "\n"
           << R"({"frame": )" << frame << R"(, "set": {"path": ")" << c.path << R"(", "value": )" << c.value << "}}\n"
-          << R"({"frame": )" << frame << R"(, "inspect": [")" << c.path << R"(", "#body.position"]})" "\n";
+          << R"({"frame": )" << frame << R"(, "inspect": [")" << c.path
+          << R"(", "#body.position"]})"
+             "\n";
         frame += 2;
     }
-    s << R"({"frame": )" << frame + 120 << R"(, "inspect": ["#body.position", "#body/CarMover.curSpeed"]})" "\n";
+    s << R"({"frame": )" << frame + 120
+      << R"(, "inspect": ["#body.position", "#body/CarMover.curSpeed"]})"
+         "\n";
     const auto lines = runGame(s.str(), 1.0 / 60.0, (frame + 130) / 60.0);
     ASSERT_EQ(lines.size(), std::size(cases) * 2 + 1);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -172,8 +192,11 @@ TEST(RunScene, ScriptedValuesOutOfRangeAreRefusedAndTheRunGoesOn) {
         } else {
             EXPECT_EQ(after, before) << c.path << " = " << c.value << " was taken";
         }
-        if (c.result) { EXPECT_EQ(after, Json::parse(c.result)) << c.path; }
-        for (const auto& x : value(lines[2 * i + 1], "#body.position")) EXPECT_TRUE(std::isfinite(x.get<double>())) << c.path;
+        if (c.result) {
+            EXPECT_EQ(after, Json::parse(c.result)) << c.path;
+        }
+        for (const auto& x : value(lines[2 * i + 1], "#body.position"))
+            EXPECT_TRUE(std::isfinite(x.get<double>())) << c.path;
     }
     const Json& last = lines.back();
     for (const auto& x : value(last, "#body.position")) EXPECT_TRUE(std::isfinite(x.get<double>()));

@@ -1,12 +1,12 @@
 // Skid marks, smoke, squeal and skid drag of the player car.
 #include <gtest/gtest.h>
 
+#include "../../param_names.hpp"
 #include "car_fixture.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/car/skid_manager.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -95,15 +95,14 @@ TEST_P(SkidStart, MarksSmokeAndSqueal) {
     EXPECT_EQ(sound->launches.size(), c.launch ? 1u : 0u) << "the burn-out has its own squeal";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SkidStart,
-    ::testing::Values(SkidCase{"brakeAt80", 80, true, false, false, false, false, false},
-                      SkidCase{"brakeAt81", 81, true, false, false, false, true, true},
-                      SkidCase{"fullLockAt100", 100, false, true, false, false, false, false},
-                      SkidCase{"fullLockLeftAt101", 101, false, true, false, false, true, false},
-                      SkidCase{"fullLockRightAt101", 101, false, false, true, false, false, true},
-                      SkidCase{"launchBurnOut", 30, false, false, false, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SkidStart,
+                         ::testing::Values(SkidCase{"brakeAt80", 80, true, false, false, false, false, false},
+                                           SkidCase{"brakeAt81", 81, true, false, false, false, true, true},
+                                           SkidCase{"fullLockAt100", 100, false, true, false, false, false, false},
+                                           SkidCase{"fullLockLeftAt101", 101, false, true, false, false, true, false},
+                                           SkidCase{"fullLockRightAt101", 101, false, false, true, false, false, true},
+                                           SkidCase{"launchBurnOut", 30, false, false, false, true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Skids, NothingHappensUnlessTheRunIsOn) {
     GameStateManager::gameState = GameState::STARTING;
@@ -117,9 +116,7 @@ TEST_F(Skids, NothingHappensUnlessTheRunIsOn) {
 struct DragCase {
     float speed, lossPerSecond;
 };
-void PrintTo(const DragCase& c, std::ostream* os) {
-    *os << "speed " << c.speed;
-}
+void PrintTo(const DragCase& c, std::ostream* os) { *os << "speed " << c.speed; }
 class SkidDrag : public Skids, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(SkidDrag, CostsSpeedAboveOneTwenty) {
@@ -130,7 +127,8 @@ TEST_P(SkidDrag, CostsSpeedAboveOneTwenty) {
     EXPECT_NEAR(c.speed - car->getSpeed(), c.lossPerSecond, 0.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, SkidDrag, ::testing::Values(DragCase{110, 0}, DragCase{150, 12}, DragCase{250, 20}), PrintedName());
+INSTANTIATE_TEST_SUITE_P(Speeds, SkidDrag, ::testing::Values(DragCase{110, 0}, DragCase{150, 12}, DragCase{250, 20}),
+                         PrintedName());
 
 TEST_F(Skids, SquealsNeverComeLessThanHalfASecondApart) {
     hold(180, true, false, false, false);

@@ -3,9 +3,9 @@
 
 #include <set>
 
+#include "../world/world_fixture.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/car/sprite_manager.hpp"
-#include "../world/world_fixture.hpp"
 
 namespace dravio::test {
 namespace {
@@ -36,7 +36,8 @@ protected:
                 if (*hiddenAt < 0) *hiddenAt = Time::time();
                 continue;
             }
-            if (shown.empty() || shown.back() != renderer->mainTextureOffset) shown.push_back(renderer->mainTextureOffset);
+            if (shown.empty() || shown.back() != renderer->mainTextureOffset)
+                shown.push_back(renderer->mainTextureOffset);
         }
         return shown;
     }

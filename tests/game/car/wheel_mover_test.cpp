@@ -1,10 +1,10 @@
 // Wheels and shadow follow the leaning body along the road without leaning with it.
 #include <gtest/gtest.h>
 
-#include "game/car/shadow_mover.hpp"
-#include "game/car/wheel_mover.hpp"
 #include "../world/world_fixture.hpp"
 #include "car_fixture.hpp"
+#include "game/car/shadow_mover.hpp"
+#include "game/car/wheel_mover.hpp"
 
 namespace dravio::test {
 namespace {
@@ -55,9 +55,12 @@ TEST_F(Wheels, FollowTheBodyDownTheRoadWithoutLeaningWithIt) {
     EXPECT_NEAR(w().find("front_left")->transform.position().x,
                 w().find("front_left_dummy")->transform.position().x + 2.f * lean.z, 1e-3f)
         << "the outer front wheel steps out";
-    EXPECT_NEAR(w().find("front_right")->transform.position().x, w().find("front_right_dummy")->transform.position().x, 1e-3f);
-    EXPECT_GT(w().find("front_left")->transform.rotation().y, lean.y * 1.5f) << "front wheels steer further than the body";
-    EXPECT_NEAR(w().find("wheel_FL")->transform.localPosition().y, 0.6f - 5.f * w().find("front_right_dummy")->transform.rotation().z, 1e-4f)
+    EXPECT_NEAR(w().find("front_right")->transform.position().x, w().find("front_right_dummy")->transform.position().x,
+                1e-3f);
+    EXPECT_GT(w().find("front_left")->transform.rotation().y, lean.y * 1.5f)
+        << "front wheels steer further than the body";
+    EXPECT_NEAR(w().find("wheel_FL")->transform.localPosition().y,
+                0.6f - 5.f * w().find("front_right_dummy")->transform.rotation().z, 1e-4f)
         << "the spring on the loaded side";
 
     const Transform& shadow = w().find("shadow_car")->transform;
@@ -140,15 +143,17 @@ TEST_F(WheelsOnADrivingCar, FollowTheBodyOfTheSameFrame) {
         engine->frame();
         widest = std::max(widest, car->getPosX() - x0);
         for (const char* c : {"rear_left", "rear_right"})
-            ASSERT_NEAR(w().find(c)->transform.position().x, w().find(std::string(c) + "_dummy")->transform.position().x,
-                        1e-3f)
+            ASSERT_NEAR(w().find(c)->transform.position().x,
+                        w().find(std::string(c) + "_dummy")->transform.position().x, 1e-3f)
                 << c << ", frame " << i;
-        ASSERT_NEAR(w().find("front_left")->transform.position().z, w().find("front_left_dummy")->transform.position().z,
+        ASSERT_NEAR(w().find("front_left")->transform.position().z,
+                    w().find("front_left_dummy")->transform.position().z, 1e-3f)
+            << "frame " << i;
+        ASSERT_NEAR(w().find("shadow_car")->transform.position().x, w().find("shadow_dummy")->transform.position().x,
                     1e-3f)
             << "frame " << i;
-        ASSERT_NEAR(w().find("shadow_car")->transform.position().x, w().find("shadow_dummy")->transform.position().x, 1e-3f)
-            << "frame " << i;
-        ASSERT_NEAR(w().find("shadow_car")->transform.position().z, w().find("shadow_dummy")->transform.position().z, 1e-3f)
+        ASSERT_NEAR(w().find("shadow_car")->transform.position().z, w().find("shadow_dummy")->transform.position().z,
+                    1e-3f)
             << "frame " << i;
     }
     EXPECT_GT(widest, 0.8f) << "full lock moves the body 0.84 units a frame";

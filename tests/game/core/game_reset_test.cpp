@@ -46,9 +46,12 @@ std::vector<std::string> changeEveryStatic() {
             const Json was = f.get();
             FieldContext ctx;
             auto tryValue = [&](const Json& v) { return f.set(v, ctx) && f.get() != was; };
-            if (was.is_boolean()) tryValue(!was.get<bool>());
-            else if (was.is_number_integer()) tryValue(was.get<int>() + 3);
-            else if (was.is_number()) tryValue(was.get<double>() * 0.5 + 0.25);
+            if (was.is_boolean())
+                tryValue(!was.get<bool>());
+            else if (was.is_number_integer())
+                tryValue(was.get<int>() + 3);
+            else if (was.is_number())
+                tryValue(was.get<double>() * 0.5 + 0.25);
             else if (was.is_string() && !tryValue("changed " + was.get<std::string>()))
                 for (int i = 0; i < 8 && !tryValue(i);) ++i;  // an enum: another of its values
             if (f.get() != was) changed.push_back(cls + "." + name);

@@ -2,12 +2,12 @@
 // picked car and starts the run.
 #include <gtest/gtest.h>
 
+#include "../../param_names.hpp"
 #include "../car/car_fixture.hpp"
 #include "engine/automation/paths.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/save/globals.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -18,9 +18,7 @@ struct FigureCase {
     float carSpeed;
     float maxSpeed;
 };
-void PrintTo(const FigureCase& c, std::ostream* os) {
-    *os << "car " << c.carSpeed;
-}
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << "car " << c.carSpeed; }
 
 class Figures : public ::testing::TestWithParam<FigureCase> {
 protected:
@@ -37,7 +35,8 @@ TEST_P(Figures, OfEachCar) {
 INSTANTIATE_TEST_SUITE_P(FiveCars, Figures,
                          ::testing::Values(FigureCase{95.f, 170.5f}, FigureCase{135.f, 238.5f},
                                            FigureCase{115.f, 204.5f}, FigureCase{150.f, 264.f},
-                                           FigureCase{158.f, 277.6f}), PrintedName());
+                                           FigureCase{158.f, 277.6f}),
+                         PrintedName());
 
 TEST(GameState, LevelNamesAndFlares) {
     GSM::selectedLevel = Level::DESERT;

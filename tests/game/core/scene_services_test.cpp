@@ -98,7 +98,8 @@ TEST_P(RunWithout, AMinuteOfAutopilotLogsNoError) {
 
     while (Time::time() < 60.0) {
         run.engine->frame();
-        if (c.hud && GameStateManager::gameState == GameState::STARTING) GameStateManager::gameState = GameState::RUNNING;
+        if (c.hud && GameStateManager::gameState == GameState::STARTING)
+            GameStateManager::gameState = GameState::RUNNING;
         if (GameStateManager::gameState == GameState::FINISHED) break;
     }
     EXPECT_GE(Time::time(), 60.0) << "the run lasted the minute";

@@ -22,7 +22,7 @@ class FlowTest : public dravio::testing::FreshInstall {
 protected:
     struct Load {
         std::string scene;
-        double time;     // game seconds when the new scene was in place
+        double time;  // game seconds when the new scene was in place
         int64_t frame;
     };
 
@@ -46,8 +46,9 @@ protected:
         o.assets = DRAVIO_SOURCE_ASSETS;
         o.input = o.triggers = true;
         engine = bootEngine(std::move(o));
-        engine->world().onSceneLoaded.push_back(
-            [this](const std::string& name) { loads.push_back({name, Time::time(), Time::frameCount()}); });
+        engine->world().onSceneLoaded.push_back([this](const std::string& name) {
+            loads.push_back({name, Time::time(), Time::frameCount()});
+        });
     }
     void TearDown() override {
         engine.reset();

@@ -1,9 +1,9 @@
 // The relay scene opens what the run asked for; "game" and "restart" are the picked location.
 #include <gtest/gtest.h>
 
+#include "../../param_names.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/flow/menu_loader.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -13,9 +13,7 @@ struct LoaderCase {
     Level level;
     const char* scene;
 };
-void PrintTo(const LoaderCase& c, std::ostream* os) {
-    *os << c.menuToLoad << " level " << static_cast<int>(c.level);
-}
+void PrintTo(const LoaderCase& c, std::ostream* os) { *os << c.menuToLoad << " level " << static_cast<int>(c.level); }
 class MenuLoaderScene : public ::testing::TestWithParam<LoaderCase> {};
 
 TEST_P(MenuLoaderScene, IsTheOneAskedFor) {
@@ -30,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Names, MenuLoaderScene,
                                            LoaderCase{"game", Level::DESERT, "lvl_son4"},
                                            LoaderCase{"menu", Level::DESERT, "menu"},
                                            LoaderCase{"no_such_scene", Level::SUBURB, "menu"},
-                                           LoaderCase{"", Level::SUBURB, "menu"}), PrintedName());
+                                           LoaderCase{"", Level::SUBURB, "menu"}),
+                         PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

@@ -7,8 +7,8 @@
 #include <optional>
 #include <ostream>
 
-#include "flow_fixture.hpp"
 #include "engine/core/frame_rate.hpp"
+#include "flow_fixture.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/flow/init_and_go_to_menu.hpp"
 #include "game/flow/menu_loader.hpp"
@@ -33,9 +33,15 @@ auto nameFrom(const char* const (&names)[N]) {
 constexpr const char* kLaunchNames[] = {"LowestQuality", "KeepsTheChosenHigh", "KeepsTheChosenLow"};
 constexpr const char* kFirstPlayedNames[] = {"NoneStored", "StoredIn2015", "StoredOnTheFirstDayOf2000",
                                              "StoredBefore2000"};
-constexpr const char* kRelayNames[] = {"RestartInTheDesert", "RestartInTheSuburb", "GameInTheDesert",
-                                       "GameInTheSuburb",    "Menu",               "ASceneByName",
-                                       "Nothing",            "NoSuchScene",        "APath"};
+constexpr const char* kRelayNames[] = {"RestartInTheDesert",
+                                       "RestartInTheSuburb",
+                                       "GameInTheDesert",
+                                       "GameInTheSuburb",
+                                       "Menu",
+                                       "ASceneByName",
+                                       "Nothing",
+                                       "NoSuchScene",
+                                       "APath"};
 
 // ---------------------------------------------------------------- launch
 
@@ -95,9 +101,12 @@ TEST_P(HandOver, OpensTheMenuOnceOnTheFirstStepPastItsBound) {
     std::optional<double> timerAtMenu;
     for (int f = 1; f <= 300; ++f) {
         engine->frame();
-        if (c.promotionsReadyAfterFrame && f == *c.promotionsReadyAfterFrame) CrossPromoManager::OvalisInitialized = true;
+        if (c.promotionsReadyAfterFrame && f == *c.promotionsReadyAfterFrame)
+            CrossPromoManager::OvalisInitialized = true;
         if (!timerAtMenu && w().sceneName() == "menu") timerAtMenu = init->crossWaitTimer;
-        if (!timerAtMenu) { EXPECT_FALSE(init->loadingStarted) << "frame " << f; }
+        if (!timerAtMenu) {
+            EXPECT_FALSE(init->loadingStarted) << "frame " << f;
+        }
     }
     ASSERT_TRUE(timerAtMenu) << c.what << ": the menu never opened";
     EXPECT_NEAR(*timerAtMenu, c.menuAtTimer, 1e-6) << c.what;
@@ -109,12 +118,17 @@ TEST_P(HandOver, OpensTheMenuOnceOnTheFirstStepPastItsBound) {
     EXPECT_TRUE(CrossPromoManager::Instance()) << "made on first use when the scene has none";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Promotions, HandOver,
-    ::testing::Values(HandOverCase{"ready at once", 0, 1.52}, HandOverCase{"never ready", std::nullopt, 4.02},
-                      HandOverCase{"ready after 2.5 s", 125, 2.52}, HandOverCase{"ready just at 4 s", 200, 4.02}),
-    [](const auto& info) { return std::string(info.index == 0 ? "ReadyAtOnce" : info.index == 1 ? "NeverReady"
-                                                : info.index == 2 ? "ReadyLater" : "ReadyAtTheTimeOut"); });
+INSTANTIATE_TEST_SUITE_P(Promotions, HandOver,
+                         ::testing::Values(HandOverCase{"ready at once", 0, 1.52},
+                                           HandOverCase{"never ready", std::nullopt, 4.02},
+                                           HandOverCase{"ready after 2.5 s", 125, 2.52},
+                                           HandOverCase{"ready just at 4 s", 200, 4.02}),
+                         [](const auto& info) {
+                             return std::string(info.index == 0   ? "ReadyAtOnce"
+                                                : info.index == 1 ? "NeverReady"
+                                                : info.index == 2 ? "ReadyLater"
+                                                                  : "ReadyAtTheTimeOut");
+                         });
 
 // ---------------------------------------------------------------- start-up first frame
 
@@ -211,18 +225,16 @@ TEST_P(Relay, OpensTheSceneTheGameAskedFor) {
         << "menuToLoad \"" << GetParam().menuToLoad << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, Relay,
-                         ::testing::Values(RelayCase{"restart", Level::DESERT, "lvl_son4"},
-                                           RelayCase{"restart", Level::SUBURB, "lvl_son2_truck"},
-                                           RelayCase{"game", Level::DESERT, "lvl_son4"},
-                                           RelayCase{"game", Level::SUBURB, "lvl_son2_truck"},
-                                           RelayCase{"menu", Level::DESERT, "menu"},
-                                           RelayCase{"lvl_son4", Level::SUBURB, "lvl_son4"},
-                                           // Never stranded in the relay.
-                                           RelayCase{"", Level::DESERT, "menu"},
-                                           RelayCase{"no_such_scene", Level::SUBURB, "menu"},
-                                           RelayCase{"../scenes/menu", Level::SUBURB, "menu"}),
-                         nameFrom<RelayCase>(kRelayNames));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, Relay,
+    ::testing::Values(RelayCase{"restart", Level::DESERT, "lvl_son4"},
+                      RelayCase{"restart", Level::SUBURB, "lvl_son2_truck"},
+                      RelayCase{"game", Level::DESERT, "lvl_son4"}, RelayCase{"game", Level::SUBURB, "lvl_son2_truck"},
+                      RelayCase{"menu", Level::DESERT, "menu"}, RelayCase{"lvl_son4", Level::SUBURB, "lvl_son4"},
+                      // Never stranded in the relay.
+                      RelayCase{"", Level::DESERT, "menu"}, RelayCase{"no_such_scene", Level::SUBURB, "menu"},
+                      RelayCase{"../scenes/menu", Level::SUBURB, "menu"}),
+    nameFrom<RelayCase>(kRelayNames));
 
 // ---------------------------------------------------------------- a run opened straight
 

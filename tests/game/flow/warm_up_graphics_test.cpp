@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "../../param_names.hpp"
 #include "../car/car_fixture.hpp"
 #include "../traffic/run_fixture.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -11,7 +12,6 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/flow/warm_up_graphics.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {

@@ -76,7 +76,8 @@ protected:
         const Camera* eye = Camera::main();
         if (!placed || !eye) return r;
         for (int i = 0; i < 8; ++i) {
-            const Vec3 c((i & 1) ? placed->bounds.max.x : placed->bounds.min.x, (i & 2) ? placed->bounds.max.y : placed->bounds.min.y,
+            const Vec3 c((i & 1) ? placed->bounds.max.x : placed->bounds.min.x,
+                         (i & 2) ? placed->bounds.max.y : placed->bounds.min.y,
                          (i & 4) ? placed->bounds.max.z : placed->bounds.min.z);
             const Vec3 p = eye->worldToScreenPoint(c, Vec2(s.w, s.h));
             r.add(Vec2(std::clamp(p.x, 0.f, float(s.w)), std::clamp(p.y, 0.f, float(s.h))));
@@ -118,7 +119,8 @@ TEST_F(HintsClear, NoHelpCardCoversTheLanesAheadOrAMirrorInAnyShape) {
     ASSERT_TRUE(engine_->world().loadSceneNow(GameStateManager::getSelectedLevelName()))
         << engine_->world().lastLoadError();
     Input::setScreen(1280, 720, 0.f);
-    for (int i = 0; i < 400 && !engine_->world().find("panel_help_brake")->activeInHierarchy(); ++i) engine_->runFrames(1);
+    for (int i = 0; i < 400 && !engine_->world().find("panel_help_brake")->activeInHierarchy(); ++i)
+        engine_->runFrames(1);
     ASSERT_TRUE(engine_->world().find("panel_help_brake")->activeInHierarchy()) << "the first run shows its help";
     // The automatic-gas card takes the place of the two others; its place is checked with them.
     engine_->world().find("panel_help_auto_acc")->setActive(true);
@@ -143,7 +145,9 @@ TEST_F(HintsClear, NoHelpCardCoversTheLanesAheadOrAMirrorInAnyShape) {
             EXPECT_EQ(lanesUnder(card, s, left, right), "") << h << " " << card;
             for (const char* m : {"rear_view_mirror", "mirror_left", "mirror_right"}) {
                 const Rect r = mirror(m, s);
-                if (!r.empty()) { EXPECT_FALSE(card.overlaps(r)) << h << " " << card << " over " << m << " " << r; }
+                if (!r.empty()) {
+                    EXPECT_FALSE(card.overlaps(r)) << h << " " << card << " over " << m << " " << r;
+                }
             }
         }
     }

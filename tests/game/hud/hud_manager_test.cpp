@@ -5,6 +5,7 @@
 #include <climits>
 #include <limits>
 
+#include "../../param_names.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/sprite.hpp"
@@ -14,7 +15,6 @@
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
 #include "hud_fixture.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -27,9 +27,7 @@ struct TextCase {
     const char* score;  // as the score label shows it
     int finalized;      // the final score
 };
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << "value " << c.value;
-}
+void PrintTo(const TextCase& c, std::ostream* os) { *os << "value " << c.value; }
 class LabelText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(LabelText, FormatsAsTheHudShowsIt) {
@@ -42,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Values, LabelText,
                          ::testing::Values(TextCase{0.f, "", "0", 0}, TextCase{0.3f, "", "0", 0},
                                            TextCase{0.6f, "1", "1", 1}, TextCase{119.6f, "120", "120", 120},
                                            TextCase{2.5f, "3", "2", 2}, TextCase{3.5f, "4", "4", 4},
-                                           TextCase{90.f, "90", "90", 90}), PrintedName());
+                                           TextCase{90.f, "90", "90", 90}),
+                         PrintedName());
 
 TEST(FinalScore, StaysInTheIntRangeOfTheBalance) {
     EXPECT_EQ(HUDManager::finalizeScore(3e9f), INT_MAX);
@@ -320,9 +319,7 @@ struct BestCase {
     float bestAfter;
     bool rewritten;
 };
-void PrintTo(const BestCase& c, std::ostream* os) {
-    *os << "best " << c.storedBest << " score " << c.score;
-}
+void PrintTo(const BestCase& c, std::ostream* os) { *os << "best " << c.storedBest << " score " << c.score; }
 class BestScore : public HudTest, public ::testing::WithParamInterface<BestCase> {};
 
 TEST_P(BestScore, IsWrittenOnlyWhenBeaten) {
@@ -338,7 +335,8 @@ TEST_P(BestScore, IsWrittenOnlyWhenBeaten) {
 }
 INSTANTIATE_TEST_SUITE_P(Scores, BestScore,
                          ::testing::Values(BestCase{90.f, 90, 90.f, false}, BestCase{90.f, 91, 91.f, true},
-                                           BestCase{90.f, 0, 90.f, false}, BestCase{0.f, 0, 0.f, false}), PrintedName());
+                                           BestCase{90.f, 0, 90.f, false}, BestCase{0.f, 0, 0.f, false}),
+                         PrintedName());
 
 TEST_F(HudTest, GameOverPaysTheScoreIntoTheStoredCash) {
     start(false);
@@ -422,11 +420,11 @@ TEST_P(Scheme, ShowsExactlyItsPanels) {
     const SchemeCase& c = GetParam();
     start();
     hud->SwitchSteeringPanelTo(c.steering, c.acceleration);
-    for (const char* n : {"Panel_DigitalSteer", "Panel_DigitalGasBrake", "Panel_AnalogSteer", "Panel_WheelSteer",
-                          "Panel_DigitalSteerAutoAcc", "Button_BrakeForAutoAccAnalog", "Button_BrakeForAutoAccDigital"}) {
-        const bool want = std::find_if(c.shown.begin(), c.shown.end(), [n](const char* s) {
-                              return std::string(s) == n;
-                          }) != c.shown.end();
+    for (const char* n :
+         {"Panel_DigitalSteer", "Panel_DigitalGasBrake", "Panel_AnalogSteer", "Panel_WheelSteer",
+          "Panel_DigitalSteerAutoAcc", "Button_BrakeForAutoAccAnalog", "Button_BrakeForAutoAccDigital"}) {
+        const bool want = std::find_if(c.shown.begin(), c.shown.end(),
+                                       [n](const char* s) { return std::string(s) == n; }) != c.shown.end();
         EXPECT_EQ(active(n), want) << n;
     }
     EXPECT_EQ(GSM::controllerMode, c.steering);
@@ -434,14 +432,17 @@ TEST_P(Scheme, ShowsExactlyItsPanels) {
 }
 INSTANTIATE_TEST_SUITE_P(
     AllSix, Scheme,
-    ::testing::Values(SchemeCase{ControllerMode::ANALOG, AccelerationMode::MANUAL, {"Panel_AnalogSteer"}},
-                      SchemeCase{ControllerMode::ANALOG, AccelerationMode::AUTO, {"Button_BrakeForAutoAccAnalog"}},
-                      SchemeCase{ControllerMode::DIGITAL, AccelerationMode::MANUAL, {"Panel_DigitalSteer", "Panel_DigitalGasBrake"}},
-                      SchemeCase{ControllerMode::DIGITAL, AccelerationMode::AUTO,
-                                 {"Panel_DigitalSteerAutoAcc", "Button_BrakeForAutoAccDigital"}},
-                      SchemeCase{ControllerMode::WHEEL, AccelerationMode::MANUAL, {"Panel_WheelSteer", "Panel_DigitalGasBrake"}},
-                      SchemeCase{ControllerMode::WHEEL, AccelerationMode::AUTO,
-                                 {"Panel_WheelSteer", "Button_BrakeForAutoAccDigital"}}), PrintedName());
+    ::testing::Values(
+        SchemeCase{ControllerMode::ANALOG, AccelerationMode::MANUAL, {"Panel_AnalogSteer"}},
+        SchemeCase{ControllerMode::ANALOG, AccelerationMode::AUTO, {"Button_BrakeForAutoAccAnalog"}},
+        SchemeCase{ControllerMode::DIGITAL, AccelerationMode::MANUAL, {"Panel_DigitalSteer", "Panel_DigitalGasBrake"}},
+        SchemeCase{ControllerMode::DIGITAL,
+                   AccelerationMode::AUTO,
+                   {"Panel_DigitalSteerAutoAcc", "Button_BrakeForAutoAccDigital"}},
+        SchemeCase{ControllerMode::WHEEL, AccelerationMode::MANUAL, {"Panel_WheelSteer", "Panel_DigitalGasBrake"}},
+        SchemeCase{
+            ControllerMode::WHEEL, AccelerationMode::AUTO, {"Panel_WheelSteer", "Button_BrakeForAutoAccDigital"}}),
+    PrintedName());
 
 TEST_F(HudTest, ThreeSteeringPressesFromTiltComeBackToTiltAndTheCaptionFollows) {
     start();
@@ -452,7 +453,8 @@ TEST_F(HudTest, ThreeSteeringPressesFromTiltComeBackToTiltAndTheCaptionFollows) 
         seen.push_back(GSM::controllerMode);
         captions.push_back(text("Label_Steering_Type"));
     }
-    EXPECT_EQ(seen, (std::vector<ControllerMode>{ControllerMode::DIGITAL, ControllerMode::WHEEL, ControllerMode::ANALOG}));
+    EXPECT_EQ(seen,
+              (std::vector<ControllerMode>{ControllerMode::DIGITAL, ControllerMode::WHEEL, ControllerMode::ANALOG}));
     EXPECT_EQ(captions, (std::vector<std::string>{"BUTTONS", "WHEEL", "TILT"}));
 }
 
@@ -520,7 +522,9 @@ INSTANTIATE_TEST_SUITE_P(Players, BrakeReminder,
                          ::testing::Values(ReminderCase{1, 0, "MANUAL", "panel_dont_forget_brakes_left"},
                                            ReminderCase{1, 0, "AUTO", "panel_dont_forget_brakes_middle"},
                                            ReminderCase{1, 3, "MANUAL", nullptr}, ReminderCase{0, 0, "MANUAL", nullptr},
-                                           ReminderCase{2, 0, "MANUAL", nullptr}, ReminderCase{5, 0, "MANUAL", nullptr}), PrintedName());
+                                           ReminderCase{2, 0, "MANUAL", nullptr},
+                                           ReminderCase{5, 0, "MANUAL", nullptr}),
+                         PrintedName());
 
 // The help comes once the count-in is off the screen, on the first runs with a scheme.
 TEST_F(HudTest, HelpPanelsShowAfterTheCountInOnTheFirstRunsWithASchemeOnly) {
@@ -578,15 +582,15 @@ TEST_P(HelpText, NamesTheControlOfTheLastDeviceUsed) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Devices, HelpText,
-    ::testing::Values(
-        HelpDevice{"Keyboard", [] { Input::keyEvent("tab", true); }, "Press \u2193 to brake\n(or click the lower left)",
-                   "Press \u2191 to speed up\n(or click the lower right)"},
-        HelpDevice{"Controller", [] { Input::controllerButtonEvent("a", true); },
-                   "Pull the left trigger\nto brake", "Pull the right trigger\nto speed up"},
-        HelpDevice{"StickOnly", [] { Input::controllerAxisEvent("leftx", -0.8f); },
-                   "Pull the left trigger\nto brake", "Pull the right trigger\nto speed up"},
-        HelpDevice{"TouchScreen", [] { Input::touchScreenUsed(); }, "Touch the lower left\nto brake",
-                   "Touch the lower right\nto speed up"}),
+    ::testing::Values(HelpDevice{"Keyboard", [] { Input::keyEvent("tab", true); },
+                                 "Press \u2193 to brake\n(or click the lower left)",
+                                 "Press \u2191 to speed up\n(or click the lower right)"},
+                      HelpDevice{"Controller", [] { Input::controllerButtonEvent("a", true); },
+                                 "Pull the left trigger\nto brake", "Pull the right trigger\nto speed up"},
+                      HelpDevice{"StickOnly", [] { Input::controllerAxisEvent("leftx", -0.8f); },
+                                 "Pull the left trigger\nto brake", "Pull the right trigger\nto speed up"},
+                      HelpDevice{"TouchScreen", [] { Input::touchScreenUsed(); }, "Touch the lower left\nto brake",
+                                 "Touch the lower right\nto speed up"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, TheAutomaticGasHelpNamesTheBrakeKey) {

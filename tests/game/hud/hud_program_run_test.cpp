@@ -28,25 +28,38 @@ using Json = nlohmann::json;
 // holds the gas down his lane until he hits the car ahead (seed 7).
 std::string runScript(bool withContinue) {
     std::ostringstream s;
-    s << R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 4}})" "\n"
-      << R"({"frame": 0, "set": {"path": "GameStateManager.scoreMultiplier", "value": 30}})" "\n"
-      << R"({"frame": 0, "set": {"path": "GameStateManager.carSpeed", "value": 158}})" "\n"
+    s << R"({"frame": 0, "set": {"path": "Globals.selectedCar", "value": 4}})"
+         "\n"
+      << R"({"frame": 0, "set": {"path": "GameStateManager.scoreMultiplier", "value": 30}})"
+         "\n"
+      << R"({"frame": 0, "set": {"path": "GameStateManager.carSpeed", "value": 158}})"
+         "\n"
       // What start-up loads from the save before a run (a fresh install's balance).
-      << R"({"frame": 0, "set": {"path": "Globals.totalCoins", "value": 500}})" "\n"
-      << R"({"frame": 0, "set": {"path": "Autopilot.requested", "value": true}})" "\n"
-      << R"({"frame": 0, "load": "lvl_son2_truck"})" "\n"
-      << R"({"at": 12.6, "set": {"path": "Autopilot.requested", "value": false}})" "\n"
-      << R"({"at": 12.6, "key": "up", "down": true})" "\n";
+      << R"({"frame": 0, "set": {"path": "Globals.totalCoins", "value": 500}})"
+         "\n"
+      << R"({"frame": 0, "set": {"path": "Autopilot.requested", "value": true}})"
+         "\n"
+      << R"({"frame": 0, "load": "lvl_son2_truck"})"
+         "\n"
+      << R"({"at": 12.6, "set": {"path": "Autopilot.requested", "value": false}})"
+         "\n"
+      << R"({"at": 12.6, "key": "up", "down": true})"
+         "\n";
     if (withContinue)
-        s << R"({"at": 20.0, "action": "HUDManager.watchVideoContinuePressed"})" "\n"
-          << R"({"at": 20.1, "action": "ScriptedAds.earnReward"})" "\n"
-          << R"({"at": 20.2, "action": "ScriptedAds.closeAd"})" "\n";
+        s << R"({"at": 20.0, "action": "HUDManager.watchVideoContinuePressed"})"
+             "\n"
+          << R"({"at": 20.1, "action": "ScriptedAds.earnReward"})"
+             "\n"
+          << R"({"at": 20.2, "action": "ScriptedAds.closeAd"})"
+             "\n";
     for (int i = 1; i <= 4 * 27; ++i)
         s << R"({"at": )" << i * 0.25
           << R"(, "inspect": ["GameStateManager.gameState", "GameStateManager.carState", "HUDManager.curScore", "Countdown.text", "Countdown.active", "WowText_1.text", "WowText_2.text", "WowText_3.text", "Panel_Daily_Continue.active", "Panel_GameOver.active", "Label_FINAL_SCORE.text", "Globals.totalCoins", "HUDManager.closeDialogCallback"]})"
           << "\n";
-    s << R"({"at": 27.0, "action": "HUDManager.restartPressed"})" "\n"
-      << R"({"at": 27.5, "inspect": ["HUDManager.curScore", "GameStateManager.gameState", "Value_Score.text"]})" "\n";
+    s << R"({"at": 27.0, "action": "HUDManager.restartPressed"})"
+         "\n"
+      << R"({"at": 27.5, "inspect": ["HUDManager.curScore", "GameStateManager.gameState", "Value_Score.text"]})"
+         "\n";
     return s.str();
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "../../param_names.hpp"
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
@@ -23,7 +24,6 @@
 #include "game/save/globals.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "platform/store/key_value_store.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -37,9 +37,7 @@ constexpr float kCarSpeeds[] = {95.f, 135.f, 115.f, 150.f, 158.f};
 
 struct Rect {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void add(Vec2 p) {
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
+    void add(Vec2 p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
     bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
@@ -141,7 +139,9 @@ TEST_P(MirrorClear, NothingOfTheHudCoversTheMirrors) {
             // The door mirrors, where the screen is wide enough to show them.
             for (const char* door : {"mirror_left", "mirror_right"}) {
                 const Rect m = onScreen(door, s);
-                if (!m.empty()) { EXPECT_EQ(coveringWidgets(m, s), "") << door << " " << m; }
+                if (!m.empty()) {
+                    EXPECT_EQ(coveringWidgets(m, s), "") << door << " " << m;
+                }
             }
             // While the controls are shown, they stand clear of the pedal pads, and the pads of
             // each other.

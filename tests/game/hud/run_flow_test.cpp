@@ -209,10 +209,10 @@ TEST_F(RunFlow, ACrashDuringTheSlideInMakesTheContinueOfferOnTop) {
 
 struct WayOut {
     const char* name;
-    bool videoReady;              // a video is ready at the crash: the continue offer
-    double afterCrash;            // seconds from the crash to the way out
+    bool videoReady;    // a video is ready at the crash: the continue offer
+    double afterCrash;  // seconds from the crash to the way out
     std::function<void(RunFlow&)> leave;
-    const char* scene;            // where it leads
+    const char* scene;  // where it leads
     friend void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 };
 class LeavingAFinishedRun : public RunFlow, public ::testing::WithParamInterface<WayOut> {};
@@ -242,32 +242,31 @@ TEST_P(LeavingAFinishedRun, PaysAndStoresItExactlyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LeavingAFinishedRun,
-    ::testing::Values(
-        WayOut{"BackKeyBeforeTheGameOver", false, 0.3, [](RunFlow& t) { t.back(); }, "menu"},
-        WayOut{"BackKeyEarlyInTheOffer", true, 0.5, [](RunFlow& t) { t.back(); }, "menu"},
-        WayOut{"RestartBeforeTheGameOver", false, 0.5,
-               [](RunFlow& t) {
-                   t.hud->restartPressed();
-                   t.engine->frame();
-               },
-               "restart"},
-        WayOut{"GarageDuringTheGameOverSlide", false, 1.0,
-               [](RunFlow& t) {
-                   ASSERT_TRUE(t.active("Panel_GameOver"));
-                   ASSERT_FALSE(t.hud->paused);
-                   t.hud->garagePressed();
-                   t.engine->frame();
-               },
-               "carselect_new"},
-        WayOut{"BackKeyOnTheGameOver", false, 1.5, [](RunFlow& t) { t.back(); }, "menu"},
-        WayOut{"OfferDeclinedThenMainMenu", true, 1.0,
-               [](RunFlow& t) {
-                   t.back();  // declines: the game over
-                   t.hud->dailyContinueRejected();  // the "no" button in the same moment
-                   t.realSeconds(0.6);
-                   t.back();
-               },
-               "menu"}),
+    ::testing::Values(WayOut{"BackKeyBeforeTheGameOver", false, 0.3, [](RunFlow& t) { t.back(); }, "menu"},
+                      WayOut{"BackKeyEarlyInTheOffer", true, 0.5, [](RunFlow& t) { t.back(); }, "menu"},
+                      WayOut{"RestartBeforeTheGameOver", false, 0.5,
+                             [](RunFlow& t) {
+                                 t.hud->restartPressed();
+                                 t.engine->frame();
+                             },
+                             "restart"},
+                      WayOut{"GarageDuringTheGameOverSlide", false, 1.0,
+                             [](RunFlow& t) {
+                                 ASSERT_TRUE(t.active("Panel_GameOver"));
+                                 ASSERT_FALSE(t.hud->paused);
+                                 t.hud->garagePressed();
+                                 t.engine->frame();
+                             },
+                             "carselect_new"},
+                      WayOut{"BackKeyOnTheGameOver", false, 1.5, [](RunFlow& t) { t.back(); }, "menu"},
+                      WayOut{"OfferDeclinedThenMainMenu", true, 1.0,
+                             [](RunFlow& t) {
+                                 t.back();                        // declines: the game over
+                                 t.hud->dailyContinueRejected();  // the "no" button in the same moment
+                                 t.realSeconds(0.6);
+                                 t.back();
+                             },
+                             "menu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program closed (the window, SIGTERM) between the crash and the results: the run is paid

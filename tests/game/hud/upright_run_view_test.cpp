@@ -35,9 +35,7 @@ constexpr int kLong = 1280, kShort = 720;  // the same phone, held upright and t
 
 struct Rect {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void add(Vec2 p) {
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
+    void add(Vec2 p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
     bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     bool contains(Vec2 p) const { return p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1; }
     bool empty() const { return x1 <= x0 || y1 <= y0; }
@@ -57,9 +55,13 @@ struct Scheme {
 const Scheme kSchemes[] = {
     {"tilt", ControllerMode::ANALOG, AccelerationMode::MANUAL, {"Pad_Brake", "Pad_Gas"}},
     {"tilt auto", ControllerMode::ANALOG, AccelerationMode::AUTO, {"Button_BrakeForAutoAccAnalog"}},
-    {"touch", ControllerMode::DIGITAL, AccelerationMode::MANUAL,
+    {"touch",
+     ControllerMode::DIGITAL,
+     AccelerationMode::MANUAL,
      {"Button_Left", "Button_Right", "Button_BRAKE", "Button_GAS"}},
-    {"touch auto", ControllerMode::DIGITAL, AccelerationMode::AUTO,
+    {"touch auto",
+     ControllerMode::DIGITAL,
+     AccelerationMode::AUTO,
      {"Button_Left_Auto", "Button_Right_Auto", "Button_BrakeForAutoAccDigital"}},
     {"wheel", ControllerMode::WHEEL, AccelerationMode::MANUAL, {"Sprite_Wheel", "Button_BRAKE", "Button_GAS"}},
     {"wheel auto", ControllerMode::WHEEL, AccelerationMode::AUTO, {"Sprite_Wheel", "Button_BrakeForAutoAccDigital"}},
@@ -105,8 +107,8 @@ protected:
         EXPECT_NE(b, nullptr) << name;
         if (!b) return r;
         for (int i = 0; i < 8; ++i)
-            r.add(Vec2(project(Vec3((i & 1) ? b->max.x : b->min.x, (i & 2) ? b->max.y : b->min.y,
-                                    (i & 4) ? b->max.z : b->min.z))));
+            r.add(Vec2(project(
+                Vec3((i & 1) ? b->max.x : b->min.x, (i & 2) ? b->max.y : b->min.y, (i & 4) ? b->max.z : b->min.z))));
         return r;
     }
     // The screen row where the road starts to show over the car's front: the highest point on
@@ -220,8 +222,8 @@ TEST_P(UprightRunView, TheRoadAndTheDialsFillTheScreenAndNoControlCoversThem) {
             ASSERT_FALSE(r.empty()) << name << " is shown";
             EXPECT_TRUE(r.x0 >= 0.f && r.x1 <= kShort && r.y0 >= 0.f && r.y1 <= kLong) << name << " on screen: " << r;
             const auto onRoad = std::find_if(seen.begin(), seen.end(), [&](Vec2 p) { return r.contains(p); });
-            EXPECT_TRUE(onRoad == seen.end()) << name << " " << r << " covers the road at (" << onRoad->x << ", "
-                                              << onRoad->y << ")";
+            EXPECT_TRUE(onRoad == seen.end())
+                << name << " " << r << " covers the road at (" << onRoad->x << ", " << onRoad->y << ")";
             // The on-screen wheel is the wheel: it may stand over the dashboard as the real one does.
             if (name != "Sprite_Wheel") {
                 for (const Rect& d : dials) EXPECT_FALSE(r.overlaps(d)) << name << " " << r << " covers a dial " << d;

@@ -43,8 +43,10 @@ void objectNames(const Json& j, std::set<std::string>& out) {
         for (const Json& e : j) objectNames(e, out);
     } else if (j.is_object()) {
         for (auto& [name, value] : j.items())
-            if (name == "name" && value.is_string()) out.insert(value.get<std::string>());
-            else objectNames(value, out);
+            if (name == "name" && value.is_string())
+                out.insert(value.get<std::string>());
+            else
+                objectNames(value, out);
     }
 }
 
@@ -54,7 +56,8 @@ void objectNames(const Json& j, std::set<std::string>& out) {
 void keysInJson(const Json& j, const std::string& where, const std::set<std::string>& objects,
                 std::map<std::string, std::string>& out) {
     if (j.is_string()) {
-        if (isLabelKey(j.get<std::string>()) && !objects.count(j.get<std::string>())) out.emplace(j.get<std::string>(), where);
+        if (isLabelKey(j.get<std::string>()) && !objects.count(j.get<std::string>()))
+            out.emplace(j.get<std::string>(), where);
     } else if (j.is_array()) {
         for (const Json& e : j) keysInJson(e, where, objects, out);
     } else if (j.is_object()) {
@@ -103,8 +106,9 @@ std::set<std::string> placeholders(const std::string& text) {
 
 Json gameTable() { return Json::parse(readFile(kAssets / "localization.json")); }
 
-const std::vector<std::string> kLanguages = {"English", "Arabic", "Dutch", "French", "German", "Hungarian", "Italian",
-                                             "Polish", "Brazilian_Portuguese", "Russian", "Spanish", "Swedish", "Turkish"};
+const std::vector<std::string> kLanguages = {
+    "English", "Arabic",  "Dutch",   "French", "German", "Hungarian", "Italian", "Polish", "Brazilian_Portuguese",
+    "Russian", "Spanish", "Swedish", "Turkish"};
 
 TEST(LocalizationTable, EveryKeyTheGameUsesHasATextInEveryLanguage) {
     const Json table = gameTable();
@@ -160,9 +164,12 @@ TEST(LocalizationTable, ABrokenTableIsReportedAndTheGameRunsOn) {
     const std::string table = readFile(kAssets / "localization.json");
     std::ofstream(assets / "localization.json", std::ios::trunc) << table.substr(0, table.size() / 2);
 
-    const auto lines = runProgram(dir.path(), R"({"at": 1.0, "inspect": ["Localization.language"]})" "\n",
+    const auto lines = runProgram(dir.path(),
+                                  R"({"at": 1.0, "inspect": ["Localization.language"]})"
+                                  "\n",
                                   "--seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --device-language tr_TR "
-                                  "--until 1.5 --assets " + assets.string());
+                                  "--until 1.5 --assets " +
+                                      assets.string());
     ASSERT_EQ(lines.size(), 1u) << "the run went on to its end";
     EXPECT_EQ(lines[0]["values"]["Localization.language"], "Turkish");
     const std::string log = readFile(dir.path() / "log.txt");

@@ -9,8 +9,11 @@ namespace dravio::test {
 namespace {
 
 std::string languageAfterStart(const std::filesystem::path& dir, const std::string& locale) {
-    const auto lines = runProgram(dir, R"({"frame": 5, "inspect": ["Localization.language"]})" "\n",
-                                  "--seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --until 0.2 --device-language " + locale);
+    const auto lines =
+        runProgram(dir,
+                   R"({"frame": 5, "inspect": ["Localization.language"]})"
+                   "\n",
+                   "--seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --until 0.2 --device-language " + locale);
     if (lines.size() != 1) return "(no answer)";
     return lines[0]["values"]["Localization.language"].get<std::string>();
 }

@@ -8,13 +8,13 @@
 #include <ostream>
 
 #include "../../engine/engine_fixture.hpp"
+#include "../../param_names.hpp"
 #include "../save/save_fixture.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/localization.hpp"
 #include "game/menu/localize_atlas.hpp"
 #include "game/save/save_game_manager.hpp"
 #include "platform/os/device_language.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -62,14 +62,16 @@ TEST_P(FirstStart, PicksTheDeviceLanguageAndStoresIt) {
     EXPECT_EQ(SaveGameManager::getLanguage(), GetParam().language) << "written through to the platform store";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, FirstStart,
-    ::testing::Values(DeviceCase{"ar_EG", "Arabic"}, DeviceCase{"nl_NL", "Dutch"}, DeviceCase{"fr_FR", "French"},
-                      DeviceCase{"de_DE", "German"}, DeviceCase{"hu_HU", "Hungarian"}, DeviceCase{"it_IT", "Italian"},
-                      DeviceCase{"pl_PL", "Polish"}, DeviceCase{"pt_BR", "Brazilian_Portuguese"},
-                      DeviceCase{"pt_PT", "Brazilian_Portuguese"}, DeviceCase{"ru_RU", "Russian"},
-                      DeviceCase{"es_MX", "Spanish"}, DeviceCase{"sv_SE", "Swedish"}, DeviceCase{"tr_TR", "Turkish"},
-                      DeviceCase{"ja_JP", "English"}, DeviceCase{"en_GB", "English"}, DeviceCase{"uk_UA", "English"}), PrintedName());
+INSTANTIATE_TEST_SUITE_P(Devices, FirstStart,
+                         ::testing::Values(DeviceCase{"ar_EG", "Arabic"}, DeviceCase{"nl_NL", "Dutch"},
+                                           DeviceCase{"fr_FR", "French"}, DeviceCase{"de_DE", "German"},
+                                           DeviceCase{"hu_HU", "Hungarian"}, DeviceCase{"it_IT", "Italian"},
+                                           DeviceCase{"pl_PL", "Polish"}, DeviceCase{"pt_BR", "Brazilian_Portuguese"},
+                                           DeviceCase{"pt_PT", "Brazilian_Portuguese"}, DeviceCase{"ru_RU", "Russian"},
+                                           DeviceCase{"es_MX", "Spanish"}, DeviceCase{"sv_SE", "Swedish"},
+                                           DeviceCase{"tr_TR", "Turkish"}, DeviceCase{"ja_JP", "English"},
+                                           DeviceCase{"en_GB", "English"}, DeviceCase{"uk_UA", "English"}),
+                         PrintedName());
 
 TEST_F(LocalizeAtlasTest, TheStoredChoiceWinsOverALaterDeviceLanguage) {
     platform::forceDeviceLocale("pt_BR");
@@ -100,7 +102,8 @@ TEST_F(LocalizeAtlasTest, GettersFillInTheCurrentLanguagesTexts) {
         "label_reward": ["%1 won, %1!", "%1 gewonnen", "%1 KAZANDIN"],
         "label_vungle_no_reward": ["NO REWARD", "KEINE", "YOK"],
         "label_mail_subject": ["Mail", "Betreff aus der Tabelle", "Kullanıcıdan Öneri/Hata Bildirimi:"]
-      }})"), "table"));
+      }})"),
+                                       "table"));
     EXPECT_EQ(LocalizeAtlas::getRewardLabel(500), "500 won, 500!");
     Localization::setLanguage("German");
     EXPECT_EQ(LocalizeAtlas::getGoLabel(), "LOS!");

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "menu_fixture.hpp"
+#include "../../param_names.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/texture_widget.hpp"
@@ -19,7 +19,7 @@
 #include "game/save/secure_save_game_manager.hpp"
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
-#include "../../param_names.hpp"
+#include "menu_fixture.hpp"
 
 namespace dravio::test {
 namespace {
@@ -108,12 +108,12 @@ TEST_P(MainPopup, AppearsOnceTheListIsInOrAfterASecond) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, MainPopup, ::testing::Values(
-    PopupCase{"ReadyAtOnce", true, 0, true, 0},
-    PopupCase{"ReadyAfterHalfASecond", true, 0.7, true, 1.0},
-    PopupCase{"NeverReady", true, -1, true, 1.0},
-    PopupCase{"NoEntry", false, 0, false, 0}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, MainPopup,
+                         ::testing::Values(PopupCase{"ReadyAtOnce", true, 0, true, 0},
+                                           PopupCase{"ReadyAfterHalfASecond", true, 0.7, true, 1.0},
+                                           PopupCase{"NeverReady", true, -1, true, 1.0},
+                                           PopupCase{"NoEntry", false, 0, false, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MenuTest, PopupWithoutALinkOpensTheFallbackGame) {
     settings(R"({"links": {"otherGamePage1": "https://store.example/other1"}})");
@@ -163,12 +163,16 @@ TEST_P(Purchase, BuysWithAtLeastThePriceStoresFlagAndBalanceAndHidesOnlyItsBadge
     fgStorage::Reload();
     EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), left);
     EXPECT_EQ(storedHasCar(index), c.bought);
-    if (!c.bought) { EXPECT_EQ(store->disk.size(), writes) << "a refused purchase writes nothing"; }
+    if (!c.bought) {
+        EXPECT_EQ(store->disk.size(), writes) << "a refused purchase writes nothing";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Prices, Purchase, ::testing::Values(
-    BuyCase{3, 10000, true}, BuyCase{3, 9999, false}, BuyCase{5, 50000, true}, BuyCase{5, 49999, false},
-    BuyCase{2, 20000, true}, BuyCase{2, 19999, false}, BuyCase{4, 35001, true}, BuyCase{4, 34999, false}), PrintedName());
+INSTANTIATE_TEST_SUITE_P(Prices, Purchase,
+                         ::testing::Values(BuyCase{3, 10000, true}, BuyCase{3, 9999, false}, BuyCase{5, 50000, true},
+                                           BuyCase{5, 49999, false}, BuyCase{2, 20000, true}, BuyCase{2, 19999, false},
+                                           BuyCase{4, 35001, true}, BuyCase{4, 34999, false}),
+                         PrintedName());
 
 TEST_F(MenuTest, EveryWriteToDiskHoldsTheWholePurchaseOrNoneOfIt) {
     SecureSaveGameManager::saveTotalCoins(60000, true);
@@ -182,12 +186,17 @@ TEST_F(MenuTest, EveryWriteToDiskHoldsTheWholePurchaseOrNoneOfIt) {
     for (size_t i = before; i < store->disk.size(); ++i) {
         auto s = std::make_unique<platform::MemoryKeyValueStore>();
         for (auto& [k, v] : store->disk[i])
-            std::visit([&, key = k](auto&& x) {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, std::string>) s->setString(key, x);
-                else if constexpr (std::is_same_v<T, int>) s->setInt(key, x);
-                else s->setFloat(key, x);
-            }, v);
+            std::visit(
+                [&, key = k](auto&& x) {
+                    using T = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<T, std::string>)
+                        s->setString(key, x);
+                    else if constexpr (std::is_same_v<T, int>)
+                        s->setInt(key, x);
+                    else
+                        s->setFloat(key, x);
+                },
+                v);
         platform::setStore(std::move(s));
         const int coins = SecureSaveGameManager::getTotalCoins();
         const bool car5 = SecureSaveGameManager::getHasCar5(), car3 = SecureSaveGameManager::getHasCar3();
@@ -237,8 +246,10 @@ TEST_P(Pick, AnOwnedCarWritesTheThreeGlobalsAndHandsOverToTheLocations) {
     EXPECT_FALSE(shown("confirmExitDialog")) << "the back key during the hand-over opened something";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, Pick, ::testing::Values(
-    PickCase{1, 10, 95}, PickCase{2, 20, 135}, PickCase{3, 15, 115}, PickCase{4, 25, 150}, PickCase{5, 30, 158}), PrintedName());
+INSTANTIATE_TEST_SUITE_P(Cars, Pick,
+                         ::testing::Values(PickCase{1, 10, 95}, PickCase{2, 20, 135}, PickCase{3, 15, 115},
+                                           PickCase{4, 25, 150}, PickCase{5, 30, 158}),
+                         PrintedName());
 
 TEST_F(MenuTest, AFadeTakesHalfASecondAndStartsFromThePanelsAlpha) {
     open();
@@ -303,15 +314,17 @@ TEST_P(BackKey, CallsTheHandlerOfTheStateInFront) {
     back();
     seconds(0.55);
     EXPECT_EQ(menu()->currentMenu, c.afterBack);
-    if (c.panel) { EXPECT_FALSE(shown(c.panel)); }
+    if (c.panel) {
+        EXPECT_FALSE(shown(c.panel));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, BackKey, ::testing::Values(
-    BackCase{"Options", &MManager::optionsPressed, 2, 0, "optionsDialog"},
-    BackCase{"Cars", &MManager::playPressed, 4, 0, "carsDialog"},
-    BackCase{"FreeCash", &MManager::freeCoinsPressed, 5, 0, "freeCoinsDialog"},
-    BackCase{"Quit", &MManager::exitPressed, 1, 0, "confirmExitDialog"}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, BackKey,
+                         ::testing::Values(BackCase{"Options", &MManager::optionsPressed, 2, 0, "optionsDialog"},
+                                           BackCase{"Cars", &MManager::playPressed, 4, 0, "carsDialog"},
+                                           BackCase{"FreeCash", &MManager::freeCoinsPressed, 5, 0, "freeCoinsDialog"},
+                                           BackCase{"Quit", &MManager::exitPressed, 1, 0, "confirmExitDialog"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MenuTest, BackOnTheMainScreenOpensTheQuitDialogAndYesQuits) {
     open();
@@ -501,7 +514,8 @@ class ExitTiles : public MenuTest, public ::testing::WithParamInterface<TileCase
 
 TEST_P(ExitTiles, EntriesFillTheTilesInOrderTheRestKeepSceneImageAndFallback) {
     const TileCase& c = GetParam();
-    settings(R"({"links": {"otherGamePage2": "https://store.example/two", "otherGamePage3": "https://store.example/three"}})");
+    settings(
+        R"({"links": {"otherGamePage2": "https://store.example/two", "otherGamePage3": "https://store.example/three"}})");
     for (int i = 0; i < c.entries; ++i)
         promos->exits.push_back(MenuPromo{"https://promo.example/exit" + std::to_string(i + 1), picture(100 + i)});
     open();
@@ -511,8 +525,10 @@ TEST_P(ExitTiles, EntriesFillTheTilesInOrderTheRestKeepSceneImageAndFallback) {
     const std::string fallbacks[] = {"https://store.example/two", "https://store.example/three"};
     for (int t = 0; t < 2; ++t) {
         auto* w = find(tiles[t])->getComponent<TextureWidget>();
-        if (t < c.entries) EXPECT_EQ(w->image(), promos->exits[t].texture) << tiles[t];
-        else EXPECT_EQ(w->image(), nullptr) << tiles[t] << " keeps its scene image";
+        if (t < c.entries)
+            EXPECT_EQ(w->image(), promos->exits[t].texture) << tiles[t];
+        else
+            EXPECT_EQ(w->image(), nullptr) << tiles[t] << " keeps its scene image";
         t == 0 ? menu()->exitCross1Pressed() : menu()->exitCross2Pressed();
         EXPECT_EQ(MenuLinks::lastOpened, t < c.entries ? promos->exits[t].link : fallbacks[t]) << tiles[t];
     }
@@ -549,9 +565,7 @@ TEST_F(MenuTest, PricesReadGreenWhenTheCashCoversThemAndFollowTheBalance) {
     open();
     menu()->playPressed();
     frames(2);
-    auto affordable = [&](int button) {
-        return find(kBadges[button - 2])->getComponent<PriceBadge>()->affordable();
-    };
+    auto affordable = [&](int button) { return find(kBadges[button - 2])->getComponent<PriceBadge>()->affordable(); };
     auto colour = [&](int button) {
         return find(("buyCar" + std::to_string(button) + "_price").c_str())->getComponent<Label>()->color;
     };

@@ -27,8 +27,8 @@
 #include "game/save/protected_store_settings.hpp"
 #include "game/services/ads_install.hpp"
 #include "game/services/general_utils.hpp"
-#include "platform/os/link_opener.hpp"
 #include "platform/ads/scripted_ads_service.hpp"
+#include "platform/os/link_opener.hpp"
 #include "platform/store/key_value_store.hpp"
 
 namespace dravio::test {

@@ -1,13 +1,13 @@
 // The volume sliders with their on/off switches, on the run's options panel.
 #include <gtest/gtest.h>
 
+#include "../../param_names.hpp"
 #include "../hud/hud_fixture.hpp"
 #include "engine/ui/checkbox.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/menu/options_slider_manager.hpp"
 #include "game/save/save_game_manager.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -35,9 +35,7 @@ protected:
 struct StartCase {
     float sound, music;
 };
-void PrintTo(const StartCase& c, std::ostream* os) {
-    *os << "sound " << c.sound << " music " << c.music;
-}
+void PrintTo(const StartCase& c, std::ostream* os) { *os << "sound " << c.sound << " music " << c.music; }
 class SliderShown : public OptionsSliders, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(SliderShown, ExactlyWhenItsVolumeIsAboveZero) {
@@ -51,7 +49,8 @@ TEST_P(SliderShown, ExactlyWhenItsVolumeIsAboveZero) {
 }
 INSTANTIATE_TEST_SUITE_P(Volumes, SliderShown,
                          ::testing::Values(StartCase{1.f, 0.f}, StartCase{0.f, 0.6f}, StartCase{0.4f, 0.5f},
-                                           StartCase{0.f, 0.f}), PrintedName());
+                                           StartCase{0.f, 0.f}),
+                         PrintedName());
 
 TEST_F(OptionsSliders, MusicSwitchedOnOverSilenceComesBackAtThreeQuarters) {
     startWith(1.f, 0.f);

@@ -11,14 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../../engine/render/picture_window.hpp"
+#include "../../platform/temp_dir.hpp"
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
-#include "../../engine/render/picture_window.hpp"
-#include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
 namespace {
@@ -44,8 +44,8 @@ struct View {
 };
 // The garage camera looks down at the cars by about 12 degrees; above, nearly straight down.
 const View kViews[] = {
-    {"front", glm::normalize(Vec3(0, 0.21f, 1))}, {"back", glm::normalize(Vec3(0, 0.21f, -1))},
-    {"left", glm::normalize(Vec3(-1, 0.21f, 0))}, {"right", glm::normalize(Vec3(1, 0.21f, 0))},
+    {"front", glm::normalize(Vec3(0, 0.21f, 1))},    {"back", glm::normalize(Vec3(0, 0.21f, -1))},
+    {"left", glm::normalize(Vec3(-1, 0.21f, 0))},    {"right", glm::normalize(Vec3(1, 0.21f, 0))},
     {"above", glm::normalize(Vec3(0.15f, 1, 0.1f))},
 };
 
@@ -114,8 +114,8 @@ TEST_P(ShowroomModels, ClosedFromAboveAndEverySide) {
         const Vec3 eye = centre + v.towardsEye * std::min(reach, (76.f - centre.y) / v.towardsEye.y);
         const Vec3 d = centre - eye;
         cam->transform().setPosition(eye);
-        cam->transform().setEulerAngles(Vec3(glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z))),
-                                             glm::degrees(std::atan2(d.x, d.z)), 0.f));
+        cam->transform().setEulerAngles(
+            Vec3(glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z))), glm::degrees(std::atan2(d.x, d.z)), 0.f));
         cam->farClip = reach * 3.f;
         const std::string stem = (outDir / ("showroom_" + name + "_" + v.name)).string();
         for (MeshRenderer* r : garage) r->setEnabled(true);
@@ -141,9 +141,11 @@ TEST_P(ShowroomModels, ClosedFromAboveAndEverySide) {
                 if (std::string(v.name) == "above")
                     p = Vec3(glm::mix(lo.x, hi.x, s), roof.max.y, glm::mix(lo.z, hi.z, t));
                 else if (std::abs(v.towardsEye.x) > 0.5f)
-                    p = Vec3(v.towardsEye.x < 0 ? roof.min.x : roof.max.x, glm::mix(y0, y1, t), glm::mix(lo.z, hi.z, s));
+                    p = Vec3(v.towardsEye.x < 0 ? roof.min.x : roof.max.x, glm::mix(y0, y1, t),
+                             glm::mix(lo.z, hi.z, s));
                 else
-                    p = Vec3(glm::mix(lo.x, hi.x, s), glm::mix(y0, y1, t), v.towardsEye.z < 0 ? roof.min.z : roof.max.z);
+                    p = Vec3(glm::mix(lo.x, hi.x, s), glm::mix(y0, y1, t),
+                             v.towardsEye.z < 0 ? roof.min.z : roof.max.z);
                 const Vec3 at = cam->worldToScreenPoint(p, Vec2(kW, kH));
                 ASSERT_GT(at.z, 0.f);
                 const Vec3 pa = Vec3(a.at(at)) / 255.f, pb = Vec3(b.at(at)) / 255.f;
@@ -152,7 +154,8 @@ TEST_P(ShowroomModels, ClosedFromAboveAndEverySide) {
                 ++samples;
                 if (through > 0.6f) {
                     ++holes;
-                    where += " (" + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(kH - 1 - static_cast<int>(at.y)) + ")";
+                    where += " (" + std::to_string(static_cast<int>(at.x)) + "," +
+                             std::to_string(kH - 1 - static_cast<int>(at.y)) + ")";
                 }
             }
         EXPECT_EQ(holes, 0) << GetParam() << " from the " << v.name << ": " << holes << " of " << samples

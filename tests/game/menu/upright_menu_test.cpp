@@ -22,9 +22,7 @@ constexpr float kGap = 4.f;  // pixels kept free between two things
 
 struct Rect {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void add(Vec2 p) {
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
+    void add(Vec2 p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
     bool near(const Rect& o, float gap) const {
         return x0 < o.x1 + gap && o.x0 < x1 + gap && y0 < o.y1 + gap && o.y0 < y1 + gap;
     }
@@ -150,7 +148,9 @@ TEST_P(UprightMenu, NothingTouchesAnythingElseAndAllOfItIsOnTheScreen) {
         ASSERT_FALSE(car.empty());
         EXPECT_TRUE(car.x0 >= 0.f && car.x1 <= kW && car.y0 >= 0.f && car.y1 <= kH) << "the car " << car;
         for (const auto& [go, r] : items)
-            if (pressable(*go)) { EXPECT_FALSE(r.near(car, 0.f)) << go->name << " " << r << " over the car " << car; }
+            if (pressable(*go)) {
+                EXPECT_FALSE(r.near(car, 0.f)) << go->name << " " << r << " over the car " << car;
+            }
     }
     // No ceiling lamp crosses a title.
     for (int k = 0; k < 4; ++k) {
@@ -166,18 +166,17 @@ TEST_P(UprightMenu, NothingTouchesAnythingElseAndAllOfItIsOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, UprightMenu,
-    ::testing::Values(
-        PanelCase{"main", [](MManager&) {}, {"brand", "cash_pill", "main_screen"}},
-        PanelCase{"cars", [](MManager& m) { m.playPressed(); }, {"brand", "cash_pill", "carsDialog"}},
-        PanelCase{"locations",
-                  [](MManager& m) {
-                      m.playPressed();
-                      m.car1Pressed();
-                  },
-                  {"brand", "cash_pill", "levelsDialog"}},
-        PanelCase{"freeCash", [](MManager& m) { m.freeCoinsPressed(); }, {"freeCoinsDialog"}},
-        PanelCase{"options", [](MManager& m) { m.optionsPressed(); }, {"optionsDialog"}},
-        PanelCase{"quit", [](MManager& m) { m.exitPressed(); }, {"confirmExitDialog"}}),
+    ::testing::Values(PanelCase{"main", [](MManager&) {}, {"brand", "cash_pill", "main_screen"}},
+                      PanelCase{"cars", [](MManager& m) { m.playPressed(); }, {"brand", "cash_pill", "carsDialog"}},
+                      PanelCase{"locations",
+                                [](MManager& m) {
+                                    m.playPressed();
+                                    m.car1Pressed();
+                                },
+                                {"brand", "cash_pill", "levelsDialog"}},
+                      PanelCase{"freeCash", [](MManager& m) { m.freeCoinsPressed(); }, {"freeCoinsDialog"}},
+                      PanelCase{"options", [](MManager& m) { m.optionsPressed(); }, {"optionsDialog"}},
+                      PanelCase{"quit", [](MManager& m) { m.exitPressed(); }, {"confirmExitDialog"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

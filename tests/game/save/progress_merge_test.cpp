@@ -118,7 +118,9 @@ TEST_F(Merge, TheWorthIsTheStoredWorthPlusThisSessionsEarnings) {
         ASSERT_EQ(worth(), theirWorth + earned) << "round " << round;
         EXPECT_GE(SecureSaveGameManager::getTotalCoins(), 0) << "round " << round;
         for (int c = 0; c < 4; ++c)
-            if (theirCars[c]) { EXPECT_TRUE(owns(c)) << "round " << round << ", car " << c + 2; }
+            if (theirCars[c]) {
+                EXPECT_TRUE(owns(c)) << "round " << round << ", car " << c + 2;
+            }
         EXPECT_EQ(SaveGameManager::getTimesPlayed(), theirRuns + runsHere) << "round " << round;
     }
 }

@@ -44,9 +44,9 @@ TEST_F(Scrambling, KnownTextGivesItsKnownSymbols) {
 TEST_F(Scrambling, RoundTripsWithTwoSymbolsPerCharacter) {
     std::string everyAscii;
     for (int c = 0; c < 128; ++c) everyAscii += static_cast<char>(c);
-    for (const std::string& text : {std::string(), std::string("500"), std::string("True"), std::string("False"),
-                                    std::string("aaavvvdddeee"), std::string("-2147483648"),
-                                    std::string("3.4028235e+38"), everyAscii}) {
+    for (const std::string& text :
+         {std::string(), std::string("500"), std::string("True"), std::string("False"), std::string("aaavvvdddeee"),
+          std::string("-2147483648"), std::string("3.4028235e+38"), everyAscii}) {
         for (const std::string& key : {kKeyA, kKeyB}) {
             const std::string enc = X::Encode(text, key);
             EXPECT_EQ(enc.size(), 2 * text.size());
@@ -77,23 +77,20 @@ struct DecodeCase {
 };
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
-
 class Decoding : public FreshInstall, public ::testing::WithParamInterface<DecodeCase> {};
 
 TEST_P(Decoding, UnreadableCopiesGiveNothing) { EXPECT_EQ(X::Decode(GetParam().data, kKeyA), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, Decoding,
-    ::testing::Values(DecodeCase{"Valid", "7mgA", "50"},
-                      DecodeCase{"TrailingHalfIgnored", "7mgAp", "50"},
+    ::testing::Values(DecodeCase{"Valid", "7mgA", "50"}, DecodeCase{"TrailingHalfIgnored", "7mgAp", "50"},
                       DecodeCase{"SymbolNotInAlphabet", "7m=A", std::nullopt},
                       DecodeCase{"Space", "7m A", std::nullopt},
                       // The last symbol stands for group 16 in the first phase.
                       DecodeCase{"GroupAbove15", ProtectedStoreSettings::builtIn().alphabet[64] + std::string("mgA"),
                                  std::nullopt},
                       // Groups 0 and 0: a character below the key's length was never written.
-                      DecodeCase{"BelowKeyLength", "pk", std::nullopt},
-                      DecodeCase{"Empty", "", ""}),
+                      DecodeCase{"BelowKeyLength", "pk", std::nullopt}, DecodeCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scrambling, HelperDigits) {
@@ -136,7 +133,6 @@ struct TamperCase {
 };
 void PrintTo(const TamperCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
-
 class Tampering : public DoubledStore, public ::testing::WithParamInterface<TamperCase> {};
 
 TEST_P(Tampering, CashFallsBackToTheStartingBalance) {
@@ -149,27 +145,29 @@ TEST_P(Tampering, CashFallsBackToTheStartingBalance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, Tampering,
-    ::testing::Values(
-        TamperCase{"ControlRemoved", [](auto& s, auto&, auto& c) { s.deleteKey(c); }},
-        TamperCase{"PrimaryRemoved", [](auto& s, auto& p, auto&) { s.deleteKey(p); }},
-        TamperCase{"PrimaryAnotherValidNumber",
-                   [](auto& s, auto& p, auto&) { s.setString(p, StringEncryptor::EncryptStr("99999")); }},
-        TamperCase{"ControlAnotherValidNumber",
-                   [](auto& s, auto&, auto& c) { s.setString(c, StringEncryptor::EncryptStrControl("1")); }},
-        TamperCase{"PrimaryGarbled", [](auto& s, auto& p, auto&) { s.setString(p, "!!not symbols!!"); }},
-        TamperCase{"PrimaryWrongType", [](auto& s, auto& p, auto&) { s.setInt(p, 90000); }},
-        TamperCase{"BothNotANumber",
-                   [](auto& s, auto& p, auto& c) {
-                       s.setString(p, StringEncryptor::EncryptStr("lots"));
-                       s.setString(c, StringEncryptor::EncryptStrControl("lots"));
-                   },
-                   true}),
+    ::testing::Values(TamperCase{"ControlRemoved", [](auto& s, auto&, auto& c) { s.deleteKey(c); }},
+                      TamperCase{"PrimaryRemoved", [](auto& s, auto& p, auto&) { s.deleteKey(p); }},
+                      TamperCase{"PrimaryAnotherValidNumber",
+                                 [](auto& s, auto& p, auto&) { s.setString(p, StringEncryptor::EncryptStr("99999")); }},
+                      TamperCase{
+                          "ControlAnotherValidNumber",
+                          [](auto& s, auto&, auto& c) { s.setString(c, StringEncryptor::EncryptStrControl("1")); }},
+                      TamperCase{"PrimaryGarbled", [](auto& s, auto& p, auto&) { s.setString(p, "!!not symbols!!"); }},
+                      TamperCase{"PrimaryWrongType", [](auto& s, auto& p, auto&) { s.setInt(p, 90000); }},
+                      TamperCase{"BothNotANumber",
+                                 [](auto& s, auto& p, auto& c) {
+                                     s.setString(p, StringEncryptor::EncryptStr("lots"));
+                                     s.setString(c, StringEncryptor::EncryptStrControl("lots"));
+                                 },
+                                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DoubledStore, NonAsciiTextIsRefusedAndTheOldValueStays) {
     SaveHelper::SaveString("name", "Ayse");
     dravio::testing::LogCapture log;
-    SaveHelper::SaveString("name", "Ay\xc5\x9f" "e");
+    SaveHelper::SaveString("name",
+                           "Ay\xc5\x9f"
+                           "e");
     EXPECT_EQ(SaveHelper::LoadString("name", "?"), "Ayse");
     EXPECT_EQ(log.errors().size(), 1u);
 }
@@ -308,7 +306,6 @@ struct BadSetting {
 };
 void PrintTo(const BadSetting& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
-
 class BadSettings : public SettingsFile, public ::testing::WithParamInterface<BadSetting> {};
 
 TEST_P(BadSettings, FallBackToTheBuiltInValueWithAnError) {
@@ -330,20 +327,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSetting{"Malformed", R"({"protectedStore": {"keyA": )", true, true, true},
         BadSetting{"SectionNotAnObject", R"({"protectedStore": "vormelika"})", true, true, true},
-        BadSetting{"KeyUpperCase", R"({"protectedStore": {"keyA": "Qwertyuio", "keyB": "asdfghjkl"}})", true,
-                   false, true},
-        BadSetting{"KeyTooShort", R"({"protectedStore": {"keyA": "qwertyuio", "keyB": "asdfghjk"}})", false,
-                   true, true},
-        BadSetting{"KeyNotText", R"({"protectedStore": {"keyA": 123456789}})", true, true, true},
-        BadSetting{"KeysEqual", R"({"protectedStore": {"keyA": "qwertyuio", "keyB": "qwertyuio"}})", true, true,
+        BadSetting{"KeyUpperCase", R"({"protectedStore": {"keyA": "Qwertyuio", "keyB": "asdfghjkl"}})", true, false,
                    true},
+        BadSetting{"KeyTooShort", R"({"protectedStore": {"keyA": "qwertyuio", "keyB": "asdfghjk"}})", false, true,
+                   true},
+        BadSetting{"KeyNotText", R"({"protectedStore": {"keyA": 123456789}})", true, true, true},
+        BadSetting{"KeysEqual", R"({"protectedStore": {"keyA": "qwertyuio", "keyB": "qwertyuio"}})", true, true, true},
         BadSetting{"Alphabet64", R"({"protectedStore": {"alphabet": ")" + kAlpha64 + R"("}})", true, true, true},
         BadSetting{"AlphabetRepeats",
                    R"({"protectedStore": {"alphabet": ")" + kAlpha64 + kAlpha64.substr(0, 1) + R"("}})", true, true,
                    true},
         BadSetting{"AlphabetControlChar",
-                   R"({"protectedStore": {"keyA": "qwertyuio", "alphabet": ")" + kAlpha64 + R"(\t"}})", false,
-                   true, true}),
+                   R"({"protectedStore": {"keyA": "qwertyuio", "alphabet": ")" + kAlpha64 + R"(\t"}})", false, true,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

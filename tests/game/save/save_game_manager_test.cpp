@@ -5,11 +5,11 @@
 #include <climits>
 #include <functional>
 
+#include "../../param_names.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/save_helper.hpp"
 #include "game/save/secure_save_game_manager.hpp"
 #include "save_fixture.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio {
 namespace {
@@ -42,7 +42,6 @@ struct KeyCase {
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << '"' << c.key << '"'; }
 
-
 class SettingKeys : public FreshInstall, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(SettingKeys, StoredUnderTheirKeyAndReadBackAfterRelaunch) {
@@ -54,27 +53,26 @@ TEST_P(SettingKeys, StoredUnderTheirKeyAndReadBackAfterRelaunch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SettingKeys,
-    ::testing::Values(
-        KeyCase{"musicVolume", [] { SaveGameManager::saveMusicVolume(0.5625f); }, "0.5625",
-                [] { return SaveGameManager::getMusicVolume() == 0.5625f; }},
-        KeyCase{"soundVolume", [] { SaveGameManager::saveSoundVolume(0.75f); }, "0.75",
-                [] { return SaveGameManager::getSoundVolume() == 0.75f; }},
-        KeyCase{"playedOnce", [] { SaveGameManager::savePlayedOnce(true); }, "True",
-                [] { return SaveGameManager::getPlayedOnce(); }},
-        KeyCase{"bestSprintScoreNormal", [] { SaveGameManager::saveBestSprintScoreNormal(1234.5f); }, "1234.5",
-                [] { return SaveGameManager::getBestSprintScoreNormal() == 1234.5f; }},
-        KeyCase{"steeringMode", [] { SaveGameManager::saveSteeringMode("WHEEL"); }, "WHEEL",
-                [] { return SaveGameManager::getSteeringMode() == "WHEEL"; }},
-        KeyCase{"accelerationMode", [] { SaveGameManager::saveAccelerationMode("AUTO"); }, "AUTO",
-                [] { return SaveGameManager::getAccelerationMode() == "AUTO"; }},
-        KeyCase{"language", [] { SaveGameManager::saveLanguage("Turkish"); }, "Turkish",
-                [] { return SaveGameManager::getLanguage() == "Turkish"; }},
-        KeyCase{"mdf64lx20dg",
-                [] {
-                    SaveGameManager::incrementTimesPlayed();
-                    SaveGameManager::incrementTimesPlayed();
-                },
-                "2", [] { return SaveGameManager::getTimesPlayed() == 2; }}),
+    ::testing::Values(KeyCase{"musicVolume", [] { SaveGameManager::saveMusicVolume(0.5625f); }, "0.5625",
+                              [] { return SaveGameManager::getMusicVolume() == 0.5625f; }},
+                      KeyCase{"soundVolume", [] { SaveGameManager::saveSoundVolume(0.75f); }, "0.75",
+                              [] { return SaveGameManager::getSoundVolume() == 0.75f; }},
+                      KeyCase{"playedOnce", [] { SaveGameManager::savePlayedOnce(true); }, "True",
+                              [] { return SaveGameManager::getPlayedOnce(); }},
+                      KeyCase{"bestSprintScoreNormal", [] { SaveGameManager::saveBestSprintScoreNormal(1234.5f); },
+                              "1234.5", [] { return SaveGameManager::getBestSprintScoreNormal() == 1234.5f; }},
+                      KeyCase{"steeringMode", [] { SaveGameManager::saveSteeringMode("WHEEL"); }, "WHEEL",
+                              [] { return SaveGameManager::getSteeringMode() == "WHEEL"; }},
+                      KeyCase{"accelerationMode", [] { SaveGameManager::saveAccelerationMode("AUTO"); }, "AUTO",
+                              [] { return SaveGameManager::getAccelerationMode() == "AUTO"; }},
+                      KeyCase{"language", [] { SaveGameManager::saveLanguage("Turkish"); }, "Turkish",
+                              [] { return SaveGameManager::getLanguage() == "Turkish"; }},
+                      KeyCase{"mdf64lx20dg",
+                              [] {
+                                  SaveGameManager::incrementTimesPlayed();
+                                  SaveGameManager::incrementTimesPlayed();
+                              },
+                              "2", [] { return SaveGameManager::getTimesPlayed() == 2; }}),
     [](const auto& info) { return std::string(info.param.key); });
 
 // The runs-played counter saturates: a stored count at the top of the int range stays there.
@@ -99,7 +97,8 @@ TEST_P(TimesPlayed, OneMoreRunSaturatesAtTheTop) {
 INSTANTIATE_TEST_SUITE_P(Counts, TimesPlayed,
                          ::testing::Values(CounterCase{"0", 1}, CounterCase{"41", 42},
                                            CounterCase{"2147483646", INT_MAX}, CounterCase{"2147483647", INT_MAX},
-                                           CounterCase{"-3", 1}), test::PrintedName());
+                                           CounterCase{"-3", 1}),
+                         test::PrintedName());
 
 // Where the money total lives for each kind of player.
 struct LayoutCase {
@@ -108,7 +107,6 @@ struct LayoutCase {
     bool legacy;
 };
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
-
 
 class MoneyTotalLayout : public FreshInstall, public ::testing::WithParamInterface<LayoutCase> {
 protected:

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#include "../../param_names.hpp"
+#include "../../platform/log_capture.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/save_game_manager.hpp"
-#include "../../platform/log_capture.hpp"
 #include "save_fixture.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio {
 namespace {
@@ -107,7 +107,6 @@ struct TextCase {
 };
 void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-
 class StoredText : public FreshInstall, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(StoredText, ReadsBackAsEachKind) {
@@ -122,18 +121,15 @@ TEST_P(StoredText, ReadsBackAsEachKind) {
     EXPECT_EQ(u.GetBool("v"), c.asBool);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, StoredText,
-                         ::testing::Values(TextCase{"42", "42", 42, 42.f, false},
-                                           TextCase{"-7", "-7", -7, -7.f, false},
-                                           TextCase{" 13 ", " 13 ", 13, 13.f, false},
-                                           TextCase{"2.5", "2.5", 0, 2.5f, false},
-                                           TextCase{"1e3", "1e3", 0, 1000.f, false},
-                                           TextCase{"True", "True", 0, 0.f, true},
-                                           TextCase{"fALSE", "fALSE", 0, 0.f, false},
-                                           TextCase{"TRUE", "TRUE", 0, 0.f, true},
-                                           TextCase{"99999999999", "99999999999", 0, 99999999999.f, false},
-                                           TextCase{"12abc", "12abc", 0, 0.f, false},
-                                           TextCase{"", "", 0, 0.f, false}), test::PrintedName());
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StoredText,
+    ::testing::Values(TextCase{"42", "42", 42, 42.f, false}, TextCase{"-7", "-7", -7, -7.f, false},
+                      TextCase{" 13 ", " 13 ", 13, 13.f, false}, TextCase{"2.5", "2.5", 0, 2.5f, false},
+                      TextCase{"1e3", "1e3", 0, 1000.f, false}, TextCase{"True", "True", 0, 0.f, true},
+                      TextCase{"fALSE", "fALSE", 0, 0.f, false}, TextCase{"TRUE", "TRUE", 0, 0.f, true},
+                      TextCase{"99999999999", "99999999999", 0, 99999999999.f, false},
+                      TextCase{"12abc", "12abc", 0, 0.f, false}, TextCase{"", "", 0, 0.f, false}),
+    test::PrintedName());
 
 TEST(SaveText, WrittenForms) {
     EXPECT_EQ(savetext::fromInt(-2147483647 - 1), "-2147483648");

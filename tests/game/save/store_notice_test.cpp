@@ -3,9 +3,9 @@
 // be moved aside; gone as soon as a save gets through, and never up for a store that saves.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <sqlite3.h>
@@ -46,7 +46,7 @@ protected:
     }
     testing::TempDir dir;
     testing::StoreClock clock;  // a store waiting to reopen its file is moved on by hand
-    testing::LogCapture log;  // the store's own message about the lock
+    testing::LogCapture log;    // the store's own message about the lock
     std::unique_ptr<platform::KeyValueStore> previous;
 };
 
@@ -117,8 +117,8 @@ struct Situation {
     const char* key;  // the text the note must say
     // Sets the store up (and whatever happens to it during the game) in `dir`; `other` keeps
     // another copy's store open for the test's length.
-    std::function<std::unique_ptr<platform::SqliteKeyValueStore>(
-        const std::filesystem::path& dir, std::unique_ptr<platform::SqliteKeyValueStore>& other)>
+    std::function<std::unique_ptr<platform::SqliteKeyValueStore>(const std::filesystem::path& dir,
+                                                                 std::unique_ptr<platform::SqliteKeyValueStore>& other)>
         make;
 };
 void PrintTo(const Situation& c, std::ostream* os) { *os << c.name; }
@@ -151,52 +151,52 @@ TEST_P(Situations, EachIsSaidInEveryLanguageOnTheNote) {
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, Situations,
-    ::testing::Values(
-        Situation{"HeldByAnotherCopy", "label_progress_held",
-                  [](const std::filesystem::path& d, auto& first) {
-                      first = std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db");
-                      return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db");
-                  }},
-        Situation{"ReadOnlyFolder", "label_progress_unwritable",
-                  [](const std::filesystem::path& d, auto&) {
-                      { platform::SqliteKeyValueStore(d / "progress.db").setInt("cash", 1); }
-                      testing::setDiskFault(testing::DiskFault::ReadOnlyFolder);
-                      return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db",
-                                                                             testing::faultyVfsName());
-                  }},
-        Situation{"CouldNotBeRead", "label_progress_unreadable",
-                  [](const std::filesystem::path& d, auto&) {
-                      // Neither opened for writing nor readable: it is not moved aside either.
-                      garbage(d / "progress.db");
-                      testing::setDiskFault(testing::DiskFault::ReadOnlyFolder);
-                      return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db",
-                                                                             testing::faultyVfsName());
-                  }},
-        Situation{"DiskFilledDuringTheGame", "label_progress_save_failed",
-                  [](const std::filesystem::path& d, auto&) {
-                      auto s = std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db",
-                                                                                testing::faultyVfsName());
-                      EXPECT_FALSE(s->readOnly());
-                      testing::setDiskFault(testing::DiskFault::DiskFull);
-                      s->setInt("cash", 2500);
-                      EXPECT_FALSE(s->save());
-                      return s;
-                  }},
-        Situation{"Damaged", "label_progress_damaged",
-                  [](const std::filesystem::path& d, auto&) {
-                      garbage(d / "progress.db");
-                      return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db");
-                  }},
-        Situation{"HoldingATrigger", "label_progress_repaired",
-                  [](const std::filesystem::path& d, auto&) {
-                      { platform::SqliteKeyValueStore(d / "progress.db").setInt("cash", 17500); }
-                      sqlite3* db = nullptr;
-                      sqlite3_open((d / "progress.db").c_str(), &db);
-                      sqlite3_exec(db, "CREATE TRIGGER t BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'no'); END",
-                                   nullptr, nullptr, nullptr);
-                      sqlite3_close(db);
-                      return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db");
-                  }}),
+    ::testing::Values(Situation{"HeldByAnotherCopy", "label_progress_held",
+                                [](const std::filesystem::path& d, auto& first) {
+                                    first = std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db");
+                                    return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db");
+                                }},
+                      Situation{"ReadOnlyFolder", "label_progress_unwritable",
+                                [](const std::filesystem::path& d, auto&) {
+                                    { platform::SqliteKeyValueStore(d / "progress.db").setInt("cash", 1); }
+                                    testing::setDiskFault(testing::DiskFault::ReadOnlyFolder);
+                                    return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db",
+                                                                                           testing::faultyVfsName());
+                                }},
+                      Situation{"CouldNotBeRead", "label_progress_unreadable",
+                                [](const std::filesystem::path& d, auto&) {
+                                    // Neither opened for writing nor readable: it is not moved aside either.
+                                    garbage(d / "progress.db");
+                                    testing::setDiskFault(testing::DiskFault::ReadOnlyFolder);
+                                    return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db",
+                                                                                           testing::faultyVfsName());
+                                }},
+                      Situation{"DiskFilledDuringTheGame", "label_progress_save_failed",
+                                [](const std::filesystem::path& d, auto&) {
+                                    auto s = std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db",
+                                                                                             testing::faultyVfsName());
+                                    EXPECT_FALSE(s->readOnly());
+                                    testing::setDiskFault(testing::DiskFault::DiskFull);
+                                    s->setInt("cash", 2500);
+                                    EXPECT_FALSE(s->save());
+                                    return s;
+                                }},
+                      Situation{"Damaged", "label_progress_damaged",
+                                [](const std::filesystem::path& d, auto&) {
+                                    garbage(d / "progress.db");
+                                    return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db");
+                                }},
+                      Situation{"HoldingATrigger", "label_progress_repaired",
+                                [](const std::filesystem::path& d, auto&) {
+                                    { platform::SqliteKeyValueStore(d / "progress.db").setInt("cash", 17500); }
+                                    sqlite3* db = nullptr;
+                                    sqlite3_open((d / "progress.db").c_str(), &db);
+                                    sqlite3_exec(
+                                        db, "CREATE TRIGGER t BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'no'); END",
+                                        nullptr, nullptr, nullptr);
+                                    sqlite3_close(db);
+                                    return std::make_unique<platform::SqliteKeyValueStore>(d / "progress.db");
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A disk that fills during the game: the note comes with the failed save, not only at the start,

@@ -53,7 +53,8 @@ protected:
     void seconds(double s) { engine->runFor(s); }
     // Runs frames until `done` holds, for at most `wallSeconds` of wall time (the house backend
     // answers from its thread after a real delay).
-    template <class F> bool framesUntil(F done, double wallSeconds = 5) {
+    template <class F>
+    bool framesUntil(F done, double wallSeconds = 5) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

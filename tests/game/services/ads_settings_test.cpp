@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SettingsCase{"NoFile", nullptr, "house", 15, false, false},
         SettingsCase{"NoAdsSection", R"({"protectedStore": {}})", "house", 15, false, false},
-        SettingsCase{"All", R"({"ads": {"backend": "none", "reelSeconds": 4, "enableTestAds": true}})", "none", 4, true, false},
+        SettingsCase{"All", R"({"ads": {"backend": "none", "reelSeconds": 4, "enableTestAds": true}})", "none", 4, true,
+                     false},
         SettingsCase{"Scripted", R"({"ads": {"backend": "scripted"}})", "scripted", 15, false, false},
         SettingsCase{"UnknownBackend", R"({"ads": {"backend": "network", "reelSeconds": 3}})", "house", 3, false, true},
         SettingsCase{"BackendNotText", R"({"ads": {"backend": 1}})", "house", 15, false, true},

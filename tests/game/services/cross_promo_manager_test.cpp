@@ -68,8 +68,8 @@ struct Visit {
 
 TEST_F(CrossPromoTest, TwoDisplaysAnHourApartThenHeldUntilADayAfterTheFirst) {
     start(nlohmann::json::array({rationed(*this, "daily", 2, 60, true)}));
-    const Visit visits[] = {{0, true},     {30, false},   {59, false},   {60, true},        {61, false},
-                            {200, false},  {1440, false}, {1441, true},  {1442, false},     {1501, true},
+    const Visit visits[] = {{0, true},     {30, false},   {59, false},  {60, true},    {61, false},
+                            {200, false},  {1440, false}, {1441, true}, {1442, false}, {1501, true},
                             {1502, false}, {2880, false}, {2882, true}};
     for (const Visit& v : visits) {
         minutes = v.minute;

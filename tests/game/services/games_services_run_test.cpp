@@ -34,13 +34,15 @@ constexpr const char* kFlag = "MyGameCenterManagerGlobal/MyGameCenterManagerGlob
 
 TEST(GamesServicesRun, ACancelledSignInIsNotRetriedAndTheNextLaunchLeavesThePlayerAlone) {
     dravio::testing::TempDir dir;
-    auto first = launch(dir.path(), R"({"at": 0.5, "inspect": ["GamesService/ScriptedGamesControl.signInRequests", "GamesService/ScriptedGamesControl.signInWaiting", "GPGSManager.mAuthenticating"]}
+    auto first = launch(
+        dir.path(),
+        R"({"at": 0.5, "inspect": ["GamesService/ScriptedGamesControl.signInRequests", "GamesService/ScriptedGamesControl.signInWaiting", "GPGSManager.mAuthenticating"]}
 {"at": 0.6, "action": "ScriptedGamesControl.signInCancel"}
 {"at": 1.5, "inspect": ["MyGameCenterManagerGlobal.IsSignedIn", "MyGameCenterManagerGlobal/MyGameCenterManagerGlobal.willAuthGoogle"]}
 {"at": 1.6, "action": "MyGameCenterManagerGlobal.Authenticate"}
 {"at": 1.7, "inspect": ["GamesService/ScriptedGamesControl.signInRequests", "GamesService/ScriptedGamesControl.signInWaiting"]}
 )",
-                        2.0);
+        2.0);
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(value(first, 0, kRequests), 1);  // started by itself: the run skipped the start-up scene
     EXPECT_EQ(value(first, 0, "GamesService/ScriptedGamesControl.signInWaiting"), true);
@@ -50,9 +52,11 @@ TEST(GamesServicesRun, ACancelledSignInIsNotRetriedAndTheNextLaunchLeavesThePlay
     EXPECT_EQ(value(first, 2, kRequests), 1) << "the second try reached the service";
     EXPECT_EQ(value(first, 2, "GamesService/ScriptedGamesControl.signInWaiting"), false);
 
-    auto second = launch(dir.path(), R"({"at": 1.0, "inspect": ["GamesService/ScriptedGamesControl.signInRequests", "MyGameCenterManagerGlobal/MyGameCenterManagerGlobal.willAuthGoogle"]}
+    auto second = launch(
+        dir.path(),
+        R"({"at": 1.0, "inspect": ["GamesService/ScriptedGamesControl.signInRequests", "MyGameCenterManagerGlobal/MyGameCenterManagerGlobal.willAuthGoogle"]}
 )",
-                         1.2);
+        1.2);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(value(second, 0, kRequests), 0);
     EXPECT_EQ(value(second, 0, kFlag), false);
@@ -99,9 +103,10 @@ TEST(GamesServicesRun, AQuitRightAfterASignInKeepsTheStoredFlag) {
 {"frame": 3, "quit": true}
 )",
                "--seed 1 --frame-dt 0.0166667 --scene menu --games local");
-    auto third = launch(dir.path(), R"({"frame": 1, "inspect": ["MyGameCenterManagerGlobal/MyGameCenterManagerGlobal.willAuthGoogle"]}
+    auto third = launch(
+        dir.path(), R"({"frame": 1, "inspect": ["MyGameCenterManagerGlobal/MyGameCenterManagerGlobal.willAuthGoogle"]}
 )",
-                        0.1);
+        0.1);
     ASSERT_EQ(third.size(), 1u);
     EXPECT_EQ(value(third, 0, kFlag), true);
     std::ifstream log(dir.path() / "log.txt");

@@ -8,8 +8,8 @@
 #include "../../engine/engine_fixture.hpp"
 #include "../../platform/log_capture.hpp"
 #include "../../platform/temp_dir.hpp"
-#include "game/save/secure_save_game_manager.hpp"
 #include "game/core/game_reset.hpp"
+#include "game/save/secure_save_game_manager.hpp"
 #include "game/services/games_services_install.hpp"
 #include "game/services/gpgs_ids.hpp"
 #include "game/services/gpgs_manager.hpp"
@@ -137,8 +137,9 @@ TEST_F(GamesServicesTest, SuccessIsHandledOnTheMainThreadAndStoresTheFlag) {
     auto token = GPGSManager::authenticateSuccess.subscribe([&] { raisedOn = std::this_thread::get_id(); });
 
     MyGameCenterManagerGlobal::Authenticate();
-    EXPECT_TRUE(logged(log, "info *******************************  TRY Authenticate()  "
-                            "***********************************"));
+    EXPECT_TRUE(logged(log,
+                       "info *******************************  TRY Authenticate()  "
+                       "***********************************"));
     EXPECT_TRUE(GPGSManager::Instance().mAuthenticating);
     ASSERT_TRUE(service->resolveSignIn(SignInStatus::Success));
     service->waitForCallbacks();
@@ -177,8 +178,8 @@ TEST_P(FailedSignInTest, ASecondTryIsIgnoredAndTheNextLaunchDoesNotSignIn) {
     MyGameCenterManagerGlobal::Authenticate();
     answer(GetParam());
     EXPECT_FALSE(MyGameCenterManagerGlobal::IsSignedIn());
-    EXPECT_TRUE(logged(log, std::string("info **** Failed to authenticate with ") +
-                                platform::signInStatusName(GetParam())));
+    EXPECT_TRUE(
+        logged(log, std::string("info **** Failed to authenticate with ") + platform::signInStatusName(GetParam())));
     EXPECT_FALSE(SecureSaveGameManager::getWillAuthGoogle());
 
     // The menu's sign-in button in the same run: the warning, and the service is not asked.

@@ -14,8 +14,8 @@ struct HostileCase {
     // Changes the one entry of the list; or, when `document` is set, replaces the document.
     std::function<void(PromoTest&, nlohmann::json&)> entry;
     std::function<std::string()> document;
-    bool ready;    // the client still becomes ready (with the entry dropped)
-    bool listed;   // the entry is listed after all
+    bool ready;   // the client still becomes ready (with the entry dropped)
+    bool listed;  // the entry is listed after all
 };
 
 class HostileList : public PromoTest, public ::testing::WithParamInterface<HostileCase> {};
@@ -92,12 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"link_plain_http", link("http://promo.example/bad"), nullptr, true, false},
         HostileCase{"declared_2_gb", source("/huge"), nullptr, true, false},
         HostileCase{"endless_slow_body", source("/slow"), nullptr, true, false},
-        HostileCase{"media_from_a_file", [](PromoTest&, nlohmann::json& e) { e["sourceMediaAndroid"] = "file:///etc/passwd"; },
-                    nullptr, true, false},
+        HostileCase{"media_from_a_file",
+                    [](PromoTest&, nlohmann::json& e) { e["sourceMediaAndroid"] = "file:///etc/passwd"; }, nullptr,
+                    true, false},
         // A picture past the pixel cap is not decoded: the entry stays, without a picture.
-        HostileCase{"png_claiming_60000_square",
-                    [](PromoTest& t, nlohmann::json&) { t.server.put("/bad.png", pngClaiming(60000, 60000), "image/png"); },
-                    nullptr, true, true},
+        HostileCase{
+            "png_claiming_60000_square",
+            [](PromoTest& t, nlohmann::json&) { t.server.put("/bad.png", pngClaiming(60000, 60000), "image/png"); },
+            nullptr, true, true},
         HostileCase{"document_not_json", nullptr, [] { return std::string("<html>hello</html>"); }, false, false},
         HostileCase{"ads_not_json", nullptr, [] { return std::string(R"({"ads": "{{{"})"); }, false, false},
         HostileCase{"ads_nested_10000_deep", nullptr, [] { return nestedAds(10000); }, false, false}),

@@ -47,7 +47,8 @@ TEST(HostileRemoteDocument, ThreeHundredThousandEmptyObjectsNeitherHoldUpTheQuit
     const auto doc = tmp.path() / "remote.json";
     std::ofstream(doc) << R"({"ads": {"ads": )" << emptyObjects(300'000) << "}}";
     ASSERT_GT(std::filesystem::file_size(doc), 880'000u);
-    std::ofstream(data / "settings.json") << nlohmann::json{{"remoteConfig", {{"address", "file:" + doc.string()}}}}.dump();
+    std::ofstream(data / "settings.json")
+        << nlohmann::json{{"remoteConfig", {{"address", "file:" + doc.string()}}}}.dump();
 
     // Paced: the reading on the service's thread has those 4 s of the wall clock.
     const std::string script = R"({"at": 4, "inspect": ["Ovalis/OvalisHandler.mReceivedAds"]})"

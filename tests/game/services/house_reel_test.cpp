@@ -105,7 +105,7 @@ TEST_F(HouseReelTest, AReelIsShownOnce) {
     startHouse();
     auto ad = MyAdmobManager::rewardedAd();
     MyVideoAdManager::DisplayVideo();
-    MyVideoAdManager::DisplayVideo();  // not available any more: ignored
+    MyVideoAdManager::DisplayVideo();            // not available any more: ignored
     ad->show([](const platform::AdReward*) {});  // straight to the service: refused
     frames(1);
     int reels = 0;

@@ -20,9 +20,9 @@ struct EntryCase {
     const char* name;
     std::function<void(PromoTest&, nlohmann::json&)> prepare;  // changes the entry, the cache, the machine
     bool listed;
-    bool downloaded;   // the server saw a request for the picture
+    bool downloaded;  // the server saw a request for the picture
     bool hasTexture;
-    bool fileAfter;    // the picture's file is in the cache afterwards
+    bool fileAfter;  // the picture's file is in the cache afterwards
 };
 
 class OvalisEntry : public PromoTest, public ::testing::WithParamInterface<EntryCase> {};
@@ -40,11 +40,12 @@ TEST_P(OvalisEntry, IsListedDownloadedAndKeptAsTheGameSays) {
     const auto ids = listedIds();
     EXPECT_EQ(ids.size(), c.listed ? 1u : 0u);
     EXPECT_EQ(server.hits("/doc/promo1.png") > 0, c.downloaded);
-    if (c.listed && !ids.empty()) { EXPECT_EQ(handler->AdList()[0].GetTexture() != nullptr, c.hasTexture); }
+    if (c.listed && !ids.empty()) {
+        EXPECT_EQ(handler->AdList()[0].GetTexture() != nullptr, c.hasTexture);
+    }
     EXPECT_EQ(fs::is_regular_file(cacheDir() / "promo1.png"), c.fileAfter);
     // A download is written whole under its name or not at all: no temporary file is left.
-    for (const auto& f : fs::directory_iterator(cacheDir()))
-        EXPECT_EQ(f.path().extension(), ".png") << f.path();
+    for (const auto& f : fs::directory_iterator(cacheDir())) EXPECT_EQ(f.path().extension(), ".png") << f.path();
 }
 
 void cachePicture(PromoTest& t, const std::string& bytes) {
@@ -68,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       cachePicture(t, tinyPng());
                   },
                   false, false, false, true},
-        EntryCase{"excluded_id_listed_without_download",
-                  [](PromoTest&, nlohmann::json& e) { e["adId"] = "shipped"; }, true, false, false, false},
+        EntryCase{"excluded_id_listed_without_download", [](PromoTest&, nlohmann::json& e) { e["adId"] = "shipped"; },
+                  true, false, false, false},
         EntryCase{"already_cached_not_downloaded", [](PromoTest& t, nlohmann::json&) { cachePicture(t, tinyPng()); },
                   true, false, true, true},
         EntryCase{"not_found_dropped_nothing_written",
@@ -220,8 +221,9 @@ TEST_F(PromoTest, TheCleanUpDeletesOnlyRegularFilesNoEntryNamesAndNeverFollowsAL
     EXPECT_TRUE(fs::is_symlink(cacheDir() / "link.png"));
     EXPECT_TRUE(fs::is_regular_file(root.path() / "outside.png"));
     const auto lines = logs.lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("Deleting Cache:stale.png") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Deleting Cache:stale.png") != std::string::npos;
+    }));
 }
 
 TEST_F(PromoTest, ASecondInitializeSaysSoAndStartsNothing) {

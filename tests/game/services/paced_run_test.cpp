@@ -25,17 +25,19 @@ TEST(PacedRun, AFetchFromALocalServerLandsInsideTheScriptsTimings) {
     const std::string address =
         server.put("/remote.json", nlohmann::json{{"ads", {{"ads", {entry}}}}}.dump(), "application/json");
     std::filesystem::create_directories(tmp.path() / "data");
-    std::ofstream(tmp.path() / "data" / "settings.json") << nlohmann::json{{"remoteConfig", {{"address", address}}}}.dump();
+    std::ofstream(tmp.path() / "data" / "settings.json")
+        << nlohmann::json{{"remoteConfig", {{"address", address}}}}.dump();
 
     // Two answers a second apart each: the list is in after 1 s, its picture after 2 s.
-    const auto lines = runProgram(tmp.path(),
-                                  R"({"at": 0.5, "inspect": ["Ovalis/OvalisHandler.mAdsReady"]})"
-                                  "\n"
-                                  R"({"at": 3.5, "inspect": ["Ovalis/OvalisHandler.mAdsReady", "Ovalis/OvalisHandler.mAdDataList"]})"
-                                  "\n"
-                                  R"({"at": 3.5, "quit": true})"
-                                  "\n",
-                                  "--seed 1 --frame-dt 0.0166667 --paced --scene menu");
+    const auto lines =
+        runProgram(tmp.path(),
+                   R"({"at": 0.5, "inspect": ["Ovalis/OvalisHandler.mAdsReady"]})"
+                   "\n"
+                   R"({"at": 3.5, "inspect": ["Ovalis/OvalisHandler.mAdsReady", "Ovalis/OvalisHandler.mAdDataList"]})"
+                   "\n"
+                   R"({"at": 3.5, "quit": true})"
+                   "\n",
+                   "--seed 1 --frame-dt 0.0166667 --paced --scene menu");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["values"]["Ovalis/OvalisHandler.mAdsReady"], false) << "the server has not answered yet";
     EXPECT_EQ(lines[1]["values"]["Ovalis/OvalisHandler.mAdsReady"], true);

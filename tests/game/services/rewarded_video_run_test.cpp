@@ -16,9 +16,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::vector<Json> runGame(const testing::TempDir& dir, const std::string& script, const std::string& ads, double until) {
-    return runProgram(dir.path(), script,
-                      "--seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --ads " + ads + " --until " + std::to_string(until));
+std::vector<Json> runGame(const testing::TempDir& dir, const std::string& script, const std::string& ads,
+                          double until) {
+    return runProgram(
+        dir.path(), script,
+        "--seed 1 --frame-dt 0.0166667 --scene lvl_son2_truck --ads " + ads + " --until " + std::to_string(until));
 }
 
 const Json& value(const Json& line, const std::string& path) { return line.at("values").at(path); }
@@ -26,15 +28,19 @@ const Json& value(const Json& line, const std::string& path) { return line.at("v
 TEST(RewardedVideoRun, AWatchedVideoCompletesOnceOnTheMainThreadAndTheNextLoads2Point5SecondsAfterTheClose) {
     testing::TempDir dir;
     std::ostringstream s;
-    s << R"({"at": 1.0, "action": "AdOrganizer.DisplayVideo"})" "\n"
-      << R"({"at": 1.5, "action": "ScriptedAds.earnReward"})" "\n"
-      << R"({"at": 2.0, "action": "ScriptedAds.closeAd"})" "\n";
+    s << R"({"at": 1.0, "action": "AdOrganizer.DisplayVideo"})"
+         "\n"
+      << R"({"at": 1.5, "action": "ScriptedAds.earnReward"})"
+         "\n"
+      << R"({"at": 2.0, "action": "ScriptedAds.closeAd"})"
+         "\n";
     for (int f = 30; f < 330; ++f)
         s << R"({"frame": )" << f
           << R"(, "inspect": ["MyVideoAdManager.videoCompleted", "MyVideoAdManager.videoCompletedOffMainThread",)"
              R"( "MyVideoAdManager.isVideoAvailable", "ScriptedAds/ScriptedAds.loadRequests",)"
              R"( "ScriptedAds/ScriptedAds.lastLoadRequestTime", "ScriptedAds/ScriptedAds.lastCloseTime",)"
-             R"( "ScriptedAds/ScriptedAds.callbacksOnWorker", "Time.time"]})" "\n";
+             R"( "ScriptedAds/ScriptedAds.callbacksOnWorker", "Time.time"]})"
+             "\n";
     const auto lines = runGame(dir, s.str(), "scripted", 6.0);
     ASSERT_EQ(lines.size(), 300u);
 
@@ -70,13 +76,19 @@ TEST(RewardedVideoRun, AWatchedVideoCompletesOnceOnTheMainThreadAndTheNextLoads2
 
 TEST(RewardedVideoRun, ALoadAnsweredWithNeitherIsRetriedUntilAVideoComes) {
     testing::TempDir dir;
-    const auto lines = runGame(dir,
-                               R"({"frame": 0, "set": {"path": "ScriptedAds/ScriptedAds.loadResult", "value": "neither"}})" "\n"
-                               R"({"at": 1.0, "inspect": ["MyVideoAdManager.isVideoAvailable", "ScriptedAds/ScriptedAds.loadRequests"]})" "\n"
-                               R"({"at": 1.0, "set": {"path": "ScriptedAds/ScriptedAds.loadResult", "value": "ad"}})" "\n"
-                               R"({"at": 2.4, "inspect": ["ScriptedAds/ScriptedAds.loadRequests"]})" "\n"
-                               R"({"at": 2.6, "inspect": ["MyVideoAdManager.isVideoAvailable", "ScriptedAds/ScriptedAds.loadRequests", "ScriptedAds/ScriptedAds.lastLoadRequestTime"]})" "\n",
-                               "scripted", 3.0);
+    const auto lines = runGame(
+        dir,
+        R"({"frame": 0, "set": {"path": "ScriptedAds/ScriptedAds.loadResult", "value": "neither"}})"
+        "\n"
+        R"({"at": 1.0, "inspect": ["MyVideoAdManager.isVideoAvailable", "ScriptedAds/ScriptedAds.loadRequests"]})"
+        "\n"
+        R"({"at": 1.0, "set": {"path": "ScriptedAds/ScriptedAds.loadResult", "value": "ad"}})"
+        "\n"
+        R"({"at": 2.4, "inspect": ["ScriptedAds/ScriptedAds.loadRequests"]})"
+        "\n"
+        R"({"at": 2.6, "inspect": ["MyVideoAdManager.isVideoAvailable", "ScriptedAds/ScriptedAds.loadRequests", "ScriptedAds/ScriptedAds.lastLoadRequestTime"]})"
+        "\n",
+        "scripted", 3.0);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(value(lines[0], "MyVideoAdManager.isVideoAvailable"), false);
     EXPECT_EQ(value(lines[0], "ScriptedAds/ScriptedAds.loadRequests"), 1);
@@ -88,10 +100,13 @@ TEST(RewardedVideoRun, ALoadAnsweredWithNeitherIsRetriedUntilAVideoComes) {
 
 TEST(RewardedVideoRun, WithoutVideosNothingIsEverOffered) {
     testing::TempDir dir;
-    const auto lines = runGame(dir,
-                               R"({"at": 1.0, "action": "AdOrganizer.DisplayVideo"})" "\n"
-                               R"({"at": 4.0, "inspect": ["MyVideoAdManager.isVideoAvailable", "MyVideoAdManager.videoCompleted", "AdOrganizer.active"]})" "\n",
-                               "none", 4.5);
+    const auto lines = runGame(
+        dir,
+        R"({"at": 1.0, "action": "AdOrganizer.DisplayVideo"})"
+        "\n"
+        R"({"at": 4.0, "inspect": ["MyVideoAdManager.isVideoAvailable", "MyVideoAdManager.videoCompleted", "AdOrganizer.active"]})"
+        "\n",
+        "none", 4.5);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(value(lines[0], "MyVideoAdManager.isVideoAvailable"), false);
     EXPECT_EQ(value(lines[0], "MyVideoAdManager.videoCompleted"), 0);

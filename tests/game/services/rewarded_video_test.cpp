@@ -211,12 +211,12 @@ TEST_P(LoadEnds, LogsAndRetriesAsTheAnswerSays) {
     EXPECT_EQ(MyVideoAdManager::IsVideoAvailable(), c.available);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, LoadEnds,
-    ::testing::Values(LoadCase{"Ad", "ad", "Rewarded ad loaded.", 1, true},
-                      LoadCase{"Error", "error", "Rewarded ad failed to load with error: No fill.", 1, false},
-                      LoadCase{"Neither", "neither", "Rewarded ad failed to load.", 2, false}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, LoadEnds,
+                         ::testing::Values(LoadCase{"Ad", "ad", "Rewarded ad loaded.", 1, true},
+                                           LoadCase{"Error", "error", "Rewarded ad failed to load with error: No fill.",
+                                                    1, false},
+                                           LoadCase{"Neither", "neither", "Rewarded ad failed to load.", 2, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(AdsTest, FullScreenEventsAreLoggedAsTheyCome) {
     start("scripted");
@@ -225,9 +225,9 @@ TEST_F(AdsTest, FullScreenEventsAreLoggedAsTheyCome) {
     scripted().clickAd();
     scripted().payAd("EUR", 1234567890123);
     scripted().closeAd();
-    for (const char* line : {"Rewarded ad opening.", "Rewarded ad recorded an impression.", "Rewarded ad recorded a click.",
-                             "Rewarded ad received a paid event. (currency: EUR, value: 1234567890123",
-                             "Rewarded ad closed."})
+    for (const char* line :
+         {"Rewarded ad opening.", "Rewarded ad recorded an impression.", "Rewarded ad recorded a click.",
+          "Rewarded ad received a paid event. (currency: EUR, value: 1234567890123", "Rewarded ad closed."})
         EXPECT_TRUE(logged(logs, line)) << line;
 }
 

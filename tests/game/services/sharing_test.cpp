@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../../engine/engine_fixture.hpp"
+#include "../../param_names.hpp"
 #include "../../platform/log_capture.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "engine/core/world.hpp"
@@ -28,7 +29,6 @@
 #include "game/services/sharing_install.hpp"
 #include "game/services/take_screenshot.hpp"
 #include "platform/os/link_opener.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -94,8 +94,10 @@ protected:
         engine->frame();
     }
     static void setTimeZone(const std::optional<std::string>& tz) {
-        if (tz) ::setenv("TZ", tz->c_str(), 1);
-        else ::unsetenv("TZ");
+        if (tz)
+            ::setenv("TZ", tz->c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
     // Fixed-offset zones, no time-zone database needed.
@@ -112,7 +114,8 @@ protected:
     std::vector<std::vector<std::string>> started;
 
 private:
-    std::optional<std::string> savedTz_ = std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+    std::optional<std::string> savedTz_ =
+        std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
 };
 
 TEST_F(Sharing, TwoSharesInOneSecondWriteOneFileTheSecondOverTheFirst) {
@@ -152,9 +155,7 @@ struct NameCase {
     const char* tz;
     const char* name;
 };
-void PrintTo(const NameCase& c, std::ostream* os) {
-    *os << c.tz << " at " << c.at;
-}
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.tz << " at " << c.at; }
 class ShareNames : public Sharing, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ShareNames, AreTheLocalDateAndTime) {
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Zones, ShareNames,
                                            NameCase{kAt, "<+03>-3", "2026-12-24-123015.png"},
                                            NameCase{kAt, "<-10>10", "2026-12-23-233015.png"},
                                            // 2027-01-02 03:04:05: every field two digits wide
-                                           NameCase{1798859045, "UTC0", "2027-01-02-030405.png"}), PrintedName());
+                                           NameCase{1798859045, "UTC0", "2027-01-02-030405.png"}),
+                         PrintedName());
 
 // A picture that cannot be written is not shared: no file, no sheet, no note.
 class FailedShots final : public RenderBackend {
@@ -183,8 +185,10 @@ public:
 class Unshared : public Sharing, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Unshared, WhereNothingIsDrawnOrThePictureCannotBeWritten) {
-    if (GetParam()) start(std::make_unique<HeadlessBackend>());
-    else start(std::make_unique<FailedShots>());
+    if (GetParam())
+        start(std::make_unique<HeadlessBackend>());
+    else
+        start(std::make_unique<FailedShots>());
     AndroidNativeShare* share = AndroidNativeShare::Instance();
     share->ShareScreenshot("Dravio", "#Dravio");
     frames(3);
@@ -229,9 +233,7 @@ struct EscapeCase {
     const char* text;
     const char* escaped;
 };
-void PrintTo(const EscapeCase& c, std::ostream* os) {
-    *os << "escaped " << c.escaped;
-}
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "escaped " << c.escaped; }
 class MailEscape : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(MailEscape, WritesBlanksAsPercent20NeverPlus) {
@@ -240,12 +242,11 @@ TEST_P(MailEscape, WritesBlanksAsPercent20NeverPlus) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, MailEscape,
                          ::testing::Values(EscapeCase{"Bug report from me", "Bug%20report%20from%20me"},
-                                           EscapeCase{"a+b", "a%2Bb"},
-                                           EscapeCase{"  ", "%20%20"},
+                                           EscapeCase{"a+b", "a%2Bb"}, EscapeCase{"  ", "%20%20"},
                                            EscapeCase{"x-y_z.*9", "x-y_z.*9"},
                                            EscapeCase{"a&b=c?d#e/f", "a%26b%3Dc%3Fd%23e%2Ff"},
-                                           EscapeCase{"Öneri:\n", "%C3%96neri%3A%0A"},
-                                           EscapeCase{"", ""}), PrintedName());
+                                           EscapeCase{"Öneri:\n", "%C3%96neri%3A%0A"}, EscapeCase{"", ""}),
+                         PrintedName());
 
 TEST_F(Sharing, TheFeedbackMailOpensEscapedThroughTheOpener) {
     GeneralUtils::supportMail = "help@dravio.test";
@@ -270,9 +271,7 @@ struct SubjectCase {
     const char* language;
     const char* subject;
 };
-void PrintTo(const SubjectCase& c, std::ostream* os) {
-    *os << c.language;
-}
+void PrintTo(const SubjectCase& c, std::ostream* os) { *os << c.language; }
 class MailSubject : public Sharing, public ::testing::WithParamInterface<SubjectCase> {};
 
 // Only Turkish reads the table; every other language the fixed English words.
@@ -288,7 +287,8 @@ TEST_P(MailSubject, ComesFromTheTableOnlyInTurkish) {
 INSTANTIATE_TEST_SUITE_P(Languages, MailSubject,
                          ::testing::Values(SubjectCase{"Turkish", "Kullanıcıdan Öneri"},
                                            SubjectCase{"German", "Suggestion/Bug Report from user:"},
-                                           SubjectCase{"English", "Suggestion/Bug Report from user:"}), PrintedName());
+                                           SubjectCase{"English", "Suggestion/Bug Report from user:"}),
+                         PrintedName());
 
 TEST_F(Sharing, PagesOpenTheirAddressesFromTheSettingsAndNothingElse) {
     std::ofstream(data.path() / "settings.json") << R"json({"links": {
@@ -362,8 +362,8 @@ struct ButtonCase {
     bool withInstance;
     const char* className;
     const char* functionName;
-    int bumps;           // what the probe counts afterwards
-    const char* opens;   // the page opened, nullptr: none
+    int bumps;          // what the probe counts afterwards
+    const char* opens;  // the page opened, nullptr: none
     bool runs;
 };
 void PrintTo(const ButtonCase& c, std::ostream* os) {
@@ -407,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{false, "ProbeComponent", "bump", 0, nullptr, false},
                       ButtonCase{false, "GeneralUtils", "format", 0, nullptr, false},
                       ButtonCase{false, "NoSuchClass", "goToAppPage", 0, nullptr, false},
-                      ButtonCase{true, "", "", 0, nullptr, false}), PrintedName());
+                      ButtonCase{true, "", "", 0, nullptr, false}),
+    PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

@@ -34,10 +34,11 @@ TEST_P(AutopilotSoak, TenMinutesOfTrafficKeepThePoolSound) {
     passes += run.autopilot()->closePasses;
     lengths.push_back(Time::time() - runStart);
     for (double l : lengths) longest = std::max(longest, l);
-    std::printf("[ soak ] %s: %.0f s of game time, %d run(s), longest %.0f s, %d close passes, at most %zu cars on "
-                "the road, %ld physics steps checked\n",
-                GameStateManager::getSelectedLevelName().c_str(), Time::time(), runs, longest, passes,
-                run.watcher->maxActive, run.watcher->checkedSteps);
+    std::printf(
+        "[ soak ] %s: %.0f s of game time, %d run(s), longest %.0f s, %d close passes, at most %zu cars on "
+        "the road, %ld physics steps checked\n",
+        GameStateManager::getSelectedLevelName().c_str(), Time::time(), runs, longest, passes, run.watcher->maxActive,
+        run.watcher->checkedSteps);
     EXPECT_EQ(run.watcher->problem, "");
     EXPECT_GE(Time::time(), kSoakSeconds);
     EXPECT_GT(run.watcher->checkedSteps, static_cast<long>(kSoakSeconds / Time::kFixedDeltaTime) - 200);

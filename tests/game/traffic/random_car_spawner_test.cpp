@@ -118,7 +118,8 @@ TEST_F(SpawnerTest, ReleasesRespectBigAndSpeedyCars) {
         for (TrafficMover* t : std::vector<TrafficMover*>(spawner->activeTrafficList)) {
             ++releases;
             lanesSeen[t->gameObject().name][t->getLaneNo()]++;
-            if (t->isSpeedy) EXPECT_EQ(t->getSpeed(), 105.f);
+            if (t->isSpeedy)
+                EXPECT_EQ(t->getSpeed(), 105.f);
             else {
                 EXPECT_GE(t->getSpeed(), spawner->trafficMinSpeed);
                 EXPECT_LE(t->getSpeed(), spawner->trafficMaxSpeed);
@@ -222,8 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, AheadQuery,
     ::testing::Values(AheadCase{"NearestOfTwo", 2, 1.f, 400.f, 100.f},
                       // window ends at 0 + 8 + 81 = 89: the car's rear end (90) is just outside
-                      AheadCase{"RearJustOutside", 2, 1.f, 81.f, NAN},
-                      AheadCase{"RearJustInside", 2, 1.f, 82.f, 100.f},
+                      AheadCase{"RearJustOutside", 2, 1.f, 81.f, NAN}, AheadCase{"RearJustInside", 2, 1.f, 82.f, 100.f},
                       AheadCase{"OtherLane", 1, 1.f, 140.f, 150.f}, AheadCase{"EmptyLane", 0, 1.f, 1000.f, NAN},
                       // from < 0 starts behind our rear: 0 - 6 - 200 = -206 still finds nothing behind
                       AheadCase{"BackwardsWindow", 2, -200.f, 50.f, NAN},

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "engine/bootstrap/engine_bootstrap.hpp"
-#include "game/core/game_reset.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "game/car/autopilot.hpp"
+#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/protected_store_settings.hpp"
@@ -39,7 +39,8 @@ public:
             const auto inA = std::count(sp->activeTrafficList.begin(), sp->activeTrafficList.end(), t);
             const auto inP = std::count(sp->passiveTrafficList.begin(), sp->passiveTrafficList.end(), t);
             if (inA + inP != 1) fail(t, "is in " + std::to_string(inA + inP) + " lists");
-            if (inP && t->getPosZ() != TrafficMover::kParkedZ) fail(t, "is parked at z " + std::to_string(t->getPosZ()));
+            if (inP && t->getPosZ() != TrafficMover::kParkedZ)
+                fail(t, "is parked at z " + std::to_string(t->getPosZ()));
             if (inP && t->enabled()) fail(t, "is parked but still driving");
             if (inA && !t->enabled()) fail(t, "is on the road but switched off");
         }

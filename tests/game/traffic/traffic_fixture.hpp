@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine/bootstrap/engine_bootstrap.hpp"
-#include "game/core/game_reset.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "game/car/car_mover.hpp"
+#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/globals.hpp"
 #include "game/traffic/random_car_spawner.hpp"

@@ -38,7 +38,9 @@ protected:
                 at.push_back(Time::time());
                 last = car->getSpeed();
             }
-            if (car->getSpeed() != speed + 5.f * dir) { EXPECT_EQ(stopsLit(car), lampsWhileChanging) << "at " << last; }
+            if (car->getSpeed() != speed + 5.f * dir) {
+                EXPECT_EQ(stopsLit(car), lampsWhileChanging) << "at " << last;
+            }
         }
         EXPECT_EQ(car->getSpeed(), speed + 5.f * dir) << "five units in all";
         return at;
@@ -61,8 +63,10 @@ TEST_F(TrafficMoverTest, BrakesBehindASlowerCarAndSometimesPushesIt) {
         if (fast->getSpeed() > 50.f) {
             ++brakingSteps;
             EXPECT_TRUE(stopsLit(fast));
-            if (slow->getSpeed() == 55.f) ++pushes;
-            else EXPECT_EQ(slow->getSpeed(), 50.f);
+            if (slow->getSpeed() == 55.f)
+                ++pushes;
+            else
+                EXPECT_EQ(slow->getSpeed(), 50.f);
         }
     }
     EXPECT_EQ(fast->getSpeed(), 47.f);
@@ -215,10 +219,9 @@ TEST_P(OffRoad, BlinksOutBeyond40) {
     }
     EXPECT_TRUE(poolIsSound());
 }
-INSTANTIATE_TEST_SUITE_P(Xs, OffRoad,
-                         ::testing::Values(OffRoadCase{40.5f, true}, OffRoadCase{-40.5f, true},
-                                           OffRoadCase{39.f, false}),
-                         [](const auto& i) { return std::string(i.param.parks ? "Parks" : "Stays") + (i.param.x < 0 ? "Left" : "Right"); });
+INSTANTIATE_TEST_SUITE_P(
+    Xs, OffRoad, ::testing::Values(OffRoadCase{40.5f, true}, OffRoadCase{-40.5f, true}, OffRoadCase{39.f, false}),
+    [](const auto& i) { return std::string(i.param.parks ? "Parks" : "Stays") + (i.param.x < 0 ? "Left" : "Right"); });
 
 TEST_F(TrafficMoverTest, AStoppedCarBlinksForASecondThenParks) {
     TrafficMover* car = release(cars[0], 1, 300.f, 4.f);

@@ -6,8 +6,9 @@
 
 #include <filesystem>
 
-#include "engine/backends/gl/render_backend_factory.hpp"
+#include "../../platform/temp_dir.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -18,7 +19,6 @@
 #include "game/car/car_crashed_mover.hpp"
 #include "game/traffic/ambulance_controller.hpp"
 #include "traffic_fixture.hpp"
-#include "../../platform/temp_dir.hpp"
 
 namespace dravio::test {
 namespace {
@@ -85,9 +85,12 @@ protected:
         box("verge_r", Vec3(150, -0.6f, 1500), Vec3(200, 1, 4000), Color(0.3f, 0.45f, 0.2f, 1));
         for (float x : {-22.f, 0.f, 22.f})
             for (int i = 0; i < 60; ++i)
-                box("dash", Vec3(x, 0.02f, -50.f + i * 60.f), Vec3(0.8f, 0.05f, 18), Color(0.95f, 0.95f, 0.9f, 1), false);
-        for (float x : {-47.f, 47.f}) box("edge", Vec3(x, 0.02f, 1500), Vec3(0.8f, 0.05f, 4000), Color(0.95f, 0.95f, 0.9f, 1), false);
-        for (float x : {-52.f, 52.f}) box("rail", Vec3(x, 2.2f, 1500), Vec3(0.6f, 1.2f, 4000), Color(0.7f, 0.7f, 0.72f, 1));
+                box("dash", Vec3(x, 0.02f, -50.f + i * 60.f), Vec3(0.8f, 0.05f, 18), Color(0.95f, 0.95f, 0.9f, 1),
+                    false);
+        for (float x : {-47.f, 47.f})
+            box("edge", Vec3(x, 0.02f, 1500), Vec3(0.8f, 0.05f, 4000), Color(0.95f, 0.95f, 0.9f, 1), false);
+        for (float x : {-52.f, 52.f})
+            box("rail", Vec3(x, 2.2f, 1500), Vec3(0.6f, 1.2f, 4000), Color(0.7f, 0.7f, 0.72f, 1));
     }
     Picture shoot(const std::string& name) {
         const std::string path = (dravio::testing::processTempDir() / ("dravio_traffic_" + name + ".png")).string();
@@ -130,9 +133,9 @@ TEST_F(TrafficPictures, DenseTrafficWithStopLampsLit) {
     holdSpawning();
     ASSERT_GE(spawner->pool().size(), 15u);
     // Everything on the road at once, nearest first, as a wall of backs to weave through.
-    const char* order[] = {"saloon", "van", "lorry", "hatchback_yellow", "suv", "bus", "compact", "police",
-                           "pickup", "minibus", "sports", "estate", "saloon_red", "ambulance", "suv_white",
-                           "saloon_silver", "hatchback", "lorry_red"};
+    const char* order[] = {"saloon",     "van",       "lorry",     "hatchback_yellow", "suv",       "bus",
+                           "compact",    "police",    "pickup",    "minibus",          "sports",    "estate",
+                           "saloon_red", "ambulance", "suv_white", "saloon_silver",    "hatchback", "lorry_red"};
     int i = 0;
     for (const char* n : order) {
         TrafficMover* t = car(n);

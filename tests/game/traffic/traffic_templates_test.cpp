@@ -44,8 +44,8 @@ TEST_P(TrafficTemplate, HasItsPartsAndMatchingVolumes) {
     EXPECT_LE(tm->hornType, 3);
     EXPECT_GT(tm->halfWidth, 3.f);
     EXPECT_LT(tm->halfWidth, 8.f) << "wider than a lane allows";
-    for (const char* n : {"signal_left", "signal_right", "stop_left", "stop_right", "left_flare", "right_flare",
-                          "tr_light_ground"})
+    for (const char* n :
+         {"signal_left", "signal_right", "stop_left", "stop_right", "left_flare", "right_flare", "tr_light_ground"})
         EXPECT_NE(car->findChild(n), nullptr) << n;
     ASSERT_NE(car->findChild("stop_left"), nullptr);
     EXPECT_NE(car->findChild("stop_left")->findChild("left_flare_mirror"), nullptr);
@@ -72,8 +72,10 @@ TEST_P(TrafficTemplate, HasItsPartsAndMatchingVolumes) {
         EXPECT_LE(hi.x, tm->halfWidth + 0.01f) << n;
         EXPECT_GE(lo.z, -tm->backLength - 0.01f) << n;
         EXPECT_LE(hi.z, tm->frontLength + 0.01f) << n;
-        if (std::string_view(n) == "back_trigger") EXPECT_LT(lo.z, -tm->backLength + 1.f) << "the back volume is at the rear";
-        else EXPECT_GT(hi.z - lo.z, 0.8f * (tm->frontLength + tm->backLength)) << n << " runs along the side";
+        if (std::string_view(n) == "back_trigger")
+            EXPECT_LT(lo.z, -tm->backLength + 1.f) << "the back volume is at the rear";
+        else
+            EXPECT_GT(hi.z - lo.z, 0.8f * (tm->frontLength + tm->backLength)) << n << " runs along the side";
     }
     car->findChild("left_trigger")->getComponent<BoxCollider>()->worldBounds(lo, hi);
     EXPECT_LT(lo.x, -tm->halfWidth + 2.f);

@@ -6,15 +6,15 @@
 #include <functional>
 #include <sstream>
 
+#include "../../param_names.hpp"
+#include "../hud/hud_fixture.hpp"
+#include "../menu/menu_fixture.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/localization.hpp"
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "engine/ui/widget.hpp"
 #include "game/menu/m_manager.hpp"
-#include "../hud/hud_fixture.hpp"
-#include "../menu/menu_fixture.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -80,8 +80,7 @@ std::vector<Box> iconsBeside(const Label& label, const Sprite& back) {
             spritesOf(sib->gameObject(), Vec2(0.f), all);
     const Vec2 at = at2(self);
     for (const Box& b : all)
-        if (b.x1 - b.x0 < back.width && !(b.x0 <= at.x && at.x <= b.x1))
-            icons.push_back(b);
+        if (b.x1 - b.x0 < back.width && !(b.x0 <= at.x && at.x <= b.x1)) icons.push_back(b);
     return icons;
 }
 

@@ -46,14 +46,13 @@ TEST_P(Lightmap, TakesItsDataFromTheRightSource) {
     EXPECT_EQ(own->lightmapScaleOffset, Vec4(static_cast<float>(c.expectedIndex)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, Lightmap,
-    ::testing::Values(LightmapCase{"override", true, true, true, false, 1},
-                      LightmapCase{"overrideMissingFallsToConnected", true, false, true, false, 2},
-                      LightmapCase{"connected", false, true, true, false, 2},
-                      LightmapCase{"connectedDestroyedUsesStored", false, false, true, true, 7},
-                      LightmapCase{"nothingUsesStored", false, false, false, false, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, Lightmap,
+                         ::testing::Values(LightmapCase{"override", true, true, true, false, 1},
+                                           LightmapCase{"overrideMissingFallsToConnected", true, false, true, false, 2},
+                                           LightmapCase{"connected", false, true, true, false, 2},
+                                           LightmapCase{"connectedDestroyedUsesStored", false, false, true, true, 7},
+                                           LightmapCase{"nothingUsesStored", false, false, false, false, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dravio::test

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "../../platform/temp_dir.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
@@ -26,10 +27,9 @@
 #include "game/save/fg_storage.hpp"
 #include "game/save/globals.hpp"
 #include "game/save/protected_store_settings.hpp"
-#include "platform/store/key_value_store.hpp"
 #include "game/world/location_look.hpp"
 #include "game/world/look_variant.hpp"
-#include "../../platform/temp_dir.hpp"
+#include "platform/store/key_value_store.hpp"
 
 namespace dravio::test {
 namespace {
@@ -114,7 +114,8 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     Globals::selectedCar = c.car;
     GameStateManager::carSpeed = kCarSpeeds[c.car];
     Autopilot::requested = true;  // at speed through the traffic, as a player would drive
-    ASSERT_TRUE(engine.world().loadSceneNow(GameStateManager::getSelectedLevelName())) << engine.world().lastLoadError();
+    ASSERT_TRUE(engine.world().loadSceneNow(GameStateManager::getSelectedLevelName()))
+        << engine.world().lastLoadError();
     engine.runFor(c.seconds);
     if (c.highBeam) {
         GameStateManager::selektorEnabled = true;
@@ -124,8 +125,9 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     RenderSystem& render = engine.install<RenderSystem>(SystemOrder::kRender, std::move(backend));
     engine.runFrames(3);  // textures up, the eye settled at the frame rate drawn
     const char* dir = std::getenv("DRAVIO_SHOT_DIR");
-    const fs::path out = (dir ? fs::path(dir) : dravio::testing::processTempDir()) /
-                         (GameStateManager::getSelectedLevelName() + "_" + c.look + (c.highBeam ? "_high_beam" : "") + ".png");
+    const fs::path out =
+        (dir ? fs::path(dir) : dravio::testing::processTempDir()) /
+        (GameStateManager::getSelectedLevelName() + "_" + c.look + (c.highBeam ? "_high_beam" : "") + ".png");
     std::filesystem::remove(out);
     bool written = false;
     ASSERT_TRUE(render.requestScreenshot(out.string(), [&](bool ok) { written = ok; }));
@@ -180,17 +182,17 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
     EXPECT_GT(sd, 0.05) << "brightness spread " << sd;
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, LocationShots,
-                         ::testing::Values(ShotCase{Level::SUBURB, "day", 1, 14}, ShotCase{Level::SUBURB, "night_rain", 3, 12},
-                                           ShotCase{Level::SUBURB, "day_rain", 0, 16}, ShotCase{Level::SUBURB, "night", 2, 10},
-                                           ShotCase{Level::DESERT, "day", 4, 13}, ShotCase{Level::DESERT, "snow", 2, 11},
-                                           ShotCase{Level::DESERT, "night", 3, 15},
-                                           ShotCase{Level::DESERT, "night_rain", 1, 12}, ShotCase{Level::SUBURB, "snow", 4, 12},
-                                           ShotCase{Level::SUBURB, "night", 4, 9, true}),
-                         [](const auto& info) {
-                             return std::string(info.param.level == Level::SUBURB ? "suburb_" : "desert_") + info.param.look +
-                                    (info.param.highBeam ? "_high_beam" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Looks, LocationShots,
+    ::testing::Values(ShotCase{Level::SUBURB, "day", 1, 14}, ShotCase{Level::SUBURB, "night_rain", 3, 12},
+                      ShotCase{Level::SUBURB, "day_rain", 0, 16}, ShotCase{Level::SUBURB, "night", 2, 10},
+                      ShotCase{Level::DESERT, "day", 4, 13}, ShotCase{Level::DESERT, "snow", 2, 11},
+                      ShotCase{Level::DESERT, "night", 3, 15}, ShotCase{Level::DESERT, "night_rain", 1, 12},
+                      ShotCase{Level::SUBURB, "snow", 4, 12}, ShotCase{Level::SUBURB, "night", 4, 9, true}),
+    [](const auto& info) {
+        return std::string(info.param.level == Level::SUBURB ? "suburb_" : "desert_") + info.param.look +
+               (info.param.highBeam ? "_high_beam" : "");
+    });
 
 TEST(GaragePicture, TheShowroomCarStandsInTheMiddleOfTheGarage) {
     WindowOptions opt;

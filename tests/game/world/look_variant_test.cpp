@@ -2,8 +2,8 @@
 // nothing else; the painted surface keeps its own tiling and glow.
 #include <gtest/gtest.h>
 
-#include "game/world/look_variant.hpp"
 #include "../../param_names.hpp"
+#include "game/world/look_variant.hpp"
 
 namespace dravio::test {
 namespace {
@@ -30,7 +30,8 @@ class MaterialSwaps : public ::testing::TestWithParam<SwapCase> {};
 
 TEST_P(MaterialSwaps, PaintOnlyTheSurfaceTheyName) {
     const Color verge{0.85f, 1.f, 0.85f, 1.f};
-    MaterialSwap swap{made("world/textures/grass", verge), made("world/textures/grass_snow", Color{1.f, 1.f, 1.f, 1.f})};
+    MaterialSwap swap{made("world/textures/grass", verge),
+                      made("world/textures/grass_snow", Color{1.f, 1.f, 1.f, 1.f})};
     Material m = GetParam().surface;
     const Material before = m;
     EXPECT_EQ(swap.apply(m), GetParam().painted);
@@ -48,13 +49,15 @@ TEST_P(MaterialSwaps, PaintOnlyTheSurfaceTheyName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, MaterialSwaps,
-    ::testing::Values(SwapCase{"the verge", made("world/textures/grass", Color{0.85f, 1.f, 0.85f, 1.f}), true},
-                      SwapCase{"the verge, rounded", made("world/textures/grass", Color{0.8504f, 1.f, 0.8496f, 1.f}), true},
-                      SwapCase{"grass of another colour", made("world/textures/grass", Color{1.f, 1.f, 1.f, 1.f}), false},
-                      SwapCase{"another texture", made("world/textures/foliage", Color{0.85f, 1.f, 0.85f, 1.f}), false},
-                      SwapCase{"a plain surface", made("", Color{0.85f, 1.f, 0.85f, 1.f}), false},
-                      SwapCase{"a lamp", made("world/textures/grass", Color{0.85f, 1.f, 0.85f, 1.f}, false), false},
-                      SwapCase{"glass", made("world/textures/grass", Color{0.85f, 1.f, 0.85f, 1.f}, true, true), false}), PrintedName());
+    ::testing::Values(
+        SwapCase{"the verge", made("world/textures/grass", Color{0.85f, 1.f, 0.85f, 1.f}), true},
+        SwapCase{"the verge, rounded", made("world/textures/grass", Color{0.8504f, 1.f, 0.8496f, 1.f}), true},
+        SwapCase{"grass of another colour", made("world/textures/grass", Color{1.f, 1.f, 1.f, 1.f}), false},
+        SwapCase{"another texture", made("world/textures/foliage", Color{0.85f, 1.f, 0.85f, 1.f}), false},
+        SwapCase{"a plain surface", made("", Color{0.85f, 1.f, 0.85f, 1.f}), false},
+        SwapCase{"a lamp", made("world/textures/grass", Color{0.85f, 1.f, 0.85f, 1.f}, false), false},
+        SwapCase{"glass", made("world/textures/grass", Color{0.85f, 1.f, 0.85f, 1.f}, true, true), false}),
+    PrintedName());
 
 }  // namespace
 }  // namespace dravio::test

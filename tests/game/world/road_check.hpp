@@ -34,7 +34,8 @@ inline std::string roadCoverageError(const YolManager2& m, float fromZ, float to
         const Vec3 pos = p->transform.position();
         const float a = pos.z - len / 2, b = pos.z + len / 2;
         if (b <= fromZ + eps || a >= toZ - eps) continue;
-        if (std::fabs(pos.x) > eps) return "piece '" + p->name + "' stands off the road centre at x " + std::to_string(pos.x);
+        if (std::fabs(pos.x) > eps)
+            return "piece '" + p->name + "' stands off the road centre at x " + std::to_string(pos.x);
         hits.emplace_back(a, p);
     }
     std::sort(hits.begin(), hits.end(), [](auto& l, auto& r) { return l.first < r.first; });
@@ -50,7 +51,8 @@ inline std::string roadCoverageError(const YolManager2& m, float fromZ, float to
             why << "'" << hits[i - 1].second->name << "' and '" << hits[i].second->name << "' overlap at z " << start;
         if (!why.str().empty()) return why.str();
     }
-    if (hits.back().first + len < toZ - eps) why << "the road ends at z " << hits.back().first + len << " before " << toZ;
+    if (hits.back().first + len < toZ - eps)
+        why << "the road ends at z " << hits.back().first + len << " before " << toZ;
     return why.str();
 }
 

@@ -6,9 +6,8 @@
 
 #include <memory>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
-#include "game/core/game_reset.hpp"
 #include "../../platform/log_capture.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -17,6 +16,7 @@
 #include "engine/render/live_list.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/car/car_mover.hpp"
+#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/globals.hpp"
@@ -117,7 +117,8 @@ TEST_P(RoadSoak, TenMinutesAtTopSpeedNeverLeaveAGapOrAnOverlapUnderTheEye) {
         ASSERT_EQ(watcher->problem, "");
         if (topSpeedSince < 0 && GameStateManager::gameState == GameState::RUNNING) {
             GameObject* body = engine->world().findWithTag("body");
-            if (body && body->getComponent<CarMover>()->getSpeed() >= GameStateManager::getMaxSpeed() - 1.f)  // less the rolling drag of a frame
+            if (body && body->getComponent<CarMover>()->getSpeed() >=
+                            GameStateManager::getMaxSpeed() - 1.f)  // less the rolling drag of a frame
                 topSpeedSince = Time::time();
         }
     }

@@ -29,7 +29,9 @@ struct WeatherCase {
     const char* look;
     int car;
 };
-void PrintTo(const WeatherCase& c, std::ostream* os) { *os << (c.level == Level::SUBURB ? "suburb " : "desert ") << c.look; }
+void PrintTo(const WeatherCase& c, std::ostream* os) {
+    *os << (c.level == Level::SUBURB ? "suburb " : "desert ") << c.look;
+}
 
 class WeatherInTheCabin : public ::testing::TestWithParam<WeatherCase> {
 protected:
@@ -76,7 +78,8 @@ TEST_P(WeatherInTheCabin, NoDropIsDrawnInsideTheCar) {
     LocationLook::forcedVariant = c.look;
     GameStateManager::selectedLevel = c.level;
     Globals::selectedCar = c.car;
-    ASSERT_TRUE(engine->world().loadSceneNow(GameStateManager::getSelectedLevelName())) << engine->world().lastLoadError();
+    ASSERT_TRUE(engine->world().loadSceneNow(GameStateManager::getSelectedLevelName()))
+        << engine->world().lastLoadError();
     // An empty road, the count-in at once, the gas held down.
     if (GameObject* sp = engine->world().find("RandomCarSpawner"))
         for (auto& comp : sp->components()) comp->setEnabled(false);
@@ -112,12 +115,13 @@ TEST_P(WeatherInTheCabin, NoDropIsDrawnInsideTheCar) {
                           << example.y << ", " << example.z;
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, WeatherInTheCabin,
-                         ::testing::Values(WeatherCase{Level::SUBURB, "snow", 0}, WeatherCase{Level::SUBURB, "day_rain", 2},
-                                           WeatherCase{Level::DESERT, "snow", 4}, WeatherCase{Level::DESERT, "night_rain", 3}),
-                         [](const auto& info) {
-                             return std::string(info.param.level == Level::SUBURB ? "suburb_" : "desert_") + info.param.look;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Looks, WeatherInTheCabin,
+    ::testing::Values(WeatherCase{Level::SUBURB, "snow", 0}, WeatherCase{Level::SUBURB, "day_rain", 2},
+                      WeatherCase{Level::DESERT, "snow", 4}, WeatherCase{Level::DESERT, "night_rain", 3}),
+    [](const auto& info) {
+        return std::string(info.param.level == Level::SUBURB ? "suburb_" : "desert_") + info.param.look;
+    });
 
 }  // namespace
 }  // namespace dravio::test

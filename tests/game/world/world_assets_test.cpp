@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "../../platform/log_capture.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/mesh_renderer.hpp"

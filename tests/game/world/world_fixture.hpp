@@ -40,8 +40,8 @@ inline void PrintTo(const RoadLayout& l, std::ostream* os) {
 
 class WorldTest : public ::testing::Test {
 protected:
-    static constexpr float kLen = 100.f;   // piece length
-    static constexpr float kPass = 60.f;   // camera beyond a piece's centre before it counts as passed
+    static constexpr float kLen = 100.f;  // piece length
+    static constexpr float kPass = 60.f;  // camera beyond a piece's centre before it counts as passed
 
     void SetUp() override {
         EngineOptions o;
@@ -70,7 +70,8 @@ protected:
             auto* set = setObj->addComponent<YolSet>();
             for (int k = 0; k < layout.pieces[s]; ++k) {
                 GameObject* p = w().create("s" + std::to_string(s) + "p" + std::to_string(k));
-                p->transform.setPosition(Vec3(s == 0 && k == 0 ? 0.f : 7.f * k, 2.f, s == 0 && k == 0 ? 0.f : -3000.f - 500.f * s - 37.f * k));
+                p->transform.setPosition(Vec3(s == 0 && k == 0 ? 0.f : 7.f * k, 2.f,
+                                              s == 0 && k == 0 ? 0.f : -3000.f - 500.f * s - 37.f * k));
                 set->yolParcalari.emplace_back(p);
             }
             manager->yolSetleri.emplace_back(set);

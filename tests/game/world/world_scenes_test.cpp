@@ -7,8 +7,9 @@
 #include <fstream>
 #include <set>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
+#include "../../param_names.hpp"
 #include "../../platform/log_capture.hpp"
+#include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/json_read.hpp"
@@ -24,7 +25,6 @@
 #include "game/world/yol_manager2.hpp"
 #include "game/world/yol_set.hpp"
 #include "platform/store/key_value_store.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::test {
 namespace {
@@ -179,8 +179,7 @@ protected:
 TEST_P(SnowOnTheGround, TheSnowLookPaintsEverySurfaceItNamesAndTheOthersKeepTheirs) {
     dravio::testing::LogCapture logs;
     const std::string snowGround = loadIn("snow");
-    for (const std::string& line : logs.lines())
-        EXPECT_EQ(line.find("no such surface"), std::string::npos) << line;
+    for (const std::string& line : logs.lines()) EXPECT_EQ(line.find("no such surface"), std::string::npos) << line;
     auto* look = engine->world().findComponent<LocationLook>();
     ASSERT_TRUE(look && look->applied());
     ASSERT_EQ(look->applied()->variantName, "snow");
@@ -198,8 +197,7 @@ TEST_P(SnowOnTheGround, TheSnowLookPaintsEverySurfaceItNamesAndTheOthersKeepThei
         SCOPED_TRACE(other);
         const std::string ground = loadIn(other);
         EXPECT_EQ(ground, GetParam().dryGround);
-        for (const Material& m : allMaterials())
-            EXPECT_EQ(m.texture.find("_snow"), std::string::npos) << m.texture;
+        for (const Material& m : allMaterials()) EXPECT_EQ(m.texture.find("_snow"), std::string::npos) << m.texture;
     }
 }
 

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RoadCycle,
                          [](const auto& info) {
                              std::string n;
                              for (size_t i = 0; i < info.param.pieces.size(); ++i)
-                                 n += "p" + std::to_string(info.param.pieces[i]) + "x" + std::to_string(info.param.repeats[i]);
+                                 n += "p" + std::to_string(info.param.pieces[i]) + "x" +
+                                      std::to_string(info.param.repeats[i]);
                              return n;
                          });
 
@@ -232,9 +233,7 @@ TEST_F(WorldTest, BrokenRoadDataIsReportedAndTheGameGoesOn) {
 
 TEST_F(WorldTest, ConsecutiveSetsSharingAPieceAreRefused) {
     dravio::testing::LogCapture logs;
-    buildRoad({{3, 3}, {1, 1}}, [this](YolManager2& m) {
-        m.yolSetleri[1]->yolParcalari[2] = ObjRef(piece(0, 1));
-    });
+    buildRoad({{3, 3}, {1, 1}}, [this](YolManager2& m) { m.yolSetleri[1]->yolParcalari[2] = ObjRef(piece(0, 1)); });
     engine->runFrames(3);
     EXPECT_FALSE(manager->isRunning());
     ASSERT_FALSE(logs.errors().empty());

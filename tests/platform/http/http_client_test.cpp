@@ -25,13 +25,13 @@ bool waitDone(const HttpCall& call, double seconds = 10) {
 
 struct AnswerCase {
     const char* name;
-    const char* path;        // on the test server; a full address when it has a scheme
+    const char* path;  // on the test server; a full address when it has a scheme
     int64_t maxBytes;
     double totalSeconds;
     bool networkError;
-    long code;               // when answered
-    const char* body;        // when answered
-    const char* errorPart;   // in the error, when not answered
+    long code;              // when answered
+    const char* body;       // when answered
+    const char* errorPart;  // in the error, when not answered
 };
 
 class HttpAnswers : public ::testing::TestWithParam<AnswerCase> {

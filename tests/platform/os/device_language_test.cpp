@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/device_language.hpp"
 #include "../../param_names.hpp"
+#include "platform/os/device_language.hpp"
 
 namespace dravio::test {
 namespace {
@@ -26,9 +26,11 @@ TEST_P(LanguageCode, IsTheLowerCaseLanguagePart) {
 }
 INSTANTIATE_TEST_SUITE_P(Locales, LanguageCode,
                          ::testing::Values(CodeCase{"pt_BR.UTF-8", "pt"}, CodeCase{"en-US", "en"}, CodeCase{"de", "de"},
-                                           CodeCase{"sr@latin", "sr"}, CodeCase{"TR_tr", "tr"}, CodeCase{"fil_PH", "fil"},
-                                           CodeCase{"C", ""}, CodeCase{"C.UTF-8", ""}, CodeCase{"POSIX", ""},
-                                           CodeCase{"", ""}, CodeCase{"12_34", ""}, CodeCase{"english", ""}), PrintedName());
+                                           CodeCase{"sr@latin", "sr"}, CodeCase{"TR_tr", "tr"},
+                                           CodeCase{"fil_PH", "fil"}, CodeCase{"C", ""}, CodeCase{"C.UTF-8", ""},
+                                           CodeCase{"POSIX", ""}, CodeCase{"", ""}, CodeCase{"12_34", ""},
+                                           CodeCase{"english", ""}),
+                         PrintedName());
 
 // The variables and the window layer's list of one case, put back afterwards.
 struct SourceCase {
@@ -36,7 +38,7 @@ struct SourceCase {
     const char* lcAll;                   // nullptr: unset
     const char* lcMessages;
     const char* lang;
-    const char* expected;                // the system language
+    const char* expected;  // the system language
 };
 
 // Named after the language and the first source that names a locale.
@@ -51,7 +53,8 @@ void PrintTo(const SourceCase& c, std::ostream* os) {
 class LocaleEnv : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* v : kVars) saved_.push_back(std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
+        for (const char* v : kVars)
+            saved_.push_back(std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
     }
     void TearDown() override {
         for (size_t i = 0; i < std::size(kVars); ++i) put(kVars[i], saved_[i] ? saved_[i]->c_str() : nullptr);
@@ -59,8 +62,10 @@ protected:
         platform::forceDeviceLocale("");
     }
     static void put(const char* var, const char* value) {
-        if (value) setenv(var, value, 1);
-        else unsetenv(var);
+        if (value)
+            setenv(var, value, 1);
+        else
+            unsetenv(var);
     }
     static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::vector<std::optional<std::string>> saved_;
@@ -79,15 +84,15 @@ TEST_P(DeviceLanguage, ComesFromTheFirstSourceThatNamesOne) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, DeviceLanguage,
     ::testing::Values(
-        SourceCase{{"tr_TR", "en_US"}, "de_DE.UTF-8", "fr_FR", "ru_RU", "Turkish"},      // the window layer first
-        SourceCase{{"C", "pt_BR"}, nullptr, nullptr, "de_DE", "Portuguese"},              // its first real locale
-        SourceCase{{}, "de_DE.UTF-8", "fr_FR", "ru_RU", "German"},                         // then LC_ALL
-        SourceCase{{}, nullptr, "fr_FR.UTF-8", "ru_RU", "French"},                         // then LC_MESSAGES
-        SourceCase{{}, "", "", "ru_RU.UTF-8", "Russian"},                                  // empty ones do not count
-        SourceCase{{}, nullptr, nullptr, "ja_JP.UTF-8", "Japanese"},                       // then LANG
-        SourceCase{{}, "C", nullptr, "ru_RU", "Unknown"},                                  // LC_ALL=C overrides LANG
-        SourceCase{{}, nullptr, nullptr, nullptr, "Unknown"},                              // nothing says
-        SourceCase{{}, nullptr, nullptr, "xx_YY", "Unknown"}),  // a code without a name
+        SourceCase{{"tr_TR", "en_US"}, "de_DE.UTF-8", "fr_FR", "ru_RU", "Turkish"},  // the window layer first
+        SourceCase{{"C", "pt_BR"}, nullptr, nullptr, "de_DE", "Portuguese"},         // its first real locale
+        SourceCase{{}, "de_DE.UTF-8", "fr_FR", "ru_RU", "German"},                   // then LC_ALL
+        SourceCase{{}, nullptr, "fr_FR.UTF-8", "ru_RU", "French"},                   // then LC_MESSAGES
+        SourceCase{{}, "", "", "ru_RU.UTF-8", "Russian"},                            // empty ones do not count
+        SourceCase{{}, nullptr, nullptr, "ja_JP.UTF-8", "Japanese"},                 // then LANG
+        SourceCase{{}, "C", nullptr, "ru_RU", "Unknown"},                            // LC_ALL=C overrides LANG
+        SourceCase{{}, nullptr, nullptr, nullptr, "Unknown"},                        // nothing says
+        SourceCase{{}, nullptr, nullptr, "xx_YY", "Unknown"}),                       // a code without a name
     PrintedName());
 
 TEST_F(LocaleEnv, AForcedLocaleStandsInForTheSystem) {

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <thread>
 
+#include "../../param_names.hpp"
 #include "../log_capture.hpp"
 #include "../temp_dir.hpp"
 #include "platform/os/link_opener.hpp"
-#include "../../param_names.hpp"
 
 namespace dravio::platform {
 namespace {
@@ -75,16 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"market://details?id=com.dravio", "market", LinkVerdict::Ok},
                       LinkCase{"market://details?id=com.dravio", "", LinkVerdict::SchemeNotAllowed},
                       LinkCase{"javascript:alert(document.cookie)", "", LinkVerdict::SchemeNotAllowed},
-                      LinkCase{"file:///home/player/.local/share/dravio/progress.db", "", LinkVerdict::SchemeNotAllowed},
+                      LinkCase{"file:///home/player/.local/share/dravio/progress.db", "",
+                               LinkVerdict::SchemeNotAllowed},
                       LinkCase{"intent://scan/#Intent;scheme=zxing;end", "", LinkVerdict::SchemeNotAllowed},
-                      LinkCase{"", "", LinkVerdict::Empty},
-                      LinkCase{"dravio.test/page", "", LinkVerdict::NoScheme},
+                      LinkCase{"", "", LinkVerdict::Empty}, LinkCase{"dravio.test/page", "", LinkVerdict::NoScheme},
                       LinkCase{"-https://dravio.test", "", LinkVerdict::NoScheme},
                       LinkCase{"https:dravio.test", "", LinkVerdict::NoHost},
                       LinkCase{"https:///etc/passwd", "", LinkVerdict::NoHost},
                       LinkCase{"mailto:", "", LinkVerdict::NoTarget},
                       LinkCase{"https://dravio.test/a b", "", LinkVerdict::BadCharacter},
-                      LinkCase{"https://dravio.test/\n--help", "", LinkVerdict::BadCharacter}), test::PrintedName());
+                      LinkCase{"https://dravio.test/\n--help", "", LinkVerdict::BadCharacter}),
+    test::PrintedName());
 
 TEST(Links, TooLongALinkIsRefused) {
     Recording rec;
@@ -188,8 +189,10 @@ public:
 
 private:
     static void set(const char* name, const char* v) {
-        if (v) ::setenv(name, v, 1);
-        else ::unsetenv(name);
+        if (v)
+            ::setenv(name, v, 1);
+        else
+            ::unsetenv(name);
     }
     void save(const char* name) {
         const char* v = std::getenv(name);
@@ -235,14 +238,14 @@ TEST_P(Clipboard, UsesTheToolOfTheDesktopInUse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, Clipboard,
-    ::testing::Values(ClipCase{{"wl-copy", "xclip"}, "wayland-0", ":0", "wl-copy"},
-                      ClipCase{{"xclip"}, "wayland-0", ":0", "xclip"},
-                      ClipCase{{"wl-copy", "xclip"}, nullptr, ":0", "xclip"},
-                      ClipCase{{"wl-copy"}, nullptr, ":0", nullptr},
-                      ClipCase{{"wl-copy", "xclip"}, nullptr, nullptr, nullptr},
-                      ClipCase{{}, "wayland-0", ":0", nullptr}), test::PrintedName());
+INSTANTIATE_TEST_SUITE_P(Desktops, Clipboard,
+                         ::testing::Values(ClipCase{{"wl-copy", "xclip"}, "wayland-0", ":0", "wl-copy"},
+                                           ClipCase{{"xclip"}, "wayland-0", ":0", "xclip"},
+                                           ClipCase{{"wl-copy", "xclip"}, nullptr, ":0", "xclip"},
+                                           ClipCase{{"wl-copy"}, nullptr, ":0", nullptr},
+                                           ClipCase{{"wl-copy", "xclip"}, nullptr, nullptr, nullptr},
+                                           ClipCase{{}, "wayland-0", ":0", nullptr}),
+                         test::PrintedName());
 
 TEST(Folder, OpensOnlyAFolderThatExistsByItsAbsolutePath) {
     Recording rec;

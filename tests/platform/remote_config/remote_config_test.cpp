@@ -115,8 +115,8 @@ class RemoteConfigFallback : public RemoteConfigTest, public ::testing::WithPara
 // leaves the service empty; the game never sees a broken document.
 TEST_P(RemoteConfigFallback, AFailedFetchFallsBackToTheKeptDocument) {
     const FailedFetch& c = GetParam();
-    const std::string target = c.body ? server.put(std::string("/") + c.name + ".json", c.body, "application/json")
-                                      : server.url(c.path);
+    const std::string target =
+        c.body ? server.put(std::string("/") + c.name + ".json", c.body, "application/json") : server.url(c.path);
     {
         auto fresh = make(target);
         EXPECT_FALSE(fetchAndActivate(*fresh));
@@ -125,7 +125,8 @@ TEST_P(RemoteConfigFallback, AFailedFetchFallsBackToTheKeptDocument) {
         EXPECT_FALSE(std::filesystem::exists(fresh->keptFile())) << "a failed fetch keeps nothing";
     }
     // A document kept from that address a day ago, long expired, stands in.
-    const nlohmann::json kept{{"address", target}, {"fetchedAt", clock.load() - 86400}, {"values", {{"greeting", "merhaba"}}}};
+    const nlohmann::json kept{
+        {"address", target}, {"fetchedAt", clock.load() - 86400}, {"values", {{"greeting", "merhaba"}}}};
     std::ofstream(data.path() / RemoteConfig::kKeptFile) << kept.dump();
     auto later = make(target);
     EXPECT_FALSE(fetchAndActivate(*later, 60));

@@ -1,6 +1,5 @@
 #include "engine/backends/gl/gl_backend.hpp"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,8 +10,8 @@
 #include "engine/backends/gl/window_icon.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
-#include "engine/render/png_file.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/png_file.hpp"
 
 namespace dravio {
 
@@ -20,10 +19,10 @@ using namespace gl;
 
 namespace {
 
-constexpr int kInstanceFloats = 36;  // model (16), normal matrix (3 x 4), texture offset (4), lamps (4)
-constexpr int kParticleFloats = 12;  // centre + size, colour, velocity + pad
-constexpr int kUiFloats = 8;         // position, uv, colour
-constexpr float kHardwareAnisotropy = 8.f;       // road markings stay sharp down the road on a GPU
+constexpr int kInstanceFloats = 36;               // model (16), normal matrix (3 x 4), texture offset (4), lamps (4)
+constexpr int kParticleFloats = 12;               // centre + size, colour, velocity + pad
+constexpr int kUiFloats = 8;                      // position, uv, colour
+constexpr float kHardwareAnisotropy = 8.f;        // road markings stay sharp down the road on a GPU
 constexpr GLuint64 kFrameWaitNs = 1000000000ull;  // a frame never waits longer than this for the one before
 
 void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
@@ -147,16 +146,17 @@ bool GlBackend::init(std::string& error) {
     auto L = [](GLuint prog, const char* n) { return glGetUniformLocation(prog, n); };
     for (MeshProgram& m : meshProgs_) {
         const GLuint p = m.prog;
-        m.u = {L(p, "uViewProj"),  L(p, "uUvScale"),  L(p, "uColor"),      L(p, "uEmission"), L(p, "uTex"),
-               L(p, "uCamPos"),    L(p, "uAmbient"),  L(p, "uFlash"),      L(p, "uSunCount"), L(p, "uLightPos"),
-               L(p, "uLightDir"),  L(p, "uLightColor"), L(p, "uFog"),      L(p, "uFogColor"), L(p, "uFogRange"), L(p, "uLampSlots")};
+        m.u = {L(p, "uViewProj"), L(p, "uUvScale"),  L(p, "uColor"),    L(p, "uEmission"),
+               L(p, "uTex"),      L(p, "uCamPos"),   L(p, "uAmbient"),  L(p, "uFlash"),
+               L(p, "uSunCount"), L(p, "uLightPos"), L(p, "uLightDir"), L(p, "uLightColor"),
+               L(p, "uFog"),      L(p, "uFogColor"), L(p, "uFogRange"), L(p, "uLampSlots")};
     }
-    su_ = {L(skyProg_, "uInvViewProj"), L(skyProg_, "uCamPos"),   L(skyProg_, "uTop"),    L(skyProg_, "uHorizon"),
-           L(skyProg_, "uBottom"),      L(skyProg_, "uSunColor"), L(skyProg_, "uSunDir"), L(skyProg_, "uSunCos"),
+    su_ = {L(skyProg_, "uInvViewProj"), L(skyProg_, "uCamPos"),   L(skyProg_, "uTop"),      L(skyProg_, "uHorizon"),
+           L(skyProg_, "uBottom"),      L(skyProg_, "uSunColor"), L(skyProg_, "uSunDir"),   L(skyProg_, "uSunCos"),
            L(skyProg_, "uHasSun"),      L(skyProg_, "uFog"),      L(skyProg_, "uFogColor"), L(skyProg_, "uFlash")};
     for (auto [prog, u] : {std::pair{particleProg_, &pu_}, std::pair{particlePointProg_, &ppu_}})
-        *u = {L(prog, "uView"),   L(prog, "uProj"),     L(prog, "uStretch"), L(prog, "uStretchFactor"),
-              L(prog, "uHasTex"), L(prog, "uTex"),      L(prog, "uFog"),     L(prog, "uFogColor"),
+        *u = {L(prog, "uView"),     L(prog, "uProj"),    L(prog, "uStretch"), L(prog, "uStretchFactor"),
+              L(prog, "uHasTex"),   L(prog, "uTex"),     L(prog, "uFog"),     L(prog, "uFogColor"),
               L(prog, "uFogRange"), L(prog, "uViewport")};
     uu_ = {L(uiProg_, "uScreen"), L(uiProg_, "uTex"), L(uiProg_, "uText")};
 
@@ -290,7 +290,8 @@ void GlBackend::pollEvents() {
                 // A window in the background is a phone app in the background: the game pauses.
                 if (Engine::exists()) {
                     const auto w = e.window.event;
-                    if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_HIDDEN)
+                    if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED ||
+                        w == SDL_WINDOWEVENT_HIDDEN)
                         Engine::get().setAppPaused(true);
                     else if (w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED)
                         Engine::get().setAppPaused(false);
@@ -364,11 +365,14 @@ const GlBackend::MeshBuffers& GlBackend::mesh(PrimitiveShape s, int segments) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(kPos);
-    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glGenBuffers(1, &m.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
@@ -510,9 +514,8 @@ void GlBackend::uploadParticles(const RenderFrame& f) {
     Vec3 eye{0.f};
     auto put = [&o, &eye](const ParticleInstance& p) {
         const Vec3 at = p.position - eye;
-        const float vals[kParticleFloats] = {at.x,         at.y,         at.z,         p.size,
-                                             p.color.x,    p.color.y,    p.color.z,    p.color.w,
-                                             p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
+        const float vals[kParticleFloats] = {at.x,      at.y,      at.z,         p.size,       p.color.x,    p.color.y,
+                                             p.color.z, p.color.w, p.velocity.x, p.velocity.y, p.velocity.z, 0.f};
         std::memcpy(o, vals, sizeof(vals));
         o += kParticleFloats;
     };
@@ -534,8 +537,8 @@ void GlBackend::uploadParticles(const RenderFrame& f) {
             for (const ParticleInstance& p : b.particles) {
                 const Vec4 clip = viewProj * Vec4(p.position, 1.f);
                 const float depth = clip.w;  // the eye's distance along its view, for a perspective lens
-                const bool point = !b.stretch && depth > 1e-3f && std::abs(clip.x) < clip.w && std::abs(clip.y) < clip.w &&
-                                   perUnit * p.size / depth + 1.f <= maxPointSize_;
+                const bool point = !b.stretch && depth > 1e-3f && std::abs(clip.x) < clip.w &&
+                                   std::abs(clip.y) < clip.w && perUnit * p.size / depth + 1.f <= maxPointSize_;
                 if (point) {
                     put(p);
                     ++points;
@@ -621,7 +624,8 @@ GlBackend::MeshProgram& GlBackend::useMeshProgram(const MeshVariant& variant, co
     return p;
 }
 
-void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent, size_t first) {
+void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& batches, bool transparent,
+                            size_t first) {
     if (batches.empty() || !instanceVbo_) return;
     GLuint current = 0;
     // The frame's instances are all in one buffer; each draw points at its own part.
@@ -667,9 +671,11 @@ void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& b
                                        : b.instances.size();
             const size_t base = (first + done) * stride;
             for (int c = 0; c < 4; ++c)
-                glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
+                glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + c * 16));
             for (int c = 0; c < 3; ++c)
-                glVertexAttribPointer(kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + c * 16));
+                glVertexAttribPointer(kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + 64 + c * 16));
             glVertexAttribPointer(kTexOffset, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 112));
             glVertexAttribPointer(kLamps, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 128));
             if (mu_.lampSlots >= 0) glUniform1i(mu_.lampSlots, lampSlots(b.instances, done, n));
@@ -839,7 +845,8 @@ void GlBackend::drawUi(const RenderFrame& f) {
             if (!b.text) {
                 if (c.kind != UiDrawCmd::Kind::Quad) continue;
                 const Vec2 h = c.size * 0.5f;
-                quad(c.center - h, c.center + h, {c.uvRect.x, c.uvRect.y}, {c.uvRect.z, c.uvRect.w}, c.color, c.center, cs, sn);
+                quad(c.center - h, c.center + h, {c.uvRect.x, c.uvRect.y}, {c.uvRect.z, c.uvRect.w}, c.color, c.center,
+                     cs, sn);
                 continue;
             }
             if (c.kind != UiDrawCmd::Kind::Text || c.text.empty()) continue;
@@ -911,8 +918,7 @@ void GlBackend::checkErrors(const char* where) {
     if (e == GL_NO_ERROR) return;
     if (!reportedGlError_) log::error("GL error 0x{:x} during the {}", static_cast<unsigned>(e), where);
     reportedGlError_ = true;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
 }
 
 }  // namespace dravio

@@ -24,8 +24,8 @@ struct WindowOptions {
     int width = 1280, height = 720;  // pixels
     bool fullscreen = false;
     bool vsync = true;
-    bool hidden = false;             // no window on screen (tests, benchmarks)
-    int msaaSamples = 4;             // samples of the high level's picture on a GPU; 0: FXAA there too
+    bool hidden = false;  // no window on screen (tests, benchmarks)
+    int msaaSamples = 4;  // samples of the high level's picture on a GPU; 0: FXAA there too
     // Every window event, after the window has handled its own (F11, resizes, close).
     std::function<void(const SDL_Event&)> onEvent;
 };
@@ -145,7 +145,7 @@ private:
     int viewRect_[4] = {0, 0, 0, 0};         // where drawView draws, in the framebuffer bound
 
     MeshProgram meshProgs_[gl::MeshVariant::kCount];
-    int viewSerial_ = 0;  // counts the views drawn
+    int viewSerial_ = 0;      // counts the views drawn
     bool vertexLit_ = false;  // this frame's meshes are lit per corner (the low quality level)
     GLuint skyProg_ = 0, particleProg_ = 0, particlePointProg_ = 0, uiProg_ = 0;
     StreamRing instanceRing_, particleRing_, uiRing_;
@@ -169,9 +169,9 @@ private:
         GLuint fbo[2] = {0, 0}, tex[2] = {0, 0}, depth = 0;
         int w = 0, h = 0;
         bool ok = false;
-        int shown = 0;        // the picture materials show
-        bool drawn = false;   // since the last (re)size
-        int drawing = -1;     // the picture drawn this frame, shown from the next one
+        int shown = 0;       // the picture materials show
+        bool drawn = false;  // since the last (re)size
+        int drawing = -1;    // the picture drawn this frame, shown from the next one
         int drawInto() const { return drawn ? 1 - shown : shown; }
     };
     std::map<std::string, RenderTarget> targets_;
@@ -181,7 +181,7 @@ private:
     void showDrawnTargets();
     std::unique_ptr<gl::TextureCache> textures_;
     std::unique_ptr<gl::TextAtlas> text_;
-    std::vector<float> scratch_;  // instance or particle data of the frame
+    std::vector<float> scratch_;     // instance or particle data of the frame
     std::vector<size_t> viewFirst_;  // per view: first opaque, transparent and particle instance
     // Uniform locations, looked up once.
     struct SkyUniforms {

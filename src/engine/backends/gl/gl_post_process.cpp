@@ -111,8 +111,7 @@ PictureSize scenePictureSize(PictureSize window, float scale, int maxSide) {
 }
 
 std::array<int, 4> sceneViewport(const int viewport[4], PictureSize window, PictureSize scene) {
-    if (scene == window || window.w <= 0 || window.h <= 0)
-        return {viewport[0], viewport[1], viewport[2], viewport[3]};
+    if (scene == window || window.w <= 0 || window.h <= 0) return {viewport[0], viewport[1], viewport[2], viewport[3]};
     const double sx = static_cast<double>(scene.w) / window.w, sy = static_cast<double>(scene.h) / window.h;
     auto at = [](int v, double s) { return static_cast<int>(std::lround(v * s)); };
     const int x0 = at(viewport[0], sx), y0 = at(viewport[1], sy);

@@ -84,7 +84,7 @@ private:
     FinalPass fallback_ = FinalPass::Direct;  // what the targets made serve (FXAA when multisampling was refused)
     bool refused_ = false;                    // none could be made: drawn straight
 
-    GLuint fbo_ = 0, tex_ = 0, depth_ = 0;        // single-sampled picture, read by the passes
+    GLuint fbo_ = 0, tex_ = 0, depth_ = 0;          // single-sampled picture, read by the passes
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // multisampled picture, resolved into fbo_ or the window
     GLuint vao_ = 0;
     GLuint copyProg_ = 0, fxaaProg_ = 0;

@@ -5,14 +5,14 @@
 namespace dravio::gl {
 
 // Fog and the lightning flash are shared by every program that draws the world.
-#define DRAVIO_FOG_GLSL                                                          \
-    "uniform bool uFog;\n"                                                       \
-    "uniform vec3 uFogColor;\n"                                                  \
-    "uniform vec2 uFogRange;\n"                                                  \
-    "vec3 applyFog(vec3 c, float dist) {\n"                                      \
-    "    if (!uFog) return c;\n"                                                 \
+#define DRAVIO_FOG_GLSL                                                                             \
+    "uniform bool uFog;\n"                                                                          \
+    "uniform vec3 uFogColor;\n"                                                                     \
+    "uniform vec2 uFogRange;\n"                                                                     \
+    "vec3 applyFog(vec3 c, float dist) {\n"                                                         \
+    "    if (!uFog) return c;\n"                                                                    \
     "    float f = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);\n" \
-    "    return mix(uFogColor, c, f);\n"                                         \
+    "    return mix(uFogColor, c, f);\n"                                                            \
     "}\n"
 
 // The lights of a view and how one surface point takes them: suns, then the object's lamps,

@@ -8,15 +8,22 @@ namespace dravio::gl {
 
 // Vertex and instance attribute slots shared by the programs and the vertex layouts.
 enum Attr : GLuint {
-    kPos = 0, kNormal = 1, kUv = 2,
-    kModel0 = 3,          // 3..6: object-to-world matrix columns
-    kNormal0 = 7,         // 7..9: normal matrix columns (w of the first: unused)
+    kPos = 0,
+    kNormal = 1,
+    kUv = 2,
+    kModel0 = 3,   // 3..6: object-to-world matrix columns
+    kNormal0 = 7,  // 7..9: normal matrix columns (w of the first: unused)
     kTexOffset = 10,
-    kLamps = 11,          // indices of the object's lamps
+    kLamps = 11,  // indices of the object's lamps
     // particles
-    kCorner = 0, kCentreSize = 1, kColor = 2, kVelocity = 3,
+    kCorner = 0,
+    kCentreSize = 1,
+    kColor = 2,
+    kVelocity = 3,
     // UI
-    kUiPos = 0, kUiUv = 1, kUiColor = 2,
+    kUiPos = 0,
+    kUiUv = 1,
+    kUiColor = 2,
 };
 
 constexpr int kMaxSuns = 2;     // the first lights of a view, all directional

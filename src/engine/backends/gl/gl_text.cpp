@@ -81,7 +81,8 @@ const TextAtlas::Glyph* TextAtlas::glyph(int font, int quarterPx, uint32_t index
             if (penY_ + g.h + 1 > kSize || g.w + 2 > kSize) return nullptr;
             std::vector<unsigned char> cov(static_cast<size_t>(g.w) * g.h);
             for (int y = 0; y < g.h; ++y)
-                std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, g.w, &cov[static_cast<size_t>(y) * g.w]);
+                std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, g.w,
+                            &cov[static_cast<size_t>(y) * g.w]);
             // Atlas rows go top-down in memory like the bitmap; v is flipped when used.
             glBindTexture(GL_TEXTURE_2D, tex_);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

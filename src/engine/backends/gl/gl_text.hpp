@@ -18,7 +18,7 @@
 namespace dravio::gl {
 
 struct GlyphQuad {
-    Vec2 min, max;      // pixels, origin bottom-left, before the run's rotation
+    Vec2 min, max;  // pixels, origin bottom-left, before the run's rotation
     Vec2 uvMin, uvMax;
 };
 
@@ -43,8 +43,8 @@ public:
 
 private:
     struct Glyph {
-        int w = 0, h = 0;        // pixels in the atlas
-        int left = 0, top = 0;   // offset of the bitmap from the pen: right, and up from the baseline
+        int w = 0, h = 0;       // pixels in the atlas
+        int left = 0, top = 0;  // offset of the bitmap from the pen: right, and up from the baseline
         Vec2 uvMin{0.f}, uvMax{0.f};
     };
     FT_Face face(int font);

@@ -9,8 +9,9 @@ std::unique_ptr<RenderBackend> makeRenderBackend(bool headless, const WindowOpti
     if (headless) return std::make_unique<HeadlessBackend>(window.width, window.height);
     auto gl = GlBackend::create(window);
     if (!gl) {
-        log::error("no OpenGL 3.3 window could be made; run with --headless, or SDL_VIDEODRIVER=offscreen for "
-                   "pictures without a display");
+        log::error(
+            "no OpenGL 3.3 window could be made; run with --headless, or SDL_VIDEODRIVER=offscreen for "
+            "pictures without a display");
         return nullptr;
     }
     return gl;

@@ -139,8 +139,8 @@ unsigned OpenAlBackend::bufferFor(const ClipHandle& clip) {
 
 void OpenAlBackend::dropUnusedBuffers() {
     for (auto it = buffers_.begin(); it != buffers_.end();) {
-        const bool inUse = std::any_of(voices_.begin(), voices_.end(),
-                                       [&](auto& v) { return v.second.clipId == it->first; });
+        const bool inUse =
+            std::any_of(voices_.begin(), voices_.end(), [&](auto& v) { return v.second.clipId == it->first; });
         if (!inUse && it->second.clip.expired()) {
             alDeleteBuffers(1, &it->second.buffer);
             it = buffers_.erase(it);
@@ -227,7 +227,8 @@ void OpenAlBackend::update(const std::vector<const Voice*>& voices) {
 void OpenAlBackend::setOutputPaused(bool paused) {
     if (!canPauseDevice_) return;
     using PauseFn = void(ALC_APIENTRY*)(ALCdevice*);
-    auto fn = reinterpret_cast<PauseFn>(alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    auto fn =
+        reinterpret_cast<PauseFn>(alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
     if (fn) fn(device_);
 }
 

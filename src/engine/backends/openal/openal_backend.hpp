@@ -60,8 +60,8 @@ private:
     std::string deviceName_;
     bool audible_ = true;
     bool canPauseDevice_ = false;
-    std::unordered_map<uint64_t, Playing> voices_;   // voice id -> its AL source
-    std::unordered_map<uint64_t, Buffer> buffers_;   // clip id -> AL buffer
+    std::unordered_map<uint64_t, Playing> voices_;  // voice id -> its AL source
+    std::unordered_map<uint64_t, Buffer> buffers_;  // clip id -> AL buffer
     std::vector<unsigned> freeSources_;
     size_t sourcesMade_ = 0;
     uint64_t frame_ = 0;

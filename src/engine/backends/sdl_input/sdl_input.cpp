@@ -79,7 +79,8 @@ void openController(int index) {
     Input::controllerConnectedEvent(true);
     if (SDL_GameControllerHasSensor(g_controller, SDL_SENSOR_ACCEL) &&
         SDL_GameControllerSetSensorEnabled(g_controller, SDL_SENSOR_ACCEL, SDL_TRUE) == 0) {
-        log::info("game controller '{}' connected, steering by its accelerometer", SDL_GameControllerName(g_controller));
+        log::info("game controller '{}' connected, steering by its accelerometer",
+                  SDL_GameControllerName(g_controller));
     } else {
         log::info("game controller '{}' connected", SDL_GameControllerName(g_controller));
     }
@@ -144,9 +145,7 @@ bool feed(const SDL_Event& e) {
             if (e.type == SDL_FINGERUP) g_fingers.erase(it);
             return true;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            openController(e.cdevice.which);
-            return true;
+        case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (g_controller && SDL_GameControllerFromInstanceID(e.cdevice.which) == g_controller) {
                 SDL_GameControllerClose(g_controller);
@@ -166,7 +165,8 @@ bool feed(const SDL_Event& e) {
             return true;
         case SDL_CONTROLLERSENSORUPDATE:
             if (e.csensor.sensor == SDL_SENSOR_ACCEL)
-                Input::controllerSensorEvent(Vec3(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]) / kStandardGravity);
+                Input::controllerSensorEvent(Vec3(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]) /
+                                             kStandardGravity);
             return true;
         default: return false;
     }

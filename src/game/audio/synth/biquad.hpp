@@ -28,8 +28,8 @@ private:
 // State-variable form: stable under fast modulation, unlike a biquad recomputed on the fly.
 class SweepFilter {
 public:
-    void set(float hz, float resonance);   // resonance 0 (none) .. 0.95 (near self-oscillation)
-    float lowPass(float x);                // one sample in; low-pass out
+    void set(float hz, float resonance);  // resonance 0 (none) .. 0.95 (near self-oscillation)
+    float lowPass(float x);               // one sample in; low-pass out
     float bandPass() const { return band_; }
     float highPass() const { return high_; }
 

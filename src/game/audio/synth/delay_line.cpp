@@ -31,8 +31,10 @@ float DelayLine::read(float delaySamples) const {
 }
 
 Echo::Echo(float seconds, float feedback, float dampHz)
-    : line_(secondsToSamples(seconds) + 1), delay_(std::max(1, secondsToSamples(seconds))),
-      feedback_(feedback), damp_(dampHz) {}
+    : line_(secondsToSamples(seconds) + 1),
+      delay_(std::max(1, secondsToSamples(seconds))),
+      feedback_(feedback),
+      damp_(dampHz) {}
 
 float Echo::process(float x) {
     float wet = line_.tap(delay_);

@@ -10,7 +10,7 @@ class DelayLine {
 public:
     explicit DelayLine(int maxSamples = 1);
     void write(float x);
-    float read(float delaySamples) const;   // linear interpolation, 1 .. max
+    float read(float delaySamples) const;  // linear interpolation, 1 .. max
     float tap(int delaySamples) const;
 
 private:
@@ -22,7 +22,7 @@ private:
 class Echo {
 public:
     Echo(float seconds, float feedback, float dampHz);
-    float process(float x);   // returns the wet signal only
+    float process(float x);  // returns the wet signal only
 
 private:
     DelayLine line_;

@@ -34,32 +34,92 @@ struct Formant {
 };
 
 struct EngineDesign {
-    int cylinders;         // firings per engine cycle
-    float firingHz;        // firing frequency at pitch 1, Hz
-    float loopSeconds;     // loop length, roughly
-    float bodyHz;          // where the low exhaust body rolls off, Hz
+    int cylinders;      // firings per engine cycle
+    float firingHz;     // firing frequency at pitch 1, Hz
+    float loopSeconds;  // loop length, roughly
+    float bodyHz;       // where the low exhaust body rolls off, Hz
     Formant formants[3];
-    float halfOrders;      // level of the orders between firings (burble), 0..1
-    float pulse;           // 0 smooth hum .. 1 sharp exhaust pulses
-    float rasp;            // combustion noise, relative to the tone's RMS
-    float raspHz;          // centre of the combustion noise, Hz
-    float jitter;          // firing-to-firing level spread
-    float whineHz;         // turbo or supercharger whistle, Hz (0 none)
-    float whine;           // its level relative to the firing fundamental
-    float drive;           // exhaust saturation, 1 = clean
+    float halfOrders;  // level of the orders between firings (burble), 0..1
+    float pulse;       // 0 smooth hum .. 1 sharp exhaust pulses
+    float rasp;        // combustion noise, relative to the tone's RMS
+    float raspHz;      // centre of the combustion noise, Hz
+    float jitter;      // firing-to-firing level spread
+    float whineHz;     // turbo or supercharger whistle, Hz (0 none)
+    float whine;       // its level relative to the firing fundamental
+    float drive;       // exhaust saturation, 1 = clean
 };
 
 // car 0: the free little four; 1: a smooth six; 2: a lumpy V8; 3: a turbo five; 4: a V12.
 const EngineDesign ENGINES[CAR_COUNT] = {
-    {4, 56.0f, 2.0f, 260.0f, {{520, 0.9f, 0.6f}, {1500, 0.5f, 0.5f}, {3100, 0.25f, 0.6f}}, 0.35f, 0.55f, 0.35f, 1900, 0.18f, 0, 0, 1.8f},
-    {6, 72.0f, 2.0f, 320.0f, {{380, 0.7f, 0.7f}, {1100, 0.45f, 0.6f}, {2400, 0.2f, 0.5f}}, 0.2f, 0.35f, 0.2f, 1400, 0.10f, 0, 0, 1.4f},
-    {8, 50.0f, 2.0f, 180.0f, {{240, 1.2f, 0.6f}, {700, 0.6f, 0.5f}, {1800, 0.25f, 0.6f}}, 0.7f, 0.75f, 0.3f, 1100, 0.28f, 0, 0, 2.6f},
-    {5, 62.0f, 2.0f, 300.0f, {{450, 0.8f, 0.6f}, {1300, 0.6f, 0.5f}, {2700, 0.3f, 0.5f}}, 0.45f, 0.5f, 0.3f, 2100, 0.15f, 2950, 0.10f, 2.0f},
-    {12, 96.0f, 2.0f, 500.0f, {{700, 0.8f, 0.6f}, {1900, 0.7f, 0.5f}, {3600, 0.4f, 0.5f}}, 0.15f, 0.3f, 0.18f, 2600, 0.08f, 0, 0, 1.6f},
+    {4,
+     56.0f,
+     2.0f,
+     260.0f,
+     {{520, 0.9f, 0.6f}, {1500, 0.5f, 0.5f}, {3100, 0.25f, 0.6f}},
+     0.35f,
+     0.55f,
+     0.35f,
+     1900,
+     0.18f,
+     0,
+     0,
+     1.8f},
+    {6,
+     72.0f,
+     2.0f,
+     320.0f,
+     {{380, 0.7f, 0.7f}, {1100, 0.45f, 0.6f}, {2400, 0.2f, 0.5f}},
+     0.2f,
+     0.35f,
+     0.2f,
+     1400,
+     0.10f,
+     0,
+     0,
+     1.4f},
+    {8,
+     50.0f,
+     2.0f,
+     180.0f,
+     {{240, 1.2f, 0.6f}, {700, 0.6f, 0.5f}, {1800, 0.25f, 0.6f}},
+     0.7f,
+     0.75f,
+     0.3f,
+     1100,
+     0.28f,
+     0,
+     0,
+     2.6f},
+    {5,
+     62.0f,
+     2.0f,
+     300.0f,
+     {{450, 0.8f, 0.6f}, {1300, 0.6f, 0.5f}, {2700, 0.3f, 0.5f}},
+     0.45f,
+     0.5f,
+     0.3f,
+     2100,
+     0.15f,
+     2950,
+     0.10f,
+     2.0f},
+    {12,
+     96.0f,
+     2.0f,
+     500.0f,
+     {{700, 0.8f, 0.6f}, {1900, 0.7f, 0.5f}, {3600, 0.4f, 0.5f}},
+     0.15f,
+     0.3f,
+     0.18f,
+     2600,
+     0.08f,
+     0,
+     0,
+     1.6f},
 };
 
 float spectralShape(const EngineDesign& e, double f) {
-    float lowCut = float((f / 32.0) * (f / 32.0) / (1.0 + (f / 32.0) * (f / 32.0)));   // no sub-audio
+    float lowCut = float((f / 32.0) * (f / 32.0) / (1.0 + (f / 32.0) * (f / 32.0)));  // no sub-audio
     float body = 1.0f / std::sqrt(1.0f + float((f / e.bodyHz) * (f / e.bodyHz)));
     float peaks = 0.0f;
     for (const Formant& fm : e.formants) {
@@ -67,7 +127,8 @@ float spectralShape(const EngineDesign& e, double f) {
         peaks += fm.gain * std::exp(-0.5f * d * d);
     }
     float taper = 1.0f;
-    if (f > ENGINE_TAPER_HZ) taper = 0.5f + 0.5f * std::cos(PI * float((f - ENGINE_TAPER_HZ) / (ENGINE_TOP_HZ - ENGINE_TAPER_HZ)));
+    if (f > ENGINE_TAPER_HZ)
+        taper = 0.5f + 0.5f * std::cos(PI * float((f - ENGINE_TAPER_HZ) / (ENGINE_TOP_HZ - ENGINE_TAPER_HZ)));
     return lowCut * (body + peaks * 0.35f) * taper;
 }
 
@@ -79,11 +140,14 @@ Mono cycleTable(const EngineDesign& e, size_t period, SynthRng& rng) {
         double f = k * fc;
         float order;
         bool firing = k % e.cylinders == 0;
-        if (firing) order = 1.0f;
-        else if (k % 2 == 0) order = e.halfOrders * 0.6f * rng.range(0.5f, 1.5f);
-        else order = e.halfOrders * 0.35f * rng.range(0.3f, 1.5f);
+        if (firing)
+            order = 1.0f;
+        else if (k % 2 == 0)
+            order = e.halfOrders * 0.6f * rng.range(0.5f, 1.5f);
+        else
+            order = e.halfOrders * 0.35f * rng.range(0.3f, 1.5f);
         float amp = spectralShape(e, f) * order * rng.range(0.8f, 1.2f);
-        float aligned = -0.5f * PI;   // all firing harmonics peaking together: a sharp pulse
+        float aligned = -0.5f * PI;  // all firing harmonics peaking together: a sharp pulse
         float phase = firing ? aligned + (1.0f - e.pulse) * rng.range(-PI, PI) : rng.range(-PI, PI);
         parts.push_back({f, amp, phase});
     }
@@ -151,7 +215,7 @@ Mono engineLoop(int car) {
     float raspGain = e.rasp * rmsOf(tone) / std::max(rmsOf(rasp), 1e-6f);
 
     Mono out(loopLen);
-    const float bias = 0.12f;   // uneven exhaust pulses: more push than pull
+    const float bias = 0.12f;  // uneven exhaust pulses: more push than pull
     for (size_t n = 0; n < loopLen; ++n) {
         float x = tone[n] + rasp[n] * raspGain;
         out[n] = asymSat(x * e.drive * 0.7f, bias);
@@ -159,7 +223,8 @@ Mono engineLoop(int car) {
     // The saturation adds overtones; keep them under the top limit, filtering as a loop.
     Biquad top1(FilterType::LowPass, float(ENGINE_TOP_HZ), 0.7f);
     Biquad top2(FilterType::LowPass, float(ENGINE_TOP_HZ), 0.7f);
-    processLoop(out, [&](float x) { return top2.process(top1.process(x)); }, size_t(SAMPLE_RATE / 10));
+    processLoop(
+        out, [&](float x) { return top2.process(top1.process(x)); }, size_t(SAMPLE_RATE / 10));
     removeMean(out);
     normalizePeak(out, 0.85f);
     return out;

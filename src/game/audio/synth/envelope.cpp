@@ -6,7 +6,7 @@
 namespace dravio::synth {
 
 namespace {
-constexpr float MIN_EDGE = 0.001f;   // s, shortest attack or release
+constexpr float MIN_EDGE = 0.001f;  // s, shortest attack or release
 }
 
 float Adsr::at(float t, float held) const {

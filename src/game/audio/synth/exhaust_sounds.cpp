@@ -20,18 +20,18 @@ namespace dravio::synth {
 namespace {
 
 struct BlowOffDesign {
-    float length;      // s
-    float startHz;     // hiss colour at the start, Hz
-    float endHz;       // and at the end, Hz
-    float decay;       // s, fall to -60 dB
-    float flutter;     // chatter depth 0..1
-    float flutterHz;   // chatter rate at the start, Hz (slows as it dies)
-    float whistle;     // level of a falling whistle
+    float length;     // s
+    float startHz;    // hiss colour at the start, Hz
+    float endHz;      // and at the end, Hz
+    float decay;      // s, fall to -60 dB
+    float flutter;    // chatter depth 0..1
+    float flutterHz;  // chatter rate at the start, Hz (slows as it dies)
+    float whistle;    // level of a falling whistle
 };
 
 const BlowOffDesign BLOWOFFS[BLOWOFF_VARIANTS] = {
-    {0.7f, 4200.0f, 1300.0f, 0.55f, 0.0f, 0.0f, 0.25f},    // clean "pssh"
-    {0.8f, 2600.0f, 900.0f, 0.65f, 0.8f, 26.0f, 0.0f},     // fluttering chatter
+    {0.7f, 4200.0f, 1300.0f, 0.55f, 0.0f, 0.0f, 0.25f},  // clean "pssh"
+    {0.8f, 2600.0f, 900.0f, 0.65f, 0.8f, 26.0f, 0.0f},   // fluttering chatter
 };
 
 }  // namespace
@@ -71,11 +71,11 @@ Mono blowOff(int variant) {
 namespace {
 
 struct BackfireDesign {
-    float length;      // s
-    int pops;          // bangs in the series
-    float spacing;     // s, mean gap between bangs
-    float boomHz;      // low boom pitch, Hz
-    float crackHz;     // crack colour, Hz
+    float length;   // s
+    int pops;       // bangs in the series
+    float spacing;  // s, mean gap between bangs
+    float boomHz;   // low boom pitch, Hz
+    float crackHz;  // crack colour, Hz
     float drive;
 };
 

@@ -8,7 +8,9 @@
 namespace dravio::synth {
 
 FmVoice::FmVoice(const FmPatch& patch, float carrierHz)
-    : p_(patch), hz_(carrierHz), swing_(patch.indexStart - patch.indexEnd),
+    : p_(patch),
+      hz_(carrierHz),
+      swing_(patch.indexStart - patch.indexEnd),
       fall_(std::exp(-1.0f / (std::max(patch.indexDecay, 1e-4f) * SAMPLE_RATE))) {}
 
 float FmVoice::next() {

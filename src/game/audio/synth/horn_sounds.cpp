@@ -20,13 +20,13 @@ namespace dravio::synth {
 
 namespace {
 
-constexpr float HORN_TOP_HZ = 9000.0f;   // Hz, highest overtone a horn is given
+constexpr float HORN_TOP_HZ = 9000.0f;  // Hz, highest overtone a horn is given
 
 struct HornVoice {
-    float tones[3];      // Hz, 0 = unused
-    float resonanceHz;   // the trumpet's resonance
-    float brightness;    // 0 mellow .. 1 buzzy (how slowly the overtones fall)
-    float drive;         // diaphragm saturation
+    float tones[3];     // Hz, 0 = unused
+    float resonanceHz;  // the trumpet's resonance
+    float brightness;   // 0 mellow .. 1 buzzy (how slowly the overtones fall)
+    float drive;        // diaphragm saturation
 };
 
 // Spectral weight of overtone k (frequency f) of a horn voice.
@@ -40,11 +40,8 @@ float hornWeight(const HornVoice& h, int k, float f) {
 
 // One player horn per car: cheap and cheerful up to a proud three-tone on the fastest car.
 const HornVoice PLAYER_HORNS[CAR_COUNT] = {
-    {{410, 512, 0}, 2400, 0.75f, 1.6f},
-    {{350, 440, 0}, 2000, 0.6f, 1.4f},
-    {{262, 330, 392}, 1700, 0.55f, 1.8f},
-    {{465, 587, 0}, 2800, 0.8f, 1.5f},
-    {{330, 415, 494}, 2200, 0.65f, 1.5f},
+    {{410, 512, 0}, 2400, 0.75f, 1.6f}, {{350, 440, 0}, 2000, 0.6f, 1.4f},    {{262, 330, 392}, 1700, 0.55f, 1.8f},
+    {{465, 587, 0}, 2800, 0.8f, 1.5f},  {{330, 415, 494}, 2200, 0.65f, 1.5f},
 };
 
 }  // namespace
@@ -52,7 +49,7 @@ const HornVoice PLAYER_HORNS[CAR_COUNT] = {
 Mono playerHornLoop(int car) {
     const HornVoice& h = PLAYER_HORNS[std::clamp(car, 0, CAR_COUNT - 1)];
     SynthRng rng(seedFromName("horn") + uint64_t(car) * 104729u);
-    const size_t loopLen = size_t(SAMPLE_RATE);   // 1 s: whole-hertz tones repeat exactly
+    const size_t loopLen = size_t(SAMPLE_RATE);  // 1 s: whole-hertz tones repeat exactly
     std::vector<Partial> parts;
     for (float tone : h.tones) {
         if (tone <= 0.0f) continue;
@@ -80,37 +77,37 @@ struct Blast {
 
 struct TrafficHornDesign {
     HornVoice voice;
-    Blast blasts[2];     // length 0 = unused
-    float pitchSag;      // fraction the pitch starts below its note (air horns)
-    float air;           // level of breath noise
-    float distanceHz;    // low-pass for a horn heard a few cars away, Hz
+    Blast blasts[2];   // length 0 = unused
+    float pitchSag;    // fraction the pitch starts below its note (air horns)
+    float air;         // level of breath noise
+    float distanceHz;  // low-pass for a horn heard a few cars away, Hz
 };
 
 TrafficHornDesign trafficDesign(HornKind kind, int variant) {
     switch (kind) {
-    case HornKind::Car: {
-        const TrafficHornDesign cars[CAR_HORN_VARIANTS] = {
-            {{{420, 525, 0}, 2500, 0.75f, 1.6f}, {{0.0f, 0.38f}, {0, 0}}, 0.0f, 0.0f, 7000},
-            {{{480, 600, 0}, 2700, 0.8f, 1.7f}, {{0.0f, 0.13f}, {0.22f, 0.3f}}, 0.0f, 0.0f, 6500},
-            {{{392, 466, 0}, 2200, 0.7f, 1.5f}, {{0.0f, 0.75f}, {0, 0}}, 0.0f, 0.0f, 6000},
-        };
-        return cars[std::clamp(variant - 1, 0, CAR_HORN_VARIANTS - 1)];
-    }
-    case HornKind::Minibus: {
-        const TrafficHornDesign buses[MINIBUS_HORN_VARIANTS] = {
-            {{{330, 392, 0}, 1900, 0.7f, 1.8f}, {{0.0f, 0.6f}, {0, 0}}, 0.01f, 0.02f, 6000},
-            {{{349, 440, 0}, 2100, 0.65f, 1.7f}, {{0.0f, 0.2f}, {0.3f, 0.45f}}, 0.0f, 0.0f, 5500},
-        };
-        return buses[std::clamp(variant - 1, 0, MINIBUS_HORN_VARIANTS - 1)];
-    }
-    case HornKind::Truck:
-    default: {
-        const TrafficHornDesign trucks[TRUCK_HORN_VARIANTS] = {
-            {{{185, 233, 277}, 1100, 0.85f, 2.2f}, {{0.0f, 1.25f}, {0, 0}}, 0.06f, 0.08f, 5000},
-            {{{156, 196, 233}, 950, 0.85f, 2.4f}, {{0.0f, 0.45f}, {0.6f, 0.95f}}, 0.05f, 0.07f, 4500},
-        };
-        return trucks[std::clamp(variant - 1, 0, TRUCK_HORN_VARIANTS - 1)];
-    }
+        case HornKind::Car: {
+            const TrafficHornDesign cars[CAR_HORN_VARIANTS] = {
+                {{{420, 525, 0}, 2500, 0.75f, 1.6f}, {{0.0f, 0.38f}, {0, 0}}, 0.0f, 0.0f, 7000},
+                {{{480, 600, 0}, 2700, 0.8f, 1.7f}, {{0.0f, 0.13f}, {0.22f, 0.3f}}, 0.0f, 0.0f, 6500},
+                {{{392, 466, 0}, 2200, 0.7f, 1.5f}, {{0.0f, 0.75f}, {0, 0}}, 0.0f, 0.0f, 6000},
+            };
+            return cars[std::clamp(variant - 1, 0, CAR_HORN_VARIANTS - 1)];
+        }
+        case HornKind::Minibus: {
+            const TrafficHornDesign buses[MINIBUS_HORN_VARIANTS] = {
+                {{{330, 392, 0}, 1900, 0.7f, 1.8f}, {{0.0f, 0.6f}, {0, 0}}, 0.01f, 0.02f, 6000},
+                {{{349, 440, 0}, 2100, 0.65f, 1.7f}, {{0.0f, 0.2f}, {0.3f, 0.45f}}, 0.0f, 0.0f, 5500},
+            };
+            return buses[std::clamp(variant - 1, 0, MINIBUS_HORN_VARIANTS - 1)];
+        }
+        case HornKind::Truck:
+        default: {
+            const TrafficHornDesign trucks[TRUCK_HORN_VARIANTS] = {
+                {{{185, 233, 277}, 1100, 0.85f, 2.2f}, {{0.0f, 1.25f}, {0, 0}}, 0.06f, 0.08f, 5000},
+                {{{156, 196, 233}, 950, 0.85f, 2.4f}, {{0.0f, 0.45f}, {0.6f, 0.95f}}, 0.05f, 0.07f, 4500},
+            };
+            return trucks[std::clamp(variant - 1, 0, TRUCK_HORN_VARIANTS - 1)];
+        }
     }
 }
 
@@ -121,7 +118,7 @@ Mono trafficHorn(HornKind kind, int variant) {
     SynthRng rng(seedFromName("traffic_horn") + uint64_t(kind) * 31u + uint64_t(variant));
     float end = 0.0f;
     for (const Blast& b : s.blasts) end = std::max(end, b.start + b.length);
-    const float tail = 0.12f;   // s, the trumpet's ring after the last blast
+    const float tail = 0.12f;  // s, the trumpet's ring after the last blast
     Mono out(size_t(secondsToSamples(end + tail)), 0.0f);
 
     for (const Blast& b : s.blasts) {

@@ -58,15 +58,15 @@ Mono crunchExcitation(size_t len, SynthRng& rng, float at, int grains, float spr
     grain(at, gain, 6.0f);
     for (int g = 0; g < grains; ++g) {
         float u = rng.uniform();
-        float when = at + spread * u * u;   // crowded near the start
+        float when = at + spread * u * u;  // crowded near the start
         grain(when, gain * rng.range(0.2f, 0.9f) * (1.0f - 0.6f * u), rng.range(1.0f, 5.0f));
     }
     return ex;
 }
 
 // A bank of ringing panel modes driven by `ex`.
-void addMetal(Mono& out, const Mono& ex, SynthRng& rng, int modes, float lowHz, float highHz,
-              float t60Low, float t60High, float gain) {
+void addMetal(Mono& out, const Mono& ex, SynthRng& rng, int modes, float lowHz, float highHz, float t60Low,
+              float t60High, float gain) {
     for (int m = 0; m < modes; ++m) {
         float u = rng.uniform();
         float hz = lowHz * std::pow(highHz / lowHz, u);
@@ -125,21 +125,21 @@ void finishOneShot(Mono& out, float drive) {
 }
 
 struct CrashDesign {
-    float length;      // s
-    float thump;       // body thump level
-    float thumpHz;     // its starting pitch, Hz
-    float metal;       // panel ring level
+    float length;   // s
+    float thump;    // body thump level
+    float thumpHz;  // its starting pitch, Hz
+    float metal;    // panel ring level
     int crunchGrains;
-    float glass;       // glass level (0 none)
-    int debris;        // pieces landing afterwards
-    float drive;       // final saturation
+    float glass;  // glass level (0 none)
+    int debris;   // pieces landing afterwards
+    float drive;  // final saturation
 };
 
 const CrashDesign CRASHES[CRASH_VARIANTS] = {
-    {2.0f, 1.0f, 140.0f, 0.9f, 40, 0.0f, 5, 2.0f},    // heavy metal-on-metal
-    {2.2f, 0.7f, 170.0f, 0.7f, 30, 0.8f, 6, 1.8f},    // metal with a windscreen going
-    {2.4f, 1.2f, 110.0f, 0.6f, 55, 0.2f, 9, 2.5f},    // big low smash, lots of debris
-    {1.8f, 0.6f, 190.0f, 0.8f, 25, 1.0f, 4, 1.6f},    // sharper, glass-heavy
+    {2.0f, 1.0f, 140.0f, 0.9f, 40, 0.0f, 5, 2.0f},  // heavy metal-on-metal
+    {2.2f, 0.7f, 170.0f, 0.7f, 30, 0.8f, 6, 1.8f},  // metal with a windscreen going
+    {2.4f, 1.2f, 110.0f, 0.6f, 55, 0.2f, 9, 2.5f},  // big low smash, lots of debris
+    {1.8f, 0.6f, 190.0f, 0.8f, 25, 1.0f, 4, 1.6f},  // sharper, glass-heavy
 };
 
 }  // namespace
@@ -148,14 +148,14 @@ Mono crash(int variant) {
     const CrashDesign& c = CRASHES[std::clamp(variant - 1, 0, CRASH_VARIANTS - 1)];
     SynthRng rng(seedFromName("crash") + uint64_t(variant) * 977u);
     Mono out(size_t(secondsToSamples(c.length)), 0.0f);
-    const float at = 0.005f;   // s, leaves the first samples silent
+    const float at = 0.005f;  // s, leaves the first samples silent
 
     addThump(out, at, c.thumpHz, 42.0f, 0.05f, 0.45f, c.thump);
     addThump(out, at + 0.03f, c.thumpHz * 0.7f, 38.0f, 0.06f, 0.3f, c.thump * 0.5f);
     addNoiseBurst(out, rng, at, 1800.0f, 0.25f, c.thump * 0.9f);
     Mono ex = crunchExcitation(out.size(), rng, at, c.crunchGrains, 0.45f, 1.0f);
     addMetal(out, ex, rng, 18, 180.0f, 4200.0f, 0.15f, 0.9f, c.metal * 6.0f);
-    addNoiseBurst(out, rng, at + 0.02f, 5000.0f, 0.6f, c.metal * 0.25f);   // scraping
+    addNoiseBurst(out, rng, at + 0.02f, 5000.0f, 0.6f, c.metal * 0.25f);  // scraping
     if (c.glass > 0.0f) addGlass(out, rng, at + 0.015f, 70, 0.7f, c.glass * 0.5f);
     addDebris(out, rng, 0.45f, c.length - 0.35f, c.debris, 0.35f);
     finishOneShot(out, c.drive);
@@ -170,15 +170,15 @@ struct HitDesign {
     float thump;
     float metal;
     float metalLowHz, metalHighHz;
-    float knockHz;     // plastic knock band, Hz
+    float knockHz;  // plastic knock band, Hz
     float knock;
 };
 
 const HitDesign HITS[HIT_VARIANTS] = {
-    {0.45f, 110.0f, 1.0f, 0.6f, 300.0f, 2500.0f, 900.0f, 0.5f},    // door panel knock
-    {0.5f, 90.0f, 1.0f, 0.8f, 250.0f, 3500.0f, 700.0f, 0.3f},      // dull bump with a ring
-    {0.35f, 140.0f, 0.7f, 0.4f, 500.0f, 4000.0f, 1400.0f, 0.8f},   // mirror/bumper clack
-    {0.55f, 80.0f, 1.1f, 0.7f, 200.0f, 2000.0f, 600.0f, 0.4f},     // heavier side swipe
+    {0.45f, 110.0f, 1.0f, 0.6f, 300.0f, 2500.0f, 900.0f, 0.5f},   // door panel knock
+    {0.5f, 90.0f, 1.0f, 0.8f, 250.0f, 3500.0f, 700.0f, 0.3f},     // dull bump with a ring
+    {0.35f, 140.0f, 0.7f, 0.4f, 500.0f, 4000.0f, 1400.0f, 0.8f},  // mirror/bumper clack
+    {0.55f, 80.0f, 1.1f, 0.7f, 200.0f, 2000.0f, 600.0f, 0.4f},    // heavier side swipe
 };
 
 }  // namespace

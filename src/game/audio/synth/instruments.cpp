@@ -14,8 +14,8 @@ namespace dravio::synth {
 
 namespace {
 
-constexpr int FILTER_UPDATE = 16;   // samples between filter cutoff updates
-constexpr float TINE_SECONDS = 0.4f; // s, the electric piano's bell-like strike has died by then
+constexpr int FILTER_UPDATE = 16;     // samples between filter cutoff updates
+constexpr float TINE_SECONDS = 0.4f;  // s, the electric piano's bell-like strike has died by then
 
 float semis(float s) { return std::exp2(s / 12.0f); }
 
@@ -66,9 +66,12 @@ Mono renderNote(const Instrument& s, float hz, float held, float velocity, uint6
     // Unison voices for the wide timbres.
     int voices = 1;
     switch (s.timbre) {
-    case Timbre::SawPad: voices = 4; break;
-    case Timbre::SawLead: case Timbre::ReeseBass: case Timbre::Guitar: case Timbre::Brass: voices = 2; break;
-    default: break;
+        case Timbre::SawPad: voices = 4; break;
+        case Timbre::SawLead:
+        case Timbre::ReeseBass:
+        case Timbre::Guitar:
+        case Timbre::Brass: voices = 2; break;
+        default: break;
     }
     std::vector<Oscillator> osc;
     for (int v = 0; v < voices; ++v) {
@@ -83,10 +86,10 @@ Mono renderNote(const Instrument& s, float hz, float held, float velocity, uint6
     Oscillator sub(Wave::Square, hz * 0.5f, 0.0f);
     FmPatch patch;
     switch (s.timbre) {
-    case Timbre::FmKeys: patch = {1.0f, 1.8f, 0.25f, 0.45f, 0.0f}; break;
-    case Timbre::FmBell: patch = {3.5f, 3.0f, 0.4f, 0.6f, 0.0f}; break;
-    case Timbre::FmBass: patch = {1.0f, 3.2f, 0.6f, 0.12f, 0.35f}; break;
-    default: break;
+        case Timbre::FmKeys: patch = {1.0f, 1.8f, 0.25f, 0.45f, 0.0f}; break;
+        case Timbre::FmBell: patch = {3.5f, 3.0f, 0.4f, 0.6f, 0.0f}; break;
+        case Timbre::FmBass: patch = {1.0f, 3.2f, 0.6f, 0.12f, 0.35f}; break;
+        default: break;
     }
     // Key scaling: high notes get less modulation, as on a real FM patch, so their sidebands
     // stay below Nyquist instead of folding back.
@@ -114,66 +117,65 @@ Mono renderNote(const Instrument& s, float hz, float held, float velocity, uint6
             if (s.timbre == Timbre::Brass) fEnv = std::min(1.0f, t / 0.06f) * (0.6f + 0.4f * std::exp(-t / 0.3f));
             float cutoff = s.cutoffHz * std::exp2(s.envMod * fEnv * (0.5f + 0.5f * velocity));
             filter.set(std::min(cutoff, 16000.0f), s.resonance);
-            if (vib != 0.0f) for (size_t v = 0; v < osc.size(); ++v) {
-                float spread = osc.size() == 1 ? 0.0f : s.detune * (float(v) / float(osc.size() - 1) - 0.5f);
-                osc[v].setFrequency(hz * semis(spread) * bend);
-            }
+            if (vib != 0.0f)
+                for (size_t v = 0; v < osc.size(); ++v) {
+                    float spread = osc.size() == 1 ? 0.0f : s.detune * (float(v) / float(osc.size() - 1) - 0.5f);
+                    osc[v].setFrequency(hz * semis(spread) * bend);
+                }
             if (s.timbre == Timbre::SquareLead) osc[0].setPulseWidth(0.5f + 0.18f * sineTurns(0.7f * t));
         }
 
         float x = 0.0f;
         switch (s.timbre) {
-        case Timbre::SawPad:
-        case Timbre::SawLead:
-        case Timbre::ReeseBass:
-        case Timbre::Brass:
-        case Timbre::SquareLead:
-        case Timbre::SynthBass: {
-            for (auto& o : osc) x += o.next();
-            x /= std::sqrt(float(osc.size()));
-            if (s.timbre == Timbre::SynthBass || s.timbre == Timbre::SawLead) x += 0.45f * sub.next();
-            if (s.timbre == Timbre::ReeseBass) x += 0.5f * sineTurns(0.5f * hz * t);
-            x = filter.lowPass(x);
-            break;
-        }
-        case Timbre::Guitar: {
-            for (auto& o : osc) x += o.next();
-            x = fastSat(filter.lowPass(x) * s.drive * 3.0f);
-            x = cab2.process(cab1.process(x));
-            break;
-        }
-        case Timbre::FmKeys:
-            x = fm.next();
-            if (t < TINE_SECONDS) x += 0.25f * tine.next() * std::exp(-t / 0.05f);
-            break;
-        case Timbre::FmBell:
-        case Timbre::FmBass:
-            x = fm.next();
-            if (s.timbre == Timbre::FmBass) x = filter.lowPass(x);
-            break;
-        case Timbre::SubBass:
-            x = osc[0].next();
-            x += 0.2f * x * x - 0.1f;   // a touch of second harmonic
-            break;
-        case Timbre::ChipPulse:
-        case Timbre::ChipTriangle:
-            x = osc[0].next();
-            break;
-        case Timbre::Flute:
-            x = osc[0].next() * 0.8f + breathBand.process(rng.bipolar()) * 0.25f * (0.4f + 0.6f * std::exp(-t / 0.1f));
-            x = filter.lowPass(x);
-            break;
-        case Timbre::Organ: {
-            auto p = float(organPhase);
-            x = sineTurns(p) + 0.7f * sineTurns(2 * p) + 0.45f * sineTurns(3 * p) + 0.3f * sineTurns(4 * p) +
-                0.12f * sineTurns(6 * p);
-            x *= 0.5f * (1.0f + 0.15f * sineTurns(6.2f * t));
-            organPhase += double(hz * bend) / SAMPLE_RATE;
-            organPhase -= std::floor(organPhase);
-            break;
-        }
-        case Timbre::Pluck:
-            break;
+            case Timbre::SawPad:
+            case Timbre::SawLead:
+            case Timbre::ReeseBass:
+            case Timbre::Brass:
+            case Timbre::SquareLead:
+            case Timbre::SynthBass: {
+                for (auto& o : osc) x += o.next();
+                x /= std::sqrt(float(osc.size()));
+                if (s.timbre == Timbre::SynthBass || s.timbre == Timbre::SawLead) x += 0.45f * sub.next();
+                if (s.timbre == Timbre::ReeseBass) x += 0.5f * sineTurns(0.5f * hz * t);
+                x = filter.lowPass(x);
+                break;
+            }
+            case Timbre::Guitar: {
+                for (auto& o : osc) x += o.next();
+                x = fastSat(filter.lowPass(x) * s.drive * 3.0f);
+                x = cab2.process(cab1.process(x));
+                break;
+            }
+            case Timbre::FmKeys:
+                x = fm.next();
+                if (t < TINE_SECONDS) x += 0.25f * tine.next() * std::exp(-t / 0.05f);
+                break;
+            case Timbre::FmBell:
+            case Timbre::FmBass:
+                x = fm.next();
+                if (s.timbre == Timbre::FmBass) x = filter.lowPass(x);
+                break;
+            case Timbre::SubBass:
+                x = osc[0].next();
+                x += 0.2f * x * x - 0.1f;  // a touch of second harmonic
+                break;
+            case Timbre::ChipPulse:
+            case Timbre::ChipTriangle: x = osc[0].next(); break;
+            case Timbre::Flute:
+                x = osc[0].next() * 0.8f +
+                    breathBand.process(rng.bipolar()) * 0.25f * (0.4f + 0.6f * std::exp(-t / 0.1f));
+                x = filter.lowPass(x);
+                break;
+            case Timbre::Organ: {
+                auto p = float(organPhase);
+                x = sineTurns(p) + 0.7f * sineTurns(2 * p) + 0.45f * sineTurns(3 * p) + 0.3f * sineTurns(4 * p) +
+                    0.12f * sineTurns(6 * p);
+                x *= 0.5f * (1.0f + 0.15f * sineTurns(6.2f * t));
+                organPhase += double(hz * bend) / SAMPLE_RATE;
+                organPhase -= std::floor(organPhase);
+                break;
+            }
+            case Timbre::Pluck: break;
         }
         if (s.drive > 1.0f && s.timbre != Timbre::Guitar) x = fastSat(x * s.drive) / fastSat(s.drive);
         out[i] = x * env * velocity;
@@ -186,7 +188,7 @@ std::vector<Mono> renderKit(const DrumKit& k, uint64_t seed) {
     std::vector<Mono> kit(static_cast<size_t>(Drum::Count));
     auto make = [](float seconds) { return Mono(size_t(secondsToSamples(seconds)), 0.0f); };
 
-    {   // Kick: a sine that drops from a punchy start to the body pitch, with a beater click.
+    {  // Kick: a sine that drops from a punchy start to the body pitch, with a beater click.
         Mono m = make(k.kickDecay * 1.1f);
         Biquad clickBand(FilterType::BandPass, 3500.0f, 0.8f);
         double phase = 0.0;
@@ -200,7 +202,7 @@ std::vector<Mono> renderKit(const DrumKit& k, uint64_t seed) {
         }
         kit[size_t(Drum::Kick)] = std::move(m);
     }
-    {   // Snare: two shell modes and a band of wire noise.
+    {  // Snare: two shell modes and a band of wire noise.
         Mono m = make(k.snareDecay * 1.2f);
         Biquad wires(FilterType::BandPass, k.snareColourHz, 0.6f);
         Biquad hp(FilterType::HighPass, 900.0f, 0.7f);
@@ -214,7 +216,7 @@ std::vector<Mono> renderKit(const DrumKit& k, uint64_t seed) {
         }
         kit[size_t(Drum::Snare)] = std::move(m);
     }
-    {   // Clap: a few hands a few milliseconds apart, then the room.
+    {  // Clap: a few hands a few milliseconds apart, then the room.
         Mono m = make(k.clapDecay + 0.06f);
         Biquad band(FilterType::BandPass, 1200.0f, 1.2f);
         const float hands[4] = {0.0f, 0.009f, 0.018f, 0.028f};
@@ -249,7 +251,7 @@ std::vector<Mono> renderKit(const DrumKit& k, uint64_t seed) {
     kit[size_t(Drum::HatClosed)] = metal(k.hatDecay * 1.3f + 0.01f, k.hatDecay, k.hatColourHz, 0.5f);
     kit[size_t(Drum::HatOpen)] = metal(k.openDecay * 1.1f, k.openDecay, k.hatColourHz, 0.5f);
     kit[size_t(Drum::Crash)] = metal(1.8f, 1.6f, k.hatColourHz * 0.7f, 0.7f);
-    {   // Tom: a short falling sine.
+    {  // Tom: a short falling sine.
         Mono m = make(0.45f);
         double phase = 0.0;
         for (size_t i = 0; i < m.size(); ++i) {
@@ -260,7 +262,7 @@ std::vector<Mono> renderKit(const DrumKit& k, uint64_t seed) {
         }
         kit[size_t(Drum::Tom)] = std::move(m);
     }
-    {   // Shaker: a soft-edged puff of high noise.
+    {  // Shaker: a soft-edged puff of high noise.
         Mono m = make(0.08f);
         Biquad band(FilterType::BandPass, 6500.0f, 1.0f);
         for (size_t i = 0; i < m.size(); ++i) {
@@ -269,12 +271,13 @@ std::vector<Mono> renderKit(const DrumKit& k, uint64_t seed) {
         }
         kit[size_t(Drum::Shaker)] = std::move(m);
     }
-    {   // Rim: a woody click.
+    {  // Rim: a woody click.
         Mono m = make(0.06f);
         Biquad band(FilterType::BandPass, 1900.0f, 3.0f);
         for (size_t i = 0; i < m.size(); ++i) {
             float t = float(i) / SAMPLE_RATE;
-            m[i] = (band.process(rng.bipolar()) * 2.0f + std::sin(TWO_PI * 820.0f * t) * 0.6f) * decayEnv(t, 0.0003f, 0.04f);
+            m[i] = (band.process(rng.bipolar()) * 2.0f + std::sin(TWO_PI * 820.0f * t) * 0.6f) *
+                   decayEnv(t, 0.0003f, 0.04f);
         }
         kit[size_t(Drum::Rim)] = std::move(m);
     }

@@ -14,7 +14,10 @@ struct Stereo {
     Mono l, r;
     explicit Stereo(size_t frames = 0) : l(frames, 0.0f), r(frames, 0.0f) {}
     size_t frames() const { return l.size(); }
-    void resize(size_t frames) { l.resize(frames, 0.0f); r.resize(frames, 0.0f); }
+    void resize(size_t frames) {
+        l.resize(frames, 0.0f);
+        r.resize(frames, 0.0f);
+    }
 };
 
 // Highest level we let any clip reach: about -1 dBFS, headroom for the mixer and resampler.

@@ -16,13 +16,13 @@ const int* steps(Mode m) {
     static const int HARMONIC_MINOR[7] = {0, 2, 3, 5, 7, 8, 11};
     static const int LYDIAN[7] = {0, 2, 4, 6, 7, 9, 11};
     switch (m) {
-    case Mode::Major: return MAJOR;
-    case Mode::Minor: return MINOR;
-    case Mode::Dorian: return DORIAN;
-    case Mode::Mixolydian: return MIXOLYDIAN;
-    case Mode::Phrygian: return PHRYGIAN;
-    case Mode::HarmonicMinor: return HARMONIC_MINOR;
-    case Mode::Lydian: return LYDIAN;
+        case Mode::Major: return MAJOR;
+        case Mode::Minor: return MINOR;
+        case Mode::Dorian: return DORIAN;
+        case Mode::Mixolydian: return MIXOLYDIAN;
+        case Mode::Phrygian: return PHRYGIAN;
+        case Mode::HarmonicMinor: return HARMONIC_MINOR;
+        case Mode::Lydian: return LYDIAN;
     }
     return MAJOR;
 }

@@ -8,7 +8,7 @@ namespace dravio::synth {
 enum class Mode { Major, Minor, Dorian, Mixolydian, Phrygian, HarmonicMinor, Lydian };
 
 struct Key {
-    int rootMidi;   // MIDI note of degree 0 in the middle octave used for chords
+    int rootMidi;  // MIDI note of degree 0 in the middle octave used for chords
     Mode mode;
 
     // MIDI note of scale step `step` (0 = root, 7 = root an octave up, negative below).
@@ -23,7 +23,6 @@ bool isChordTone(int step, int chordDegree, bool seventh);
 
 // The chord on `degree` voiced near `centreMidi`, each tone moved by at most an octave so the
 // voicing moves as little as possible from `previous` (empty for the first chord).
-std::vector<int> voiceChord(const Key& key, int degree, bool seventh, int centreMidi,
-                            const std::vector<int>& previous);
+std::vector<int> voiceChord(const Key& key, int degree, bool seventh, int centreMidi, const std::vector<int>& previous);
 
 }  // namespace dravio::synth

@@ -30,7 +30,7 @@ Song menuSong() {
     Song s;
     s.name = "menu: harbour lights";
     s.bpm = 100.0f;
-    s.key = {62, Mode::Major};   // D major
+    s.key = {62, Mode::Major};  // D major
     s.sevenths = true;
     s.swing = 0.12f;
     s.bassCentre = 40;
@@ -66,7 +66,7 @@ Song menuSong() {
 
     Section a;
     a.bars = 8;
-    a.chords = {0, 5, 3, 4};                     // I vi IV V
+    a.chords = {0, 5, 3, 4};  // I vi IV V
     a.kick = "x.....x...x.....";
     a.snare = BACKBEAT;
     a.hat = "x.xox.xox.xox.xo";
@@ -78,7 +78,7 @@ Song menuSong() {
     a.melodyDensity = 0.35f;
     a.fill = "....x.......x.oo";
     Section b = a;
-    b.chords = {1, 4, 0, 5};                     // ii V I vi
+    b.chords = {1, 4, 0, 5};  // ii V I vi
     b.keys = "x--..x--..x-.x--";
     b.bass = "1...o.1...5.l...";
     b.melodyShift = 2;
@@ -92,7 +92,7 @@ Song nightDrive() {
     Song s;
     s.name = "run 1: neon overpass";
     s.bpm = 128.0f;
-    s.key = {57, Mode::Minor};   // A minor
+    s.key = {57, Mode::Minor};  // A minor
     s.bassCentre = 38;
     s.padCentre = 60;
     s.arpCentre = 69;
@@ -135,7 +135,7 @@ Song nightDrive() {
 
     Section a;
     a.bars = 8;
-    a.chords = {0, 5, 2, 6};                     // i VI III VII
+    a.chords = {0, 5, 2, 6};  // i VI III VII
     a.kick = FOUR_FLOOR;
     a.clap = BACKBEAT;
     a.hat = SIXTEENTHS;
@@ -144,14 +144,14 @@ Song nightDrive() {
     a.pad = "x---------------";
     a.arp = "0124012401240124";
     a.fill = "....x.......xxxx";
-    a.dropBars = 4;                              // pads and arpeggio first, then the beat
+    a.dropBars = 4;  // pads and arpeggio first, then the beat
     Section b = a;
     b.dropBars = 0;
     b.arp = "";
     b.melody = true;
     b.melodyDensity = 0.5f;
     Section c = a;
-    c.chords = {3, 4, 0, 0};                     // iv v i i
+    c.chords = {3, 4, 0, 0};  // iv v i i
     c.arp = "4210421042104210";
     c.melody = true;
     c.melodyShift = 2;
@@ -165,7 +165,7 @@ Song redline() {
     Song s;
     s.name = "run 2: redline riff";
     s.bpm = 150.0f;
-    s.key = {52, Mode::Minor};   // E minor
+    s.key = {52, Mode::Minor};  // E minor
     s.bassCentre = 40;
     s.padCentre = 55;
     s.melodyLow = 64, s.melodyHigh = 83;
@@ -208,20 +208,20 @@ Song redline() {
 
     Section a;
     a.bars = 8;
-    a.chords = {0, 5, 6, 0};                     // i VI VII i
+    a.chords = {0, 5, 6, 0};  // i VI VII i
     a.kick = "x.....x.x.......";
     a.snare = BACKBEAT;
     a.hat = EIGHTHS;
     a.bass = "1.1.1.1.1.1.1.1.";
     a.pad = "x--.x-.xx--.x-x.";
     a.fill = "....x...x.x.xxxx";
-    a.dropBars = 2;                              // the riff alone, then the band crashes in
+    a.dropBars = 2;  // the riff alone, then the band crashes in
     Section b = a;
     b.dropBars = 0;
     b.melody = true;
     b.melodyDensity = 0.55f;
     Section c = a;
-    c.chords = {3, 5, 6, 6};                     // iv VI VII VII
+    c.chords = {3, 5, 6, 6};  // iv VI VII VII
     c.kick = "x.x...x.x.x...x.";
     c.openHat = "x...x...x...x...";
     c.hat = "";
@@ -238,7 +238,7 @@ Song slowCruise() {
     Song s;
     s.name = "run 3: low-rider funk";
     s.bpm = 96.0f;
-    s.key = {53, Mode::Dorian};   // F dorian
+    s.key = {53, Mode::Dorian};  // F dorian
     s.sevenths = true;
     s.swing = 0.22f;
     s.bassCentre = 41;
@@ -273,7 +273,7 @@ Song slowCruise() {
 
     Section a;
     a.bars = 8;
-    a.chords = {0, 0, 3, 3};                     // i7 i7 IV7 IV7
+    a.chords = {0, 0, 3, 3};  // i7 i7 IV7 IV7
     a.kick = "x..x..x...x..x..";
     a.snare = "....x..o....x..o";
     a.hat = SIXTEENTHS;
@@ -285,7 +285,7 @@ Song slowCruise() {
     a.melodyDensity = 0.45f;
     a.fill = "....x..o.oo.x.oo";
     Section b = a;
-    b.chords = {1, 4, 0, 6};                     // ii7 v7 i7 VII
+    b.chords = {1, 4, 0, 6};  // ii7 v7 i7 VII
     b.bass = "1.....1.o..5.3..";
     b.melodyShift = 2;
     b.melodyDensity = 0.55f;
@@ -298,7 +298,7 @@ Song velocity() {
     Song s;
     s.name = "run 4: tunnel velocity";
     s.bpm = 172.0f;
-    s.key = {55, Mode::Minor};   // G minor
+    s.key = {55, Mode::Minor};  // G minor
     s.bassCentre = 36;
     s.padCentre = 62;
     s.arpCentre = 74;
@@ -338,7 +338,7 @@ Song velocity() {
 
     Section a;
     a.bars = 8;
-    a.chords = {0, 5, 3, 4};                     // i VI iv v
+    a.chords = {0, 5, 3, 4};  // i VI iv v
     a.kick = "x.........x.....x.x.......x.....";
     a.snare = "....x.......x.......x.......x..o";
     a.hat = "x.xxx.x.x.xxx.x.";
@@ -351,9 +351,9 @@ Song velocity() {
     b.melody = true;
     b.melodyDensity = 0.3f;
     Section c = b;
-    c.chords = {5, 6, 0, 0};                     // VI VII i i
+    c.chords = {5, 6, 0, 0};  // VI VII i i
     c.arp = "";
-    c.dropBars = 4;                              // breakdown: bells over the pad, then the break returns
+    c.dropBars = 4;  // breakdown: bells over the pad, then the break returns
     c.melodyShift = 2;
     c.melodyDensity = 0.45f;
     s.sections = {a, b, c};
@@ -365,7 +365,7 @@ Song discoLights() {
     Song s;
     s.name = "run 5: mirrorball boulevard";
     s.bpm = 122.0f;
-    s.key = {58, Mode::Major};   // B flat major
+    s.key = {58, Mode::Major};  // B flat major
     s.sevenths = true;
     s.bassCentre = 41;
     s.padCentre = 63;
@@ -404,7 +404,7 @@ Song discoLights() {
 
     Section a;
     a.bars = 8;
-    a.chords = {0, 5, 1, 4};                     // I vi ii V
+    a.chords = {0, 5, 1, 4};  // I vi ii V
     a.kick = FOUR_FLOOR;
     a.clap = BACKBEAT;
     a.hat = "x.x.x.x.x.x.x.x.";
@@ -417,7 +417,7 @@ Song discoLights() {
     a.melodyDensity = 0.5f;
     a.fill = "....x.......x.xx";
     Section b = a;
-    b.chords = {3, 4, 2, 5};                     // IV V iii vi
+    b.chords = {3, 4, 2, 5};  // IV V iii vi
     b.bass = "1.o..1o.1.o..1o.";
     b.keys = "x..x..x...x..x..";
     b.melodyShift = 2;
@@ -431,7 +431,7 @@ Song pixelHighway() {
     Song s;
     s.name = "run 6: pixel highway";
     s.bpm = 140.0f;
-    s.key = {60, Mode::Major};   // C major
+    s.key = {60, Mode::Major};  // C major
     s.bassCentre = 43;
     s.padCentre = 60;
     s.arpCentre = 67;
@@ -465,7 +465,7 @@ Song pixelHighway() {
 
     Section a;
     a.bars = 8;
-    a.chords = {0, 4, 5, 3};                     // I V vi IV
+    a.chords = {0, 4, 5, 3};  // I V vi IV
     a.kick = "x.......x.x.....";
     a.snare = BACKBEAT;
     a.hat = EIGHTHS;
@@ -475,12 +475,12 @@ Song pixelHighway() {
     a.melodyDensity = 0.6f;
     a.fill = "....x...x.x.xxxx";
     Section b = a;
-    b.chords = {3, 4, 2, 5};                     // IV V iii vi
+    b.chords = {3, 4, 2, 5};  // IV V iii vi
     b.arp = "6420642064206420";
     b.melodyShift = 2;
     b.melodyDensity = 0.7f;
     Section c = a;
-    c.chords = {5, 3, 0, 4};                     // vi IV I V
+    c.chords = {5, 3, 0, 4};  // vi IV I V
     c.kick = FOUR_FLOOR;
     c.hat = SIXTEENTHS;
     c.melodyShift = -1;
@@ -494,7 +494,7 @@ Song midnightRun() {
     Song s;
     s.name = "run 7: midnight tollway";
     s.bpm = 108.0f;
-    s.key = {61, Mode::Phrygian};   // C sharp phrygian
+    s.key = {61, Mode::Phrygian};  // C sharp phrygian
     s.bassCentre = 37;
     s.padCentre = 61;
     s.arpCentre = 73;
@@ -536,7 +536,7 @@ Song midnightRun() {
 
     Section a;
     a.bars = 8;
-    a.chords = {0, 1, 0, 6};                     // i bII i bVII
+    a.chords = {0, 1, 0, 6};  // i bII i bVII
     a.kick = "x.......x.x.....";
     a.snare = "........x.......";
     a.hat = "x.xox.xox.xox.xo";
@@ -559,14 +559,14 @@ Song midnightRun() {
 
 Stereo musicTrack(int track) {
     switch (std::clamp(track, 0, MUSIC_TRACKS)) {
-    case 0: return renderSong(menuSong());
-    case 1: return renderSong(nightDrive());
-    case 2: return renderSong(redline());
-    case 3: return renderSong(slowCruise());
-    case 4: return renderSong(velocity());
-    case 5: return renderSong(discoLights());
-    case 6: return renderSong(pixelHighway());
-    default: return renderSong(midnightRun());
+        case 0: return renderSong(menuSong());
+        case 1: return renderSong(nightDrive());
+        case 2: return renderSong(redline());
+        case 3: return renderSong(slowCruise());
+        case 4: return renderSong(velocity());
+        case 5: return renderSong(discoLights());
+        case 6: return renderSong(pixelHighway());
+        default: return renderSong(midnightRun());
     }
 }
 

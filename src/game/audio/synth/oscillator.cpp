@@ -42,28 +42,24 @@ float Oscillator::next() {
     float t = phase_;
     float out = 0.0f;
     switch (wave_) {
-    case Wave::Sine:
-        out = sineTurns(t);
-        break;
-    case Wave::Saw:
-        out = 2.0f * t - 1.0f - polyBlep(t, step_);
-        break;
-    case Wave::Square:
-    case Wave::Triangle: {
-        float sq = t < width_ ? 1.0f : -1.0f;
-        sq += polyBlep(t, step_);
-        float t2 = t - width_;
-        t2 -= std::floor(t2);
-        sq -= polyBlep(t2, step_);
-        if (wave_ == Wave::Square) {
-            out = sq;
-        } else {
-            // Leaky integration of the clean square gives a clean triangle.
-            triState_ = step_ * 4.0f * sq + (1.0f - 0.0005f) * triState_;
-            out = triState_;
+        case Wave::Sine: out = sineTurns(t); break;
+        case Wave::Saw: out = 2.0f * t - 1.0f - polyBlep(t, step_); break;
+        case Wave::Square:
+        case Wave::Triangle: {
+            float sq = t < width_ ? 1.0f : -1.0f;
+            sq += polyBlep(t, step_);
+            float t2 = t - width_;
+            t2 -= std::floor(t2);
+            sq -= polyBlep(t2, step_);
+            if (wave_ == Wave::Square) {
+                out = sq;
+            } else {
+                // Leaky integration of the clean square gives a clean triangle.
+                triState_ = step_ * 4.0f * sq + (1.0f - 0.0005f) * triState_;
+                out = triState_;
+            }
+            break;
         }
-        break;
-    }
     }
     phase_ += step_;
     if (phase_ >= 1.0f) phase_ -= 1.0f;
@@ -99,7 +95,7 @@ float SmoothRandom::next() {
         a_ = b_;
         b_ = rng_.bipolar();
     }
-    float s = t_ * t_ * (3.0f - 2.0f * t_);   // smoothstep: no corners, no clicks
+    float s = t_ * t_ * (3.0f - 2.0f * t_);  // smoothstep: no corners, no clicks
     return a_ + (b_ - a_) * s;
 }
 

@@ -13,16 +13,16 @@ class Oscillator {
 public:
     explicit Oscillator(Wave wave = Wave::Sine, float hz = 440.0f, float startPhase = 0.0f);
 
-    void setFrequency(float hz);             // may change every sample (vibrato, sweeps)
-    void setPulseWidth(float width);         // 0.05 .. 0.95, square only
+    void setFrequency(float hz);      // may change every sample (vibrato, sweeps)
+    void setPulseWidth(float width);  // 0.05 .. 0.95, square only
     float frequency() const { return hz_; }
-    float next();                            // one sample, about -1 .. 1
+    float next();  // one sample, about -1 .. 1
 
 private:
     Wave wave_;
     float hz_ = 440.0f;
-    float phase_ = 0.0f;   // 0 .. 1
-    float step_ = 0.0f;    // cycles per sample
+    float phase_ = 0.0f;  // 0 .. 1
+    float step_ = 0.0f;   // cycles per sample
     float width_ = 0.5f;
     float triState_ = 0.0f;
 };
@@ -66,7 +66,7 @@ private:
 class SmoothRandom {
 public:
     SmoothRandom(uint64_t seed, float rateHz);
-    float next();   // -1 .. 1
+    float next();  // -1 .. 1
 
 private:
     SynthRng rng_;

@@ -10,7 +10,7 @@ namespace dravio::synth {
 struct Partial {
     double hz;
     float amp;
-    float phase;   // radians
+    float phase;  // radians
 };
 
 // Adds the partials into `out` (its current length); partials at or above Nyquist are skipped.

@@ -16,19 +16,19 @@ namespace dravio::synth {
 namespace {
 
 struct PassDesign {
-    float length;     // s
-    float peakAt;     // 0..1 of the length, where the car is alongside
-    float airHz;      // wind colour alongside, Hz
-    float doppler;    // pitch ratio approaching / leaving, >1
-    float engineHz;   // the passing car's engine note, Hz
-    float engine;     // its level
+    float length;    // s
+    float peakAt;    // 0..1 of the length, where the car is alongside
+    float airHz;     // wind colour alongside, Hz
+    float doppler;   // pitch ratio approaching / leaving, >1
+    float engineHz;  // the passing car's engine note, Hz
+    float engine;    // its level
 };
 
 const PassDesign PASSES[PASS_VARIANTS] = {
     {0.8f, 0.45f, 1200.0f, 1.25f, 95.0f, 0.25f},
-    {1.0f, 0.5f, 900.0f, 1.2f, 70.0f, 0.35f},     // a bigger, slower car
-    {0.6f, 0.4f, 1700.0f, 1.35f, 120.0f, 0.2f},   // a quick snap
-    {1.1f, 0.55f, 750.0f, 1.18f, 55.0f, 0.45f},   // a truck's bow wave
+    {1.0f, 0.5f, 900.0f, 1.2f, 70.0f, 0.35f},    // a bigger, slower car
+    {0.6f, 0.4f, 1700.0f, 1.35f, 120.0f, 0.2f},  // a quick snap
+    {1.1f, 0.55f, 750.0f, 1.18f, 55.0f, 0.45f},  // a truck's bow wave
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ public:
         float w = TWO_PI * std::min(hz, 0.45f * SAMPLE_RATE) / SAMPLE_RATE;
         c1_ = 2.0f * r * std::cos(w);
         c2_ = -r * r;
-        gain_ = (1.0f - r * r) * 0.5f;   // roughly level-matched across frequencies
+        gain_ = (1.0f - r * r) * 0.5f;  // roughly level-matched across frequencies
     }
     float process(float x) {
         float y = gain_ * x + c1_ * y1_ + c2_ * y2_;

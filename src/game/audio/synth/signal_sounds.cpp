@@ -14,11 +14,11 @@
 namespace dravio::synth {
 
 namespace {
-constexpr float SIREN_LOOP_S = 4.0f;     // s, one slow rise and fall of the wail, twice
-constexpr float SIREN_LOW_HZ = 620.0f;   // Hz, bottom of the wail
-constexpr float SIREN_HIGH_HZ = 1320.0f; // Hz, top of the wail
-constexpr int SIREN_OVERTONES = 7;       // a horn speaker's harsh, squarish tone
-constexpr float SIREN_PEAK = 0.6f;       // peak level; a near-square wave is loud for its peak
+constexpr float SIREN_LOOP_S = 4.0f;      // s, one slow rise and fall of the wail, twice
+constexpr float SIREN_LOW_HZ = 620.0f;    // Hz, bottom of the wail
+constexpr float SIREN_HIGH_HZ = 1320.0f;  // Hz, top of the wail
+constexpr int SIREN_OVERTONES = 7;        // a horn speaker's harsh, squarish tone
+constexpr float SIREN_PEAK = 0.6f;        // peak level; a near-square wave is loud for its peak
 }  // namespace
 
 // An emergency wail: the pitch climbs, turns over and falls, twice per loop. The whole pitch
@@ -28,7 +28,7 @@ Mono sirenLoop() {
     std::vector<double> hz(loopLen);
     double cycles = 0.0;
     for (size_t n = 0; n < loopLen; ++n) {
-        double x = std::fmod(2.0 * double(n) / double(loopLen), 1.0);   // two sweeps
+        double x = std::fmod(2.0 * double(n) / double(loopLen), 1.0);  // two sweeps
         // Quick climb (40 %), slower fall, smooth at both turning points.
         double s = x < 0.4 ? 0.5 - 0.5 * std::cos(3.141592653589793 * x / 0.4)
                            : 0.5 + 0.5 * std::cos(3.141592653589793 * (x - 0.4) / 0.6);
@@ -55,7 +55,7 @@ Mono sirenLoop() {
 
 // A bright two-note coin chime.
 Mono uiCoin() {
-    const float notes[2] = {987.77f, 1318.51f};   // B5 then E6
+    const float notes[2] = {987.77f, 1318.51f};  // B5 then E6
     const float starts[2] = {0.0f, 0.075f};
     const float lengths[2] = {0.09f, 0.5f};
     Mono out(size_t(secondsToSamples(0.62f)), 0.0f);

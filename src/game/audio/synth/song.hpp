@@ -18,10 +18,10 @@ namespace dravio::synth {
 
 struct Section {
     int bars = 8;
-    std::vector<int> chords;     // chord roots as scale degrees, `chordsPerBar` to a bar, cycled
+    std::vector<int> chords;  // chord roots as scale degrees, `chordsPerBar` to a bar, cycled
     int chordsPerBar = 1;
-    std::string kick, snare, clap, hat, openHat, perc;   // perc: shaker, or rim with percRim
-    std::string fill;            // snare pattern for the section's last bar (empty: none)
+    std::string kick, snare, clap, hat, openHat, perc;  // perc: shaker, or rim with percRim
+    std::string fill;                                   // snare pattern for the section's last bar (empty: none)
     std::string bass, pad, keys, arp;
     bool melody = false;
     int melodyShift = 0;         // scale steps added to the melody's range for this section
@@ -31,27 +31,27 @@ struct Section {
 };
 
 struct Song {
-    std::string name;            // seeds the song's generators
+    std::string name;  // seeds the song's generators
     float bpm = 120.0f;
     Key key{57, Mode::Minor};
-    bool sevenths = false;       // chords with sevenths (jazzier)
-    float swing = 0.0f;          // 0 straight .. 0.33 hard shuffle (delay of off sixteenths)
-    int bassCentre = 40;         // MIDI, around where the bass sits
-    int padCentre = 60;          // MIDI, chord voicing centre
+    bool sevenths = false;  // chords with sevenths (jazzier)
+    float swing = 0.0f;     // 0 straight .. 0.33 hard shuffle (delay of off sixteenths)
+    int bassCentre = 40;    // MIDI, around where the bass sits
+    int padCentre = 60;     // MIDI, chord voicing centre
     int arpCentre = 67;
-    int melodyLow = 67, melodyHigh = 84;   // MIDI range of the tune
-    float melodyLegato = 0.9f;   // fraction of the gap to the next note that a note is held
-    float syncopation = 0.3f;    // how often the tune lands off the beat
-    bool percRim = false;        // perc lane plays the rim instead of the shaker
-    bool powerChords = false;    // the pad lane plays root, fifth and octave (guitar riffs)
+    int melodyLow = 67, melodyHigh = 84;  // MIDI range of the tune
+    float melodyLegato = 0.9f;            // fraction of the gap to the next note that a note is held
+    float syncopation = 0.3f;             // how often the tune lands off the beat
+    bool percRim = false;                 // perc lane plays the rim instead of the shaker
+    bool powerChords = false;             // the pad lane plays root, fifth and octave (guitar riffs)
     Instrument bass, pad, keys, arp, lead;
     DrumKit kit;
-    float drums = 1.0f;          // drum bus level
+    float drums = 1.0f;  // drum bus level
     float reverbRoom = 0.6f, reverbDamp = 0.5f, reverbLevel = 0.35f;
     float delayBeats = 0.75f, delayFeedback = 0.35f;
-    float pumpDepth = 0.0f;      // how far the pumping layers duck under the kick, 0..1
-    float masterDrive = 1.2f;    // bus saturation
-    std::vector<Section> sections;   // played in order, then the loop starts again
+    float pumpDepth = 0.0f;         // how far the pumping layers duck under the kick, 0..1
+    float masterDrive = 1.2f;       // bus saturation
+    std::vector<Section> sections;  // played in order, then the loop starts again
 };
 
 // Renders the whole song as a loop: the end runs seamlessly into the beginning.

@@ -28,10 +28,10 @@ struct BarRef {
 
 float stepVelocity(char c) {
     switch (c) {
-    case 'X': return 1.0f;
-    case 'x': return 0.8f;
-    case 'o': return 0.45f;
-    default: return 0.0f;
+        case 'X': return 1.0f;
+        case 'x': return 0.8f;
+        case 'o': return 0.45f;
+        default: return 0.0f;
     }
 }
 
@@ -107,12 +107,9 @@ private:
         };
         const Drum percDrum = song_.percRim ? Drum::Rim : Drum::Shaker;
         const Lane lanes[] = {
-            {&Section::kick, Drum::Kick, 1.0f, 0.0f, 0.02f},
-            {&Section::snare, Drum::Snare, 0.7f, 0.05f, 0.25f},
-            {&Section::clap, Drum::Clap, 0.55f, -0.05f, 0.3f},
-            {&Section::hat, Drum::HatClosed, 0.3f, 0.3f, 0.05f},
-            {&Section::openHat, Drum::HatOpen, 0.28f, 0.3f, 0.1f},
-            {&Section::perc, percDrum, 0.3f, -0.35f, 0.15f},
+            {&Section::kick, Drum::Kick, 1.0f, 0.0f, 0.02f},       {&Section::snare, Drum::Snare, 0.7f, 0.05f, 0.25f},
+            {&Section::clap, Drum::Clap, 0.55f, -0.05f, 0.3f},     {&Section::hat, Drum::HatClosed, 0.3f, 0.3f, 0.05f},
+            {&Section::openHat, Drum::HatOpen, 0.28f, 0.3f, 0.1f}, {&Section::perc, percDrum, 0.3f, -0.35f, 0.15f},
         };
         for (size_t b = 0; b < bars_.size(); ++b) {
             const Section& sec = *bars_[b].section;
@@ -153,16 +150,16 @@ private:
         const Key& k = song_.key;
         int midi;
         switch (c) {
-        case '3': midi = k.note(degree + 2); break;
-        case '5': midi = k.note(degree + 4); break;
-        case '7': midi = k.note(degree + 6); break;
-        case 'l': midi = k.note(degree + 4) - 12; break;
-        case 'a': {
-            long nextBar = (g / STEPS_PER_BAR + 1) * STEPS_PER_BAR;
-            midi = k.note(chordAt(nextBar)) - 1;
-            break;
-        }
-        default: midi = k.note(degree); break;
+            case '3': midi = k.note(degree + 2); break;
+            case '5': midi = k.note(degree + 4); break;
+            case '7': midi = k.note(degree + 6); break;
+            case 'l': midi = k.note(degree + 4) - 12; break;
+            case 'a': {
+                long nextBar = (g / STEPS_PER_BAR + 1) * STEPS_PER_BAR;
+                midi = k.note(chordAt(nextBar)) - 1;
+                break;
+            }
+            default: midi = k.note(degree); break;
         }
         // Keep the root in the bass octave; the others follow it.
         int root = k.note(degree);
@@ -184,8 +181,8 @@ private:
                 long g = long(b) * STEPS_PER_BAR + s;
                 int held = heldSteps(sec.bass, bis, s, sec.bars - bis);
                 float vel = (s % 4 == 0 ? 0.95f : 0.8f) + 0.05f * rng_.bipolar();
-                Mono note = renderNote(song_.bass, midiToHz(float(bassNote(c, g))), seconds(held) * 0.92f, vel,
-                                       rng_.nextU32());
+                Mono note =
+                    renderNote(song_.bass, midiToHz(float(bassNote(c, g))), seconds(held) * 0.92f, vel, rng_.nextU32());
                 place(note, frameOf(g), 1.0f, song_.bass);
             }
         }
@@ -216,7 +213,8 @@ private:
                                            v * (i == 0 ? 0.85f : 0.7f), rng_.nextU32());
                     Instrument spread = ins;
                     // Spread the chord a little across the stereo field.
-                    spread.pan = std::clamp(ins.pan + 0.35f * (float(i) / float(voicing.size() - 1) - 0.5f), -1.0f, 1.0f);
+                    spread.pan =
+                        std::clamp(ins.pan + 0.35f * (float(i) / float(voicing.size() - 1) - 0.5f), -1.0f, 1.0f);
                     place(note, frameOf(g), 0.6f, spread);
                 }
             }
@@ -247,8 +245,8 @@ private:
     // ---- the tune ----
 
     struct TuneNote {
-        long step;      // global step
-        int length;     // steps until the next note (or the phrase's end)
+        long step;   // global step
+        int length;  // steps until the next note (or the phrase's end)
         int scaleStep;
         float velocity;
     };
@@ -257,11 +255,16 @@ private:
         std::vector<int> onsets;
         for (int s = 0; s < steps; ++s) {
             float w;
-            if (s % 16 == 0) w = 1.0f;
-            else if (s % 8 == 0) w = 0.8f;
-            else if (s % 4 == 0) w = 0.6f;
-            else if (s % 2 == 0) w = 0.3f + 0.4f * song_.syncopation;
-            else w = 0.06f + 0.15f * song_.syncopation;
+            if (s % 16 == 0)
+                w = 1.0f;
+            else if (s % 8 == 0)
+                w = 0.8f;
+            else if (s % 4 == 0)
+                w = 0.6f;
+            else if (s % 2 == 0)
+                w = 0.3f + 0.4f * song_.syncopation;
+            else
+                w = 0.06f + 0.15f * song_.syncopation;
             float p = std::clamp(w * (0.3f + density), 0.0f, 0.95f);
             if (s == 0 || r.chance(p)) onsets.push_back(s);
         }
@@ -286,7 +289,7 @@ private:
         // Two-bar motifs: the section's phrases are built from A, with B for contrast.
         std::vector<int> motifA = rhythm(r, sec.melodyDensity, 32);
         std::vector<int> motifB = rhythm(r, sec.melodyDensity * 0.8f, 32);
-        std::vector<int> reference;   // motif A's steps as first sung, for later echoes of its shape
+        std::vector<int> reference;  // motif A's steps as first sung, for later echoes of its shape
 
         std::vector<TuneNote> tune;
         int prev = centre, prevInterval = 0, beforePrev = centre + 100;
@@ -297,10 +300,14 @@ private:
             // The phrase: the motif, then its first bar again, then a cadence onto a long note.
             std::vector<int> onsets;
             for (int s : motif) onsets.push_back(s);
-            for (int s : motif) if (s < 16) onsets.push_back(32 + s);
-            for (int s : motif) if (s >= 16 && s < 24) onsets.push_back(32 + s);
-            if (onsets.back() < 56) onsets.push_back(56);
-            else onsets.back() = 56;
+            for (int s : motif)
+                if (s < 16) onsets.push_back(32 + s);
+            for (int s : motif)
+                if (s >= 16 && s < 24) onsets.push_back(32 + s);
+            if (onsets.back() < 56)
+                onsets.push_back(56);
+            else
+                onsets.back() = 56;
             std::sort(onsets.begin(), onsets.end());
             onsets.erase(std::unique(onsets.begin(), onsets.end()), onsets.end());
             const long phraseStart = start + long(p) * 64;
@@ -309,7 +316,8 @@ private:
                 long g = phraseStart + onsets[i];
                 int chord = chordAt(g);
                 float pos = float(onsets[i]) / 64.0f;
-                float target = float(centre) + float(hi - lo) * (0.28f * std::sin(PI * pos) - 0.1f) + (answer ? -1.0f : 1.0f);
+                float target =
+                    float(centre) + float(hi - lo) * (0.28f * std::sin(PI * pos) - 0.1f) + (answer ? -1.0f : 1.0f);
                 bool echo = reference.size() > i && (p % 2 == 1 || p == 3) && i < motif.size();
                 int best = prev;
                 float bestScore = -1e9f;
@@ -318,15 +326,22 @@ private:
                     float score = 0.0f;
                     bool strong = onsets[i] % 4 == 0;
                     bool tone = isChordTone(c, chord, song_.sevenths);
-                    if (strong) score += tone ? 3.0f : -2.5f;
-                    else score += tone ? 1.0f : 0.0f;
+                    if (strong)
+                        score += tone ? 3.0f : -2.5f;
+                    else
+                        score += tone ? 1.0f : 0.0f;
                     int a = std::abs(interval);
                     if (i > 0 || p > 0) {
-                        if (a == 0) score -= 1.2f;
-                        else if (a == 1) score += 2.0f;
-                        else if (a == 2) score += 1.4f;
-                        else if (a <= 4) score += 0.4f;
-                        else score -= 1.5f * float(a - 4);
+                        if (a == 0)
+                            score -= 1.2f;
+                        else if (a == 1)
+                            score += 2.0f;
+                        else if (a == 2)
+                            score += 1.4f;
+                        else if (a <= 4)
+                            score += 0.4f;
+                        else
+                            score -= 1.5f * float(a - 4);
                         // After a leap, turn back by step.
                         if (std::abs(prevInterval) > 2 && a > 1 && (interval > 0) == (prevInterval > 0)) score -= 1.5f;
                         // Don't see-saw between two notes.
@@ -340,8 +355,10 @@ private:
                     }
                     if (last) {
                         int rel = ((c % 7) + 7) % 7;
-                        if (answer) score += rel == 0 ? 5.0f : -3.0f;
-                        else score += (tone && rel != 0) ? 3.0f : -1.0f;
+                        if (answer)
+                            score += rel == 0 ? 5.0f : -3.0f;
+                        else
+                            score += (tone && rel != 0) ? 3.0f : -1.0f;
                     }
                     score += r.uniform() * 1.2f;
                     if (score > bestScore) {
@@ -361,7 +378,8 @@ private:
         for (const TuneNote& n : tune) {
             int held = std::min(n.length, 10);
             float heldSeconds = seconds(held) * (held == n.length ? song_.melodyLegato : 1.0f);
-            Mono note = renderNote(song_.lead, midiToHz(float(k.note(n.scaleStep))), heldSeconds, n.velocity, r.nextU32());
+            Mono note =
+                renderNote(song_.lead, midiToHz(float(k.note(n.scaleStep))), heldSeconds, n.velocity, r.nextU32());
             // A player is never exactly on the grid: a few milliseconds late, never early (an early
             // note on the loop's first step would lose its start).
             long late = long(r.uniform() * float(secondsToSamples(LEAD_LATENESS)));
@@ -378,7 +396,7 @@ private:
         std::sort(kicks.begin(), kicks.end());
         const auto recovery = float(secondsToSamples(PUMP_RECOVERY));
         size_t next = 0;
-        long lastKick = kicks.back() - long(loopFrames_);   // the previous pass's last kick
+        long lastKick = kicks.back() - long(loopFrames_);  // the previous pass's last kick
         for (size_t i = 0; i < loopFrames_; ++i) {
             while (next < kicks.size() && kicks[next] <= long(i)) lastKick = kicks[next++];
             float u = std::min(1.0f, float(long(i) - lastKick) / recovery);

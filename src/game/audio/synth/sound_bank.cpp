@@ -23,15 +23,15 @@ std::vector<Entry> buildEntries() {
     auto mono = [&](std::string path, std::string family, bool loops, std::function<Mono()> f) {
         e.push_back({{std::move(path), std::move(family), loops}, [f] { return toClip(f()); }});
     };
-    auto numbered = [&](const std::string& stem, const std::string& family, int count,
-                        std::function<Mono(int)> f) {
+    auto numbered = [&](const std::string& stem, const std::string& family, int count, std::function<Mono(int)> f) {
         for (int i = 1; i <= count; ++i) mono(stem + std::to_string(i), family, false, [f, i] { return f(i); });
     };
     for (int car = 0; car < CAR_COUNT; ++car)
         mono("sounds/engine_" + std::to_string(car), "engine", true, [car] { return engineLoop(car); });
     for (int car = 0; car < CAR_COUNT; ++car)
         mono("sounds/horn_" + std::to_string(car), "horn", true, [car] { return playerHornLoop(car); });
-    numbered("sounds/horn_car_", "traffic_horn", CAR_HORN_VARIANTS, [](int v) { return trafficHorn(HornKind::Car, v); });
+    numbered("sounds/horn_car_", "traffic_horn", CAR_HORN_VARIANTS,
+             [](int v) { return trafficHorn(HornKind::Car, v); });
     numbered("sounds/horn_minibus_", "traffic_horn", MINIBUS_HORN_VARIANTS,
              [](int v) { return trafficHorn(HornKind::Minibus, v); });
     numbered("sounds/horn_truck_", "traffic_horn", TRUCK_HORN_VARIANTS,
@@ -68,8 +68,9 @@ const std::map<std::string, size_t>& index() {
 }
 
 // Loading any bank path goes through the synthesizer.
-const ClipProviderRegistrar registrar(
-    [](const std::string& path, PcmClip& out) { return SoundBank::synthesize(path, out); }, SoundBank::VERSION);
+const ClipProviderRegistrar registrar([](const std::string& path,
+                                         PcmClip& out) { return SoundBank::synthesize(path, out); },
+                                      SoundBank::VERSION);
 
 }  // namespace
 

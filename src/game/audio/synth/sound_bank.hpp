@@ -41,8 +41,8 @@ public:
 
     struct ClipInfo {
         std::string path;
-        std::string family;   // "engine", "horn", "crash", ... "music": for grouping and benchmarks
-        bool loops;           // meant to be played looping
+        std::string family;  // "engine", "horn", "crash", ... "music": for grouping and benchmarks
+        bool loops;          // meant to be played looping
     };
 
     static const std::vector<ClipInfo>& clips();

@@ -11,12 +11,12 @@ public:
     explicit SynthRng(uint64_t seed);
 
     uint32_t nextU32();
-    float uniform();                  // [0, 1)
-    float bipolar();                  // [-1, 1)
-    float range(float lo, float hi);  // [lo, hi)
+    float uniform();                        // [0, 1)
+    float bipolar();                        // [-1, 1)
+    float range(float lo, float hi);        // [lo, hi)
     int rangeInt(int lo, int hiExclusive);  // lo when the range is empty
     bool chance(float probability);
-    float gaussian();                 // mean 0, deviation 1
+    float gaussian();  // mean 0, deviation 1
 
 private:
     uint64_t state_;

@@ -16,19 +16,19 @@ namespace dravio::synth {
 
 namespace {
 
-constexpr float SKID_PEAK = 0.55f;   // peak level (full scale 1); keeps skids under the crashes
+constexpr float SKID_PEAK = 0.55f;  // peak level (full scale 1); keeps skids under the crashes
 
 struct SkidDesign {
-    float length;       // s
-    float attack;       // s, swell at the start
-    float release;      // s, fade at the end
-    float startHz;      // squeal pitch at the start, Hz
-    float endHz;        // and at the end, Hz
-    float wander;       // slow pitch wander, fraction
-    float chatter;      // depth of the stick-slip level flutter 0..1
-    float chatterHz;    // its rate, Hz
-    float roar;         // broadband tyre noise level
-    float rumble;       // low spinning-wheel rumble (burn-outs)
+    float length;     // s
+    float attack;     // s, swell at the start
+    float release;    // s, fade at the end
+    float startHz;    // squeal pitch at the start, Hz
+    float endHz;      // and at the end, Hz
+    float wander;     // slow pitch wander, fraction
+    float chatter;    // depth of the stick-slip level flutter 0..1
+    float chatterHz;  // its rate, Hz
+    float roar;       // broadband tyre noise level
+    float rumble;     // low spinning-wheel rumble (burn-outs)
 };
 
 const SkidDesign SKIDS[SKID_VARIANTS] = {

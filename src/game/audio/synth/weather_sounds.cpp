@@ -27,9 +27,9 @@ struct ThunderDesign {
 };
 
 const ThunderDesign THUNDERS[THUNDER_VARIANTS] = {
-    {7.0f, 1.0f, 5, 220.0f, 0.5f},    // close strike
-    {9.0f, 0.0f, 7, 150.0f, 0.25f},   // far rolling thunder
-    {6.0f, 0.55f, 4, 190.0f, 0.4f},   // middle distance
+    {7.0f, 1.0f, 5, 220.0f, 0.5f},   // close strike
+    {9.0f, 0.0f, 7, 150.0f, 0.25f},  // far rolling thunder
+    {6.0f, 0.55f, 4, 190.0f, 0.4f},  // middle distance
 };
 
 }  // namespace
@@ -40,7 +40,9 @@ Mono thunder(int variant) {
     size_t len = size_t(secondsToSamples(s.length));
 
     // The shape of the rumble: a set of swells, each rising quickly and dying slowly.
-    struct Roll { float at, level, rise, t60; };
+    struct Roll {
+        float at, level, rise, t60;
+    };
     std::vector<Roll> rolls;
     float at = s.crack > 0.0f ? 0.05f : 0.3f;
     for (int r = 0; r < s.rolls; ++r) {
@@ -110,7 +112,7 @@ Mono rainLoop() {
         float t60 = splat ? rng.range(0.03f, 0.07f) : rng.range(0.004f, 0.018f);
         float level = (splat ? 0.5f : 0.25f) * std::pow(rng.uniform(), 2.0f);
         float phase = rng.uniform();
-        float droop = splat ? 0.7f : 0.9f;   // a drop's pitch sinks as it spreads
+        float droop = splat ? 0.7f : 0.9f;  // a drop's pitch sinks as it spreads
         size_t len = size_t(secondsToSamples(t60));
         for (size_t i = 0; i < len && size_t(start) + i < out.size(); ++i) {
             float t = float(i) / SAMPLE_RATE;

@@ -102,7 +102,7 @@ std::vector<double> bandProfile(const std::vector<float>& x, int sampleRate) {
     std::vector<double> s = powerSpectrum(x, size);
     double binHz = double(sampleRate) / double(size);
     std::vector<double> bands;
-    for (double lo = 40.0; lo < 16000.0; lo *= 1.26) {   // third-octave bands
+    for (double lo = 40.0; lo < 16000.0; lo *= 1.26) {  // third-octave bands
         double p = 1e-12;
         for (size_t k = 0; k < s.size(); ++k) {
             double f = double(k) * binHz;
@@ -144,7 +144,7 @@ double beatPeriod(const std::vector<float>& x, int sampleRate) {
     mean /= double(onset.size());
     for (double& v : onset) v -= mean;
     double best = 0.0, bestLag = 0.0;
-    for (size_t lag = 50; lag <= 240; ++lag) {   // 0.25 .. 1.2 s
+    for (size_t lag = 50; lag <= 240; ++lag) {  // 0.25 .. 1.2 s
         double acc = 0.0;
         for (size_t i = lag; i < onset.size(); ++i) acc += onset[i] * onset[i - lag];
         if (acc > best) {
@@ -158,7 +158,7 @@ double beatPeriod(const std::vector<float>& x, int sampleRate) {
 double fundamentalHz(const std::vector<float>& x, int sampleRate, double loHz, double hiHz) {
     auto minLag = size_t(double(sampleRate) / hiHz);
     auto maxLag = size_t(double(sampleRate) / loHz);
-    size_t n = std::min(x.size(), size_t(sampleRate));   // one second is plenty
+    size_t n = std::min(x.size(), size_t(sampleRate));  // one second is plenty
     if (n <= maxLag) return 0.0;
     std::vector<double> r(maxLag + 1, 0.0);
     double best = 0.0;
@@ -169,7 +169,8 @@ double fundamentalHz(const std::vector<float>& x, int sampleRate, double loHz, d
         best = std::max(best, r[lag]);
     }
     for (size_t lag = minLag + 1; lag < maxLag; ++lag)
-        if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) return double(sampleRate) / double(lag);
+        if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
+            return double(sampleRate) / double(lag);
     return 0.0;
 }
 

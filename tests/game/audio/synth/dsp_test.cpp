@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../../../param_names.hpp"
 #include "clip_measure.hpp"
 #include "engine/core/random.hpp"
 #include "game/audio/synth/biquad.hpp"
@@ -15,7 +16,6 @@
 #include "game/audio/synth/oscillator.hpp"
 #include "game/audio/synth/partials.hpp"
 #include "game/audio/synth/synth_rng.hpp"
-#include "../../../param_names.hpp"
 
 namespace dravio::synth {
 
@@ -63,8 +63,8 @@ TEST(SynthRng, RepeatsItsOwnSequenceWhateverTheGameSeed) {
 struct FilterCase {
     FilterType type;
     float cutoff, q;
-    float passHz, passMin;    // a tone it lets through, and at least this much of it
-    float stopHz, stopMax;    // a tone it holds back, to at most this much
+    float passHz, passMin;  // a tone it lets through, and at least this much of it
+    float stopHz, stopMax;  // a tone it holds back, to at most this much
 };
 void PrintTo(const FilterCase& c, std::ostream* os) {
     *os << "type " << static_cast<int>(c.type) << " cutoff " << c.cutoff;
@@ -79,16 +79,18 @@ TEST_P(FilterResponse, PassesAndStopsTheRightTones) {
     EXPECT_LT(gainThrough(f, c.stopHz), c.stopMax);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FilterResponse, ::testing::Values(
-    FilterCase{FilterType::LowPass, 1000.0f, 0.707f, 100.0f, 0.95f, 8000.0f, 0.03f},
-    FilterCase{FilterType::HighPass, 1000.0f, 0.707f, 8000.0f, 0.95f, 100.0f, 0.03f},
-    FilterCase{FilterType::BandPass, 2000.0f, 4.0f, 2000.0f, 0.9f, 500.0f, 0.1f},
-    FilterCase{FilterType::Notch, 1000.0f, 2.0f, 4000.0f, 0.9f, 1000.0f, 0.05f}), test::PrintedName());
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FilterResponse,
+    ::testing::Values(FilterCase{FilterType::LowPass, 1000.0f, 0.707f, 100.0f, 0.95f, 8000.0f, 0.03f},
+                      FilterCase{FilterType::HighPass, 1000.0f, 0.707f, 8000.0f, 0.95f, 100.0f, 0.03f},
+                      FilterCase{FilterType::BandPass, 2000.0f, 4.0f, 2000.0f, 0.9f, 500.0f, 0.1f},
+                      FilterCase{FilterType::Notch, 1000.0f, 2.0f, 4000.0f, 0.9f, 1000.0f, 0.05f}),
+    test::PrintedName());
 
 TEST(SineTurns, MatchesTheLibrarySineOverManyTurns) {
     float worst = 0.0f;
     for (int i = -200000; i <= 200000; ++i) {
-        float turns = float(i) * 0.0001237f;   // about -25 .. 25 turns, off any grid
+        float turns = float(i) * 0.0001237f;  // about -25 .. 25 turns, off any grid
         worst = std::max(worst, std::fabs(sineTurns(turns) - float(std::sin(2.0 * M_PI * double(turns)))));
     }
     EXPECT_LT(worst, 1e-5f);
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Waves, OscillatorPitch, ::testing::Values(Wave::Sine, W
 TEST(Oscillator, BrightWavesStayBandLimited) {
     // A 3.5 kHz saw has harmonics at multiples of 3.5 kHz only; a naive one folds many back in
     // between. Measure what lands away from the harmonics.
-    Oscillator o(Wave::Saw, 3445.3125f, 0.0f);   // exactly 320 bins of a 4096-point spectrum
+    Oscillator o(Wave::Saw, 3445.3125f, 0.0f);  // exactly 320 bins of a 4096-point spectrum
     std::vector<float> x(SAMPLE_RATE);
     for (float& v : x) v = o.next();
     std::vector<double> s = dravio::test::powerSpectrum(x, 4096);
@@ -154,8 +156,8 @@ TEST(Loops, CrossfadeClosesANoiseLoopWithoutASeam) {
 }
 
 TEST(Loops, SeamMeasureFlagsALoopCutMidCycle) {
-    Mono whole = sine(100.0f, 44100);         // exactly 100 cycles
-    Mono cut = sine(100.0f, 44100 + 110);     // a quarter cycle too long
+    Mono whole = sine(100.0f, 44100);      // exactly 100 cycles
+    Mono cut = sine(100.0f, 44100 + 110);  // a quarter cycle too long
     dravio::test::Seam good = dravio::test::loopSeam(whole);
     dravio::test::Seam bad = dravio::test::loopSeam(cut);
     EXPECT_LE(good.jump, 1.1f * good.largestStep);
@@ -164,12 +166,12 @@ TEST(Loops, SeamMeasureFlagsALoopCutMidCycle) {
 
 TEST(Loops, FoldTailPutsTheRingingEndOntoTheStart) {
     Mono m(15, 0.0f);
-    m[9] = 1.0f;    // last sample of a 10-sample loop
-    m[10] = 0.5f;   // rings on past the end...
+    m[9] = 1.0f;   // last sample of a 10-sample loop
+    m[10] = 0.5f;  // rings on past the end...
     m[14] = 0.25f;
     foldTail(m, 10);
     ASSERT_EQ(m.size(), 10u);
-    EXPECT_FLOAT_EQ(m[0], 0.5f);   // ...and is heard at the start of the next pass
+    EXPECT_FLOAT_EQ(m[0], 0.5f);  // ...and is heard at the start of the next pass
     EXPECT_FLOAT_EQ(m[4], 0.25f);
     EXPECT_FLOAT_EQ(m[9], 1.0f);
 }
@@ -195,7 +197,7 @@ TEST(Mixing, NormaliseSetsThePeakAndLeavesSilenceAlone) {
     for (float x : quiet) EXPECT_EQ(x, 0.0f);
 
     Stereo s(2);
-    mixInto(s, Mono{1.0f, 1.0f}, 1, 1.0f, -1.0f);   // hard left, starting one sample in
+    mixInto(s, Mono{1.0f, 1.0f}, 1, 1.0f, -1.0f);  // hard left, starting one sample in
     EXPECT_FLOAT_EQ(s.l[0], 0.0f);
     EXPECT_GT(s.l[1], 1.0f);
     EXPECT_NEAR(s.r[1], 0.0f, 1e-6f);
@@ -204,9 +206,9 @@ TEST(Mixing, NormaliseSetsThePeakAndLeavesSilenceAlone) {
 TEST(MusicTheory, ScaleStepsAndChords) {
     Key aMinor{57, Mode::Minor};
     EXPECT_EQ(aMinor.note(0), 57);
-    EXPECT_EQ(aMinor.note(2), 60);    // C
+    EXPECT_EQ(aMinor.note(2), 60);  // C
     EXPECT_EQ(aMinor.note(7), 69);
-    EXPECT_EQ(aMinor.note(-1), 55);   // G below
+    EXPECT_EQ(aMinor.note(-1), 55);  // G below
     EXPECT_EQ(aMinor.nearestStep(61), 2);
     EXPECT_TRUE(isChordTone(4, 0, false));
     EXPECT_FALSE(isChordTone(3, 0, false));

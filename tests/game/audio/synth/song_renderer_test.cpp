@@ -35,7 +35,7 @@ float energyNear(const Mono& m, double seconds) {
 
 TEST(SongRenderer, LoopIsExactlyTheBarsAndKicksLandOnTheBeat) {
     Song s = kickOnly();
-    EXPECT_DOUBLE_EQ(songSeconds(s), 4.0);   // two bars of 4/4 at 120 bpm
+    EXPECT_DOUBLE_EQ(songSeconds(s), 4.0);  // two bars of 4/4 at 120 bpm
     Stereo out = renderSong(s);
     ASSERT_EQ(out.frames(), size_t(4 * SAMPLE_RATE));
     for (int beat = 0; beat < 8; ++beat) {
@@ -51,15 +51,17 @@ TEST(SongRenderer, DroppedBarsLeaveTheBeatOut) {
     Stereo out = renderSong(s);
     for (int beat = 0; beat < 8; ++beat) {
         float on = energyNear(out.l, beat * 0.5);
-        if (beat < 4) EXPECT_LT(on, 1e-6f) << "beat " << beat;
-        else EXPECT_GT(on, 1.0f) << "beat " << beat;
+        if (beat < 4)
+            EXPECT_LT(on, 1e-6f) << "beat " << beat;
+        else
+            EXPECT_GT(on, 1.0f) << "beat " << beat;
     }
 }
 
 TEST(SongRenderer, NoteRingingPastTheEndIsHeardAtTheStart) {
     Song s = kickOnly();
     s.sections[0].kick = "";
-    s.sections[0].pad = std::string(31, '.') + "x";   // a chord on the very last step
+    s.sections[0].pad = std::string(31, '.') + "x";  // a chord on the very last step
     s.pad.env = {0.01f, 0.1f, 0.8f, 0.8f};
     s.pad.reverb = 0.0f;
     Stereo out = renderSong(s);

@@ -8,10 +8,10 @@
 #include <set>
 #include <thread>
 
+#include "../../../param_names.hpp"
 #include "clip_measure.hpp"
 #include "engine/audio/pcm_clip.hpp"
 #include "game/audio/synth/sound_bank.hpp"
-#include "../../../param_names.hpp"
 
 namespace dravio::test {
 
@@ -25,11 +25,11 @@ std::vector<std::string> namesScenesUse() {
         v.push_back("sounds/horn_" + std::to_string(i));
     }
     for (int i = 1; i <= 3; ++i) v.push_back("sounds/skid_" + std::to_string(i));
-    for (const char* stem : {"horn_car_", "horn_minibus_", "horn_truck_", "crash_", "hit_", "blowoff_",
-                             "backfire_", "pass_", "thunder_"})
+    for (const char* stem :
+         {"horn_car_", "horn_minibus_", "horn_truck_", "crash_", "hit_", "blowoff_", "backfire_", "pass_", "thunder_"})
         v.push_back(std::string("sounds/") + stem + "1");
-    for (const char* p : {"sounds/crash_2", "sounds/rain", "sounds/siren", "sounds/ui_coin", "sounds/ui_whoosh",
-                          "music/menu1"})
+    for (const char* p :
+         {"sounds/crash_2", "sounds/rain", "sounds/siren", "sounds/ui_coin", "sounds/ui_whoosh", "music/menu1"})
         v.push_back(p);
     for (int t = 1; t <= 7; ++t) v.push_back("music/" + std::to_string(t));
     return v;
@@ -77,8 +77,8 @@ TEST(SoundBank, IsRegisteredAsAClipProvider) {
 // The audio module makes clips on several worker threads at once: each must come out exactly
 // as it does alone.
 TEST(SoundBank, ClipsMadeInParallelMatchClipsMadeAlone) {
-    const std::vector<std::string> paths = {"sounds/engine_0", "sounds/horn_2", "sounds/hit_1", "sounds/ui_coin",
-                                            "sounds/backfire_3", "sounds/pass_2"};
+    const std::vector<std::string> paths = {"sounds/engine_0", "sounds/horn_2",     "sounds/hit_1",
+                                            "sounds/ui_coin",  "sounds/backfire_3", "sounds/pass_2"};
     std::vector<PcmClip> alone(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) ASSERT_TRUE(SoundBank::synthesize(paths[i], alone[i]));
     std::vector<PcmClip> together(paths.size() * 2);
@@ -86,7 +86,8 @@ TEST(SoundBank, ClipsMadeInParallelMatchClipsMadeAlone) {
     for (size_t i = 0; i < together.size(); ++i)
         threads.emplace_back([&, i] { SoundBank::synthesize(paths[i % paths.size()], together[i]); });
     for (auto& t : threads) t.join();
-    for (size_t i = 0; i < together.size(); ++i) EXPECT_EQ(together[i].samples, alone[i % paths.size()].samples) << paths[i % paths.size()];
+    for (size_t i = 0; i < together.size(); ++i)
+        EXPECT_EQ(together[i].samples, alone[i % paths.size()].samples) << paths[i % paths.size()];
 }
 
 // ---- every clip ----
@@ -106,8 +107,10 @@ TEST_P(EveryClip, IsWellFormedAudibleUnclippedAndRepeatable) {
     ASSERT_FALSE(clip.samples.empty());
     ASSERT_EQ(clip.samples.size() % size_t(clip.channels), 0u);
     for (float s : clip.samples) ASSERT_TRUE(std::isfinite(s));
-    if (music) EXPECT_GE(clip.seconds(), 30.0);
-    else EXPECT_GE(clip.seconds(), 0.2);
+    if (music)
+        EXPECT_GE(clip.seconds(), 30.0);
+    else
+        EXPECT_GE(clip.seconds(), 0.2);
 
     for (int ch = 0; ch < clip.channels; ++ch) {
         std::vector<float> x = channel(clip, ch);
