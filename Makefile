@@ -23,7 +23,7 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
   libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core libcpp-httplib-dev \
   libgl1-mesa-dri libegl-mesa0 libegl1 \
-  python3 python3-pil xclip
+  python3 python3-pil xclip clang-format
 
 HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # Tests with a real GL context (their own, or a windowed game they start): the system's GL driver
@@ -31,7 +31,7 @@ HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=n
 # tests/lsan.supp); all others with it.
 GL_CONTEXT_TESTS := GlRender\.|GlSprites\.|FinalPassPicture\.|FinalPassEdges\.|UiPicture\.|LanguagePicture\.|LanguageSheet\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|DialFaces\.|LocationShots\.|ShowroomModels\.|NightDrive\.|PlantedLinks\.AScreenshotNeverFollowsADanglingLink|ProgressSessions\.
 
-.PHONY: deps configure build play test tsan bench assets install clean
+.PHONY: deps configure build play test tsan bench assets install clean format format-check
 
 deps:
 	@missing=""; \
@@ -83,6 +83,15 @@ install: deps build
 # `make test` fails while a committed one differs from what its generator writes.
 assets: deps
 	$(PYTHON) tools/generated_assets.py regenerate
+
+# The C++ house style lives in .clang-format: `make format` rewrites every file to it, and
+# `make format-check` (run by CI before the tests) fails on a file that differs, with the diff.
+format: deps
+	git ls-files -z -- 'src/*.cpp' 'src/*.hpp' 'tests/*.cpp' 'tests/*.hpp' 'bench/*.cpp' 'bench/*.hpp' \
+	  'fuzz/*.cpp' 'fuzz/*.hpp' | xargs -0 clang-format -i --style=file
+
+format-check: deps
+	tools/check_format.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
