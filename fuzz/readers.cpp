@@ -18,6 +18,7 @@
 #include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/files/cache_files.hpp"
 #include "engine/input/input.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "game/save/save_helper.hpp"
@@ -28,7 +29,6 @@
 #include "game/services/gpgs_ids.hpp"
 #include "game/services/ovalis_ads.hpp"
 #include "platform/analytics/analytics.hpp"
-#include "platform/files/cache_files.hpp"
 #include "platform/os/link_opener.hpp"
 #include "platform/remote_config/remote_config.hpp"
 #include "platform/settings/settings_file.hpp"
@@ -183,7 +183,7 @@ void feedPromotionList(std::string_view text) {
             require(head == "https://");
         }
         std::string why;
-        if (platform::isPlainFileName(ad->localFile, &why))
+        if (isPlainFileName(ad->localFile, &why))
             require(ad->localFile.find('/') == std::string::npos && ad->localFile != ".." && ad->localFile != ".");
     }
 }

@@ -6,8 +6,8 @@
 #include "game/save/fg_storage.hpp"
 #include "game/save/progress_merge.hpp"
 #include "game/save/protected_store_settings.hpp"
+#include "platform/sqlite/progress_store.hpp"
 #include "platform/store/key_value_store.hpp"
-#include "platform/store/progress_store.hpp"
 
 namespace dravio {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 
 namespace dravio::wav {
 
@@ -134,10 +134,10 @@ constexpr size_t kMaxWavBytes = 64u << 20;
 
 bool readBytes(const fs::path& file, std::vector<uint8_t>& bytes, std::string& error) {
     std::string text;
-    switch (platform::readFileLimited(file, kMaxWavBytes, text, error)) {
-        case platform::FileRead::Ok: break;
-        case platform::FileRead::Missing: return error = "cannot open the file", false;
-        case platform::FileRead::Refused: return false;
+    switch (readFileLimited(file, kMaxWavBytes, text, error)) {
+        case FileRead::Ok: break;
+        case FileRead::Missing: return error = "cannot open the file", false;
+        case FileRead::Refused: return false;
     }
     bytes.assign(text.begin(), text.end());
     return true;
@@ -241,8 +241,7 @@ bool writeAtomically(const fs::path& file, const std::vector<uint8_t>& bytes, st
     if (ec) return error = "cannot make the folder " + file.parent_path().string() + ": " + ec.message(), false;
     // A temporary file unique per process and per write, renamed into place: parallel writers
     // never share one, and nothing is written through a link planted in the cache.
-    return platform::writeFileReplacing(
-        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+    return writeFileReplacing(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 }  // namespace dravio::wav

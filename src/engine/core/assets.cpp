@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/core/json_read.hpp"
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 
 namespace dravio::Assets {
 
@@ -55,10 +55,10 @@ std::string displayName(const std::string& assetPath, const std::string& ext) {
 
 std::optional<std::string> readText(const fs::path& path, size_t maxBytes, std::string& error) {
     std::string text;
-    switch (platform::readFileLimited(path, maxBytes, text, error)) {
-        case platform::FileRead::Ok: return text;
-        case platform::FileRead::Missing: error = "file not found"; return std::nullopt;
-        case platform::FileRead::Refused: return std::nullopt;
+    switch (readFileLimited(path, maxBytes, text, error)) {
+        case FileRead::Ok: return text;
+        case FileRead::Missing: error = "file not found"; return std::nullopt;
+        case FileRead::Refused: return std::nullopt;
     }
     return std::nullopt;
 }

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/files/file_io.hpp"
 #include "engine/render/png_file.hpp"
-#include "platform/files/file_io.hpp"
 
 namespace dravio {
 
@@ -49,7 +49,7 @@ bool FrameTimes::writeTable(const std::filesystem::path& file) const {
         out << '\n';
     }
     std::string error;
-    if (!platform::writeFileReplacing(file, out.str(), error)) {
+    if (!writeFileReplacing(file, out.str(), error)) {
         log::error("frame times: cannot write the table '{}': {}", file.string(), error);
         return false;
     }

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 
 namespace dravio::log {
 
@@ -20,7 +20,7 @@ void init(const std::string& dataDir, bool verbose) {
             std::filesystem::create_directories(dataDir);
             // The log is appended to by name: only a regular file (or none yet), never a link,
             // a FIFO (whose opening would wait for a reader) or a device.
-            if (const std::string kind = platform::nonRegularEntry(file); !kind.empty())
+            if (const std::string kind = nonRegularEntry(file); !kind.empty())
                 throw std::runtime_error(file.string() + " is " + kind + ", not a regular file");
             sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
                 (std::filesystem::path(dataDir) / "dravio.log").string(), 1024 * 1024, 3));

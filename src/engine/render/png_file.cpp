@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 
 namespace dravio {
 
@@ -20,7 +20,7 @@ bool writePngFile(const std::filesystem::path& file, int width, int height, int 
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    return platform::writeFileReplacing(file, bytes, error);
+    return writeFileReplacing(file, bytes, error);
 }
 
 }  // namespace dravio

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 
 namespace dravio {
 
@@ -44,10 +44,10 @@ void TextureWidget::setImage(std::shared_ptr<const UiImage> image) {
 std::shared_ptr<UiImage> TextureWidget::decodeFile(const std::filesystem::path& file, std::string& error) {
     // Only a regular file, and only up to a size no picture of the game comes near.
     std::string bytes, why;
-    switch (platform::readFileLimited(file, kMaxImageFileBytes, bytes, why)) {
-        case platform::FileRead::Ok: break;
-        case platform::FileRead::Missing: error = "no image file '" + file.string() + "'"; return nullptr;
-        case platform::FileRead::Refused: error = why; return nullptr;
+    switch (readFileLimited(file, kMaxImageFileBytes, bytes, why)) {
+        case FileRead::Ok: break;
+        case FileRead::Missing: error = "no image file '" + file.string() + "'"; return nullptr;
+        case FileRead::Refused: error = why; return nullptr;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int len = static_cast<int>(bytes.size());

@@ -10,7 +10,7 @@
 #include "engine/ui/note_strip.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/ui_root.hpp"
-#include "platform/store/progress_store.hpp"
+#include "platform/sqlite/progress_store.hpp"
 
 namespace dravio {
 

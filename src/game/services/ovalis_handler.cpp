@@ -15,8 +15,8 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
-#include "platform/files/cache_files.hpp"
-#include "platform/files/file_io.hpp"
+#include "engine/files/cache_files.hpp"
+#include "engine/files/file_io.hpp"
 #include "platform/http/http_client.hpp"
 #include "platform/os/link_opener.hpp"
 #include "platform/remote_config/remote_config.hpp"
@@ -47,8 +47,7 @@ DecodedPicture decodePicture(const std::string& path, int maxW, int maxH) {
     DecodedPicture out;
     // Only a regular file of the cache, never past the size of a download.
     std::string bytes;
-    if (platform::readFileLimited(path, static_cast<size_t>(OvalisHandler::kMaxMediaBytes), bytes, out.error) !=
-        platform::FileRead::Ok) {
+    if (readFileLimited(path, static_cast<size_t>(OvalisHandler::kMaxMediaBytes), bytes, out.error) != FileRead::Ok) {
         if (out.error.empty()) out.error = "cannot read " + path;
         return out;
     }
@@ -166,7 +165,7 @@ void OvalisHandler::onCreate() {
         }
         mAdCachePath = dataDir + "/" + kCacheFolder;
         std::string error;
-        mCacheUsable = platform::prepareCacheFolder(mAdCachePath, error);
+        mCacheUsable = prepareCacheFolder(mAdCachePath, error);
         if (!mCacheUsable) LogError("promotion cache: " + error);
     } catch (const std::exception& e) {
         LogError(e.what());
@@ -301,7 +300,7 @@ Routine OvalisHandler::processAds() {
         }
         const std::string localFile = media.GetLocalFile();
         if (media.GetSourceMedia().empty() || localFile.empty()) continue;
-        if (std::string why; !platform::isPlainFileName(localFile, &why)) {
+        if (std::string why; !isPlainFileName(localFile, &why)) {
             LogError("promotion '" + media.GetAdId() + "' dropped: its localFile is not a plain file name (" + why +
                      ")");
             continue;
@@ -311,10 +310,10 @@ Routine OvalisHandler::processAds() {
         media.SetFileNameAccessible(path);
         const bool isImage = media.GetAdType() == "image";
         try {
-            if (!platform::isRegularFileIn(mAdCachePath, localFile)) {
+            if (!isRegularFileIn(mAdCachePath, localFile)) {
                 bool written = false;
                 co_await download(media, written);
-                if (platform::isRegularFileIn(mAdCachePath, localFile)) {
+                if (isRegularFileIn(mAdCachePath, localFile)) {
                     if (isImage)
                         co_await loadTexture(media);
                     else
@@ -360,7 +359,7 @@ Routine OvalisHandler::download(AdMedia& media, bool& written) {
     Log("InternetFileDownloader: " + file + " done. Received " + std::to_string(r.body.size()) +
         " bytes. Response code: " + std::to_string(r.responseCode));
     std::string error;
-    if (platform::writeFileInto(mAdCachePath, file, r.body, error)) {
+    if (writeFileInto(mAdCachePath, file, r.body, error)) {
         written = true;
         Log("Written to disk: " + file);
     } else {
@@ -427,7 +426,7 @@ void OvalisHandler::cleanUpCache() {
         if (ad && !ad->localFile.empty()) named.push_back(ad->localFile);
     std::string error;
     try {
-        const bool ok = platform::removeUnlisted(
+        const bool ok = removeUnlisted(
             mAdCachePath,
             [&named](const std::string& name) { return std::find(named.begin(), named.end(), name) != named.end(); },
             [](const std::string& name) { Log("Deleting Cache:" + name); }, error);

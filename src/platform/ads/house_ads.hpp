@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/ads/ads_service.hpp"
-#include "platform/ads/callback_worker.hpp"
+#include "platform/worker/callback_worker.hpp"
 
 namespace dravio::platform {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ads/ads_service.hpp"
-#include "platform/ads/callback_worker.hpp"
+#include "platform/worker/callback_worker.hpp"
 
 namespace dravio::platform {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 #include "platform/settings/settings_file.hpp"
 
 namespace dravio::platform {

@@ -10,8 +10,8 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/files/file_io.hpp"
 #include "engine/ui/localization.hpp"
-#include "platform/files/file_io.hpp"
 #include "platform/games/achievement_toast.hpp"
 #include "platform/games/games_service_screen.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 #include "platform/settings/settings_file.hpp"
 
 namespace dravio::platform {

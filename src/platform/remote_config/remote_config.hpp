@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/callback_worker.hpp"
 #include "platform/http/http_client.hpp"
+#include "platform/worker/callback_worker.hpp"
 
 namespace dravio::platform {
 

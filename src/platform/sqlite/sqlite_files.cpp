@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "engine/core/log.hpp"
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 
 namespace dravio::platform {
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 #include "platform/sqlite/sqlite_files.hpp"
 
 namespace dravio::platform {

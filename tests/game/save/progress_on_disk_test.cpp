@@ -8,8 +8,8 @@
 #include "game/save/save_game_manager.hpp"
 #include "game/save/secure_save_game_manager.hpp"
 #include "game/save/string_encryptor.hpp"
+#include "platform/sqlite/progress_store.hpp"
 #include "platform/sqlite/sqlite_key_value_store.hpp"
-#include "platform/store/progress_store.hpp"
 
 namespace dravio {
 namespace {

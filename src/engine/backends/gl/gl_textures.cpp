@@ -8,9 +8,9 @@
 
 #include "engine/core/assets.hpp"
 #include "engine/core/log.hpp"
+#include "engine/files/file_io.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mip_chain.hpp"
-#include "platform/files/file_io.hpp"
 
 namespace dravio::gl {
 
@@ -85,7 +85,7 @@ GLuint TextureCache::load(const std::string& assetPath) {
     const std::string file = Assets::file(assetPath, ".png").string();
     // Only a regular file, and only up to a size no texture of the game comes near.
     std::string bytes, why;
-    if (platform::readFileLimited(file, kMaxTextureFileBytes, bytes, why) != platform::FileRead::Ok) {
+    if (readFileLimited(file, kMaxTextureFileBytes, bytes, why) != FileRead::Ok) {
         log::error("texture '{}' ({}) cannot be read: {}", assetPath, Assets::displayName(assetPath, ".png"),
                    why.empty() ? "no such file" : why);
         return white_;

@@ -4,14 +4,14 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/log.hpp"
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 
 namespace dravio {
 
 bool setWindowIcon(SDL_Window* window, const std::string& pngFile) {
     if (!window) return false;
     std::string bytes, why;
-    if (platform::readFileLimited(pngFile, 4u << 20, bytes, why) != platform::FileRead::Ok) {
+    if (readFileLimited(pngFile, 4u << 20, bytes, why) != FileRead::Ok) {
         log::warn("no window icon: cannot read '{}' ({})", pngFile, why.empty() ? "no such file" : why);
         return false;
     }

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace dravio::platform {
+namespace dravio {
 
 enum class FileRead {
     Ok,       // `bytes` holds the whole file
@@ -40,4 +40,4 @@ bool writeFileReplacing(const std::filesystem::path& file, std::string_view byte
 // blocking, and only when it is a regular file. The descriptor, or -1 with `error` set.
 int openForAppend(const std::filesystem::path& file, std::string& error);
 
-}  // namespace dravio::platform
+}  // namespace dravio

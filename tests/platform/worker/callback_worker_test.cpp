@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ads/callback_worker.hpp"
+#include "platform/worker/callback_worker.hpp"
 
 namespace dravio::platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace dravio::platform {
+namespace dravio {
 
 // True when `name` can only name a file directly inside a folder: not empty, at most 255 bytes,
 // no separator ('/' or '\'), not "." and no "..", no NUL or other control character.
@@ -34,4 +34,4 @@ bool writeFileInto(const std::filesystem::path& folder, const std::string& name,
 bool removeUnlisted(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& keep,
                     const std::function<void(const std::string&)>& onDelete, std::string& error);
 
-}  // namespace dravio::platform
+}  // namespace dravio

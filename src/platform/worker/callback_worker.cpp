@@ -1,4 +1,4 @@
-#include "platform/ads/callback_worker.hpp"
+#include "platform/worker/callback_worker.hpp"
 
 #include <future>
 

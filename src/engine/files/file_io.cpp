@@ -1,4 +1,4 @@
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace dravio::platform {
+namespace dravio {
 
 namespace fs = std::filesystem;
 
@@ -154,4 +154,4 @@ int openForAppend(const fs::path& file, std::string& error) {
     return fd;
 }
 
-}  // namespace dravio::platform
+}  // namespace dravio

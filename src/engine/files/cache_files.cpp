@@ -1,6 +1,6 @@
-#include "platform/files/cache_files.hpp"
+#include "engine/files/cache_files.hpp"
 
-#include "platform/files/file_io.hpp"
+#include "engine/files/file_io.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace dravio::platform {
+namespace dravio {
 
 namespace fs = std::filesystem;
 
@@ -97,4 +97,4 @@ bool removeUnlisted(const fs::path& folder, const std::function<bool(const std::
     return true;
 }
 
-}  // namespace dravio::platform
+}  // namespace dravio

@@ -1,4 +1,4 @@
-#include "platform/store/progress_store.hpp"
+#include "platform/sqlite/progress_store.hpp"
 
 #include "platform/sqlite/sqlite_key_value_store.hpp"
 #include "platform/store/key_value_store.hpp"
