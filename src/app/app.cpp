@@ -13,7 +13,6 @@
 #include "engine/automation/script_runner.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
-#include "engine/backends/sdl_input/sdl_input.hpp"
 #include "engine/backends/sdl_locale/sdl_locale.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
@@ -69,14 +68,9 @@ int runApp(int argc, char** argv) {
     window.width = opt.width;
     window.height = opt.height;
     window.iconFile = (assets / "icon" / "dravio_256.png").string();
-    window.onEvent = [](const SDL_Event& e) { sdl_input::feed(e); };
+    window.deviceInput = true;
     std::unique_ptr<RenderBackend> backend = makeRenderBackend(opt.headless, window);
     if (!backend) return kNoGraphicsExitCode;
-    if (!opt.headless) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
-            log::warn("no game controllers: {}", SDL_GetError());
-        sdl_input::init();
-    }
 
     // The player's language at first start: the system's preferred locales as SDL reads them.
     platform::setPreferredLocales(sdl_locale::preferredLocales);
@@ -112,15 +106,13 @@ int runApp(int argc, char** argv) {
     std::unique_ptr<PromoServicesInstall> promo;
     struct Teardown {
         std::unique_ptr<Engine>& engine;
-        bool windowed;
         ~Teardown() {
             shutdownGame();
-            if (windowed) sdl_input::shutdown();
-            engine.reset();
+            engine.reset();  // the window, and the devices it reads, with the renderer
             clipLibrary().shutdown();
             log::shutdown();
         }
-    } teardown{owned, !opt.headless};
+    } teardown{owned};
     ScriptRunner& runner = *engine.system<ScriptRunner>();
     // Headless, nothing is drawn: the renderer only works out what the cameras see. In the
     // window, a screenshot's PNG is encoded and written off the main thread, so that a script

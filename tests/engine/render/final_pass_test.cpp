@@ -16,6 +16,7 @@
 #include "engine/automation/paths.hpp"
 #include "engine/backends/gl/gl_post_process.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/backends/sdl_window/sdl_window.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/graphics_quality.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -370,7 +371,7 @@ TEST_F(FinalPassPicture, AScaledPictureFillsTheWholeWindowUnderASharpHud) {
     check(half, "half scale");
     EXPECT_EQ(gl->clears(), 3) << "one per camera, the mirror's included, none for the window";
 
-    SDL_SetWindowSize(gl->window(), 401, 203);
+    SDL_SetWindowSize(dynamic_cast<SdlWindow&>(gl->window()).sdlWindow(), 401, 203);
     const Picture resized = shoot("half_resized");
     ASSERT_EQ(resized.w, 401);
     ASSERT_EQ(resized.h, 203);

@@ -9,6 +9,7 @@
 #include "../../platform/temp_dir.hpp"
 #include "../engine_fixture.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
+#include "engine/backends/sdl_window/sdl_window.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/graphics_quality.hpp"
@@ -221,14 +222,16 @@ TEST_F(GlRender, WindowEventsResizeThePictureAndTheInputAndF11TogglesFullscreen)
     addEye();
     auto* gl = dynamic_cast<GlBackend*>(&renderer->backend());
     ASSERT_NE(gl, nullptr);
+    auto* window = dynamic_cast<SdlWindow*>(&gl->window());
+    ASSERT_NE(window, nullptr);
     int seen = 0;
-    gl->setEventHook([&seen](const SDL_Event& e) {
+    window->setEventHook([&seen](const SDL_Event& e) {
         if (e.type == SDL_USEREVENT) ++seen;
     });
     SDL_Event ping{};
     ping.type = SDL_USEREVENT;
     SDL_PushEvent(&ping);
-    SDL_SetWindowSize(gl->window(), 400, 200);
+    SDL_SetWindowSize(window->sdlWindow(), 400, 200);
     const Image img = shoot("resized");
     EXPECT_EQ(seen, 1) << "the app's hook sees the window's events";
     EXPECT_EQ(img.w, 400);
@@ -242,13 +245,13 @@ TEST_F(GlRender, WindowEventsResizeThePictureAndTheInputAndF11TogglesFullscreen)
     SDL_Event f11{};
     f11.type = SDL_KEYDOWN;
     f11.key.keysym.sym = SDLK_F11;
-    const bool before = gl->fullscreen();
+    const bool before = window->fullscreen();
     SDL_PushEvent(&f11);
     engine->frame();
-    EXPECT_NE(gl->fullscreen(), before);
+    EXPECT_NE(window->fullscreen(), before);
     SDL_PushEvent(&f11);
     engine->frame();
-    EXPECT_EQ(gl->fullscreen(), before);
+    EXPECT_EQ(window->fullscreen(), before);
 }
 
 // A buffer refilled while draws still read from it makes the driver wait for them; each

@@ -7,10 +7,7 @@
 
 #include "engine/backends/gl/gl_post_process.hpp"
 #include "engine/backends/gl/gl_shaders.hpp"
-#include "engine/backends/gl/window_icon.hpp"
-#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
-#include "engine/input/input.hpp"
 #include "engine/render/png_file.hpp"
 
 namespace dravio {
@@ -47,8 +44,9 @@ int lampSlots(const std::vector<MeshInstance>& instances, size_t first, size_t n
 }
 }  // namespace
 
-std::unique_ptr<GlBackend> GlBackend::create(const WindowOptions& opt) {
-    std::unique_ptr<GlBackend> b(new GlBackend(opt));
+std::unique_ptr<GlBackend> GlBackend::create(std::unique_ptr<WindowBackend> window, int msaaSamples) {
+    if (!window) return nullptr;
+    std::unique_ptr<GlBackend> b(new GlBackend(std::move(window), msaaSamples));
     std::string error;
     if (!b->init(error)) {
         log::error("cannot open the game window: {}", error);
@@ -67,42 +65,8 @@ static bool isSoftwareRenderer() {
 }
 
 bool GlBackend::init(std::string& error) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = std::string("SDL video: ") + SDL_GetError();
-            return false;
-        }
-        ownsVideo_ = true;
-    }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (opt_.hidden) flags |= SDL_WINDOW_HIDDEN;
-    if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // The window itself is never multisampled: the high quality level smooths the 3D picture in
-    // an offscreen one (see gl_post_process.hpp), so the low level and the UI pay nothing for it.
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
-                               opt_.height, flags);
-    if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error = SDL_GetError();
-        if (window_) SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
-    if (!context_) {
-        error = "no OpenGL 3.3 core context: " + error;
-        return false;
-    }
-    if (!opt_.iconFile.empty()) setWindowIcon(window_, opt_.iconFile);
-    SDL_GL_MakeCurrent(window_, context_);
+    window_->makeCurrent();
     software_ = isSoftwareRenderer();
-    msaaSamples_ = std::max(opt_.msaaSamples, 0);
     // A software rasteriser pays for every sample on the CPU: its high level smooths edges with
     // one FXAA pass instead. (Neither is the cause of the long stalls once seen on llvmpipe:
     // those came from anisotropic filtering, which software drivers now never get.)
@@ -112,8 +76,6 @@ bool GlBackend::init(std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    if (SDL_GL_SetSwapInterval(opt_.vsync ? 1 : 0) != 0 && opt_.vsync)
-        log::info("vsync not available: {}", SDL_GetError());
     GLint db = 1;
     glGetIntegerv(GL_DOUBLEBUFFER, &db);
     doubleBuffered_ = db != 0;
@@ -207,42 +169,36 @@ bool GlBackend::init(std::string& error) {
     text_ = std::make_unique<TextAtlas>();
     post_ = std::make_unique<PostProcess>();
     if (!post_->init(error)) return false;
-    updateSize();
     checkErrors("start-up");
-    log::info("window {}x{} on {}", width_, height_, driverInfo());
+    log::info("window {}x{} on {}", width(), height(), driverInfo());
     return true;
 }
 
 GlBackend::~GlBackend() {
-    if (context_) {
-        SDL_GL_MakeCurrent(window_, context_);
-        if (lastFrame_) glDeleteSync(lastFrame_);
-        text_.reset();
-        textures_.reset();
-        post_.reset();
-        for (auto& [k, m] : meshes_) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-        }
-        glDeleteBuffers(1, &particleQuadVbo_);
-        for (auto& [name, t] : targets_) {
-            glDeleteFramebuffers(2, t.fbo);
-            glDeleteTextures(2, t.tex);
-            glDeleteRenderbuffers(1, &t.depth);
-        }
-        for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glDeleteBuffers(StreamRing::kSize, r->buffers);
-        GLuint vaos[] = {skyVao_, particleVao_, particlePointVao_, uiVao_};
-        glDeleteVertexArrays(4, vaos);
-        glDeleteSamplers(1, &uiSampler_);
-        for (MeshProgram& m : meshProgs_)
-            if (m.prog) glDeleteProgram(m.prog);
-        for (GLuint p : {skyProg_, particleProg_, particlePointProg_, uiProg_})
-            if (p) glDeleteProgram(p);
-        SDL_GL_DeleteContext(context_);
+    window_->makeCurrent();
+    if (lastFrame_) glDeleteSync(lastFrame_);
+    text_.reset();
+    textures_.reset();
+    post_.reset();
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
     }
-    if (window_) SDL_DestroyWindow(window_);
-    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    glDeleteBuffers(1, &particleQuadVbo_);
+    for (auto& [name, t] : targets_) {
+        glDeleteFramebuffers(2, t.fbo);
+        glDeleteTextures(2, t.tex);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) glDeleteBuffers(StreamRing::kSize, r->buffers);
+    GLuint vaos[] = {skyVao_, particleVao_, particlePointVao_, uiVao_};
+    glDeleteVertexArrays(4, vaos);
+    glDeleteSamplers(1, &uiSampler_);
+    for (MeshProgram& m : meshProgs_)
+        if (m.prog) glDeleteProgram(m.prog);
+    for (GLuint p : {skyProg_, particleProg_, particlePointProg_, uiProg_})
+        if (p) glDeleteProgram(p);
 }
 
 std::string GlBackend::driverInfo() const {
@@ -253,57 +209,7 @@ std::string GlBackend::driverInfo() const {
 
 float GlBackend::textureAnisotropy() const { return textures_ ? textures_->anisotropy() : 1.f; }
 
-bool GlBackend::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
-
-void GlBackend::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        log::warn("cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
-    updateSize();
-}
-
-void GlBackend::updateSize() {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
-    if (w == width_ && h == height_) return;
-    width_ = std::max(w, 1);
-    height_ = std::max(h, 1);
-    float dpi = 0.f;
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.f;
-    Input::setScreen(width_, height_, dpi);
-}
-
-void GlBackend::pollEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                if (Engine::exists()) Engine::get().requestQuit(0);
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen());
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-                    updateSize();
-                // A window in the background is a phone app in the background: the game pauses.
-                if (Engine::exists()) {
-                    const auto w = e.window.event;
-                    if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED ||
-                        w == SDL_WINDOWEVENT_HIDDEN)
-                        Engine::get().setAppPaused(true);
-                    else if (w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED)
-                        Engine::get().setAppPaused(false);
-                }
-                break;
-            default: break;
-        }
-        if (opt_.onEvent) opt_.onEvent(e);
-    }
-    // Some drivers resize without telling; the frame about to be described must know.
-    updateSize();
-}
+void GlBackend::pollEvents() { window_->pollEvents(); }
 
 GlBackend::RenderTarget* GlBackend::renderTarget(const std::string& name, int w, int h) {
     RenderTarget& t = targets_[name];
@@ -398,7 +304,7 @@ GLuint GlBackend::StreamRing::upload(const void* data, size_t bytes) {
 }
 
 void GlBackend::drawFrame(const RenderFrame& f) {
-    SDL_GL_MakeCurrent(window_, context_);
+    window_->makeCurrent();
     drawCalls_ = 0;
     clears_ = 0;
     handOvers_ = 0;
@@ -418,7 +324,7 @@ void GlBackend::drawFrame(const RenderFrame& f) {
             break;
         }
     // The screen's views go into the window or into the picture the last pass brings to it.
-    const PictureSize window{width_, height_};
+    const PictureSize window{width(), height()};
     const AntiAliasing aa = f.antiAliasing ? antiAliasing_ : AntiAliasing::Off;
     const FinalPass pass =
         firstScreen ? chooseFinalPass(f.quality, f.renderScale, aa, software_, msaaSamples_) : FinalPass::Direct;
@@ -797,13 +703,13 @@ void GlBackend::submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws) 
 
 void GlBackend::drawUi(const RenderFrame& f) {
     if (!f.ui || f.uiBatches.empty()) return;
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, width(), height());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProg_);
-    glUniform2f(uu_.screen, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform2f(uu_.screen, static_cast<float>(width()), static_cast<float>(height()));
     glUniform1i(uu_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
@@ -874,14 +780,15 @@ void GlBackend::drawUi(const RenderFrame& f) {
 bool GlBackend::writeScreenshot(const std::string& path) { return captureScreenshot(path)(); }
 
 std::function<bool()> GlBackend::captureScreenshot(const std::string& path) {
-    SDL_GL_MakeCurrent(window_, context_);
-    auto px = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(width_) * height_ * 4);
+    window_->makeCurrent();
+    const int w = width(), h = height();
+    auto px = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(doubleBuffered_ ? GL_BACK : GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px->data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px->data());
     // The rest touches no GL state: flipping, encoding and writing may run on any thread.
-    return [px, path, w = width_, h = height_] {
+    return [px, path, w, h] {
         // GL reads bottom row first; images store the top row first.
         const size_t row = static_cast<size_t>(w) * 4;
         std::vector<unsigned char> flipped(px->size());
@@ -898,7 +805,7 @@ std::function<bool()> GlBackend::captureScreenshot(const std::string& path) {
 }
 
 void GlBackend::present() {
-    SDL_GL_SwapWindow(window_);
+    window_->swap();
     // At most one frame queued behind the one being drawn. Unbounded, a software driver (and
     // the offscreen window, whose swap waits for nothing) lets several frames pile up and then
     // drains them in one go: frames of 5 ms and of 180 ms in turn where each really costs 40.

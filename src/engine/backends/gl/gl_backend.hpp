@@ -1,9 +1,10 @@
 #pragma once
-// GlBackend: the game's window (SDL2) and its OpenGL 3.3 core picture: lit, instanced shapes,
-// the sky dome, fog, see-through things far to near, particles, then the UI in screen pixels.
-#include <SDL2/SDL.h>
+// GlBackend: the game's OpenGL 3.3 core picture, drawn into a window it is given: lit, instanced
+// shapes, the sky dome, fog, see-through things far to near, particles, then the UI in screen
+// pixels. The window (its context, swaps, size and events) is the WindowBackend's.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,31 +16,22 @@
 #include "engine/backends/gl/gl_text.hpp"
 #include "engine/backends/gl/gl_textures.hpp"
 #include "engine/render/render_backend.hpp"
+#include "engine/render/window_backend.hpp"
 
 namespace dravio {
 
-struct WindowOptions {
-    std::string title = "Dravio";
-    std::string iconFile;            // PNG shown as the window's icon; empty: the desktop's default
-    int width = 1280, height = 720;  // pixels
-    bool fullscreen = false;
-    bool vsync = true;
-    bool hidden = false;  // no window on screen (tests, benchmarks)
-    int msaaSamples = 4;  // samples of the high level's picture on a GPU; 0: FXAA there too
-    // Every window event, after the window has handled its own (F11, resizes, close).
-    std::function<void(const SDL_Event&)> onEvent;
-};
-
 class GlBackend final : public RenderBackend {
 public:
-    // Opens the window and its GL context; null (the reason logged) when that fails.
-    static std::unique_ptr<GlBackend> create(const WindowOptions& opt);
+    // Draws into `window`, whose context is current; `msaaSamples`: samples of the high quality
+    // level's 3D picture on a GPU (0: FXAA there too). Null (the reason logged) when the driver
+    // cannot do it.
+    static std::unique_ptr<GlBackend> create(std::unique_ptr<WindowBackend> window, int msaaSamples);
     ~GlBackend() override;
 
     const char* name() const override { return "gl"; }
     void pollEvents() override;
-    int width() const override { return width_; }
-    int height() const override { return height_; }
+    int width() const override { return window_->width(); }
+    int height() const override { return window_->height(); }
     void drawFrame(const RenderFrame& frame) override;
     int drawCalls() const override { return drawCalls_; }
     // Buffer uploads of the last frame drawn: instances, particles, UI vertices.
@@ -60,10 +52,7 @@ public:
     void present() override;
     void finish() override;
 
-    void setEventHook(std::function<void(const SDL_Event&)> hook) { opt_.onEvent = std::move(hook); }
-    SDL_Window* window() const { return window_; }
-    bool fullscreen() const;
-    void setFullscreen(bool on);
+    WindowBackend& window() const { return *window_; }
     // The GL driver in use ("4.5 (Core Profile) Mesa ... llvmpipe").
     std::string driverInfo() const;
     // Whether the driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
@@ -75,16 +64,16 @@ public:
     gl::AntiAliasing antiAliasing() const { return antiAliasing_; }
     // How the last frame's 3D picture reached the window, and the size it was drawn at.
     gl::FinalPass finalPass() const { return post_ ? post_->pass() : gl::FinalPass::Direct; }
-    gl::PictureSize sceneSize() const { return post_ ? post_->sceneSize() : gl::PictureSize{width_, height_}; }
+    gl::PictureSize sceneSize() const { return post_ ? post_->sceneSize() : gl::PictureSize{width(), height()}; }
 
 private:
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
     };
-    explicit GlBackend(const WindowOptions& opt) : opt_(opt) {}
+    GlBackend(std::unique_ptr<WindowBackend> window, int msaaSamples)
+        : window_(std::move(window)), msaaSamples_(std::max(msaaSamples, 0)) {}
     bool init(std::string& error);
-    void updateSize();
     const MeshBuffers& mesh(PrimitiveShape s, int segments);
     // Buffers a frame streams into: each is filled once and then only drawn from, and the
     // next upload goes to the next buffer of the ring, so the driver never has to wait for
@@ -126,11 +115,8 @@ private:
     void submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws);
     void checkErrors(const char* where);
 
-    WindowOptions opt_;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    bool ownsVideo_ = false;
-    int width_ = 0, height_ = 0;
+    std::unique_ptr<WindowBackend> window_;  // first in, last out: the GL objects go before their context
+    int msaaSamples_ = 0;
     int drawCalls_ = 0;
     int clears_ = 0;
     int handOvers_ = 0;
@@ -139,7 +125,6 @@ private:
     bool software_ = false;
     GLsync lastFrame_ = nullptr;  // fence after the last frame shown, waited for after the next
     bool reportedGlError_ = false;
-    int msaaSamples_ = 0;
     gl::AntiAliasing antiAliasing_ = gl::AntiAliasing::ByDriver;
     std::unique_ptr<gl::PostProcess> post_;  // the screen's 3D picture on its way to the window
     int viewRect_[4] = {0, 0, 0, 0};         // where drawView draws, in the framebuffer bound

@@ -1,4 +1,4 @@
-#include "engine/backends/gl/window_icon.hpp"
+#include "engine/backends/sdl_window/window_icon.hpp"
 
 #include <SDL.h>
 #include <stb/stb_image.h>
