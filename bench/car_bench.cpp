@@ -12,9 +12,9 @@
 #include "engine/render/headless_backend.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/car/car_mover.hpp"
-#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
+#include "game/session/game_reset.hpp"
 
 namespace dravio {
 namespace {

@@ -42,9 +42,9 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/car/autopilot.hpp"
+#include "game/autopilot/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/world/location_look.hpp"
 

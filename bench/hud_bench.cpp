@@ -15,8 +15,8 @@
 #include "engine/render/headless_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/globals.hpp"
 #include "game/hud/hud_manager.hpp"
-#include "game/save/globals.hpp"
 
 namespace dravio {
 namespace {

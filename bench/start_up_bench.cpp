@@ -22,8 +22,9 @@
 #include "engine/input/input.hpp"
 #include "engine/render/headless_backend.hpp"
 #include "engine/render/render_system.hpp"
-#include "game/car/autopilot.hpp"
+#include "game/autopilot/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_names.hpp"
 #include "game/flow/init_and_go_to_menu.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/services/cross_promo_manager.hpp"
@@ -75,7 +76,7 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
         }
         World& w = engine->world();
         const auto t0 = Clock::now();
-        if (!w.loadSceneNow(StartAndGoToLogo::kLaunchScene)) {
+        if (!w.loadSceneNow(kLaunchScene)) {
             state.SkipWithError("the launch scene did not load");
             return;
         }
@@ -93,7 +94,7 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
             engine->frame(dt);
             const double cost = std::chrono::duration<double>(Clock::now() - now).count();
             worstFrame = std::max(worstFrame, cost);
-            if (w.sceneName() == StartAndGoToLogo::kLaunchScene && firstFrame == 0) firstFrame = cost;
+            if (w.sceneName() == kLaunchScene && firstFrame == 0) firstFrame = cost;
             ++frames;
             if (wasMenu) {  // this frame was the menu's first
                 menuFirstFrame = std::max(menuFirstFrame, cost);
@@ -161,7 +162,7 @@ void BM_MenuRunRoundTripMemory(benchmark::State& state) {
         BenchProgress progress;
         Autopilot::requested = true;
         auto engine = bootDrawn(0, 1.0 / 60.0);
-        if (!engine->world().loadSceneNow(StartAndGoToLogo::kLaunchScene) || !runUntil(*engine, "menu")) {
+        if (!engine->world().loadSceneNow(kLaunchScene) || !runUntil(*engine, "menu")) {
             state.SkipWithError("the start-up chain did not reach the menu");
             return;
         }

@@ -14,7 +14,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
-#include "game/car/autopilot.hpp"
+#include "game/autopilot/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 

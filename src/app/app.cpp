@@ -23,13 +23,14 @@
 #include "engine/render/render_system.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/scene_names.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "game/save/store_notice.hpp"
-#include "game/services/ads_install.hpp"
-#include "game/services/games_services_install.hpp"
-#include "game/services/promo_install.hpp"
-#include "game/services/sharing_install.hpp"
+#include "game/session/ads_install.hpp"
+#include "game/session/games_services_install.hpp"
+#include "game/session/promo_install.hpp"
+#include "game/session/sharing_install.hpp"
 #include "platform/os/device_language.hpp"
 #include "platform/os/quit_signals.hpp"
 
@@ -139,13 +140,12 @@ int runApp(int argc, char** argv) {
         runner.load(text, opt.script == "-" ? "stdin" : opt.script);
     }
 
-    const std::string first = opt.scene.empty() ? StartAndGoToLogo::kLaunchScene : opt.scene;
+    const std::string first = opt.scene.empty() ? kLaunchScene : opt.scene;
     // A run scene named on the command line is the picked location: a restart comes back to it.
     for (Level l : {Level::SUBURB, Level::DESERT})
         if (GameStateManager::levelSceneName(l) == first) GameStateManager::selectedLevel = l;
     // Past the start-up scene (the menu, say), the saved cash and cars are in memory from the start.
-    if (first != StartAndGoToLogo::kLaunchScene && first != StartAndGoToLogo::kStartUpScene)
-        StoredProgress::loadIfNotYet();
+    if (first != kLaunchScene && first != kStartUpScene) StoredProgress::loadIfNotYet();
     const auto loadStart = std::chrono::steady_clock::now();
     if (!engine.world().loadSceneNow(first)) {
         log::error("cannot start: {}", engine.world().lastLoadError());

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "engine/render/graphics_quality.hpp"
-#include "game/car/autopilot.hpp"
+#include "game/autopilot/autopilot.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "platform/ads/ads_service.hpp"
 #include "platform/os/device_language.hpp"

@@ -14,7 +14,7 @@
 #include "../platform/temp_dir.hpp"
 #include "app/app.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "game/core/game_reset.hpp"
+#include "game/session/game_reset.hpp"
 
 namespace dravio::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "../platform/temp_dir.hpp"
-#include "game/core/game_reset.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "game/save/secure_save_game_manager.hpp"
+#include "game/session/game_reset.hpp"
 #include "platform/sqlite/sqlite_key_value_store.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "program_run.hpp"

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "game/car/body_blinker.hpp"
+#include "game/core/run_car.hpp"
+#include "game/vehicle/body_blinker.hpp"
 
 namespace dravio {
 
@@ -18,7 +19,7 @@ class AmbulanceController;
 class TrafficMover;
 class TrafficCrashedMover;
 
-class CarCollisionDetector : public Component {
+class CarCollisionDetector : public RunCrashCheck {
     DRAVIO_COMPONENT(CarCollisionDetector)
 public:
     static constexpr float kCrashSpeedDiff = 35.f;    // this much faster than the traffic car is a crash

@@ -14,10 +14,11 @@
 #include "game/car/high_beam.hpp"
 #include "game/car/lane_change.hpp"
 #include "game/core/game_types.hpp"
+#include "game/core/run_car.hpp"
 
 namespace dravio {
 
-class CarMover : public Component {
+class CarMover : public RunCar {
     DRAVIO_COMPONENT(CarMover)
 public:
     // ---------------- per-car settings (set by each car template) ----------------
@@ -103,13 +104,13 @@ public:
     void onUpdate() override;
 
     // ---------------- operations used by the rest of the game ----------------
-    float getSpeed() const { return curSpeed; }
+    float getSpeed() const override { return curSpeed; }
     void setSpeed(float s) { curSpeed = s; }
-    float getMaxSpeed() const { return maxSpeed; }
-    float getPosX() const;
-    float getPosZ() const;
+    float getMaxSpeed() const override { return maxSpeed; }
+    float getPosX() const override;
+    float getPosZ() const override;
     void setPosZ(float z);
-    float getHalfWidth() const { return carWidth; }
+    float getHalfWidth() const override { return carWidth; }
     float getFrontLength() const { return frontLength; }
     float getHorizontal() const { return horizontal; }
     float getVertical() const { return vertical; }
@@ -127,7 +128,7 @@ public:
     void resetCar();
     void resetPosition();
     void resetRotation();
-    void resetStrafeSpeed() { curStrafeSpeed = baseStrafeSpeed; }
+    void resetStrafeSpeed() override { curStrafeSpeed = baseStrafeSpeed; }
     void resetEnginePitch();
     void hitBoundary();
     void goToLane(int laneNo);

@@ -5,10 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "game/car/car_collision_detector.hpp"
-#include "game/car/car_mover.hpp"
 #include "game/core/selected_car.hpp"
-#include "game/flow/stored_progress.hpp"
 
 namespace dravio {
 
@@ -74,7 +71,7 @@ void GameStateManager::fields(FieldVisitor& v) {
 
 void GameStateManager::onCreate() {
     // A run opened straight (without the start-up scene) still plays with the saved cash and cars.
-    StoredProgress::loadIfNotYet();
+    if (loadStoredProgress) loadStoredProgress();
     initCar();
     controllerMode = ControllerMode::ANALOG;
     accelerationMode = AccelerationMode::MANUAL;
@@ -95,7 +92,7 @@ void GameStateManager::initCar() {
     GameObject* body = world().findWithTag("body");
     carBody = body;
     if (!body) log::error("GameStateManager: the car has no object tagged 'body'");
-    carMover.reset(body ? body->getComponent<CarMover>() : nullptr);
+    carMover.reset(body ? body->getComponent<RunCar>() : nullptr);
 
     lightGroundObj = world().find("light_ground");
     farLightsObj = world().find("far_lights");
@@ -104,8 +101,8 @@ void GameStateManager::initCar() {
 
 void GameStateManager::onStart() {
     if (GameObject* body = carBody.get()) {
-        if (CarMover* m = carMover.get()) m->setEnabled(true);
-        if (auto* c = body->getComponent<CarCollisionDetector>()) c->setEnabled(true);
+        if (RunCar* m = carMover.get()) m->setEnabled(true);
+        if (auto* c = body->getComponent<RunCrashCheck>()) c->setEnabled(true);
     }
 
     gameState = GameState::STARTING;

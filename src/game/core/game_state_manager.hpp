@@ -6,10 +6,9 @@
 
 #include "engine/core/component.hpp"
 #include "game/core/game_types.hpp"
+#include "game/core/run_car.hpp"
 
 namespace dravio {
-
-class CarMover;
 
 class GameStateManager : public Component {
     DRAVIO_COMPONENT(GameStateManager)
@@ -52,12 +51,16 @@ public:
     static std::string carTemplatePath(int index) { return "cars/car" + std::to_string(index); }
 
     // ---- the run scene's component ----
-    ObjRef ourCar;               // the copy of the car template
-    ObjRef carBody;              // the object tagged "body" inside it
-    CompRef<CarMover> carMover;  // the body's motion component
-    ObjRef lightGroundObj;       // "light_ground": the high beam's pool of light on the road
-    ObjRef farLightsObj;         // "far_lights": the glow of the high beams
-    ObjRef spotLightObj;         // "Spotlight": carries the high beam's light
+    ObjRef ourCar;             // the copy of the car template
+    ObjRef carBody;            // the object tagged "body" inside it
+    CompRef<RunCar> carMover;  // the body's motion component (its CarMover)
+    ObjRef lightGroundObj;     // "light_ground": the high beam's pool of light on the road
+    ObjRef farLightsObj;       // "far_lights": the glow of the high beams
+    ObjRef spotLightObj;       // "Spotlight": carries the high beam's light
+
+    // Reads the saved cash and cars into Globals unless this program run has (the save folder
+    // is above core): installed once, at start-up, by the game's session.
+    static inline void (*loadStoredProgress)() = nullptr;
 
     void fields(FieldVisitor& v) override;
     void onCreate() override;

@@ -11,6 +11,14 @@ public:
     RunHud();
     // The player has just passed a traffic car closely at `playerSpeed`; the car was at `posX`.
     virtual void playWow(float posX, float playerSpeed) = 0;
+
+    // The screen the end of a run shows in front, for a bot that answers it as a player would.
+    // The bare HUD has none.
+    enum class AfterRunScreen { None, ContinueOffer, GameOver };
+    virtual AfterRunScreen afterRunScreen() const { return AfterRunScreen::None; }
+    // Answers `screen` as its button does: turns the continue offer down ("dailyContinueRejected"),
+    // or restarts from the game-over screen ("restartPressed").
+    virtual void answerAfterRunScreen(AfterRunScreen screen) {}
 };
 
 }  // namespace dravio

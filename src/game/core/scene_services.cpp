@@ -3,30 +3,21 @@
 #include <memory>
 
 #include "engine/core/world.hpp"
-#include "game/audio/sound_manager.hpp"
-#include "game/car/camera_shaker_mover.hpp"
-#include "game/car/car_mover.hpp"
-#include "game/car/steering_controller.hpp"
-#include "game/traffic/random_car_spawner.hpp"
 
 namespace dravio {
 
 namespace {
-template <class T>
-T* componentOn(World& w, std::string_view objectName) {
-    GameObject* go = w.find(objectName);
-    return go ? go->getComponent<T>() : nullptr;
+SceneServices::Lookup& lookupInUse() {
+    static SceneServices::Lookup lookup = nullptr;
+    return lookup;
 }
 }  // namespace
 
+void SceneServices::setLookup(Lookup lookup) { lookupInUse() = lookup; }
+
 void SceneServices::resolve(World& w) {
-    GameObject* body = w.findWithTag("body");
-    car_.reset(body ? body->getComponent<CarMover>() : nullptr);
-    sound_.reset(componentOn<SoundManager>(w, "SoundManager"));
-    spawner_.reset(componentOn<RandomCarSpawner>(w, "RandomCarSpawner"));
-    steering_.reset(componentOn<SteeringController>(w, "SteeringController"));
-    cameraRig_.reset(w.findComponent<CameraShakerMover>());
-    hud_.reset(w.findComponent<RunHud>());
+    found_ = SceneServiceSet{};
+    if (Lookup lookup = lookupInUse()) lookup(w, found_);
     stale_ = false;
 }
 
@@ -36,27 +27,31 @@ void SceneServices::refresh() {
 
 CarMover* SceneServices::car() {
     refresh();
-    return car_.get();
+    return found_.car.get();
 }
 SoundManager* SceneServices::sound() {
     refresh();
-    return sound_.get();
+    return found_.sound.get();
 }
 RandomCarSpawner* SceneServices::spawner() {
     refresh();
-    return spawner_.get();
+    return found_.spawner.get();
 }
 SteeringController* SceneServices::steering() {
     refresh();
-    return steering_.get();
+    return found_.steering.get();
 }
 CameraShakerMover* SceneServices::cameraRig() {
     refresh();
-    return cameraRig_.get();
+    return found_.cameraRig.get();
+}
+RunCar* SceneServices::runCar() {
+    refresh();
+    return found_.runCar.get();
 }
 RunHud* SceneServices::hud() {
     refresh();
-    return hud_.get();
+    return found_.hud.get();
 }
 
 SceneServices& services() {

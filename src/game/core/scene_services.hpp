@@ -6,6 +6,7 @@
 // the load, a test scene built by hand). A service that has been destroyed reads as null. Every
 // entry may be null: a scene can lack any of them, and its users test before calling.
 #include "engine/core/component.hpp"
+#include "game/core/run_car.hpp"
 #include "game/core/run_hud.hpp"
 
 namespace dravio {
@@ -17,9 +18,22 @@ class SoundManager;
 class SteeringController;
 class World;
 
+// The services as found in one world. The game's session fills them in (game/session): it is
+// the one folder that knows every subsystem's classes.
+struct SceneServiceSet {
+    CompRef<CarMover> car;
+    CompRef<RunCar> runCar;  // the same car, as the traffic and core know it
+    CompRef<SoundManager> sound;
+    CompRef<RandomCarSpawner> spawner;
+    CompRef<SteeringController> steering;
+    CompRef<CameraShakerMover> cameraRig;
+    CompRef<RunHud> hud;
+};
+
 class SceneServices {
 public:
     CarMover* car();
+    RunCar* runCar();
     SoundManager* sound();
     RandomCarSpawner* spawner();
     SteeringController* steering();
@@ -31,15 +45,14 @@ public:
     // A service component has come to life: look again on the next question.
     void invalidate() { stale_ = true; }
 
+    // How the services are found in a world; installed once, at start-up, by the session.
+    using Lookup = void (*)(World& w, SceneServiceSet& found);
+    static void setLookup(Lookup lookup);
+
 private:
     void refresh();
 
-    CompRef<CarMover> car_;
-    CompRef<SoundManager> sound_;
-    CompRef<RandomCarSpawner> spawner_;
-    CompRef<SteeringController> steering_;
-    CompRef<CameraShakerMover> cameraRig_;
-    CompRef<RunHud> hud_;
+    SceneServiceSet found_;
     bool stale_ = true;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The index (0 to 4) of the car picked in the garage, kept in the process-wide `Globals` record.
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
 
 namespace dravio {
 

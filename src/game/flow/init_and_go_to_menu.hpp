@@ -6,6 +6,7 @@
 // for the cross-promotion list: the menu opens on the first step after kEarliestMenuSeconds
 // with the list ready, or after kLatestMenuSeconds without it; once, either way.
 #include "engine/core/component.hpp"
+#include "game/core/scene_names.hpp"
 
 namespace dravio {
 
@@ -15,7 +16,6 @@ public:
     static constexpr double kEarliestMenuSeconds = 1.5;  // game seconds; never sooner, ready or not
     static constexpr double kLatestMenuSeconds = 4.0;    // game seconds; the menu opens without the list
     static constexpr int kFrameRate = 60;                // frames per second asked of the platform
-    static constexpr const char* kMenuScene = "menu";
 
     double crossWaitTimer = 0;    // game seconds since the first physics step
     bool loadingStarted = false;  // the menu load has been asked for; never goes back

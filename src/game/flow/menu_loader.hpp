@@ -6,14 +6,13 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "game/core/scene_names.hpp"
 
 namespace dravio {
 
 class MenuLoader : public Component {
     DRAVIO_COMPONENT(MenuLoader)
 public:
-    static constexpr const char* kMenuScene = "menu";
-
     // The scene to open for a menuToLoad value. Nothing named (an empty value) or a scene the
     // game does not have leads back to the menu rather than leaving the player in this relay.
     static std::string sceneToOpen(const std::string& menuToLoad);

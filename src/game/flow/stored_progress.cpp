@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
 #include "game/save/secure_save_game_manager.hpp"
 
 namespace dravio {

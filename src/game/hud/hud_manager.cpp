@@ -24,10 +24,10 @@
 #include "game/car/car_controls.hpp"
 #include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/globals.hpp"
 #include "game/core/scene_services.hpp"
 #include "game/menu/localize_atlas.hpp"
 #include "game/menu/options_slider_manager.hpp"
-#include "game/save/globals.hpp"
 #include "game/save/save_game_manager.hpp"
 #include "game/save/secure_save_game_manager.hpp"
 #include "game/services/android_native_share.hpp"
@@ -761,6 +761,18 @@ void HUDManager::watchVideoContinuePressed() {
     if (!panelDailyContinue || !panelDailyContinue->activeSelf()) return;
     shouldRewardContinue = true;
     MyVideoAdManager::DisplayVideo();
+}
+
+RunHud::AfterRunScreen HUDManager::afterRunScreen() const {
+    auto shown = [](const ObjRef& panel) { return panel && panel->activeInHierarchy(); };
+    if (shown(panelDailyContinue)) return AfterRunScreen::ContinueOffer;
+    if (shown(panelGameOver)) return AfterRunScreen::GameOver;
+    return AfterRunScreen::None;
+}
+
+void HUDManager::answerAfterRunScreen(AfterRunScreen screen) {
+    if (screen == AfterRunScreen::ContinueOffer) dailyContinueRejected();
+    if (screen == AfterRunScreen::GameOver) restartPressed();
 }
 
 void HUDManager::dailyContinueRejected() {

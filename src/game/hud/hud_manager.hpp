@@ -107,6 +107,8 @@ public:
 
     // ---- scoring ----
     void playWow(float posX, float carSpeed) override;
+    AfterRunScreen afterRunScreen() const override;
+    void answerAfterRunScreen(AfterRunScreen screen) override;
     int selectEmptyWowText();
     void animateWow(Label* label, GameObject* transform, float posX, float startPosY, const std::string& text,
                     Vec4 color);

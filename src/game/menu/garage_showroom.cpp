@@ -12,8 +12,8 @@
 #include "engine/ui/localization.hpp"
 #include "engine/ui/ui_events.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/globals.hpp"
 #include "game/menu/m_manager.hpp"
-#include "game/save/globals.hpp"
 
 namespace dravio {
 

@@ -6,6 +6,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/ui/localization.hpp"
 #include "game/save/save_game_manager.hpp"
+#include "game/services/general_utils.hpp"
 #include "platform/os/device_language.hpp"
 
 namespace dravio {
@@ -57,8 +58,6 @@ std::string LocalizeAtlas::getRewardLabel(int reward) {
     return replaceAll(Localization::get("label_reward"), "%1", std::to_string(reward));
 }
 std::string LocalizeAtlas::getVungleNoRewardLabel() { return Localization::get("label_vungle_no_reward"); }
-std::string LocalizeAtlas::getMailSubjectLabel() {
-    return Localization::language() == "Turkish" ? Localization::get("label_mail_subject") : kMailSubject;
-}
+std::string LocalizeAtlas::getMailSubjectLabel() { return GeneralUtils::mailSubjectLabel(); }
 
 }  // namespace dravio

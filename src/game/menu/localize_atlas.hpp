@@ -12,9 +12,6 @@ namespace dravio {
 class LocalizeAtlas : public Component {
     DRAVIO_COMPONENT(LocalizeAtlas)
 public:
-    // The fixed English mail subject every language but Turkish uses.
-    static constexpr const char* kMailSubject = "Suggestion/Bug Report from user:";
-
     void onCreate() override;
 
     // Stored choice first, else the device language; the language the toolkit ends up with.

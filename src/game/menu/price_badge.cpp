@@ -4,7 +4,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/ui/label.hpp"
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
 
 namespace dravio {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
-#include "game/menu/localize_atlas.hpp"
+#include "engine/ui/localization.hpp"
 #include "platform/os/device_info.hpp"
 #include "platform/os/link_opener.hpp"
 #include "platform/settings/settings_file.hpp"
@@ -112,7 +112,9 @@ std::string GeneralUtils::myEscapeURL(const std::string& text) {
     return out;
 }
 
-std::string GeneralUtils::mailSubjectLabel() { return LocalizeAtlas::getMailSubjectLabel(); }
+std::string GeneralUtils::mailSubjectLabel() {
+    return Localization::language() == "Turkish" ? Localization::get("label_mail_subject") : kMailSubject;
+}
 
 std::string GeneralUtils::mailLink(const std::string& subject, const std::string& body) {
     return "mailto:" + supportMail + "?subject=" + myEscapeURL(subject) + "&body=" + myEscapeURL(body);

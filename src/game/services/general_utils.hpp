@@ -64,8 +64,10 @@ public:
     // Form escaping (letters, digits and "-_.*" stay, a blank becomes "+", every other byte
     // "%XX"), then every "+" written as "%20": mail programs keep a "+" as it stands.
     static std::string myEscapeURL(const std::string& text);
-    // The subject's first words (LocalizeAtlas: the table's text in Turkish, in every other
-    // language the fixed English one).
+    // The fixed English mail subject every language but Turkish uses.
+    static constexpr const char* kMailSubject = "Suggestion/Bug Report from user:";
+    // The subject's first words: the table's text in Turkish, in every other language the
+    // fixed English one. The menu's LocalizeAtlas shows the same label.
     static std::string mailSubjectLabel();
 
     // Opens `address` for the page `what`; nothing (logged) when it is empty. A link from the

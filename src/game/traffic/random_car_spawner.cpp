@@ -8,10 +8,10 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/run_car.hpp"
 #include "game/core/scene_services.hpp"
-#include "game/save/globals.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
 namespace dravio {
@@ -56,7 +56,7 @@ void RandomCarSpawner::onCreate() {
 }
 
 void RandomCarSpawner::onStart() {
-    carMover_ = services().car();
+    carMover_ = services().runCar();
     if (!carMover_) log::warn("RandomCarSpawner: no player car (object tagged \"body\" with a CarMover)");
     carMaxSpeed = carMover_ ? carMover_->getMaxSpeed() : 0.f;
     // The car works its top speed out on its own first frame, which may come after ours.

@@ -11,7 +11,7 @@
 
 namespace dravio {
 
-class CarMover;
+class RunCar;
 class TrafficMover;
 
 class RandomCarSpawner : public Component {
@@ -49,7 +49,7 @@ public:
 
     // Every pool car, in template order.
     const std::vector<TrafficMover*>& pool() const { return pool_; }
-    CarMover* carMover() const { return carMover_; }
+    RunCar* carMover() const { return carMover_; }
 
 private:
     void initTraffic();
@@ -57,7 +57,7 @@ private:
     Routine difficultyManager();
     float playerZ() const;
 
-    CarMover* carMover_ = nullptr;
+    RunCar* carMover_ = nullptr;
     std::vector<TrafficMover*> pool_;
     bool lanesReported_ = false;
 };

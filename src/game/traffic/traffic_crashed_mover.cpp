@@ -5,8 +5,8 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
-#include "game/car/signal_blinker.hpp"
 #include "game/traffic/traffic_mover.hpp"
+#include "game/vehicle/signal_blinker.hpp"
 
 namespace dravio {
 

@@ -11,15 +11,15 @@
 #include "engine/core/world.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/audio/sound_manager.hpp"
-#include "game/car/car_mover.hpp"
-#include "game/car/signal_blinker.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/run_car.hpp"
 #include "game/core/run_hud.hpp"
 #include "game/core/scene_services.hpp"
 #include "game/core/units.hpp"
 #include "game/traffic/ambulance_controller.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
+#include "game/vehicle/signal_blinker.hpp"
 
 namespace dravio {
 
@@ -81,7 +81,7 @@ void TrafficMover::fields(FieldVisitor& v) {
 
 void TrafficMover::findPlayer() {
     if (carMover_) return;
-    carMover_ = services().car();
+    carMover_ = services().runCar();
     if (carMover_) carHalfWidth = carMover_->getHalfWidth();
 }
 

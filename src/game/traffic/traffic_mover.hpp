@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "game/car/body_blinker.hpp"
+#include "game/vehicle/body_blinker.hpp"
 
 namespace dravio {
 
-class CarMover;
+class RunCar;
 class RandomCarSpawner;
 class TrafficCrashedMover;
 class AmbulanceController;
@@ -101,7 +101,7 @@ private:
     void findPlayer();
     void setStops(bool on);
 
-    CarMover* carMover_ = nullptr;
+    RunCar* carMover_ = nullptr;
     RandomCarSpawner* spawner_ = nullptr;
     TrafficCrashedMover* crashedMover_ = nullptr;
     AmbulanceController* ambulance_ = nullptr;

@@ -5,8 +5,8 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/audio/sound_manager.hpp"
-#include "game/car/car_mover.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/run_car.hpp"
 #include "game/core/scene_services.hpp"
 #include "game/traffic/traffic_crashed_mover.hpp"
 #include "game/traffic/traffic_mover.hpp"
@@ -16,7 +16,7 @@ namespace dravio {
 DRAVIO_REGISTER_COMPONENT(TrafficTrigger);
 
 void TrafficTrigger::onStart() {
-    carMover_ = services().car();
+    carMover_ = services().runCar();
     mover_ = gameObject().getComponent<TrafficMover>();
     crashed_ = gameObject().getComponent<TrafficCrashedMover>();
 }

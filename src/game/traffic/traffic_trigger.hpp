@@ -5,7 +5,7 @@
 
 namespace dravio {
 
-class CarMover;
+class RunCar;
 class TrafficMover;
 class TrafficCrashedMover;
 
@@ -18,7 +18,7 @@ public:
     void onTriggerEnter(const TriggerContact& contact) override;
 
 private:
-    CarMover* carMover_ = nullptr;
+    RunCar* carMover_ = nullptr;
     TrafficMover* mover_ = nullptr;
     TrafficCrashedMover* crashed_ = nullptr;
 };

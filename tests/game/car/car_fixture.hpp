@@ -12,8 +12,8 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "game/car/car_mover.hpp"
-#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/session/game_reset.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 
 namespace dravio::test {

@@ -15,7 +15,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
 #include "game/world/location_look.hpp"
 
 namespace dravio::test {

@@ -18,7 +18,7 @@
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
 
 namespace dravio::test {
 namespace {

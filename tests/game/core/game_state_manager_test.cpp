@@ -7,7 +7,7 @@
 #include "engine/automation/paths.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
 
 namespace dravio::test {
 namespace {
@@ -107,8 +107,10 @@ TEST_F(RunSetUp, LoadsThePickedCarAndStartsTheRun) {
         EXPECT_EQ(gsm->ourCar->transform.position(), Vec3(0.f));
         EXPECT_EQ(GSM::controllerMode, ControllerMode::ANALOG);
         EXPECT_EQ(GSM::accelerationMode, AccelerationMode::MANUAL);
-        CarMover* mover = gsm->carMover.get();
+        ASSERT_TRUE(gsm->carBody);
+        CarMover* mover = gsm->carBody->getComponent<CarMover>();
         ASSERT_TRUE(mover);
+        EXPECT_EQ(gsm->carMover.get(), mover) << "the body's CarMover";
         EXPECT_FALSE(mover->enabled()) << "the car waits for the first frame";
 
         engine->frame();
@@ -131,11 +133,12 @@ TEST_F(RunSetUp, StartsWithTheHighBeamOff) {
 
     // The high beam then switches the same rig on and off.
     GSM::selektorEnabled = true;
-    gsm->carMover->turnSelektorOn(true);
+    CarMover* mover = gsm->carBody->getComponent<CarMover>();
+    mover->turnSelektorOn(true);
     EXPECT_TRUE(gsm->spotLightObj->getComponent<Light>()->enabled());
     EXPECT_TRUE(gsm->lightGroundObj->activeSelf());
     EXPECT_TRUE(gsm->farLightsObj->getComponent<MeshRenderer>()->enabled());
-    gsm->carMover->turnSelektorOn(false);
+    mover->turnSelektorOn(false);
     EXPECT_FALSE(gsm->spotLightObj->getComponent<Light>()->enabled());
     EXPECT_FALSE(gsm->farLightsObj->getComponent<MeshRenderer>()->enabled());
 }

@@ -15,10 +15,10 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/widget.hpp"
-#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/protected_store_settings.hpp"
+#include "game/session/game_reset.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "platform/store/key_value_store.hpp"
 

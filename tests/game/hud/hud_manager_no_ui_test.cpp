@@ -9,12 +9,12 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "game/car/car_mover.hpp"
-#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
 #include "game/hud/hud_manager_no_ui.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "game/save/save_game_manager.hpp"
+#include "game/session/game_reset.hpp"
 #include "platform/store/key_value_store.hpp"
 
 namespace dravio::test {

@@ -17,12 +17,12 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/widget.hpp"
-#include "game/car/autopilot.hpp"
-#include "game/core/game_reset.hpp"
+#include "game/autopilot/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/globals.hpp"
 #include "game/save/fg_storage.hpp"
-#include "game/save/globals.hpp"
 #include "game/save/protected_store_settings.hpp"
+#include "game/session/game_reset.hpp"
 #include "platform/store/key_value_store.hpp"
 
 namespace dravio::test {

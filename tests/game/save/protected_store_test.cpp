@@ -6,7 +6,7 @@
 #include "../../platform/log_capture.hpp"
 #include "../../platform/temp_dir.hpp"
 #include "engine/core/registry.hpp"
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "game/save/save_helper.hpp"
 #include "game/save/secure_save_game_manager.hpp"

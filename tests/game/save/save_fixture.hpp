@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "game/core/game_reset.hpp"
 #include "game/save/fg_storage.hpp"
 #include "game/save/protected_store_settings.hpp"
+#include "game/session/game_reset.hpp"
 #include "platform/store/key_value_store.hpp"
 
 namespace dravio::testing {

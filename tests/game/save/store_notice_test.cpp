@@ -19,8 +19,8 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/localization.hpp"
 #include "engine/ui/sprite.hpp"
-#include "game/core/game_reset.hpp"
 #include "game/save/store_notice.hpp"
+#include "game/session/game_reset.hpp"
 #include "platform/sqlite/sqlite_key_value_store.hpp"
 #include "platform/store/key_value_store.hpp"
 

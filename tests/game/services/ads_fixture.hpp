@@ -15,9 +15,9 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
-#include "game/services/ads_install.hpp"
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
+#include "game/session/ads_install.hpp"
 #include "platform/ads/scripted_ads_service.hpp"
 
 namespace dravio::test {

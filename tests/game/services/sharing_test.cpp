@@ -19,15 +19,15 @@
 #include "engine/render/headless_backend.hpp"
 #include "engine/ui/localization.hpp"
 #include "game/hud/hud_manager.hpp"
+#include "game/hud/share_button.hpp"
 #include "game/menu/menu_links.hpp"
 #include "game/services/android_native_share.hpp"
 #include "game/services/cross_promo_manager.hpp"
 #include "game/services/general_utils.hpp"
 #include "game/services/gui_button.hpp"
-#include "game/services/share_button.hpp"
 #include "game/services/share_toast.hpp"
-#include "game/services/sharing_install.hpp"
 #include "game/services/take_screenshot.hpp"
+#include "game/session/sharing_install.hpp"
 #include "platform/os/link_opener.hpp"
 
 namespace dravio::test {

@@ -13,11 +13,11 @@
 #include "engine/render/headless_backend.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
-#include "game/core/game_reset.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/globals.hpp"
 #include "game/save/fg_storage.hpp"
-#include "game/save/globals.hpp"
 #include "game/save/protected_store_settings.hpp"
+#include "game/session/game_reset.hpp"
 #include "game/world/location_look.hpp"
 #include "platform/store/key_value_store.hpp"
 

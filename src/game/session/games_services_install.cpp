@@ -1,10 +1,10 @@
-#include "game/services/games_services_install.hpp"
+#include "game/session/games_services_install.hpp"
 
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/json_read.hpp"
 #include "engine/core/log.hpp"
-#include "game/flow/start_and_go_to_logo.hpp"
+#include "game/core/scene_names.hpp"
 #include "game/save/secure_save_game_manager.hpp"
 #include "game/services/gpgs_ids.hpp"
 #include "game/services/gpgs_manager.hpp"
@@ -76,9 +76,8 @@ std::unique_ptr<GamesServicesInstall> installGamesServices(Engine& engine, const
 
     // The start-up scene signs in by itself; a game that skips it signs in here instead.
     // The launch scene leads into it.
-    const bool startUpSceneRuns = firstScene.empty()
-                                      ? Assets::exists(std::string("scenes/") + kStartUpScene)
-                                      : firstScene == kStartUpScene || firstScene == StartAndGoToLogo::kLaunchScene;
+    const bool startUpSceneRuns = firstScene.empty() ? Assets::exists(std::string("scenes/") + kStartUpScene)
+                                                     : firstScene == kStartUpScene || firstScene == kLaunchScene;
     if (!startUpSceneRuns) {
         // Marked at once: the first scene is loaded before the component's first frame.
         MyGameCenterManagerGlobal::Instance()->gameObject().markPersistent();

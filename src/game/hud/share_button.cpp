@@ -1,4 +1,4 @@
-#include "game/services/share_button.hpp"
+#include "game/hud/share_button.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"

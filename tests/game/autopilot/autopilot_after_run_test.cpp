@@ -7,7 +7,7 @@
 
 #include "../../app/program_run.hpp"
 #include "../../platform/temp_dir.hpp"
-#include "game/car/autopilot.hpp"
+#include "game/autopilot/autopilot.hpp"
 
 namespace dravio::test {
 namespace {

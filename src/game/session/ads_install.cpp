@@ -1,4 +1,4 @@
-#include "game/services/ads_install.hpp"
+#include "game/session/ads_install.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/car/body_blinker.hpp"
+#include "game/vehicle/body_blinker.hpp"
 
 #include "engine/render/mesh_renderer.hpp"
 

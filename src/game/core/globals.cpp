@@ -1,4 +1,4 @@
-#include "game/save/globals.hpp"
+#include "game/core/globals.hpp"
 
 #include <algorithm>
 #include <climits>

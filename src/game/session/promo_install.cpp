@@ -1,10 +1,10 @@
-#include "game/services/promo_install.hpp"
+#include "game/session/promo_install.hpp"
 
 #include "engine/core/assets.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "game/core/scene_names.hpp"
 #include "game/services/cross_promo_manager.hpp"
-#include "game/services/games_services_install.hpp"
 #include "game/services/ovalis_handler.hpp"
 #include "platform/http/http_client.hpp"
 #include "platform/remote_config/remote_config.hpp"

@@ -1,4 +1,4 @@
-#include "game/services/sharing_install.hpp"
+#include "game/session/sharing_install.hpp"
 
 #include "game/services/android_native_share.hpp"
 #include "game/services/cross_promo_manager.hpp"

@@ -31,9 +31,6 @@ public:
     bool signInStarted = false;  // whether the install started the sign-in
 };
 
-// The scene that starts the services when the game begins with it.
-constexpr const char* kStartUpScene = "primes";
-
 // `backendOption`: the --games value (empty: the settings, else "local"); `firstScene`: the
 // --scene value (empty: the game's own launch chain, which the launch scene starts too).
 std::unique_ptr<GamesServicesInstall> installGamesServices(Engine& engine, const std::filesystem::path& dataDir,

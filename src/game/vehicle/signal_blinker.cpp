@@ -1,4 +1,4 @@
-#include "game/car/signal_blinker.hpp"
+#include "game/vehicle/signal_blinker.hpp"
 
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"

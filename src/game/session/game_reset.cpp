@@ -1,4 +1,4 @@
-#include "game/core/game_reset.hpp"
+#include "game/session/game_reset.hpp"
 
 #include <functional>
 #include <vector>
@@ -6,13 +6,13 @@
 #include "engine/core/frame_rate.hpp"
 #include "engine/render/graphics_quality.hpp"
 #include "game/audio/sound_manager.hpp"
-#include "game/car/autopilot.hpp"
+#include "game/autopilot/autopilot.hpp"
 #include "game/core/game_state_manager.hpp"
+#include "game/core/globals.hpp"
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "game/hud/hud_manager.hpp"
 #include "game/menu/menu_links.hpp"
-#include "game/save/globals.hpp"
 #include "game/save/store_notice.hpp"
 #include "game/services/cross_promo_manager.hpp"
 #include "game/services/general_utils.hpp"

@@ -1,9 +1,8 @@
-#include "game/car/autopilot.hpp"
+#include "game/autopilot/autopilot.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/handlers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
@@ -14,7 +13,6 @@
 #include "game/core/game_state_manager.hpp"
 #include "game/core/scene_services.hpp"
 #include "game/core/units.hpp"
-#include "game/hud/hud_manager.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/traffic/traffic_mover.hpp"
 
@@ -227,13 +225,13 @@ void Autopilot::onUpdate() {
 void Autopilot::answerAfterRunScreens() {
     // Only the full HUD has screens to answer; the bare one of a scene without an interface
     // leaves the next run to whoever drives the engine.
-    auto* hud = dynamic_cast<HUDManager*>(services().hud());
-    const char* answer = nullptr;
-    auto shown = [](const ObjRef& panel) { return panel && panel->activeInHierarchy(); };
-    if (hud && shown(hud->panelDailyContinue))
-        answer = "dailyContinueRejected";
-    else if (hud && shown(hud->panelGameOver) && GameStateManager::gameState == GameState::FINISHED)
-        answer = "restartPressed";
+    using Screen = RunHud::AfterRunScreen;
+    RunHud* hud = services().hud();
+    Screen screen = hud ? hud->afterRunScreen() : Screen::None;
+    if (screen == Screen::GameOver && GameStateManager::gameState != GameState::FINISHED) screen = Screen::None;
+    const char* answer = screen == Screen::ContinueOffer ? "dailyContinueRejected"
+                         : screen == Screen::GameOver    ? "restartPressed"
+                                                         : nullptr;
     if (!answer) {
         lookedSeconds = 0.f;
         return;
@@ -243,8 +241,8 @@ void Autopilot::answerAfterRunScreens() {
     if (lookedSeconds < kAnswerSeconds) return;
     lookedSeconds = 0.f;
     log::info("autopilot: {} on the after-run screen", answer);
-    if (std::string(answer) == "restartPressed") ++restarts;
-    if (auto fn = findHandler(*hud, answer)) fn();
+    if (screen == Screen::GameOver) ++restarts;
+    hud->answerAfterRunScreen(screen);
 }
 
 }  // namespace dravio

@@ -1,9 +1,9 @@
 // Turn-signal lamps: blink period, switching off, and a second switch-on.
 #include <gtest/gtest.h>
 
-#include "car_fixture.hpp"
+#include "../car/car_fixture.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "game/car/signal_blinker.hpp"
+#include "game/vehicle/signal_blinker.hpp"
 
 namespace dravio::test {
 namespace {

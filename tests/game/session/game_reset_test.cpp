@@ -1,6 +1,6 @@
 // The game's reset: every static a script can reach goes back to the value it had when the
 // program started, whatever a run (or an earlier test) left in it.
-#include "game/core/game_reset.hpp"
+#include "game/session/game_reset.hpp"
 
 #include <gtest/gtest.h>
 
