@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/files/persist.hpp"
+
 namespace dravio {
 
 namespace fs = std::filesystem;
@@ -132,6 +134,7 @@ bool writeFileReplacing(const fs::path& file, std::string_view bytes, std::strin
         ::unlink(temp.c_str());
         return false;
     }
+    web::persistSoon();
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/files/file_io.hpp"
+#include "engine/files/persist.hpp"
 #include "platform/settings/settings_file.hpp"
 
 namespace dravio::platform {
@@ -50,6 +51,7 @@ bool writeAll(int fd, const std::string& s) {
         }
         done += static_cast<size_t>(w);
     }
+    web::persistSoon();
     return true;
 }
 

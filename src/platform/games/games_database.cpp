@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/core/log.hpp"
+#include "engine/files/persist.hpp"
 #include "platform/sqlite/sqlite_files.hpp"
 
 namespace dravio::platform {
@@ -183,6 +184,7 @@ bool GamesDatabase::putPlayer(const std::string& id, const std::string& name) {
         log::error("games records: cannot store the player '{}': {}", id, sqlite3_errmsg(db_));
         return false;
     }
+    web::persistSoon();
     return true;
 }
 
@@ -202,6 +204,7 @@ bool GamesDatabase::addScore(const std::string& playerId, const std::string& lea
             log::error("games records: cannot store the score {}: {}", score, sqlite3_errmsg(db_));
         return false;
     }
+    web::persistSoon();
     return true;
 }
 
@@ -222,6 +225,7 @@ std::optional<bool> GamesDatabase::unlock(const std::string& playerId, const std
             log::error("games records: cannot store the achievement '{}': {}", achievementId, sqlite3_errmsg(db_));
         return std::nullopt;
     }
+    web::persistSoon();
     return sqlite3_changes(db_) > 0;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sqlite/progress_store.hpp"
 
+#include "engine/files/persist.hpp"
 #include "platform/sqlite/sqlite_key_value_store.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "platform/store/store_flush_system.hpp"
@@ -29,6 +30,9 @@ const SqliteKeyValueStore* progressFile() {
 }  // namespace
 
 ProgressProblem progressProblem() {
+    // The browser refused its storage: the progress lives in memory, as with a folder that
+    // cannot be written.
+    if (web::storageRefused()) return ProgressProblem::CannotBeWritten;
     const SqliteKeyValueStore* s = progressFile();
     if (!s) return ProgressProblem::None;
     if (s->unreadable()) return ProgressProblem::CouldNotBeRead;

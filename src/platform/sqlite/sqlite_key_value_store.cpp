@@ -14,6 +14,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/files/file_io.hpp"
+#include "engine/files/persist.hpp"
 #include "platform/sqlite/sqlite_files.hpp"
 
 namespace dravio::platform {
@@ -502,6 +503,7 @@ bool SqliteKeyValueStore::save() {
         lastSaveFailed_ = true;
         return false;
     }
+    web::persistSoon();
     if (lastSaveFailed_) log::info("saved progress written to {} again", file_.string());
     lastSaveFailed_ = false;
     pending_.clear();
