@@ -27,11 +27,13 @@
 #include "game/flow/start_and_go_to_logo.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "game/save/store_notice.hpp"
+#include "game/services/take_screenshot.hpp"
 #include "game/session/ads_install.hpp"
 #include "game/session/games_services_install.hpp"
 #include "game/session/promo_install.hpp"
 #include "game/session/sharing_install.hpp"
 #include "platform/os/device_language.hpp"
+#include "platform/os/link_opener.hpp"
 #include "platform/os/quit_signals.hpp"
 
 namespace dravio {
@@ -124,6 +126,12 @@ int runApp(int argc, char** argv) {
         engine.system<RenderSystem>()->setBackgroundScreenshots(true);
     // Links, sharing and the F9 screenshots.
     installSharing(opt.dataDir, opt.headless);
+#ifdef __EMSCRIPTEN__
+    // A page shows no folders: every F9 picture goes to the browser as a shared one does.
+    RenderSystem::onScreenshotWritten = [folder = TakeScreenshot::folder()](const std::string& path) {
+        if (std::filesystem::path(path).parent_path() == folder) platform::copyImageToClipboard(path);
+    };
+#endif
     // Rewarded videos run in every scene the program opens, the --scene ones included.
     ads = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.

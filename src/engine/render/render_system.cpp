@@ -108,6 +108,7 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::reportShot(Shot& s, bool ok) {
     if (ok) log::info("screenshot written to {}", s.path);
     if (s.done) s.done(ok);
+    if (ok && onScreenshotWritten) onScreenshotWritten(s.path);
 }
 
 void RenderSystem::collectShots(bool wait) {

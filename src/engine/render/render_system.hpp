@@ -64,6 +64,9 @@ public:
     int framesRendered() const { return frames_; }
     const RenderFrame& lastFrame() const { return frame_; }
 
+    // Told of every picture written, after the one who asked for it: in the browser, where a page
+    // shows no folders, the F9 pictures are handed out this way. Empty on the desktop.
+    static inline std::function<void(const std::string& path)> onScreenshotWritten;
     // Writes a PNG of the next frame drawn (the one of this frame when asked before the render
     // phase, as scripts and game code do). False when the backend draws no pixels; `done` is
     // called with the outcome once the file is written or has failed.
