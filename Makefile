@@ -31,7 +31,8 @@ HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=n
 # tests/lsan.supp); all others with it.
 GL_CONTEXT_TESTS := GlRender\.|SdlWindowTest\.|GlSprites\.|FinalPassPicture\.|FinalPassEdges\.|UiPicture\.|LanguagePicture\.|LanguageSheet\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|DialFaces\.|LocationShots\.|ShowroomModels\.|NightDrive\.|PlantedLinks\.AScreenshotNeverFollowsADanglingLink|ProgressSessions\.
 
-.PHONY: deps configure build play test tsan bench assets install clean format format-check
+.PHONY: deps configure build play test tsan bench assets install clean format format-check \
+  serve-web test-web bench-web web-test-deps
 
 deps:
 	@missing=""; \
@@ -63,6 +64,7 @@ ifneq ($(SANITIZE),0)
 	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '$(GL_CONTEXT_TESTS)'
 	cd $(ASAN_BUILD) && $(HEADLESS_ENV) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -R '$(GL_CONTEXT_TESTS)'
 endif
+	@$(MAKE) --no-print-directory test-web
 
 tsan: deps
 	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIO_TSAN=ON -DDRAVIO_BENCH=OFF
@@ -94,7 +96,40 @@ format-check: deps
 	tools/check_format.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+
+# ---- the browser build: its server and its tests in headless Chromium ----
+# `make serve-web` serves build-web/ on 127.0.0.1:WEB_PORT with the headers the page needs
+# (cross-origin isolation for the game's threads, application/wasm). The web tests drive
+# Debian's Chromium through playwright-core, pinned in tests/web/package-lock.json and installed
+# with `npm ci` (never a browser download of its own); DRAVIO_CHROMIUM names another Chromium.
+WEB_BUILD        ?= build-web
+WEB_PORT         ?= 8000
+WEB_TEST_PACKAGES := chromium nodejs
+WEB_TESTS        ?= tests/web/*.test.js
+
+serve-web:
+	$(PYTHON) tools/serve_web.py --dir $(WEB_BUILD) --host 127.0.0.1 --port $(WEB_PORT)
+
+web-test-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
+	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory deps PACKAGES="npm"
+	@test -f tests/web/node_modules/.package-lock.json && cmp -s tests/web/package-lock.json tests/web/node_modules/.lock-copy \
+	  || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.lock-copy)
+
+# Runs after the native suites in `make test`; skipped, saying why, where the browser build or
+# Chromium cannot be had.
+test-web:
+	@if ! command -v emcc >/dev/null 2>&1; then echo "web tests skipped: emscripten is not installed"; exit 0; fi; \
+	if [ -z "$$DRAVIO_CHROMIUM" ] && ! command -v chromium >/dev/null 2>&1; then echo "web tests skipped: no chromium"; exit 0; fi; \
+	if [ ! -f $(WEB_BUILD)/index.html ]; then echo "web tests skipped: no browser build in $(WEB_BUILD) (make web)"; exit 0; fi; \
+	$(MAKE) --no-print-directory web-test-deps && \
+	DRAVIO_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) DRAVIO_DESKTOP_BINARY=$(CURDIR)/$(BUILD)/dravio node --test --test-concurrency=1 $(WEB_TESTS)
+
+# Download size, load to the menu, a run frame against the desktop's, memory after round trips.
+bench-web: web-test-deps
+	DRAVIO_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) DRAVIO_DESKTOP_BINARY=$(CURDIR)/$(BUILD)/dravio \
+	  DRAVIO_BENCH_OUT=$${DRAVIO_BENCH_OUT:-$(WEB_BUILD)-bench} node tests/web/bench_web.js
 
 # Fuzzing: clang's libFuzzer over the readers of outside input (scripts, scenes and templates,
 # the protected-store part of settings.json and the whole file, the remote-configuration

@@ -1,0 +1,48 @@
+'use strict';
+// Driving the game's page: a script, a seed and a frame step go in the page's address, as the
+// automation contract says; the inspect lines come back through window.dravioInspect.
+const fs = require('fs');
+const path = require('path');
+
+const WEB_BUILD = process.env.DRAVIO_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
+
+function haveBuild() {
+  return fs.existsSync(path.join(WEB_BUILD, 'index.html')) && fs.existsSync(path.join(WEB_BUILD, 'dravio.js'));
+}
+
+// JSON Lines of a script from a list of commands.
+function jsonl(commands) {
+  return commands.map((c) => JSON.stringify(c)).join('\n') + '\n';
+}
+
+// The page's address for a script and the program's options ({seed: 7, 'frame-dt': ...}).
+function pageUrl(base, script, options = {}) {
+  const q = new URLSearchParams();
+  for (const [k, v] of Object.entries(options)) if (v !== undefined && v !== null && v !== false) q.set(k, v === true ? '1' : String(v));
+  if (script) q.set('script', 'data:application/x-ndjson;base64,' + Buffer.from(script).toString('base64'));
+  return base + 'index.html' + (q.toString() ? '?' + q.toString() : '');
+}
+
+// Waits until the page's inspect list holds `count` lines (or a line matching `until`).
+async function waitInspect(page, { count = 1, until = null, timeout = 120000 } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const lines = await page.evaluate(() => window.dravioInspect || []);
+    if (until ? lines.some(until) : lines.length >= count) return lines;
+    if (Date.now() > deadline)
+      throw new Error(`timed out waiting for inspect lines (have ${lines.length}): ${JSON.stringify(lines.slice(-3))}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+function value(line, p) {
+  return line && line.values ? line.values[p] : undefined;
+}
+
+// The first inspect line at or after `from` where `p` reads `want`; its time, or -1.
+function firstTime(lines, p, want, from = 0) {
+  for (const l of lines) if (l.t >= from && l.values && JSON.stringify(l.values[p]) === JSON.stringify(want)) return l.t;
+  return -1;
+}
+
+module.exports = { WEB_BUILD, haveBuild, jsonl, pageUrl, waitInspect, value, firstTime };

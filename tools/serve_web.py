@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Serves the browser build (build-web/) on the loopback for `make serve-web` and the web tests.
+
+The game runs its own threads in the browser, which needs shared memory, which a browser only
+gives a page that is cross-origin isolated: every answer here carries
+    Cross-Origin-Opener-Policy: same-origin
+    Cross-Origin-Embedder-Policy: require-corp
+and the MIME types the browser insists on (application/wasm for the program, so that it is
+compiled while it downloads). Only files inside the served folder are answered: no listing of
+folders, nothing outside it through "..", a link or an encoded slash.
+
+    tools/serve_web.py [--dir build-web] [--host 127.0.0.1] [--port 8000] [--quiet]
+
+With --port 0 the system picks a free port; the first line on standard output is then
+"serving http://HOST:PORT/" either way, for a test driver to read.
+"""
+
+import argparse
+import http.server
+import mimetypes
+import os
+import posixpath
+import socketserver
+import sys
+import urllib.parse
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".mjs": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
+    ".data": "application/octet-stream",
+    ".png": "image/png",
+    ".ttf": "font/ttf",
+    ".otf": "font/otf",
+    ".woff2": "font/woff2",
+    ".css": "text/css; charset=utf-8",
+    ".txt": "text/plain; charset=utf-8",
+}
+
+ISOLATION = {
+    "Cross-Origin-Opener-Policy": "same-origin",
+    "Cross-Origin-Embedder-Policy": "require-corp",
+    "Cross-Origin-Resource-Policy": "same-origin",
+}
+
+
+def resolve(root, url_path):
+    """The file under `root` that `url_path` names, or None when it names nothing we serve."""
+    path = urllib.parse.urlsplit(url_path).path
+    path = urllib.parse.unquote(path, errors="strict")
+    if "\0" in path or "\\" in path:
+        return None
+    parts = [p for p in posixpath.normpath("/" + path).split("/") if p]
+    if any(p in ("..", ".") for p in parts):
+        return None
+    if path.endswith("/") or not parts:
+        parts.append("index.html")
+    candidate = os.path.join(root, *parts)
+    real = os.path.realpath(candidate)
+    if os.path.commonpath([real, root]) != root or not os.path.isfile(real):
+        return None
+    return real
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    server_version = "DravioServe"
+    sys_version = ""
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        if not self.server.quiet:
+            sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
+
+    def send_plain(self, code, text):
+        body = (text + "\n").encode()
+        self.send_response(code)
+        for k, v in ISOLATION.items():
+            self.send_header(k, v)
+        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def serve(self, head):
+        try:
+            path = resolve(self.server.root, self.path)
+        except (UnicodeDecodeError, ValueError):
+            path = None
+        if path is None:
+            self.send_plain(404, "not found")
+            return
+        ext = os.path.splitext(path)[1].lower()
+        ctype = TYPES.get(ext) or mimetypes.guess_type(path)[0] or "application/octet-stream"
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError:
+            self.send_plain(404, "not found")
+            return
+        self.send_response(200)
+        for k, v in ISOLATION.items():
+            self.send_header(k, v)
+        self.send_header("Content-Type", ctype)
+        self.send_header("Content-Length", str(len(data)))
+        # Every build names its cache anew; the page itself is always asked for again.
+        self.send_header("Cache-Control", "no-cache")
+        if os.path.basename(path) == "service_worker.js":
+            self.send_header("Service-Worker-Allowed", "/")
+        self.end_headers()
+        if not head:
+            self.wfile.write(data)
+
+    def do_GET(self):
+        self.serve(False)
+
+    def do_HEAD(self):
+        self.serve(True)
+
+    def do_POST(self):
+        self.send_plain(405, "only GET and HEAD")
+
+    do_PUT = do_DELETE = do_PATCH = do_OPTIONS = do_POST
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--dir", default="build-web")
+    ap.add_argument("--host", default="127.0.0.1")
+    ap.add_argument("--port", type=int, default=8000)
+    ap.add_argument("--quiet", action="store_true")
+    args = ap.parse_args()
+    root = os.path.realpath(args.dir)
+    if not os.path.isfile(os.path.join(root, "index.html")):
+        sys.stderr.write("serve_web: %s has no index.html (run `make web` first)\n" % args.dir)
+        return 2
+    server = Server((args.host, args.port), Handler)
+    server.root = root
+    server.quiet = args.quiet
+    host, port = server.server_address[:2]
+    print("serving http://%s:%d/" % (host, port), flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
