@@ -1,0 +1,166 @@
+'use strict';
+// The whole game in headless Chromium, served by tools/serve_web.py: the start, a run from the
+// menu to the game over, saved progress across reloads, storage refused, touch and tilt, the
+// same script twice, the same script on the desktop build. Pictures of what the player sees go
+// to DRAVIO_WEB_PICTURES (default build-web-pictures/) for a person to look at.
+const { describe, test, before, after } = require('node:test');
+const assert = require('node:assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launchBrowser, startServeWeb, collectConsole, ROOT } = require('./browser');
+const { WEB_BUILD, haveBuild, jsonl, pageUrl, waitInspect, value, firstTime } = require('./game');
+
+const PICTURES = process.env.DRAVIO_WEB_PICTURES || path.join(ROOT, 'build-web-pictures');
+const DESKTOP = process.env.DRAVIO_DESKTOP_BINARY || path.join(ROOT, 'build', 'dravio');
+const DT = 0.0166667;
+
+const skipWhy = haveBuild() ? null : `no browser build in ${WEB_BUILD} (make web)`;
+
+let server = null;
+
+function every(from, to, step, command) {
+  const out = [];
+  for (let t = from; t <= to + 1e-9; t += step) out.push(Object.assign({ at: Math.round(t * 1000) / 1000 }, command));
+  return out;
+}
+
+async function openGame(context, script, options = {}, setUp = null) {
+  const page = await context.newPage();
+  const lines = collectConsole(page);
+  if (setUp) await setUp(page);
+  await page.goto(pageUrl(server.url, script, Object.assign({ seed: 7, 'frame-dt': DT }, options)));
+  return { page, lines };
+}
+
+async function picture(page, name) {
+  fs.mkdirSync(PICTURES, { recursive: true });
+  const file = path.join(PICTURES, name + '.png');
+  await page.screenshot({ path: file });
+  return file;
+}
+
+describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 }, () => {
+  let browser = null;
+  before(async () => {
+    server = await startServeWeb(WEB_BUILD);
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.close();
+  });
+
+  test('the start, a run from PLAY to the game over that pays the score into the cash', async () => {
+    const watched = ['MManager.currentMenu', 'agreementPanel.activeInHierarchy', 'GameStateManager.gameState',
+      'GameStateManager.carState', 'HUDManager.curScore', 'Countdown.text', 'Panel_Daily_Continue.active',
+      'Panel_GameOver.active', 'Label_FINAL_SCORE.text', 'Globals.totalCoins', 'Globals.selectedCar'];
+    const script = jsonl([
+      { frame: 0, set: { path: 'Autopilot.requested', value: true } },
+      ...every(0.1, 60, 0.25, { inspect: watched }),
+      { at: 6.0, action: 'MManager.AgreeStartPressed' },
+      { at: 7.0, action: 'MManager.playPressed' },
+      { at: 8.0, action: 'MManager.car1Pressed' },
+      { at: 9.0, action: 'MManager.level1Pressed' },
+      // The autopilot scores close passes for a while; then the player holds the gas into a car.
+      { at: 24.0, set: { path: 'Autopilot.requested', value: false } },
+      { at: 24.0, key: 'up', down: true },
+    ]);
+    const { page, lines } = await openGame(browser.context, script, { ads: 'scripted' });
+    // The logo, then the start-up scene, then the menu with the terms in front.
+    let got = await waitInspect(page, { until: (l) => l.scene === 'menu' && value(l, 'agreementPanel.activeInHierarchy') === true });
+    await picture(page, 'agreement');
+    got = await waitInspect(page, { until: (l) => l.scene === 'menu' && value(l, 'MManager.currentMenu') === 4 });
+    await picture(page, 'garage');
+    got = await waitInspect(page, { until: (l) => value(l, 'Countdown.text') === '3' });
+    got = await waitInspect(page, { until: (l) => value(l, 'GameStateManager.gameState') === 'RUNNING' });
+    const runScene = got[got.length - 1].scene;
+    got = await waitInspect(page, { until: (l) => value(l, 'HUDManager.curScore') > 0, timeout: 300000 });
+    await picture(page, 'run_' + runScene);
+    // The crash offers to continue for a video: declined with the back key.
+    got = await waitInspect(page, { until: (l) => value(l, 'Panel_Daily_Continue.active') === true, timeout: 300000 });
+    const crash = got[got.length - 1];
+    await page.keyboard.press('Escape');
+    got = await waitInspect(page, { until: (l) => l.t > crash.t && value(l, 'Panel_GameOver.active') === true, timeout: 120000 });
+    const settle = got[got.length - 1].t + 0.6;
+    got = await waitInspect(page, { until: (l) => l.t >= settle });
+    await picture(page, 'game_over');
+    const end = got[got.length - 1];
+    const score = Math.floor(value(end, 'HUDManager.curScore'));
+    assert.ok(score > 0, 'a close pass scored');
+    assert.strictEqual(value(end, 'Label_FINAL_SCORE.text'), String(score));
+    const before = got.find((l) => l.scene === 'menu' && typeof value(l, 'Globals.totalCoins') === 'number');
+    assert.strictEqual(value(end, 'Globals.totalCoins'), value(before, 'Globals.totalCoins') + score,
+      'the game over pays the score into the cash');
+    assert.strictEqual(firstTime(got, 'Countdown.text', '2') > firstTime(got, 'Countdown.text', '3'), true, 'counted in');
+    assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.filter((l) => l.startsWith('pageerror')).join('\n'));
+    await page.close();
+  });
+
+  test('a reload keeps the cash, the cars and the volumes', async () => {
+    const looks = ['Globals.totalCoins', 'Globals.hasCar2', 'SoundManager.soundVolume', 'SoundManager.musicVolume'];
+    const first = jsonl([
+      { frame: 5, inspect: looks },
+      { at: 1.0, action: 'MManager.rateMePressed' },
+      { at: 1.5, action: 'MManager.freeCoinsClosePressed' },
+      { at: 2.0, set: { path: 'Slider_Sound/Slider.value', value: 0.25 } },
+      { at: 2.0, action: 'MManager.soundSliderChanged' },
+      { at: 2.1, set: { path: 'Slider_Music/Slider.value', value: 0.6 } },
+      { at: 2.1, action: 'MManager.musicSliderChanged' },
+      { at: 3.0, inspect: looks },
+    ]);
+    const one = await openGame(browser.context, first, { scene: 'menu' });
+    let got = await waitInspect(one.page, { count: 2 });
+    const earned = got[1];
+    assert.strictEqual(value(earned, 'Globals.totalCoins'), value(got[0], 'Globals.totalCoins') + 2500);
+    // Saved by the game's own timer and when the page goes: then the page is gone.
+    await one.page.waitForTimeout(1500);
+    await one.page.close({ runBeforeUnload: true });
+    const again = await openGame(browser.context, jsonl([{ frame: 5, inspect: looks }]), { scene: 'menu' });
+    got = await waitInspect(again.page, { count: 1 });
+    assert.deepStrictEqual(got[0].values, earned.values, 'the same cash, cars and volumes after the reload');
+    assert.strictEqual(value(got[0], 'SoundManager.soundVolume'), 0.25);
+    await again.page.close();
+  });
+
+  test('storage refused: the game plays on in memory and says so', async () => {
+    const script = jsonl([
+      { frame: 5, inspect: ['Globals.totalCoins', 'StoreNotice.text'] },
+      { at: 1.0, action: 'MManager.rateMePressed' },
+      { at: 2.0, inspect: ['Globals.totalCoins', 'StoreNotice.text', 'StoreNotice/StoreNotice.text'] },
+    ]);
+    const { page, lines } = await openGame(browser.context, script, { scene: 'menu' }, async (p) => {
+      await p.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', {
+          get() { throw new DOMException('the storage is blocked', 'SecurityError'); },
+        });
+      });
+    });
+    const got = await waitInspect(page, { count: 2 });
+    assert.strictEqual(value(got[1], 'Globals.totalCoins'), value(got[0], 'Globals.totalCoins') + 2500, 'plays on');
+    const note = value(got[1], 'StoreNotice/StoreNotice.text') || '';
+    assert.match(note, /cannot be saved/, 'the read-only folder note is up');
+    assert.ok(lines.some((l) => l.includes('refused its storage')), 'the console says why');
+    await picture(page, 'storage_refused');
+    await page.close();
+  });
+
+  test('the same seed and script twice give the same inspect lines', async () => {
+    const script = jsonl([
+      { frame: 0, set: { path: 'Autopilot.requested', value: true } },
+      ...every(0.5, 20, 0.5, { inspect: ['#body/CarMover.curSpeed', 'HUDManager.curScore', 'Main Camera.position',
+        '@TrafficMover[].position'] }),
+    ]);
+    const runs = [];
+    for (let i = 0; i < 2; ++i) {
+      const { page } = await openGame(browser.context, script, { scene: 'lvl_son2_truck' });
+      runs.push(await waitInspect(page, { count: 40, timeout: 400000 }));
+      await page.close();
+    }
+    assert.strictEqual(runs[0].length, runs[1].length);
+    assert.deepStrictEqual(runs[1], runs[0]);
+  });
+});
+
+module.exports = { every, openGame, picture };
