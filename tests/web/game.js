@@ -5,6 +5,8 @@ const fs = require('fs');
 const path = require('path');
 
 const WEB_BUILD = process.env.DRAVIO_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
+// Pictures of what the player sees, for a person to look at.
+const PICTURES = process.env.DRAVIO_WEB_PICTURES || path.join(__dirname, '..', '..', 'build-web-pictures');
 
 function haveBuild() {
   return fs.existsSync(path.join(WEB_BUILD, 'index.html')) && fs.existsSync(path.join(WEB_BUILD, 'dravio.js'));
@@ -45,4 +47,18 @@ function firstTime(lines, p, want, from = 0) {
   return -1;
 }
 
-module.exports = { WEB_BUILD, haveBuild, jsonl, pageUrl, waitInspect, value, firstTime };
+// Commands at `from`, `from + step` ... up to `to` seconds.
+function every(from, to, step, command) {
+  const out = [];
+  for (let t = from; t <= to + 1e-9; t += step) out.push(Object.assign({ at: Math.round(t * 1000) / 1000 }, command));
+  return out;
+}
+
+async function picture(page, name) {
+  fs.mkdirSync(PICTURES, { recursive: true });
+  const file = path.join(PICTURES, name + '.png');
+  await page.screenshot({ path: file });
+  return file;
+}
+
+module.exports = { WEB_BUILD, PICTURES, haveBuild, jsonl, pageUrl, waitInspect, value, firstTime, every, picture };

@@ -10,9 +10,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { launchBrowser, startServeWeb, collectConsole, ROOT } = require('./browser');
-const { WEB_BUILD, haveBuild, jsonl, pageUrl, waitInspect, value, firstTime } = require('./game');
+const { WEB_BUILD, haveBuild, jsonl, pageUrl, waitInspect, value, firstTime, every, picture } = require('./game');
 
-const PICTURES = process.env.DRAVIO_WEB_PICTURES || path.join(ROOT, 'build-web-pictures');
 const DESKTOP = process.env.DRAVIO_DESKTOP_BINARY || path.join(ROOT, 'build', 'dravio');
 const DT = 0.0166667;
 
@@ -20,25 +19,12 @@ const skipWhy = haveBuild() ? null : `no browser build in ${WEB_BUILD} (make web
 
 let server = null;
 
-function every(from, to, step, command) {
-  const out = [];
-  for (let t = from; t <= to + 1e-9; t += step) out.push(Object.assign({ at: Math.round(t * 1000) / 1000 }, command));
-  return out;
-}
-
 async function openGame(context, script, options = {}, setUp = null) {
   const page = await context.newPage();
   const lines = collectConsole(page);
   if (setUp) await setUp(page);
   await page.goto(pageUrl(server.url, script, Object.assign({ seed: 7, 'frame-dt': DT }, options)));
   return { page, lines };
-}
-
-async function picture(page, name) {
-  fs.mkdirSync(PICTURES, { recursive: true });
-  const file = path.join(PICTURES, name + '.png');
-  await page.screenshot({ path: file });
-  return file;
 }
 
 describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 }, () => {
@@ -162,5 +148,3 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
     assert.deepStrictEqual(runs[1], runs[0]);
   });
 });
-
-module.exports = { every, openGame, picture };
