@@ -23,6 +23,8 @@ SOURCE_SUFFIXES = (".hpp", ".cpp", ".h", ".cc", ".inl")
 # A layer may include its own and those below it, never one above.
 LAYER_RANK = {"engine": 0, "platform": 1, "game": 2, "app": 3, "tools": 3}
 GRAPHS = ("game", "platform")
+# Includes shown for each step of a circle; the rest are counted.
+EVIDENCE_SHOWN = 3
 
 
 def strip_comments(text):
@@ -100,6 +102,24 @@ def strongly_connected(graph):
     return result
 
 
+def shortest_cycle(graph, members, start):
+    """The shortest path start -> ... -> start inside `members` (breadth first, names sorted)."""
+    previous = {start: None}
+    queue = [start]
+    while queue:
+        node = queue.pop(0)
+        for nxt in sorted(graph[node] & members):
+            if nxt == start:
+                path = [node]
+                while previous[path[-1]] is not None:
+                    path.append(previous[path[-1]])
+                return path[::-1] + [start]
+            if nxt not in previous:
+                previous[nxt] = node
+                queue.append(nxt)
+    return [start]
+
+
 def find_problems(src_dir, checks):
     edges = read_includes(src_dir)
     problems = []
@@ -127,10 +147,27 @@ def find_problems(src_dir, checks):
             members = set(component)
             names = ", ".join(f"{layer}/{f}" for f in component)
             problems.append(f"folder cycle among {names}:")
-            for a in component:
-                for b in sorted(graph[a] & members):
-                    for line in evidence[(a, b)]:
-                        problems.append(f"    {layer}/{a} -> {layer}/{b}: {line}")
+            # The shortest circle through each folder, with (some of) the includes that make it.
+            seen, cycles = set(), []
+            for start in component:
+                cycle = shortest_cycle(graph, members, start)
+                key = frozenset(zip(cycle, cycle[1:]))
+                if key not in seen:
+                    seen.add(key)
+                    cycles.append(cycle)
+            for cycle in cycles:
+                problems.append("  " + " -> ".join(f"{layer}/{f}" for f in cycle))
+                for a, b in zip(cycle, cycle[1:]):
+                    lines = evidence[(a, b)]
+                    problems.extend(f"      {line}" for line in lines[:EVIDENCE_SHOWN])
+                    if len(lines) > EVIDENCE_SHOWN:
+                        problems.append(f"      ... and {len(lines) - EVIDENCE_SHOWN} more {layer}/{a} -> {layer}/{b}")
+            # An include between two folders that every circle takes is most likely the one to undo.
+            common = set.intersection(*(set(zip(c, c[1:])) for c in cycles))
+            for a, b in sorted(common):
+                problems.append(f"  every circle above goes {layer}/{a} -> {layer}/{b}:")
+                problems.extend(f"      {line}" for line in evidence[(a, b)])
+
     return problems
 
 
