@@ -1,75 +1,107 @@
 #include "game/session/game_reset.hpp"
 
-#include <functional>
-#include <vector>
+#include <map>
+#include <set>
+#include <string>
 
-#include "engine/core/frame_rate.hpp"
-#include "engine/render/graphics_quality.hpp"
-#include "game/audio/sound_manager.hpp"
-#include "game/autopilot/autopilot.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/core/globals.hpp"
-#include "game/flow/start_and_go_to_logo.hpp"
-#include "game/flow/stored_progress.hpp"
-#include "game/hud/hud_manager.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
 #include "game/menu/menu_links.hpp"
 #include "game/save/store_notice.hpp"
-#include "game/services/cross_promo_manager.hpp"
 #include "game/services/general_utils.hpp"
-#include "game/services/gpgs_ids.hpp"
 #include "game/services/gpgs_manager.hpp"
 #include "game/services/my_admob_manager.hpp"
 #include "game/services/my_video_ad_manager.hpp"
-#include "game/services/ovalis_handler.hpp"
-#include "game/world/location_look.hpp"
 
 namespace dravio {
 namespace {
 
-std::vector<std::function<void()>>& restorers() {
-    static std::vector<std::function<void()>> r;
-    return r;
+// The engine's own statics, reset by the engine: Time by every new engine, the language by
+// Localization::reset (and reading it would load the language table at start-up).
+const std::set<std::string>& ownedByTheEngine() {
+    static const std::set<std::string> classes{"Time", "Localization"};
+    return classes;
 }
 
-// Remembers the value `var` has now and how to put it back.
-template <class... T>
-void remember(T&... vars) {
-    (restorers().push_back([&var = vars, start = vars] { var = start; }), ...);
+// Whether a script may write the field: read-only properties (counters, what a service holds)
+// follow from the others or from their class's own reset.
+bool writable(FieldAccess& f) {
+    const auto* property = dynamic_cast<const PropertyField*>(&f);
+    return !property || property->writable();
 }
 
-// Taken during start-up: the statics above are initialised before this (those defined in the
-// headers come first in this file; LocationLook's is constant-initialised), and nothing runs
-// the game before main().
-[[maybe_unused]] const bool kRemembered = [] {
-    using G = GameStateManager;
-    remember(G::selectedLevel, G::carSpeed, G::carHandling, G::carBraking, G::scoreMultiplier, G::menuToLoad,
-             G::controllerMode, G::accelerationMode, G::selektorEnabled, G::hornEnabled, G::gameState, G::carState,
-             G::carHitState, G::timesBrakePressed, G::BRAKE_REMINDER_FREQUENCY, G::timesCrashed, G::lastPlayedMusicNo);
-    remember(Globals::totalCoins, Globals::hasCar2, Globals::hasCar3, Globals::hasCar4, Globals::hasCar5,
-             Globals::selectedCar, Globals::trafficWarmedUp);
-    remember(StoredProgress::loaded, StartAndGoToLogo::qualityChosen);
-    remember(StoreNotice::saidProblem, StoreNotice::saidMovedAside);
-    restorers().push_back([start = FrameRate::target()] { FrameRate::setTarget(start); });
-    restorers().push_back([start = GraphicsQuality::renderScale()] { GraphicsQuality::setRenderScale(start); });
-    restorers().push_back([start = GraphicsQuality::antiAliasing()] { GraphicsQuality::setAntiAliasing(start); });
-    remember(SoundManager::soundVolume, SoundManager::musicVolume);
-    remember(Autopilot::requested);
-    remember(HUDManager::curScore, HUDManager::closeDialogCallback);
-    remember(LocationLook::forcedVariant);
-    // What the video services' own resets leave alone.
-    remember(MyAdmobManager::enableTestAds, MyAdmobManager::productionRewardedId, MyAdmobManager::testRewardedId,
-             MyAdmobManager::testDeviceId);
-    remember(GPGSIds::leaderboard_scores, GPGSIds::achievement_score_250_points, GPGSIds::achievement_score_500_points,
-             GPGSIds::achievement_score_1000_points, GPGSIds::achievement_score_2000_points,
-             GPGSIds::achievement_score_5000_points);
-    remember(CrossPromoManager::OvalisInitialized, CrossPromoManager::appBundleId, OvalisHandler::LogDebug);
-    return true;
-}();
+// "Class" -> "field" -> its value at start-up.
+using StartValues = std::map<std::string, std::map<std::string, Json>>;
+
+struct Snapshot {
+    StartValues values;
+    bool taken = false;
+    // Statics the registry does not see, with their values at start-up.
+    int saidProblem = 0;
+    std::string saidMovedAside;
+};
+
+Snapshot& snapshot() {
+    static Snapshot s;
+    return s;
+}
+
+template <class Fn>
+void visitGameStatics(Fn&& onClass) {
+    StaticFieldRegistry& registry = StaticFieldRegistry::instance();
+    for (const std::string& cls : registry.names())
+        if (!ownedByTheEngine().count(cls)) onClass(cls, *registry.find(cls));
+}
 
 }  // namespace
 
+void rememberGameStart() {
+    Snapshot& s = snapshot();
+    if (s.taken) return;
+    struct Taker final : FieldVisitor {
+        std::map<std::string, Json>* out = nullptr;
+        void visit(const char* name, FieldAccess& f) override {
+            if (writable(f)) (*out)[name] = f.get();
+        }
+    } taker;
+    visitGameStatics([&](const std::string& cls, const StaticFieldRegistry::Lister& list) {
+        taker.out = &s.values[cls];
+        list(taker);
+    });
+    s.saidProblem = StoreNotice::saidProblem;
+    s.saidMovedAside = StoreNotice::saidMovedAside;
+    s.taken = true;
+}
+
 void resetGame() {
-    for (auto& restore : restorers()) restore();
+    Snapshot& s = snapshot();
+    if (!s.taken) {
+        log::error("resetGame: the start values were never taken (rememberGameStart); nothing is put back");
+        rememberGameStart();
+    }
+    struct Restorer final : FieldVisitor {
+        const std::string* cls = nullptr;
+        const std::map<std::string, Json>* start = nullptr;
+        void visit(const char* name, FieldAccess& f) override {
+            auto it = start->find(name);
+            if (it == start->end() || f.get() == it->second) return;
+            FieldContext ctx;
+            if (!f.set(it->second, ctx))
+                log::error("resetGame: {}.{} cannot be put back to {}: {}", *cls, name, it->second.dump(), ctx.error);
+        }
+    } restorer;
+    visitGameStatics([&](const std::string& cls, const StaticFieldRegistry::Lister& list) {
+        auto it = s.values.find(cls);
+        if (it == s.values.end()) return;
+        restorer.cls = &cls;
+        restorer.start = &it->second;
+        list(restorer);
+    });
+
+    // What the registry cannot see.
+    StoreNotice::saidProblem = s.saidProblem;
+    StoreNotice::saidMovedAside = s.saidMovedAside;
+    // The services' own state besides their declared statics.
     MyAdmobManager::reset();
     MyVideoAdManager::reset();
     GeneralUtils::clearAddresses();  // the addresses come from the settings, none at start

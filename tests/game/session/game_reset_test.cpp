@@ -10,9 +10,20 @@
 #include <vector>
 
 #include "engine/core/registry.hpp"
+#include "game/save/store_notice.hpp"
 
 namespace dravio::test {
 namespace {
+
+// A class of statics no line of the reset names: the reset finds it in the registry.
+struct LateStatics {
+    static inline int laps = 4;
+    static inline std::string rider = "Deniz";
+};
+DRAVIO_STATIC_FIELDS(LateStatics) {
+    v("laps", LateStatics::laps).about("a static declared after the reset was written");
+    v("rider", LateStatics::rider).about("the same, a text");
+}
 
 // The engine's own statics, reset by the engine (Time by every new engine, the language by
 // Localization::reset).
@@ -66,7 +77,9 @@ std::vector<std::string> changeEveryStatic() {
 }
 
 TEST(GameReset, PutsEveryGameStaticBackToItsStartValue) {
-    // Each test runs in a process of its own: what is there now is what the game starts with.
+    // Each test runs in a process of its own: what is there now is what the game starts with
+    // (the reset first, for a run of several tests in one process).
+    resetGame();
     const std::map<std::string, Json> start = gameStatics();
     ASSERT_GT(start.count("GameStateManager.gameState"), 0u);
     ASSERT_GT(start.count("Globals.selectedCar"), 0u);
@@ -74,13 +87,22 @@ TEST(GameReset, PutsEveryGameStaticBackToItsStartValue) {
     // Read-only values (counters, what a service holds) cannot be set from here; they follow
     // from the others or from their class's own reset.
     const std::vector<std::string> changed = changeEveryStatic();
-    for (const char* path : {"GameStateManager.gameState", "GameStateManager.carSpeed", "Globals.selectedCar",
-                             "SoundManager.musicVolume", "LocationLook.forcedVariant"})
+    for (const char* path :
+         {"GameStateManager.gameState", "GameStateManager.carSpeed", "Globals.selectedCar", "SoundManager.musicVolume",
+          "LocationLook.forcedVariant", "LateStatics.laps", "LateStatics.rider"})
         EXPECT_NE(std::find(changed.begin(), changed.end(), path), changed.end()) << path << " was not changed";
+
+    // And what the registry cannot see, kept by hand.
+    const int saidProblem = StoreNotice::saidProblem;
+    const std::string saidMovedAside = StoreNotice::saidMovedAside;
+    StoreNotice::saidProblem += 2;
+    StoreNotice::saidMovedAside += "/progress.db.broken-1";
 
     resetGame();
     const std::map<std::string, Json> after = gameStatics();
     for (const std::string& path : changed) EXPECT_EQ(after.at(path), start.at(path)) << path << " is not reset";
+    EXPECT_EQ(StoreNotice::saidProblem, saidProblem);
+    EXPECT_EQ(StoreNotice::saidMovedAside, saidMovedAside);
 }
 
 }  // namespace
