@@ -6,8 +6,9 @@ gives a page that is cross-origin isolated: every answer here carries
     Cross-Origin-Opener-Policy: same-origin
     Cross-Origin-Embedder-Policy: require-corp
 and the MIME types the browser insists on (application/wasm for the program, so that it is
-compiled while it downloads). Only files inside the served folder are answered: no listing of
-folders, nothing outside it through "..", a link or an encoded slash.
+compiled while it downloads). Only the page's files inside the served folder are answered (the
+kinds in TYPES, at its top or in SERVED_FOLDERS; build-web/ is also the build's folder): no
+listing of folders, nothing outside it through "..", a link or an encoded slash.
 
     tools/serve_web.py [--dir build-web] [--host 127.0.0.1] [--port 8000] [--quiet]
 
@@ -17,7 +18,6 @@ With --port 0 the system picks a free port; the first line on standard output is
 
 import argparse
 import http.server
-import mimetypes
 import os
 import posixpath
 import socketserver
@@ -29,7 +29,6 @@ TYPES = {
     ".js": "text/javascript; charset=utf-8",
     ".mjs": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
-    ".json": "application/json",
     ".webmanifest": "application/manifest+json",
     ".data": "application/octet-stream",
     ".png": "image/png",
@@ -37,8 +36,10 @@ TYPES = {
     ".otf": "font/otf",
     ".woff2": "font/woff2",
     ".css": "text/css; charset=utf-8",
-    ".txt": "text/plain; charset=utf-8",
 }
+
+# Besides the files at the top, only these folders: the icons and the web tests' own pages.
+SERVED_FOLDERS = ("icons", "test_pages")
 
 ISOLATION = {
     "Cross-Origin-Opener-Policy": "same-origin",
@@ -58,9 +59,14 @@ def resolve(root, url_path):
         return None
     if path.endswith("/") or not parts:
         parts.append("index.html")
+    # build-web/ is also the build's folder: only the page's files are served from it.
+    if len(parts) > 1 and parts[0] not in SERVED_FOLDERS:
+        return None
     candidate = os.path.join(root, *parts)
     real = os.path.realpath(candidate)
     if os.path.commonpath([real, root]) != root or not os.path.isfile(real):
+        return None
+    if os.path.splitext(real)[1].lower() not in TYPES:
         return None
     return real
 
@@ -94,7 +100,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_plain(404, "not found")
             return
         ext = os.path.splitext(path)[1].lower()
-        ctype = TYPES.get(ext) or mimetypes.guess_type(path)[0] or "application/octet-stream"
+        ctype = TYPES[ext]
         try:
             with open(path, "rb") as f:
                 data = f.read()

@@ -7,7 +7,8 @@ list of those files.
     tools/web_page.py BUILD_WEB_DIR
 
 Run last: a file added to the folder afterwards is neither kept for offline play nor part of the
-hash. Files under test_pages/ (the web tests' own pages) are left out.
+hash. Only the page's files count (see PAGE_SUFFIXES); the build's own files beside them and the
+web tests' pages (test_pages/) are left out.
 """
 
 import hashlib
@@ -39,18 +40,16 @@ def icons(out):
             make_icon.write_png(os.path.join(folder, "dravio_%d.png" % size), make_icon.render(size))
 
 
+# The page's own files in build-web/, which is also the build's folder (objects, CMake's files,
+# the unpacked sources): only these are kept for offline play.
+PAGE_SUFFIXES = (".html", ".js", ".wasm", ".data", ".webmanifest")
+
+
 def kept_files(out):
-    files = []
-    for base, dirs, names in os.walk(out):
-        rel = os.path.relpath(base, out)
-        if rel.split(os.sep)[0] == "test_pages":
-            dirs[:] = []
-            continue
-        dirs.sort()
-        for n in sorted(names):
-            path = os.path.normpath(os.path.join(rel, n)).replace(os.sep, "/")
-            if path != "service_worker.js" and not n.startswith("."):
-                files.append(path)
+    files = sorted(n for n in os.listdir(out)
+                   if os.path.isfile(os.path.join(out, n)) and n.endswith(PAGE_SUFFIXES) and n != "service_worker.js")
+    icons = os.path.join(out, "icons")
+    files += sorted("icons/" + n for n in os.listdir(icons) if n.endswith(".png"))
     return files
 
 

@@ -26,6 +26,10 @@ test('serve_web answers only for its folder, with the isolation headers and the 
   const top = fs.mkdtempSync(path.join(os.tmpdir(), 'dravio-serve-web-'));
   const site = path.join(top, 'site');
   fs.mkdirSync(path.join(site, 'sub'), { recursive: true });
+  fs.mkdirSync(path.join(site, 'icons'), { recursive: true });
+  fs.writeFileSync(path.join(site, 'icons', 'i.png'), 'png');
+  fs.writeFileSync(path.join(site, 'CMakeCache.txt'), 'build secret');
+  fs.writeFileSync(path.join(site, 'sub', 'b.js'), 'b');
   fs.writeFileSync(path.join(site, 'index.html'), '<!doctype html>page');
   fs.writeFileSync(path.join(site, 'dravio.wasm'), Buffer.from([0, 97, 115, 109]));
   fs.writeFileSync(path.join(site, 'dravio.js'), '1;');
@@ -40,7 +44,10 @@ test('serve_web answers only for its folder, with the isolation headers and the 
       ['/index.html?script=x&seed=7', 200, 'text/html', '<!doctype html>page'],
       ['/dravio.wasm', 200, 'application/wasm', null],
       ['/dravio.js', 200, 'text/javascript', '1;'],
-      ['/sub/a.txt', 200, 'text/plain', 'a'],
+      ['/icons/i.png', 200, 'image/png', 'png'],
+      ['/CMakeCache.txt', 404, null, null],  // the build's own files beside the page
+      ['/sub/b.js', 404, null, null],        // a folder that is not the page's
+      ['/sub/a.txt', 404, null, null],
       ['/sub/', 404, null, null],          // a folder without index.html: no listing
       ['/sub', 404, null, null],
       ['/../secret.txt', 404, null, null],
