@@ -95,13 +95,14 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
       { at: 2.1, set: { path: 'Slider_Music/Slider.value', value: 0.6 } },
       { at: 2.1, action: 'MManager.musicSliderChanged' },
       { at: 3.0, inspect: looks },
+      // The store writes a couple of seconds after a change, and the page copies that over.
+      { at: 5.5, inspect: ['Globals.totalCoins'] },
     ]);
     const one = await openGame(browser.context, first, { scene: 'menu' });
-    let got = await waitInspect(one.page, { count: 2 });
+    let got = await waitInspect(one.page, { count: 3 });
     const earned = got[1];
     assert.strictEqual(value(earned, 'Globals.totalCoins'), value(got[0], 'Globals.totalCoins') + 2500);
-    // Saved by the game's own timer and when the page goes: then the page is gone.
-    await one.page.waitForTimeout(1500);
+    await one.page.waitForFunction(() => Module.dravioStorage.copies > 0);
     await one.page.close({ runBeforeUnload: true });
     const again = await openGame(browser.context, jsonl([{ frame: 5, inspect: looks }]), { scene: 'menu' });
     got = await waitInspect(again.page, { count: 1 });
@@ -129,6 +130,31 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
     assert.match(note, /cannot be saved/, 'the read-only folder note is up');
     assert.ok(lines.some((l) => l.includes('refused its storage')), 'the console says why');
     await picture(page, 'storage_refused');
+    await page.close();
+  });
+
+  test('F9 and the share button hand the picture to the browser: a PNG download here', async () => {
+    const script = jsonl([
+      { at: 3.0, key: 'f9', down: true },
+      { at: 3.1, key: 'f9', down: false },
+      { at: 4.0, action: 'AndroidNativeShare.ShareScreenshot' },
+      { at: 5.0, inspect: ['TakeScreenshot.lastFile', 'AndroidNativeShare.shared'] },
+    ]);
+    const page = await browser.context.newPage();
+    const downloads = [];
+    page.on('download', (d) => downloads.push(d));
+    await page.goto(pageUrl(server.url, script, { seed: 7, 'frame-dt': DT, scene: 'lvl_son2_truck' }));
+    await waitInspect(page, { count: 1 });
+    const deadline = Date.now() + 20000;
+    while (downloads.length < 2 && Date.now() < deadline) await page.waitForTimeout(100);
+    const names = downloads.map((d) => d.suggestedFilename()).sort();
+    assert.strictEqual(names.length, 2, JSON.stringify(names));
+    assert.match(names[0], /^\d{4}-\d{2}-\d{2}-\d{6}\.png$/, 'the shared picture, named by its time');
+    assert.strictEqual(names[1], 'screenshot1.png', 'the F9 picture');
+    for (const d of downloads) {
+      const file = await d.path();
+      assert.deepStrictEqual([...fs.readFileSync(file).subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47], 'a PNG');
+    }
     await page.close();
   });
 
