@@ -54,7 +54,7 @@ async function stampInspect(page) {
 async function loadToMenu(context, url) {
   const page = await context.newPage();
   await stampInspect(page);
-  const script = jsonl(Array.from({ length: 400 }, (_, i) => ({ at: i * 0.02, inspect: ['MManager.currentMenu'] })));
+  const script = jsonl(Array.from({ length: 400 }, (_, i) => ({ at: i * 0.02, inspect: ['MManager/MManager.currentMenu'] })));
   await page.goto(pageUrl(url, script, { 'frame-dt': DT }));
   const got = await waitInspect(page, { until: (l) => l.scene === 'menu', timeout: 180000 });
   const first = got.find((l) => l.scene === 'menu');
@@ -119,7 +119,7 @@ async function memoryAfterRoundTrips(context, url) {
   // Menu 0-3 s, a run 3-9 s, back to the menu ...: ten round trips.
   for (let i = 0; i < 10; ++i) {
     const t = 3 + i * 9;
-    commands.push({ at: t, load: 'lvl_son2_truck' }, { at: t + 6, load: 'menu' }, { at: t + 8.5, inspect: ['MManager.currentMenu'] });
+    commands.push({ at: t, load: 'lvl_son2_truck' }, { at: t + 6, load: 'menu' }, { at: t + 8.5, inspect: ['MManager/MManager.currentMenu'] });
   }
   await page.goto(pageUrl(url, jsonl(commands), { seed: 7, 'frame-dt': DT, scene: 'menu' }));
   const measure = () => page.evaluate(async () => {

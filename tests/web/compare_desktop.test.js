@@ -59,8 +59,10 @@ test('the browser build against the desktop build', { skip, timeout: 900000 }, a
       fs.writeFileSync(path.join(PICTURES, 'menu_ar_browser.png'), webAr);
       fs.writeFileSync(path.join(PICTURES, 'menu_ar_desktop.png'), ar);
       fs.writeFileSync(path.join(PICTURES, 'menu_en_desktop.png'), en);
-      const same = blockDifference(decode(webAr), decode(ar));
-      const otherLanguage = blockDifference(decode(en), decode(ar));
+      // The terms' card in front of the menu, where the texts are.
+      const card = { x: 0.2, y: 0.19, w: 0.6, h: 0.62 };
+      const same = blockDifference(decode(webAr), decode(ar), 48, 30, card);
+      const otherLanguage = blockDifference(decode(en), decode(ar), 48, 30, card);
       // The browser's Arabic menu is nearer the desktop's Arabic menu than the desktop's own
       // English one is: the texts stand where the desktop puts them, right to left.
       assert.ok(same < otherLanguage * 0.6, `browser vs desktop Arabic ${same.toFixed(2)}, English vs Arabic ${otherLanguage.toFixed(2)}`);

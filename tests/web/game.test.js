@@ -39,7 +39,7 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
   });
 
   test('the start, a run from PLAY to the game over that pays the score into the cash', async () => {
-    const watched = ['MManager.currentMenu', 'agreementPanel.activeInHierarchy', 'GameStateManager.gameState',
+    const watched = ['MManager/MManager.currentMenu', 'agreementPanel.activeInHierarchy', 'GameStateManager.gameState',
       'GameStateManager.carState', 'HUDManager.curScore', 'Countdown.text', 'Panel_Daily_Continue.active',
       'Panel_GameOver.active', 'Label_FINAL_SCORE.text', 'Globals.totalCoins', 'Globals.selectedCar'];
     const script = jsonl([
@@ -57,7 +57,7 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
     // The logo, then the start-up scene, then the menu with the terms in front.
     let got = await waitInspect(page, { until: (l) => l.scene === 'menu' && value(l, 'agreementPanel.activeInHierarchy') === true });
     await picture(page, 'agreement');
-    got = await waitInspect(page, { until: (l) => l.scene === 'menu' && value(l, 'MManager.currentMenu') === 4 });
+    got = await waitInspect(page, { until: (l) => l.scene === 'menu' && value(l, 'MManager/MManager.currentMenu') === 4 });
     await picture(page, 'garage');
     got = await waitInspect(page, { until: (l) => value(l, 'Countdown.text') === '3' });
     got = await waitInspect(page, { until: (l) => value(l, 'GameStateManager.gameState') === 'RUNNING' });

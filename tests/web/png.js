@@ -51,14 +51,17 @@ function decode(buffer) {
   return { width, height, channels, pixels: out };
 }
 
-// Grey block means, `cols` x `rows` blocks.
-function blocks(png, cols, rows) {
+// Grey block means, `cols` x `rows` blocks, of the part `crop` ({x, y, w, h} as fractions of
+// the picture; all of it by default).
+function blocks(png, cols, rows, crop = { x: 0, y: 0, w: 1, h: 1 }) {
   const out = new Float64Array(cols * rows);
   const count = new Float64Array(cols * rows);
-  for (let y = 0; y < png.height; ++y) {
-    const by = Math.min(rows - 1, Math.floor((y * rows) / png.height));
-    for (let x = 0; x < png.width; ++x) {
-      const bx = Math.min(cols - 1, Math.floor((x * cols) / png.width));
+  const x0 = Math.round(crop.x * png.width), y0 = Math.round(crop.y * png.height);
+  const w = Math.round(crop.w * png.width), h = Math.round(crop.h * png.height);
+  for (let y = y0; y < y0 + h; ++y) {
+    const by = Math.min(rows - 1, Math.floor(((y - y0) * rows) / h));
+    for (let x = x0; x < x0 + w; ++x) {
+      const bx = Math.min(cols - 1, Math.floor(((x - x0) * cols) / w));
       const i = (y * png.width + x) * png.channels;
       out[by * cols + bx] += 0.299 * png.pixels[i] + 0.587 * png.pixels[i + 1] + 0.114 * png.pixels[i + 2];
       count[by * cols + bx] += 1;
@@ -69,9 +72,9 @@ function blocks(png, cols, rows) {
 }
 
 // Mean absolute difference of two pictures' grey blocks, 0 to 255.
-function blockDifference(a, b, cols = 64, rows = 36) {
-  const x = blocks(a, cols, rows);
-  const y = blocks(b, cols, rows);
+function blockDifference(a, b, cols = 64, rows = 36, crop = undefined) {
+  const x = blocks(a, cols, rows, crop);
+  const y = blocks(b, cols, rows, crop);
   let sum = 0;
   for (let i = 0; i < x.length; ++i) sum += Math.abs(x[i] - y[i]);
   return sum / x.length;
