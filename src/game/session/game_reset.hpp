@@ -8,7 +8,8 @@
 namespace dravio {
 
 // Takes the start values. Called once, before anything changes them: the test program does it
-// before its first test (tests/game/session/start_values.cpp); a second call does nothing.
+// before its first test (tests/game/session/start_values.cpp), the benchmarks' before their
+// first benchmark (bench/bench_main.cpp); a second call does nothing.
 void rememberGameStart();
 // Puts every remembered static back (only those that changed are written), then the statics
 // the registry cannot see, then the services' own resets.
