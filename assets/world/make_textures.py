@@ -8,11 +8,12 @@ import math
 import os
 import sys
 import random
-import struct
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.dirname(HERE)
+
+sys.path.insert(0, os.path.join(ASSETS, "common"))
+import png_writer  # noqa: E402
 
 # Where the files go: the assets folder itself, or the assets folder given on the command line
 # (the check that the committed files are what this script writes uses a temporary one).
@@ -21,21 +22,8 @@ OUT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ASSETS
 
 def write_png(path, w, h, pixels):
     """pixels: list of rows, each a list of (r, g, b, a) floats 0..1."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((clamp8(r), clamp8(g), clamp8(b), clamp8(a)))
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+    rows = [bytes(clamp8(c) for px in row for c in px) for row in pixels]
+    png_writer.write_png(path, w, h, rows)
     print("wrote", os.path.relpath(path, OUT), w, "x", h)
 
 

@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "common"))
 from text_fit import fit_texts  # noqa: E402
+import png_writer  # noqa: E402
 
 # ---------------------------------------------------------------- look
 
@@ -405,27 +406,16 @@ def menu_objects(open_on_cars=False):
 # ---------------------------------------------------------------- the promotion tiles' own pictures
 
 def _png(path, w, h, pixel):
-    """Writes an RGBA PNG whose pixel (x, y) (y from the top) is pixel(u, v) with u, v in 0..1."""
-    import struct
-    import zlib
-    raw = bytearray()
+    """Writes an opaque PNG whose pixel (x, y) (y from the top) is pixel(u, v) with u, v in 0..1."""
+    rows = []
     for y in range(h):
-        raw.append(0)
+        row = bytearray()
         for x in range(w):
             r, g, b = pixel((x + 0.5) / w, (y + 0.5) / h)
-            raw += bytes((max(0, min(255, int(r * 255 + 0.5))), max(0, min(255, int(g * 255 + 0.5))),
+            row += bytes((max(0, min(255, int(r * 255 + 0.5))), max(0, min(255, int(g * 255 + 0.5))),
                           max(0, min(255, int(b * 255 + 0.5))), 255))
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    import os
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+        rows.append(row)
+    png_writer.write_png(path, w, h, rows)
 
 
 def _mix(a, b, t):
