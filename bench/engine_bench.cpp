@@ -1,5 +1,6 @@
 // One headless frame of a scene with a few hundred objects that all have behaviour.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 

@@ -1,6 +1,7 @@
 #include "app/describe.hpp"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // The automation contract: script timing, the commands, and the inspector's paths.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 

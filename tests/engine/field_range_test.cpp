@@ -3,6 +3,7 @@
 // declared range; the field keeps what it had and one warning says why.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,7 @@
 // Reading outside JSON: every malformed text gives one positioned message, never an exception,
 // and nesting or size past the limits is refused before it can cost stack or memory.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

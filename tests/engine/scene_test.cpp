@@ -1,5 +1,6 @@
 // Scenes and templates from data: loading, replacing, finding, copying, and broken files.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "../platform/log_capture.hpp"
 #include "engine/core/scene_loader.hpp"

@@ -1,6 +1,7 @@
 #include "engine/automation/paths.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/registry.hpp"

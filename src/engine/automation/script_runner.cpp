@@ -1,6 +1,7 @@
 #include "engine/automation/script_runner.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
@@ -33,7 +34,17 @@ constexpr size_t kMaxScriptBytes = 64u << 20;
 double round6(double v) { return std::round(v * 1e6) / 1e6; }
 }  // namespace
 
+struct ScriptRunner::Entry {
+    bool byFrame;
+    double at;
+    int64_t frame;
+    Json cmd;
+    int lineNo;
+    bool done = false;
+};
+
 ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) {}
+ScriptRunner::~ScriptRunner() = default;
 
 size_t ScriptRunner::load(const std::string& text, const std::string& sourceName) {
     if (text.size() > kMaxScriptBytes) {

@@ -35,6 +35,7 @@ public:
     };
 
     explicit ScriptRunner(std::ostream& out);
+    ~ScriptRunner() override;
     // Parses a script; bad lines are logged with their number and skipped. Returns the number
     // of commands read.
     size_t load(const std::string& text, const std::string& sourceName = "script");
@@ -48,14 +49,7 @@ public:
     void run(const Json& cmd);
 
 private:
-    struct Entry {
-        bool byFrame;
-        double at;
-        int64_t frame;
-        Json cmd;
-        int lineNo;
-        bool done = false;
-    };
+    struct Entry;  // one command and when it runs
     void inspect(const Json& paths);
     std::ostream& out_;
     std::vector<Entry> entries_;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/json_read.hpp"

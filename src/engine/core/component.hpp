@@ -107,8 +107,8 @@ void CompRef<T>::reset(T* c) {
 
 template <class T>
 struct FieldCodec<CompRef<T>> {
-    static Json toJson(const CompRef<T>& r) {
-        return objectRefToJson(r.get() ? &static_cast<Component*>(r.get())->gameObject() : nullptr);
+    static void toJson(const CompRef<T>& r, Json& out) {
+        objectRefToJson(r.get() ? &static_cast<Component*>(r.get())->gameObject() : nullptr, out);
     }
     static bool fromJson(const Json& j, CompRef<T>& r, FieldContext& ctx) {
         return resolveObjectName(

@@ -10,7 +10,11 @@
 // `dravio --describe`. A declared range (and, for every number, being finite and fitting its
 // type) is enforced wherever a value is written from outside: a refused value leaves the field
 // as it was.
-#include <nlohmann/json.hpp>
+//
+// This header only declares the JSON type: the codecs of the basic types are compiled once, in
+// fields.cpp, so that declaring fields costs a file none of the JSON library. A file that builds
+// or reads JSON values itself includes <nlohmann/json.hpp>.
+#include <nlohmann/json_fwd.hpp>
 
 #include <cmath>
 #include <functional>
@@ -75,7 +79,9 @@ std::string formatNumber(double v);
 class FieldAccess {
 public:
     virtual ~FieldAccess() = default;
-    virtual Json get() const = 0;
+    Json get() const;
+    // What get() returns, written into `out`.
+    virtual void getInto(Json& out) const = 0;
     virtual bool set(const Json& value, FieldContext& ctx) = 0;
     virtual const char* kind() const = 0;
     const FieldMeta& meta() const { return meta_; }
@@ -83,12 +89,7 @@ public:
 
 protected:
     // A refused write names the value, why, and what the field kept.
-    bool keptOld(FieldContext& ctx) const {
-        const bool first = ctx.error == ctx.refusal;
-        ctx.refusal += "; kept " + get().dump();
-        if (first) ctx.error = ctx.refusal;
-        return false;
-    }
+    bool keptOld(FieldContext& ctx) const;
 
     FieldMeta meta_;
 };
@@ -143,7 +144,7 @@ template <class T>
 class TypedField final : public FieldAccess {
 public:
     explicit TypedField(T& v) : v_(v) {}
-    Json get() const override { return FieldCodec<T>::toJson(v_); }
+    void getInto(Json& out) const override { FieldCodec<T>::toJson(v_, out); }
     bool set(const Json& j, FieldContext& ctx) override {
         ctx.refused = false;
         if constexpr (FieldRangeCheck<T>::checked) {
@@ -170,14 +171,8 @@ class PropertyField final : public FieldAccess {
 public:
     PropertyField(const char* kind, std::function<Json()> g, std::function<bool(const Json&, FieldContext&)> s)
         : kind_(kind), get_(std::move(g)), set_(std::move(s)) {}
-    Json get() const override { return get_(); }
-    bool set(const Json& j, FieldContext& ctx) override {
-        ctx.refused = false;
-        if (!set_) return ctx.fail("the field is read-only");
-        if (j.is_number() && meta_.hasRange && !numberInRange(j.get<double>(), meta_, ctx)) return keptOld(ctx);
-        if (!set_(j, ctx)) return ctx.refused ? keptOld(ctx) : false;
-        return true;
-    }
+    void getInto(Json& out) const override;
+    bool set(const Json& j, FieldContext& ctx) override;
     bool writable() const { return static_cast<bool>(set_); }
     const char* kind() const override { return kind_; }
 
@@ -265,110 +260,46 @@ public:
 };
 
 // ---- codecs of the basic types ----
+//
+// A codec writes its field's JSON form into `out` and reads it back from `j`. The codecs here are
+// defined in fields.cpp, for every whole-number and floating-point type and for two to four
+// components; the list and enumeration codecs are built on the small helpers below.
 
 template <>
 struct FieldCodec<bool> {
-    static Json toJson(bool v) { return v; }
-    static bool fromJson(const Json& j, bool& v, FieldContext& ctx) {
-        if (j.is_boolean()) {
-            v = j.get<bool>();
-            return true;
-        }
-        if (j.is_number_integer()) {
-            v = j.get<int>() != 0;
-            return true;
-        }
-        return ctx.fail("expected true or false, got " + j.dump());
-    }
+    static void toJson(bool v, Json& out);
+    static bool fromJson(const Json& j, bool& v, FieldContext& ctx);
     static const char* kind() { return "bool"; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static Json toJson(T v) { return v; }
-    static bool fromJson(const Json& j, T& v, FieldContext& ctx) {
-        using L = std::numeric_limits<T>;
-        if (j.is_number_unsigned()) {
-            const auto u = j.get<uint64_t>();
-            if (u > static_cast<uint64_t>(L::max())) return ctx.refuse(j.dump() + " is too large for this field");
-            v = static_cast<T>(u);
-            return true;
-        }
-        if (j.is_number_integer()) {
-            const auto i = j.get<int64_t>();
-            const bool below = L::is_signed ? i < static_cast<int64_t>(L::min()) : i < 0;
-            const bool above = i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max());
-            if (below || above) return ctx.refuse(j.dump() + " is out of this field's whole-number range");
-            v = static_cast<T>(i);
-            return true;
-        }
-        if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (!std::isfinite(d) || d != std::floor(d)) return ctx.fail("expected a whole number, got " + j.dump());
-            if (d < static_cast<double>(L::min()) || d > static_cast<double>(L::max()))
-                return ctx.refuse(j.dump() + " is out of this field's whole-number range");
-            v = static_cast<T>(d);
-            return true;
-        }
-        return ctx.fail("expected a whole number, got " + j.dump());
-    }
+    static void toJson(T v, Json& out);
+    static bool fromJson(const Json& j, T& v, FieldContext& ctx);
     static const char* kind() { return "int"; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static Json toJson(T v) { return v; }
-    static bool fromJson(const Json& j, T& v, FieldContext& ctx) {
-        if (!j.is_number()) return ctx.fail("expected a number, got " + j.dump());
-        const double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-            return ctx.refuse(j.dump() + " is not a finite number this field can hold");
-        v = static_cast<T>(d);
-        return true;
-    }
+    static void toJson(T v, Json& out);
+    static bool fromJson(const Json& j, T& v, FieldContext& ctx);
     static const char* kind() { return "float"; }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static Json toJson(const std::string& v) { return v; }
-    static bool fromJson(const Json& j, std::string& v, FieldContext& ctx) {
-        if (j.is_string()) {
-            v = j.get<std::string>();
-            return true;
-        }
-        if (j.is_null()) {
-            v.clear();
-            return true;
-        }
-        return ctx.fail("expected a text, got " + j.dump());
-    }
+    static void toJson(const std::string& v, Json& out);
+    static bool fromJson(const Json& j, std::string& v, FieldContext& ctx);
     static const char* kind() { return "string"; }
 };
 
+// An array of N finite numbers; `v` is left as it was when one is missing or refused.
 template <int N>
-bool jsonToVec(const Json& j, glm::vec<N, float>& v, FieldContext& ctx) {
-    if (!j.is_array() || j.size() != static_cast<size_t>(N))
-        return ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
-    glm::vec<N, float> next = v;
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return ctx.fail("expected numbers, got " + j.dump());
-        const double d = j[i].get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-            return ctx.refuse(j[i].dump() + " is not a finite number this field can hold");
-        next[i] = static_cast<float>(d);
-    }
-    v = next;
-    return true;
-}
+bool jsonToVec(const Json& j, glm::vec<N, float>& v, FieldContext& ctx);
 
 template <int N>
 struct FieldCodec<glm::vec<N, float>> {
-    static Json toJson(const glm::vec<N, float>& v) {
-        Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(v[i]);
-        return a;
-    }
+    static void toJson(const glm::vec<N, float>& v, Json& out);
     static bool fromJson(const Json& j, glm::vec<N, float>& v, FieldContext& ctx) { return jsonToVec<N>(j, v, ctx); }
     static const char* kind() { return N == 2 ? "vec2" : N == 3 ? "vec3" : "vec4"; }
 };
@@ -376,59 +307,79 @@ struct FieldCodec<glm::vec<N, float>> {
 // Rotations read as [x, y, z, w] quaternions or as three Euler angles in degrees.
 template <>
 struct FieldCodec<Quat> {
-    static Json toJson(const Quat& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+    static void toJson(const Quat& q, Json& out);
     static bool fromJson(const Json& j, Quat& q, FieldContext& ctx);
     static const char* kind() { return "rotation"; }
 };
 
+// The names of an enumeration with their values, for the helpers below.
+using EnumValueNames = std::vector<std::pair<int, const char*>>;
+// The name of `value` (its number when it has none).
+void enumToJson(int value, const EnumValueNames& names, Json& out);
+// The first entry whose name or number `j` is.
+bool enumFromJson(const Json& j, const EnumValueNames& names, int& value, FieldContext& ctx);
+
 template <NamedEnum E>
 struct FieldCodec<E> {
-    static Json toJson(E v) {
-        for (auto& [e, n] : EnumNames<E>::list())
-            if (e == v) return n;
-        return static_cast<int>(v);
+    static const EnumValueNames& names() {
+        static const EnumValueNames list = [] {
+            EnumValueNames out;
+            for (auto& [e, n] : EnumNames<E>::list()) out.emplace_back(static_cast<int>(e), n);
+            return out;
+        }();
+        return list;
     }
+    static void toJson(E v, Json& out) { enumToJson(static_cast<int>(v), names(), out); }
     static bool fromJson(const Json& j, E& v, FieldContext& ctx) {
-        for (auto& [e, n] : EnumNames<E>::list()) {
-            if ((j.is_string() && j.get<std::string>() == n) ||
-                (j.is_number_integer() && j.get<int>() == static_cast<int>(e))) {
-                v = e;
-                return true;
-            }
-        }
-        std::string names;
-        for (auto& [e, n] : EnumNames<E>::list()) names += std::string(names.empty() ? "" : ", ") + n;
-        return ctx.fail("expected one of " + names + ", got " + j.dump());
+        int value = 0;
+        if (!enumFromJson(j, names(), value, ctx)) return false;
+        v = static_cast<E>(value);
+        return true;
     }
     static const char* kind() { return "enum"; }
 };
 
+// Lists: `out` becomes an empty array, and each appended element is null until written.
+void jsonMakeArray(Json& out);
+Json& jsonAppend(Json& array);
+// The length of the array `j`; false with the error set when it is not one.
+bool jsonArrayLength(const Json& j, size_t& length, FieldContext& ctx);
+const Json& jsonElement(const Json& array, size_t i);
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static Json toJson(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::toJson(e));
-        return a;
+    static void toJson(const std::vector<T>& v, Json& out) {
+        jsonMakeArray(out);
+        for (const auto& e : v) FieldCodec<T>::toJson(e, jsonAppend(out));
     }
     static bool fromJson(const Json& j, std::vector<T>& v, FieldContext& ctx) {
-        if (!j.is_array()) return ctx.fail("expected an array, got " + j.dump());
+        size_t length = 0;
+        if (!jsonArrayLength(j, length, ctx)) return false;
         v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i)
-            if (!FieldCodec<T>::fromJson(j[i], v[i], ctx)) return false;
+        v.resize(length);
+        for (size_t i = 0; i < length; ++i)
+            if (!FieldCodec<T>::fromJson(jsonElement(j, i), v[i], ctx)) return false;
         return true;
     }
     static const char* kind() { return "list"; }
 };
 
+// The JSON form of a value, for a file that includes the JSON library.
+template <class T, class J = Json>
+J fieldToJson(const T& v) {
+    J out;
+    FieldCodec<T>::toJson(v, out);
+    return out;
+}
+
 // Object references: by name in data, read back as the name (null when empty).
-Json objectRefToJson(GameObject* go);
+void objectRefToJson(GameObject* go, Json& out);
 bool resolveObjectName(const Json& j, FieldContext& ctx, std::function<void(GameObject*)> assign,
                        const char* wantComponent, std::function<bool(GameObject*)> accept);
 
 template <>
 struct FieldCodec<ObjRef> {
-    static Json toJson(const ObjRef& r) { return objectRefToJson(r.get()); }
+    static void toJson(const ObjRef& r, Json& out) { objectRefToJson(r.get(), out); }
     static bool fromJson(const Json& j, ObjRef& r, FieldContext& ctx) {
         return resolveObjectName(
             j, ctx, [&r](GameObject* go) { r = ObjRef(go); }, nullptr, nullptr);

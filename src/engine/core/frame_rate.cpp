@@ -1,6 +1,7 @@
 #include "engine/core/frame_rate.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/registry.hpp"
 

@@ -1,6 +1,7 @@
 #include "engine/core/json_read.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

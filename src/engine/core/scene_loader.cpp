@@ -1,5 +1,7 @@
 #include "engine/core/scene_loader.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handlers.hpp"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <nlohmann/json.hpp>
 
 namespace dravio {
 

@@ -1,6 +1,7 @@
 #include "engine/render/material.hpp"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace dravio {
 
@@ -30,10 +31,10 @@ public:
 };
 }  // namespace
 
-Json FieldCodec<Material>::toJson(const Material& m) {
+void FieldCodec<Material>::toJson(const Material& m, Json& out) {
     MaterialWriter w;
     const_cast<Material&>(m).fields(w);  // the writer only reads
-    return w.out;
+    out = std::move(w.out);
 }
 
 bool FieldCodec<Material>::fromJson(const Json& j, Material& m, FieldContext& ctx) {

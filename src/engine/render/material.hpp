@@ -29,7 +29,7 @@ bool isSafeAssetPath(const std::string& path);
 
 template <>
 struct FieldCodec<Material> {
-    static Json toJson(const Material& m);
+    static void toJson(const Material& m, Json& out);
     static bool fromJson(const Json& j, Material& m, FieldContext& ctx);
     static const char* kind() { return "material"; }
 };

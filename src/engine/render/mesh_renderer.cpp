@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/render_system.hpp"
 
 #include "engine/core/log.hpp"

@@ -1,5 +1,7 @@
 #include "engine/ui/checkbox.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/handlers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"

@@ -1,6 +1,7 @@
 #include "engine/ui/localization.hpp"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/assets.hpp"

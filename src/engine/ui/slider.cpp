@@ -1,6 +1,7 @@
 #include "engine/ui/slider.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/handlers.hpp"
 #include "engine/core/log.hpp"

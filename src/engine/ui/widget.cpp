@@ -1,6 +1,7 @@
 #include "engine/ui/widget.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/registry.hpp"
 #include "engine/ui/ui_events.hpp"

@@ -1,6 +1,7 @@
 #include "game/car/car_mover.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"

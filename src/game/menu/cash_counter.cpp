@@ -1,6 +1,7 @@
 #include "game/menu/cash_counter.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/registry.hpp"

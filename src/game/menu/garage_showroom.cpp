@@ -1,6 +1,7 @@
 #include "game/menu/garage_showroom.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/log.hpp"

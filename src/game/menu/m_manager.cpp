@@ -1,5 +1,6 @@
 #include "game/menu/m_manager.hpp"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/engine.hpp"

@@ -1,5 +1,6 @@
 #include "game/menu/price_badge.hpp"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/registry.hpp"

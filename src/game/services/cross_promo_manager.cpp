@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/assets.hpp"
 #include "engine/core/json_read.hpp"
@@ -33,6 +34,10 @@ constexpr uint64_t kTicksMask = (uint64_t(1) << 62) - 1;
 // The store page of one of our games; the store app's own scheme is a setting of the opener.
 constexpr const char* kStorePage = "https://games.dravio.example/store/";
 }  // namespace
+
+void FieldCodec<IdTexturePair>::toJson(const IdTexturePair& p, Json& out) {
+    out = Json{{"adId", p.adId}, {"adTexture", p.adTexture}};
+}
 
 bool FieldCodec<IdTexturePair>::fromJson(const Json& j, IdTexturePair& p, FieldContext& ctx) {
     if (!j.is_object() || !j.contains("adId") || !j["adId"].is_string())

@@ -34,7 +34,7 @@ struct IdTexturePair {
 
 template <>
 struct FieldCodec<IdTexturePair> {
-    static Json toJson(const IdTexturePair& p) { return Json{{"adId", p.adId}, {"adTexture", p.adTexture}}; }
+    static void toJson(const IdTexturePair& p, Json& out);
     static bool fromJson(const Json& j, IdTexturePair& p, FieldContext& ctx);
     static const char* kind() { return "adId and texture"; }
 };

@@ -1,6 +1,7 @@
 #include "game/services/general_utils.hpp"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/log.hpp"

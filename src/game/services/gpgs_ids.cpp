@@ -1,5 +1,6 @@
 #include "game/services/gpgs_ids.hpp"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/json_read.hpp"

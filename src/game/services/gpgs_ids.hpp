@@ -4,7 +4,7 @@
 // each one; the values below are the desktop service's own.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace dravio {
 

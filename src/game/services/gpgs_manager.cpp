@@ -1,5 +1,7 @@
 #include "game/services/gpgs_manager.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "game/services/gpgs_ids.hpp"

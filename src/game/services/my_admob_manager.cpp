@@ -1,6 +1,7 @@
 #include "game/services/my_admob_manager.hpp"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include <spdlog/fmt/fmt.h>
 

@@ -1,5 +1,7 @@
 #include "game/services/my_game_center_manager_global.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/registry.hpp"
 #include "game/save/secure_save_game_manager.hpp"
 #include "game/services/gpgs_manager.hpp"

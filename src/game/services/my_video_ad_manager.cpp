@@ -1,5 +1,7 @@
 #include "game/services/my_video_ad_manager.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "game/services/my_admob_manager.hpp"

@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 #include <stb_image_resize.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>

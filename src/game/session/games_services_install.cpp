@@ -1,5 +1,7 @@
 #include "game/session/games_services_install.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/json_read.hpp"

@@ -1,6 +1,7 @@
 #include "game/traffic/random_car_spawner.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"

@@ -1,6 +1,7 @@
 #include "game/world/location_look.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
@@ -153,7 +154,7 @@ void LocationLook::paintSurfaces(const LookVariant& look) {
     for (size_t i = 0; i < changed.size(); ++i)
         if (changed[i] == 0)
             log::warn("LocationLook: look \"{}\" paints over {} but the scene has no such surface", look.variantName,
-                      FieldCodec<Material>::toJson(look.materialSwaps[i].from).dump());
+                      fieldToJson(look.materialSwaps[i].from).dump());
 }
 
 }  // namespace dravio

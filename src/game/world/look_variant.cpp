@@ -1,6 +1,7 @@
 #include "game/world/look_variant.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/registry.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -30,8 +31,8 @@ bool MaterialSwap::apply(Material& m) const {
     return true;
 }
 
-Json FieldCodec<MaterialSwap>::toJson(const MaterialSwap& s) {
-    return Json{{"from", FieldCodec<Material>::toJson(s.from)}, {"to", FieldCodec<Material>::toJson(s.to)}};
+void FieldCodec<MaterialSwap>::toJson(const MaterialSwap& s, Json& out) {
+    out = Json{{"from", fieldToJson(s.from)}, {"to", fieldToJson(s.to)}};
 }
 
 bool FieldCodec<MaterialSwap>::fromJson(const Json& j, MaterialSwap& s, FieldContext& ctx) {

@@ -29,7 +29,7 @@ struct MaterialSwap {
 
 template <>
 struct FieldCodec<MaterialSwap> {
-    static Json toJson(const MaterialSwap& s);
+    static void toJson(const MaterialSwap& s, Json& out);
     static bool fromJson(const Json& j, MaterialSwap& s, FieldContext& ctx);
     static const char* kind() { return "material swap"; }
 };

@@ -1,6 +1,7 @@
 #include "game/world/yol_manager2.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "platform/ads/ad_inspector.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"

@@ -1,5 +1,7 @@
 #include "platform/ads/scripted_ads.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "platform/ads/scripted_ads_service.hpp"

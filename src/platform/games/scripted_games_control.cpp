@@ -1,5 +1,7 @@
 #include "platform/games/scripted_games_control.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "platform/games/scripted_games_service.hpp"

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "platform/settings/settings_file.hpp"

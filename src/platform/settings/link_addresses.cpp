@@ -1,5 +1,7 @@
 #include "platform/settings/link_addresses.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "platform/settings/settings_file.hpp"
 

@@ -1,6 +1,7 @@
 #include "platform/settings/settings_file.hpp"
 
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <map>

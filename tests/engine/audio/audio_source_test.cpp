@@ -2,6 +2,7 @@
 // still loading or missing, scenes coming and going. All against the silent backend, which is
 // what the headless runner and CI play through.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "../../platform/log_capture.hpp"
 #include "audio_fixture.hpp"

@@ -4,6 +4,7 @@
 // whole window (also after a resize, with an inset camera and a mirror picture in it).
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>

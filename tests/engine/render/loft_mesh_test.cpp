@@ -1,6 +1,7 @@
 // Lofted meshes: a closed, outward-facing skin over the sections whichever way they run, smooth
 // normals with creases where the data asks for them, and broken section data refused by name.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <map>

@@ -1,6 +1,7 @@
 // Particle systems: playing and stopping, lives, colour and size over life, limits, emitter
 // space, and the same particles for the same seed.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

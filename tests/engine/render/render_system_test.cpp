@@ -1,6 +1,7 @@
 // What the renderer draws: which renderers each camera sees, how equal things share a draw,
 // the far-to-near order of see-through things, and the scene data it reads.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "../../platform/temp_dir.hpp"
 #include "engine/core/scene_loader.hpp"

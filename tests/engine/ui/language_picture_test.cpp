@@ -4,6 +4,7 @@
 // at when DRAVIO_PICTURES_DIR names a folder.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,6 +2,7 @@
 // fallbacks for missing keys, texts and languages, broken table files, labels that follow the
 // language, and the game's own table file.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>

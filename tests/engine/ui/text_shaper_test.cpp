@@ -2,6 +2,7 @@
 // keeping their own order, letters taken from the font made for their script, and every text
 // of the game's table shaped with real glyphs (none missing) in all thirteen languages.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -2,6 +2,7 @@
 // press/drag/release sequence, the widget under a sliding finger, several fingers at once,
 // disabled buttons, handlers bound by name, and presses by widget name from scripts.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 

@@ -3,6 +3,7 @@
 // buttons) rather than plain rectangles, and the pedals show their colours.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,7 @@
 // UI scenes written as data: the demo HUD loads, every widget kind reads its fields by name,
 // touches and presses by name reach its buttons, and bad field values are reported.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 

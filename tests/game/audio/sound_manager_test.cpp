@@ -2,6 +2,7 @@
 // source, the menu track across scene changes, the in-run track's fade-in and choice, the
 // one-shot lists, pause fades, and scenes that leave sources out.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <map>

@@ -1,6 +1,7 @@
 // The three steering schemes, automatic gas, the touch pedals, the on-screen wheel and the
 // on-screen buttons, and the desktop stand-ins for them.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "../../param_names.hpp"
 #include "car_fixture.hpp"

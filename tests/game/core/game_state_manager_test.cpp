@@ -1,6 +1,7 @@
 // The global game state: its figures, its names for scripts, and the run set-up that loads the
 // picked car and starts the run.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "../../param_names.hpp"
 #include "../car/car_fixture.hpp"

@@ -2,6 +2,7 @@
 // game's language table, and a language without texts), the stored choice winning afterwards,
 // and the getters that fill in texts at run time.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -2,6 +2,7 @@
 // when it cannot be read or written, when a save fails during the game and when the file had to
 // be moved aside; gone as soon as a save gets through, and never up for a store that saves.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

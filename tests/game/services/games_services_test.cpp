@@ -1,6 +1,7 @@
 // The games service as the game uses it: sign-in through the relay, the stored will-sign-in
 // flag, the score achievements, and what a failed sign-in leaves for the next launch.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <thread>

@@ -2,6 +2,7 @@
 // a moment, the reel covers the screen, fades the game's sounds behind it, counts down in real
 // time (also while the game is paused), pays once it has run out and reloads after its close.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "ads_fixture.hpp"
 #include "engine/automation/paths.hpp"

@@ -2,6 +2,7 @@
 // thread, their flags are consumed once a frame on the main thread, rewards pay once, every
 // close schedules its own reload 2.5 s later (of game time, or of real time while that stands).
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "ads_fixture.hpp"
 #include "engine/automation/paths.hpp"

@@ -3,6 +3,7 @@
 // anything: the share's file name and overwrite, the sheet's steps, the F9 numbering, the
 // feedback mail's escaping, the pages from the settings, and the two buttons.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <ctime>

@@ -3,6 +3,7 @@
 #include "game/session/game_reset.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>

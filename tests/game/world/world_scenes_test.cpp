@@ -2,6 +2,7 @@
 // traffic released far ahead in fog before the far clip plane, and the road always reaches
 // the far clip plane.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -190,7 +191,7 @@ TEST_P(SnowOnTheGround, TheSnowLookPaintsEverySurfaceItNamesAndTheOthersKeepThei
     std::string example;
     for (const Material& m : allMaterials())
         for (const MaterialSwap& s : swaps)
-            if (s.matches(m) && unpainted++ == 0) example = FieldCodec<Material>::toJson(m).dump();
+            if (s.matches(m) && unpainted++ == 0) example = fieldToJson(m).dump();
     EXPECT_EQ(unpainted, 0) << "left unpainted, for one: " << example;
 
     for (const char* other : {"day", "night"}) {
