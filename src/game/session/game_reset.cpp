@@ -1,6 +1,7 @@
 #include "game/session/game_reset.hpp"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
