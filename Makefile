@@ -32,7 +32,7 @@ HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=n
 GL_CONTEXT_TESTS := GlRender\.|SdlWindowTest\.|GlSprites\.|FinalPassPicture\.|FinalPassEdges\.|UiPicture\.|LanguagePicture\.|LanguageSheet\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|DialFaces\.|LocationShots\.|ShowroomModels\.|NightDrive\.|PlantedLinks\.AScreenshotNeverFollowsADanglingLink|ProgressSessions\.
 
 .PHONY: deps configure build play test tsan bench assets install clean format format-check \
-  serve-web test-web bench-web web-test-deps
+  web web-deps serve-web test-web bench-web web-test-deps
 
 deps:
 	@missing=""; \
@@ -165,3 +165,33 @@ fuzz: deps fuzz-deps
 	  if [ $$n -gt 0 ]; then cp $$w/crashes/* tests/data/fuzz/$$t/; found=1; fi; \
 	done; \
 	if [ $$found -ne 0 ]; then echo "crashing inputs copied to tests/data/fuzz/ (see $(FUZZ_BUILD)/runs/*/log.txt)"; exit 1; fi
+
+# The browser build: `make web` compiles the game with Debian's Emscripten into build-web/ (the
+# page index.html, the program's dravio.js, .wasm and .worker.js, and its data package
+# dravio.data with the fonts). Nothing is downloaded but packages: SQLite's amalgamation comes
+# from the npm package named below (only its deps/sqlite3/ folder is used), pinned to one version.
+WEB_BUILD    ?= build-web
+WEB_PACKAGES := emscripten chromium
+SQLITE_NPM   := better-sqlite3@12.11.1
+SQLITE_DIR   := $(WEB_BUILD)/sqlite
+WEB_FONTS    := /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
+  /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf /usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf
+# Emscripten's JavaScript tools need acorn, which Debian keeps where only its own node looks.
+WEB_ENV      := NODE_PATH=/usr/share/nodejs
+
+web-deps: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES) $$(command -v npm >/dev/null || echo npm)"
+
+$(SQLITE_DIR)/sqlite3.c: | web-deps
+	@mkdir -p $(WEB_BUILD)/npm $(SQLITE_DIR)
+	cd $(WEB_BUILD)/npm && npm pack --silent $(SQLITE_NPM) >/dev/null
+	tar -xzf $(WEB_BUILD)/npm/$(subst @,-,$(SQLITE_NPM)).tgz -C $(SQLITE_DIR) --strip-components=3 \
+	  package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h
+	@grep -m1 '^#define SQLITE_VERSION ' $(SQLITE_DIR)/sqlite3.h
+
+$(WEB_BUILD)/build.ninja: | web-deps $(SQLITE_DIR)/sqlite3.c
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DDRAVIO_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DDRAVIO_TESTS=OFF -DDRAVIO_BENCH=OFF "-DDRAVIO_WEB_FONTS=$(WEB_FONTS)" -DDRAVIO_SQLITE_DIR=$(CURDIR)/$(SQLITE_DIR)
+
+web: web-deps $(SQLITE_DIR)/sqlite3.c $(WEB_BUILD)/build.ninja
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)

@@ -2,7 +2,7 @@
 // GlBackend: the game's OpenGL 3.3 core picture, drawn into a window it is given: lit, instanced
 // shapes, the sky dome, fog, see-through things far to near, particles, then the UI in screen
 // pixels. The window (its context, swaps, size and events) is the WindowBackend's.
-#include <epoxy/gl.h>
+#include "engine/backends/gl/gl_api.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -6,7 +6,7 @@
 // stretches them up with linear filtering. On the low level at scale 1 nothing of this runs:
 // the views draw straight into the window. The UI is drawn after this pass, sharp.
 // Pictures for materials (mirrors) have their own targets and never pass through here.
-#include <epoxy/gl.h>
+#include "engine/backends/gl/gl_api.hpp"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The GL programs of the renderer: lit meshes, the sky dome, particles and the UI.
-#include <epoxy/gl.h>
+#include "engine/backends/gl/gl_api.hpp"
 
 #include <string>
 

@@ -2,10 +2,13 @@
 // Text for the UI: lines shaped by the engine's text shaper (bidi, per-script fonts, Arabic
 // joining), their glyphs rendered by FreeType into one coverage atlas and laid out into quads
 // in screen pixels. Each size (to a quarter pixel) is its own set of glyphs; the atlas starts
-// over when it is full.
-#include <epoxy/gl.h>
+// over when it is full. In the browser the page's own text drawing shapes and draws whole lines
+// into the atlas instead (backends/canvas_text).
+#include "engine/backends/gl/gl_api.hpp"
+#ifndef __EMSCRIPTEN__
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#endif
 
 #include <cstdint>
 #include <map>
@@ -42,6 +45,18 @@ public:
     void restart();
 
 private:
+#ifdef __EMSCRIPTEN__
+    // A line drawn by the browser at one size, in the atlas.
+    struct Line {
+        int w = 0, h = 0;    // pixels in the atlas
+        float left = 0;      // from the pen to the picture's left edge, pixels
+        float top = 0;       // from the baseline up to the picture's top edge, pixels
+        Vec2 uvMin{0.f}, uvMax{0.f};
+    };
+    // Null when the line no longer fits in the atlas.
+    const Line* line(const std::string& utf8, int quarterPx, bool bold, bool rightToLeft);
+    std::map<std::tuple<std::string, int, bool, bool>, Line> lines_;  // text, quarter pixels, bold, direction
+#else
     struct Glyph {
         int w = 0, h = 0;       // pixels in the atlas
         int left = 0, top = 0;  // offset of the bitmap from the pen: right, and up from the baseline
@@ -54,6 +69,7 @@ private:
     FT_Library ft_ = nullptr;
     std::map<int, FT_Face> faces_;
     std::map<std::tuple<int, int, uint32_t>, Glyph> glyphs_;  // font, size in quarter pixels, glyph index
+#endif
     GLuint tex_ = 0;
     int penX_ = 1, penY_ = 1, shelfH_ = 0;
 };

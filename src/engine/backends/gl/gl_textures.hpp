@@ -1,7 +1,7 @@
 #pragma once
 // Images from the game's data as GL textures, loaded once per path. A missing or broken image
 // is reported once and drawn as plain white, so the surface keeps its colour.
-#include <epoxy/gl.h>
+#include "engine/backends/gl/gl_api.hpp"
 
 #include <memory>
 #include <string>

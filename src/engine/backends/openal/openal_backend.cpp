@@ -2,7 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL (Emscripten's, on Web Audio) has none of OpenAL Soft's extension header.
+#define ALC_APIENTRY
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 
@@ -34,8 +39,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& why) {
     // the music) from clipping; it is asked for outright because not every output format has it
     // on by default.
     std::vector<ALCint> attrs;
+#ifdef ALC_OUTPUT_LIMITER_SOFT
     if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE)
         attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
+#endif
     attrs.push_back(0);
     ALCcontext* context = alcCreateContext(device, attrs.data());
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
