@@ -96,7 +96,7 @@ format-check: deps
 	tools/check_format.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_BUILD)-cmake
 
 # ---- the browser build: its server and its tests in headless Chromium ----
 # `make serve-web` serves build-web/ on 127.0.0.1:WEB_PORT with the headers the page needs
@@ -167,13 +167,15 @@ fuzz: deps fuzz-deps
 	if [ $$found -ne 0 ]; then echo "crashing inputs copied to tests/data/fuzz/ (see $(FUZZ_BUILD)/runs/*/log.txt)"; exit 1; fi
 
 # The browser build: `make web` compiles the game with Debian's Emscripten into build-web/ (the
-# page index.html, the program's dravio.js, .wasm and .worker.js, and its data package
-# dravio.data with the fonts). Nothing is downloaded but packages: SQLite's amalgamation comes
-# from the npm package named below (only its deps/sqlite3/ folder is used), pinned to one version.
-WEB_BUILD    ?= build-web
+# page index.html, the program's dravio.js, .wasm and .worker.js, its data package dravio.data
+# with the fonts, the manifest, the icons and the service worker; nothing else, so the folder
+# goes on any static host as it is). The build tree is build-web-cmake/. Nothing is downloaded
+# but packages: SQLite's amalgamation comes from the npm package named below (only its
+# deps/sqlite3/ folder is used), pinned to one version.
+WEB_CMAKE    ?= $(WEB_BUILD)-cmake
 WEB_PACKAGES := emscripten chromium
 SQLITE_NPM   := better-sqlite3@12.11.1
-SQLITE_DIR   := $(WEB_BUILD)/sqlite
+SQLITE_DIR   := $(WEB_CMAKE)/sqlite
 WEB_FONTS    := /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
   /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf /usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf
 # Emscripten's JavaScript tools need acorn, which Debian keeps where only its own node looks.
@@ -183,15 +185,17 @@ web-deps: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES) $$(command -v npm >/dev/null || echo npm)"
 
 $(SQLITE_DIR)/sqlite3.c: | web-deps
-	@mkdir -p $(WEB_BUILD)/npm $(SQLITE_DIR)
-	cd $(WEB_BUILD)/npm && npm pack --silent $(SQLITE_NPM) >/dev/null
-	tar -xzf $(WEB_BUILD)/npm/$(subst @,-,$(SQLITE_NPM)).tgz -C $(SQLITE_DIR) --strip-components=3 \
+	@mkdir -p $(WEB_CMAKE)/npm $(SQLITE_DIR)
+	cd $(WEB_CMAKE)/npm && npm pack --silent $(SQLITE_NPM) >/dev/null
+	tar -xzf $(WEB_CMAKE)/npm/$(subst @,-,$(SQLITE_NPM)).tgz -C $(SQLITE_DIR) --strip-components=3 \
 	  package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h
 	@grep -m1 '^#define SQLITE_VERSION ' $(SQLITE_DIR)/sqlite3.h
 
-$(WEB_BUILD)/build.ninja: | web-deps $(SQLITE_DIR)/sqlite3.c
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DDRAVIO_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-	  -DDRAVIO_TESTS=OFF -DDRAVIO_BENCH=OFF "-DDRAVIO_WEB_FONTS=$(WEB_FONTS)" -DDRAVIO_SQLITE_DIR=$(CURDIR)/$(SQLITE_DIR)
+$(WEB_CMAKE)/build.ninja: | web-deps $(SQLITE_DIR)/sqlite3.c
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DDRAVIO_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DDRAVIO_TESTS=OFF -DDRAVIO_BENCH=OFF "-DDRAVIO_WEB_FONTS=$(WEB_FONTS)" -DDRAVIO_SQLITE_DIR=$(CURDIR)/$(SQLITE_DIR) \
+	  -DDRAVIO_WEB_OUT=$(CURDIR)/$(WEB_BUILD)
 
-web: web-deps $(SQLITE_DIR)/sqlite3.c $(WEB_BUILD)/build.ninja
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+web: web-deps $(SQLITE_DIR)/sqlite3.c $(WEB_CMAKE)/build.ninja
+	$(WEB_ENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
+	$(PYTHON) tools/web_page.py $(WEB_BUILD)

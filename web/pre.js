@@ -12,7 +12,7 @@ if (typeof window === 'object' && typeof importScripts !== 'function') {
                       'device-language'];
     var switches = ['autopilot', 'paced', 'v'];
     var query = new URLSearchParams(window.location.search);
-    var args = ['--assets', '/assets', '--data-dir', '/data'];
+    var args = ['--assets', '/assets', '--data-dir', Module['dravioDataDir'] || '/data'];
     valueFlags.forEach(function (k) {
       if (query.has(k)) args.push('--' + k, query.get(k));
     });
@@ -25,6 +25,13 @@ if (typeof window === 'object' && typeof importScripts !== 'function') {
         console.warn('dravio: the address names "' + k + '", which is not an option of the game; left out');
     });
     Module['arguments'] = (Module['arguments'] || []).concat(args);
+    // A size asked for is the canvas's on the page (the picture follows the canvas).
+    var canvas = document.getElementById('canvas');
+    if (canvas && query.has('width') && query.has('height')) {
+      var ratio = window.devicePixelRatio || 1;
+      canvas.style.width = (parseInt(query.get('width'), 10) / ratio) + 'px';
+      canvas.style.height = (parseInt(query.get('height'), 10) / ratio) + 'px';
+    }
 
     window.dravioInspect = window.dravioInspect || [];
     var print = Module['print'] || console.log.bind(console);

@@ -1,8 +1,13 @@
 #include "app/app.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -13,7 +18,11 @@
 #include "engine/automation/script_runner.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/backends/openal/audio_backend_factory.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/backends/web_locale/web_locale.hpp"
+#else
 #include "engine/backends/sdl_locale/sdl_locale.hpp"
+#endif
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_rate.hpp"
@@ -51,8 +60,51 @@ static std::string readScript(const std::string& path) {
     return ss.str();
 }
 
-int runApp(int argc, char** argv) {
-    AppOptions opt;
+namespace {
+
+// One run of the program from its start to its end. The desktop calls frame() in a loop; the
+// browser calls it once for every picture the page shows (it must never wait there).
+class AppRun {
+public:
+    AppRun() = default;
+    AppRun(const AppRun&) = delete;
+    AppRun& operator=(const AppRun&) = delete;
+    // However the program ends once the game is booted (a start-up that fails included), the game
+    // is shut down and the sound workers stopped while everything they use is still there: left
+    // running into the static teardown, a worker finishing a clip touches the providers and the
+    // log as they are destroyed. The services' handles are members, so they go after it.
+    ~AppRun() {
+        if (!owned_) return;
+        shutdownGame();
+        owned_.reset();  // the window, and the devices it reads, with the renderer
+        clipLibrary().shutdown();
+        log::shutdown();
+    }
+
+    // The exit code when the program ends before its first frame; nothing when frames follow.
+    std::optional<int> start(int argc, char** argv);
+    // One frame; false once the game has asked to quit (then finish()).
+    bool frame();
+    // What the program does after its last frame; its exit code.
+    int finish();
+
+private:
+    AppOptions opt_;
+    std::unique_ptr<Engine> owned_;
+    std::unique_ptr<AdsServicesHandle> ads_;
+    std::unique_ptr<GamesServicesInstall> gamesServices_;
+    std::unique_ptr<PromoServicesInstall> promo_;
+    double frameDt_ = 0;
+    // --frame-times: every frame's wall time, from the end of one frame to the end of the next
+    // (the pacing sleep, the game's work, the drawing and the swap), a scene load included.
+    FrameTimes frameTimes_;
+    std::string frameNote_;
+    std::chrono::steady_clock::time_point last_, frameEnd_, pacedStart_;
+    int64_t pacedFrames_ = 0;
+};
+
+std::optional<int> AppRun::start(int argc, char** argv) {
+    AppOptions& opt = opt_;
     if (auto code = parseOptions(argc, argv, opt)) return *code;
     if (opt.describe) return describeFields(*opt.describe, std::cout, std::cerr);
 
@@ -75,8 +127,13 @@ int runApp(int argc, char** argv) {
     std::unique_ptr<RenderBackend> backend = makeRenderBackend(opt.headless, window);
     if (!backend) return kNoGraphicsExitCode;
 
-    // The player's language at first start: the system's preferred locales as SDL reads them.
+        // The player's language at first start: the system's preferred locales as SDL reads them
+        // (the browser's languages in a page).
+#ifdef __EMSCRIPTEN__
+    platform::setPreferredLocales(web_locale::preferredLocales);
+#else
     platform::setPreferredLocales(sdl_locale::preferredLocales);
+#endif
     if (!opt.deviceLanguage.empty()) platform::forceDeviceLocale(opt.deviceLanguage);
 
     GameOptions game;
@@ -95,27 +152,11 @@ int runApp(int argc, char** argv) {
     eo.audio = openAudioBackend(opt.headless);
     game.progressStore = true;
     game.localization = true;
-    const double frameDt = eo.frameDt;
+    frameDt_ = eo.frameDt;
     log::info("dravio starting: data in {}, assets in {}, {}", opt.dataDir, assets.string(),
               opt.headless ? "headless" : "windowed");
-    std::unique_ptr<Engine> owned = bootGame(std::move(game));
-    Engine& engine = *owned;
-    // However the program ends from here (a start-up that fails included), the game is shut down
-    // and the sound workers stopped while everything they use is still there: left running into
-    // the static teardown, a worker finishing a clip touches the providers and the log as they
-    // are destroyed. The services' handles are declared before it so that they go after it.
-    std::unique_ptr<AdsServicesHandle> ads;
-    std::unique_ptr<GamesServicesInstall> gamesServices;
-    std::unique_ptr<PromoServicesInstall> promo;
-    struct Teardown {
-        std::unique_ptr<Engine>& engine;
-        ~Teardown() {
-            shutdownGame();
-            engine.reset();  // the window, and the devices it reads, with the renderer
-            clipLibrary().shutdown();
-            log::shutdown();
-        }
-    } teardown{owned};
+    owned_ = bootGame(std::move(game));
+    Engine& engine = *owned_;
     ScriptRunner& runner = *engine.system<ScriptRunner>();
     // Headless, nothing is drawn: the renderer only works out what the cameras see. In the
     // window, a screenshot's PNG is encoded and written off the main thread, so that a script
@@ -133,11 +174,11 @@ int runApp(int argc, char** argv) {
     };
 #endif
     // Rewarded videos run in every scene the program opens, the --scene ones included.
-    ads = installAdsServices(engine, opt.dataDir, opt.ads);
+    ads_ = installAdsServices(engine, opt.dataDir, opt.ads);
     // The games service and the analytics; signs in when the start-up scene is skipped.
-    gamesServices = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
+    gamesServices_ = installGamesServices(engine, opt.dataDir, opt.games, opt.scene);
     // The remote configuration and the promotions of the menu.
-    promo = installPromoServices(opt.dataDir, opt.scene);
+    promo_ = installPromoServices(opt.dataDir, opt.scene);
 
     if (!opt.script.empty()) {
         const std::string text = readScript(opt.script);
@@ -175,59 +216,115 @@ int runApp(int argc, char** argv) {
         log::info("{} loaded in {:.0f} ms, its graphics made in {:.0f} ms", first, loadMs,
                   std::chrono::duration<double, std::milli>(ready - warmStart).count());
 
-    // --frame-times: every frame's wall time, from the end of one frame to the end of the next
-    // (the pacing sleep, the game's work, the drawing and the swap), a scene load included.
-    FrameTimes frameTimes;
-    std::string frameNote = "first frame of " + first;
+    frameNote_ = "first frame of " + first;
     if (!opt.frameTimes.empty())
-        engine.world().onSceneLoaded.push_back([&frameNote](const std::string& name) { frameNote = "loaded " + name; });
-    auto last = std::chrono::steady_clock::now();
-    auto frameEnd = last;
-    // --paced: frame n begins no earlier than n frames of frameDt after the first one, so the
-    // game's clock keeps to the wall clock. After a slow frame the next ones follow without a
-    // wait until the game's clock has caught up.
-    const auto pacedStart = last;
-    int64_t pacedFrames = 0;
-    while (!engine.quitRequested()) {
-        double dt = frameDt;
-        if (opt.paced && dt > 0) {
-            const auto due = pacedStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                              std::chrono::duration<double>(dt * static_cast<double>(pacedFrames++)));
-            std::this_thread::sleep_until(due);
-        }
-        if (dt <= 0) {
-            // On the wall clock, frames keep to the rate the game asked for (60 from the start-up on).
-            if (const double least = FrameRate::minFrameSeconds(); least > 0)
-                std::this_thread::sleep_until(last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                         std::chrono::duration<double>(least)));
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        engine.frame(dt);
-        // A problem with the saved progress is said on screen too, not only in the log: from the
-        // first frame on (the language is chosen by then), and whenever a save fails later.
-        StoreNotice::showIfNeeded();
-        platform::pollQuitSignal(engine);
-        platform::pollSuspendSignal(engine);
-        if (opt.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt.until) engine.requestQuit(0);
-        if (!opt.frameTimes.empty()) {
-            const auto now = std::chrono::steady_clock::now();
-            frameTimes.add(std::chrono::duration<double, std::milli>(now - frameEnd).count(), std::move(frameNote));
-            frameNote.clear();
-            frameEnd = now;
-        }
+        engine.world().onSceneLoaded.push_back([this](const std::string& name) { frameNote_ = "loaded " + name; });
+    last_ = frameEnd_ = pacedStart_ = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
+
+bool AppRun::frame() {
+    Engine& engine = *owned_;
+    if (engine.quitRequested()) return false;
+    double dt = frameDt_;
+    if (opt_.paced && dt > 0) {
+        // --paced: frame n begins no earlier than n frames of frameDt after the first one, so the
+        // game's clock keeps to the wall clock. After a slow frame the next ones follow without a
+        // wait until the game's clock has caught up.
+        const auto due = pacedStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>(dt * static_cast<double>(pacedFrames_)));
+#ifdef __EMSCRIPTEN__
+        // The page waits for nobody: a frame not yet due is the browser's next one.
+        if (std::chrono::steady_clock::now() < due) return true;
+#else
+        std::this_thread::sleep_until(due);
+#endif
+        ++pacedFrames_;
     }
+    if (dt <= 0) {
+        // On the wall clock, frames keep to the rate the game asked for (60 from the start-up on).
+        if (const double least = FrameRate::minFrameSeconds(); least > 0) {
+            const auto next = last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(least));
+#ifdef __EMSCRIPTEN__
+            // The browser's frames come at the screen's rate; one that comes much too early (a
+            // 120 Hz screen, a game asking for fewer) is left out.
+            if (std::chrono::steady_clock::now() + (next - last_) / 4 < next) return true;
+#else
+            std::this_thread::sleep_until(next);
+#endif
+        }
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+    engine.frame(dt);
+    // A problem with the saved progress is said on screen too, not only in the log: from the
+    // first frame on (the language is chosen by then), and whenever a save fails later.
+    StoreNotice::showIfNeeded();
+    platform::pollQuitSignal(engine);
+    platform::pollSuspendSignal(engine);
+    if (opt_.until >= 0 && Time::realtimeSinceStartup() + 1e-9 >= opt_.until) engine.requestQuit(0);
+    if (!opt_.frameTimes.empty()) {
+        const auto now = std::chrono::steady_clock::now();
+        frameTimes_.add(std::chrono::duration<double, std::milli>(now - frameEnd_).count(), std::move(frameNote_));
+        frameNote_.clear();
+        frameEnd_ = now;
+    }
+    return !engine.quitRequested();
+}
+
+int AppRun::finish() {
+    Engine& engine = *owned_;
     log::info("dravio stopping");
-    if (!opt.frameTimes.empty()) {
-        const std::filesystem::path table(opt.frameTimes);
-        frameTimes.writeTable(table);
-        frameTimes.writeGraph(std::filesystem::path(table).replace_extension(".png"));
-        log::info("frame times: {}", frameTimes.summary());
+    if (!opt_.frameTimes.empty()) {
+        const std::filesystem::path table(opt_.frameTimes);
+        frameTimes_.writeTable(table);
+        frameTimes_.writeGraph(std::filesystem::path(table).replace_extension(".png"));
+        log::info("frame times: {}", frameTimes_.summary());
     }
     engine.appQuitting();
-    gamesServices->finishBeforeQuit();
+    gamesServices_->finishBeforeQuit();
     return engine.exitCode();
+}
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+// The page learns the program's end: window.dravioExitCode, and a line in the console.
+EM_JS(void, dravio_page_exit, (int code), {
+    window.dravioExitCode = code;
+    console.log("dravio stopped, exit code " + code);
+});
+// clang-format on
+
+void webFrame(void* arg) {
+    auto* run = static_cast<AppRun*>(arg);
+    if (run->frame()) return;
+    const int code = run->finish();
+    emscripten_cancel_main_loop();
+    delete run;
+    dravio_page_exit(code);
+}
+#endif
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    auto run = std::make_unique<AppRun>();
+    if (auto code = run->start(argc, argv)) {
+#ifdef __EMSCRIPTEN__
+        dravio_page_exit(*code);
+#endif
+        return *code;
+    }
+#ifdef __EMSCRIPTEN__
+    // The browser calls one frame for every picture it shows; main returns and the page goes on.
+    emscripten_set_main_loop_arg(&webFrame, run.release(), 0, false);
+    return 0;
+#else
+    while (run->frame()) {}
+    return run->finish();
+#endif
 }
 
 }  // namespace dravio

@@ -57,7 +57,7 @@ std::to_chars_result toCharsShortest(char* first, char* last, T value) {
         // Exponent form: d[.ddd]e[+-]XX with at least two exponent digits.
         std::string e = sign + mant.substr(0, 1);
         if (mant.size() > 1) e += "." + mant.substr(1);
-        char ex[8];
+        char ex[16];
         std::snprintf(ex, sizeof ex, "e%c%02d", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
         e += ex;
         // Plain form.
@@ -106,6 +106,8 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
 
 }  // namespace dravio_web_compat
 
+// Only where the C++ library lacks them (the desktop's tests compare the two).
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 namespace std {
 inline to_chars_result to_chars(char* first, char* last, float value) {
     return dravio_web_compat::toCharsShortest(first, last, value);
@@ -120,3 +122,4 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     return dravio_web_compat::fromChars(first, last, value);
 }
 }  // namespace std
+#endif

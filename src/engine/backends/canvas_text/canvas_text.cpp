@@ -118,7 +118,10 @@ bool loadFonts() {
                               {"NotoSansArabic-Bold", "DravioArabic", true, true}};
         bool main = false;
         for (const File& f : files) {
-            const std::string path = Assets::file("fonts/" + std::string(f.name), ".ttf").string();
+            // The fonts may be asked for before the game's data folder is set: it is the package's.
+            const std::filesystem::path root =
+                Assets::root().empty() ? std::filesystem::path(DRAVIO_SOURCE_ASSETS) : Assets::root();
+            const std::string path = (root / "fonts" / (std::string(f.name) + ".ttf")).string();
             const bool read = dravio_text_add_font(path.c_str(), f.family, f.bold, f.arabic) == 0;
             if (!read)
                 log::warn("text: the font {} is not in the game's data; {}", path,

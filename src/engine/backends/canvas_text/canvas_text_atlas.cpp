@@ -59,7 +59,8 @@ const TextAtlas::Line* TextAtlas::line(const std::string& utf8, int quarterPx, b
         if (penY_ + pic.h + 1 > kSize) return nullptr;
         if (w != pic.w) {
             for (int y = 1; y < pic.h; ++y)
-                std::copy_n(&pic.coverage[static_cast<size_t>(y) * pic.w], w, &pic.coverage[static_cast<size_t>(y) * w]);
+                std::copy_n(&pic.coverage[static_cast<size_t>(y) * pic.w], w,
+                            &pic.coverage[static_cast<size_t>(y) * w]);
         }
         glBindTexture(GL_TEXTURE_2D, tex_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -20,6 +20,16 @@ inline constexpr bool kGlEs = true;
 inline constexpr bool kGlEs = false;
 #endif
 
+// Shaders set their points' size (always so in ES).
+inline void setProgramPointSize(bool on) {
+#ifndef __EMSCRIPTEN__
+    if (on)
+        glEnable(GL_PROGRAM_POINT_SIZE);
+    else
+        glDisable(GL_PROGRAM_POINT_SIZE);
+#endif
+}
+
 // Whether the driver has an extension ("GL_EXT_texture_filter_anisotropic").
 inline bool hasExtension(const char* name) {
 #ifdef __EMSCRIPTEN__

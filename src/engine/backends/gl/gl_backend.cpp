@@ -71,14 +71,21 @@ bool GlBackend::init(std::string& error) {
     // one FXAA pass instead. (Neither is the cause of the long stalls once seen on llvmpipe:
     // those came from anisotropic filtering, which software drivers now never get.)
     if (software_) log::info("software OpenGL: edges smoothed by FXAA, no multisampling");
+#ifndef __EMSCRIPTEN__
+    // (WebGL 2 is OpenGL ES 3.0, which the page's context is made for.)
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
+#endif
+#ifdef __EMSCRIPTEN__
+    doubleBuffered_ = true;  // a page's canvas is, and ES has no query for it
+#else
     GLint db = 1;
     glGetIntegerv(GL_DOUBLEBUFFER, &db);
     doubleBuffered_ = db != 0;
+#endif
 
     struct Prog {
         GLuint* out;
@@ -628,7 +635,7 @@ void GlBackend::drawSky(const CameraView& v) {
 void GlBackend::drawParticles(const CameraView& v, size_t first, size_t split) {
     if (v.particles.empty() || !particleVbo_) return;
     glDisable(GL_CULL_FACE);
-    glEnable(GL_PROGRAM_POINT_SIZE);
+    setProgramPointSize(true);
     for (auto [prog, u] : {std::pair{particleProg_, &pu_}, std::pair{particlePointProg_, &ppu_}}) {
         glUseProgram(prog);
         const Mat4 turn = eyeTurn(v.view);
@@ -675,7 +682,7 @@ void GlBackend::drawParticles(const CameraView& v, size_t first, size_t split) {
         ++drawCalls_;  // one system, one draw of the plan, though its near sprites may take a second call
     }
     glBindVertexArray(0);
-    glDisable(GL_PROGRAM_POINT_SIZE);
+    setProgramPointSize(false);
 }
 
 void GlBackend::submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws) {
@@ -806,6 +813,8 @@ std::function<bool()> GlBackend::captureScreenshot(const std::string& path) {
 
 void GlBackend::present() {
     window_->swap();
+    // The page's frames are paced by the browser, and a page may not wait for its GPU.
+    if constexpr (kGlEs) return;
     // At most one frame queued behind the one being drawn. Unbounded, a software driver (and
     // the offscreen window, whose swap waits for nothing) lets several frames pile up and then
     // drains them in one go: frames of 5 ms and of 180 ms in turn where each really costs 40.

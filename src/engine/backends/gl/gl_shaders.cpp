@@ -501,7 +501,22 @@ void main() {
 }
 )";
 
-static GLuint compile(GLenum type, const char* src, const char* label, std::string& error) {
+// The shaders are written in GLSL 3.30 core; ES 3.00 reads them the same once told its version and
+// the precision of its numbers.
+static std::string forDriver(const char* src) {
+    std::string text(src);
+    if constexpr (kGlEs) {
+        const std::string desktop = "#version 330 core";
+        if (text.compare(0, desktop.size(), desktop) == 0)
+            text.replace(0, desktop.size(),
+                         "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;");
+    }
+    return text;
+}
+
+static GLuint compile(GLenum type, const char* source, const char* label, std::string& error) {
+    const std::string text = forDriver(source);
+    const char* src = text.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);

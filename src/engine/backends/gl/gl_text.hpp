@@ -48,9 +48,9 @@ private:
 #ifdef __EMSCRIPTEN__
     // A line drawn by the browser at one size, in the atlas.
     struct Line {
-        int w = 0, h = 0;    // pixels in the atlas
-        float left = 0;      // from the pen to the picture's left edge, pixels
-        float top = 0;       // from the baseline up to the picture's top edge, pixels
+        int w = 0, h = 0;  // pixels in the atlas
+        float left = 0;    // from the pen to the picture's left edge, pixels
+        float top = 0;     // from the baseline up to the picture's top edge, pixels
         Vec2 uvMin{0.f}, uvMax{0.f};
     };
     // Null when the line no longer fits in the atlas.

@@ -1,5 +1,7 @@
 #include "engine/backends/web_window/web_window.hpp"
 
+#include "engine/backends/web_window/device_tilt.hpp"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -72,8 +74,6 @@ EM_JS(int, dravio_window_tilt, (double* out), {
 });
 // clang-format on
 
-constexpr float kDegrees = 3.14159265358979f / 180.f;
-
 // The page's key names (KeyboardEvent.key, and .code for letters and digits) in Input's.
 std::string keyName(const EmscriptenKeyboardEvent& e) {
     const std::string key = e.key, code = e.code;
@@ -99,9 +99,9 @@ struct PadButton {
     int index;
     const char* name;
 };
-constexpr PadButton kPadButtons[] = {{0, "a"},          {1, "b"},   {2, "x"},     {3, "y"},
-                                     {4, "leftshoulder"}, {5, "rightshoulder"}, {8, "back"}, {9, "start"},
-                                     {12, "dpup"},      {13, "dpdown"}, {14, "dpleft"}, {15, "dpright"}};
+constexpr PadButton kPadButtons[] = {
+    {0, "a"},    {1, "b"},     {2, "x"},     {3, "y"},       {4, "leftshoulder"}, {5, "rightshoulder"},
+    {8, "back"}, {9, "start"}, {12, "dpup"}, {13, "dpdown"}, {14, "dpleft"},      {15, "dpright"}};
 
 }  // namespace
 
@@ -222,7 +222,9 @@ EM_BOOL WebWindow::onMouse(int type, const EmscriptenMouseEvent* e, void* self) 
             if (w->mouseDown_) w->events_.push_back({Event::Touch, {}, true, 0, p, TouchPhase::Moved});
             return EM_FALSE;
         }
-        case EMSCRIPTEN_EVENT_MOUSELEAVE: w->events_.push_back({Event::Pointer, {}, false, 0, Vec2(0.f)}); return EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSELEAVE:
+            w->events_.push_back({Event::Pointer, {}, false, 0, Vec2(0.f)});
+            return EM_FALSE;
         default: return EM_FALSE;
     }
 }
@@ -301,8 +303,9 @@ void WebWindow::pollGamepad() {
         gamepad_ = found;
         Input::controllerConnectedEvent(found);
         if (found)
-            log::info("game controller '{}' connected{}", pad.id,
-                      std::string(pad.mapping) == "standard" ? "" : " (not in the standard layout: its buttons may differ)");
+            log::info(
+                "game controller '{}' connected{}", pad.id,
+                std::string(pad.mapping) == "standard" ? "" : " (not in the standard layout: its buttons may differ)");
         else
             log::info("game controller disconnected");
         pads_.clear();
@@ -325,15 +328,7 @@ void WebWindow::pollGamepad() {
 
 void WebWindow::pollTilt() {
     double t[3] = {};
-    if (!dravio_window_tilt(t)) return;
-    // Gravity in the phone's own frame (x to its right edge, y to its top, z out of the screen),
-    // from its front-back (beta) and sideways (gamma) tilt, in g.
-    const float beta = static_cast<float>(t[0]) * kDegrees, gamma = static_cast<float>(t[1]) * kDegrees;
-    const Vec3 g(std::cos(beta) * std::sin(gamma), -std::sin(beta), -std::cos(beta) * std::cos(gamma));
-    // Turned into the frame of the screen as the page shows it (portrait or landscape).
-    const float a = static_cast<float>(t[2]) * kDegrees;
-    Input::setAcceleration(
-        Vec3(g.x * std::cos(a) - g.y * std::sin(a), g.x * std::sin(a) + g.y * std::cos(a), g.z));
+    if (dravio_window_tilt(t)) Input::setAcceleration(web_window::gravityFromOrientation(t[0], t[1], t[2]));
 }
 
 bool WebWindow::fullscreen() const {
