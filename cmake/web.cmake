@@ -120,7 +120,7 @@ endforeach()
 # The browser tests' own page for the HTTP client (tests/web/http_client.test.js).
 add_executable(http_client_page tests/web/http_client_page.cpp)
 set_target_properties(http_client_page PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${OUT}/test_pages")
-target_link_libraries(http_client_page PRIVATE dravio_platform dravio_engine)
+target_link_libraries(http_client_page PRIVATE dravio_platform dravio_backends dravio_engine)
 target_link_options(http_client_page PRIVATE ${WEB_LINK_OPTIONS})
 add_custom_command(TARGET http_client_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/http_client_page.html" "${OUT}/test_pages/"

@@ -164,8 +164,9 @@ bool PostProcess::makeTargets(FinalPass pass, PictureSize size, int samples) {
         return false;
     };
     // The picture the passes read: needed for every pass but a multisampled one resolved
-    // straight onto a window of its own size.
-    if (!ms || !(size == window_)) {
+    // straight onto a window of its own size. (Not in ES, which resolves only into a picture of
+    // the same format, and a page's canvas has none of its own: there it goes through this one.)
+    if (!ms || kGlEs || !(size == window_)) {
         glGenFramebuffers(1, &fbo_);
         glGenTextures(1, &tex_);
         glBindTexture(GL_TEXTURE_2D, tex_);
@@ -287,7 +288,7 @@ void PostProcess::finish() {
         case FinalPass::Multisample: {
             glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-            const bool sameSize = scene_ == window_;
+            const bool sameSize = !kGlEs && scene_ == window_;
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sameSize ? 0 : fbo_);
             glBlitFramebuffer(0, 0, scene_.w, scene_.h, 0, 0, scene_.w, scene_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             if (sameSize) {
