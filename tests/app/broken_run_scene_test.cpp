@@ -3,23 +3,18 @@
 // the player on the blank relay scene.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "../platform/temp_dir.hpp"
+#include "copied_assets.hpp"
 #include "program_run.hpp"
 
 namespace dravio::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(BrokenRunScene, StartedFromTheMenuLeadsBackToTheMenuWithANote) {
-    const dravio::testing::TempDir dir;
-    const fs::path assets = dir.path() / "assets";
-    fs::copy(DRAVIO_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-    std::ofstream(assets / "scenes" / "lvl_son2_truck.json", std::ios::trunc) << R"({"objects": [{"name": )";
+    const CopiedAssets copy;
+    std::ofstream(copy.scene("lvl_son2_truck"), std::ios::trunc) << R"({"objects": [{"name": )";
 
     // The location picked and the run asked for the way the menu does it: through the relay.
     const std::string script = R"({"at": 1.0, "set": {"path": "GameStateManager.selectedLevel", "value": "SUBURB"}})"
@@ -32,16 +27,16 @@ TEST(BrokenRunScene, StartedFromTheMenuLeadsBackToTheMenuWithANote) {
                                "\n"
                                R"({"at": 9.0, "inspect": ["SceneNotice/SceneNotice.text"]})"
                                "\n";
-    const auto lines =
-        runProgram(dir.path(), script,
-                   "--seed 1 --frame-dt 0.0166667 --ads none --scene menu --until 9.5 --assets " + assets.string());
+    const auto lines = runProgram(
+        copy.dir(), script,
+        "--seed 1 --frame-dt 0.0166667 --ads none --scene menu --until 9.5 --assets " + copy.assets().string());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["scene"], "menu") << "not stranded in the relay";
     EXPECT_EQ(lines[0]["values"]["SceneNotice/SceneNotice.text"],
               "This location could not be opened. You are back in the menu.");
     EXPECT_EQ(lines[1]["scene"], "menu");
     EXPECT_TRUE(lines[1]["values"]["SceneNotice/SceneNotice.text"].is_null()) << "the note goes after a while";
-    std::ifstream in(dir.path() / "log.txt");
+    std::ifstream in(copy.dir() / "log.txt");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("the scene 'lvl_son2_truck' cannot be opened"), std::string::npos) << log;
 }

@@ -4,38 +4,35 @@
 // it") and now and then crashed the exit.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "../platform/temp_dir.hpp"
 #include "app/app.hpp"
+#include "copied_assets.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "game/session/game_reset.hpp"
 
 namespace dravio::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(FailedStartUp, StopsTheSoundWorkersBeforeTheProgramEnds) {
-    const dravio::testing::TempDir dir;
-    const fs::path assets = dir.path() / "assets";
-    fs::copy(DRAVIO_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    const CopiedAssets copy;
     // The run scene builds its sounds (the workers start on them), then fails on its last object.
-    const fs::path scene = assets / "scenes" / "lvl_son2_truck.json";
+    const auto scene = copy.scene("lvl_son2_truck");
     nlohmann::json j = nlohmann::json::parse(std::ifstream(scene));
     auto& objects = j.is_object() ? j["objects"] : j;
     objects.push_back({{"name", "Broken"}, {"components", nlohmann::json::array({{{"type", "NoSuchComponent"}}})}});
     std::ofstream(scene, std::ios::trunc) << j.dump();
 
     clipLibrary().shutdown();
-    std::vector<std::string> args = {
-        "dravio",         "--headless", "--seed",        "1",          "--scene",
-        "lvl_son2_truck", "--assets",   assets.string(), "--data-dir", (dir.path() / "data").string()};
+    std::vector<std::string> args = {"dravio",     "--headless",
+                                     "--seed",     "1",
+                                     "--scene",    "lvl_son2_truck",
+                                     "--assets",   copy.assets().string(),
+                                     "--data-dir", (copy.dir() / "data").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     EXPECT_EQ(runApp(static_cast<int>(argv.size()), argv.data()), 1);

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "../app/copied_assets.hpp"
 #include "../engine/engine_fixture.hpp"
 #include "../platform/log_capture.hpp"
-#include "../platform/temp_dir.hpp"
 #include "engine/core/assets.hpp"
 #include "game/save/protected_store_settings.hpp"
 #include "platform/store/key_value_store.hpp"
@@ -121,19 +121,16 @@ class HostileFiles : public ::testing::TestWithParam<HostileRun> {};
 
 TEST_P(HostileFiles, AreReportedAndNeverCrashTheGame) {
     const HostileRun& h = GetParam();
-    dravio::testing::TempDir dir;
+    const CopiedAssets copy;
     const fs::path src = fs::path(DRAVIO_TEST_DATA) / "hostile" / h.file;
-    const fs::path assets = dir.path() / "assets";
-    fs::copy(DRAVIO_SOURCE_ASSETS, assets, fs::copy_options::recursive);
     std::ostringstream cmd;
     cmd << DRAVIO_BINARY << " --headless --seed 7 --frame-dt 0.0166667 --autopilot --until 3 --scene " << h.scene
-        << " --assets " << assets << " --data-dir " << (dir.path() / "data");
+        << " --assets " << copy.assets() << " --data-dir " << (copy.dir() / "data");
     if (*h.replaces)
-        fs::copy_file(src, assets / "scenes" / (std::string(h.replaces) + ".json"),
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(src, copy.scene(h.replaces), fs::copy_options::overwrite_existing);
     else
         cmd << " --script " << src;
-    const fs::path logFile = dir.path() / "stderr.txt";
+    const fs::path logFile = copy.dir() / "stderr.txt";
     cmd << " > /dev/null 2> " << logFile;
     const int status = std::system(cmd.str().c_str());
     const std::string log = readAll(logFile);

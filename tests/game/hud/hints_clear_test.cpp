@@ -7,20 +7,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
-#include "engine/core/engine.hpp"
+#include "../run_scene_fixture.hpp"
 #include "engine/core/time.hpp"
-#include "engine/core/world.hpp"
-#include "engine/input/input.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/mesh_renderer.hpp"
-#include "engine/ui/widget.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/save/fg_storage.hpp"
-#include "game/save/protected_store_settings.hpp"
-#include "game/session/game_reset.hpp"
 #include "game/traffic/random_car_spawner.hpp"
-#include "platform/store/key_value_store.hpp"
+#include "screen_rect.hpp"
 
 namespace dravio::test {
 namespace {
@@ -36,53 +26,14 @@ const char* const kHelp[] = {"panel_help_brake", "panel_help_gas", "panel_help_a
 // the lanes must stay in sight. World units.
 constexpr float kNearestLaneSeen = 50.f;
 
-struct Rect {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void add(Vec2 p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
-    bool contains(Vec2 p) const { return p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1; }
-    bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", " << r.y1 << ")";
-}
+using Rect = ScreenRect;
 
-class HintsClear : public ::testing::Test {
+class HintsClear : public RunSceneTest<> {
 protected:
-    void SetUp() override {
-        resetGame();
-        previous_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
-        fgStorage::Reload();
-    }
-    void TearDown() override {
-        engine_.reset();
-        Input::reset();
-        platform::setStore(std::move(previous_));
-        fgStorage::Reload();
-        resetGame();
-    }
-    Rect drawn(const char* name) {
-        GameObject* go = engine_->world().find(name);
-        auto* w = go ? go->getComponent<Widget>() : nullptr;
-        if (!w || !w->placement().valid) return {};
-        const Vec4 r = w->screenRect();
-        return Rect{r.x, r.y, r.z, r.w};
-    }
+    // Drawn at any alpha: the cards may still be fading in.
+    Rect drawn(const char* name) { return widgetOnScreen(engine_->world(), name, 0.f); }
     Rect mirror(const char* name, const Shape& s) {
-        Rect r;
-        GameObject* m = engine_->world().find(name);
-        const auto* placed = m ? m->getComponent<MeshRenderer>()->placement() : nullptr;
-        const Camera* eye = Camera::main();
-        if (!placed || !eye) return r;
-        for (int i = 0; i < 8; ++i) {
-            const Vec3 c((i & 1) ? placed->bounds.max.x : placed->bounds.min.x,
-                         (i & 2) ? placed->bounds.max.y : placed->bounds.min.y,
-                         (i & 4) ? placed->bounds.max.z : placed->bounds.min.z);
-            const Vec3 p = eye->worldToScreenPoint(c, Vec2(s.w, s.h));
-            r.add(Vec2(std::clamp(p.x, 0.f, float(s.w)), std::clamp(p.y, 0.f, float(s.h))));
-        }
-        return r;
+        return shapeOnScreen(engine_->world().find(name), Vec2(s.w, s.h)).cutTo(Vec2(s.w, s.h));
     }
     // The lanes' road ahead, seen from the eye, that falls under the card: a few of its points.
     std::string lanesUnder(const Rect& card, const Shape& s, float left, float right) {
@@ -101,23 +52,12 @@ protected:
             }
         return out.str();
     }
-
-    std::unique_ptr<Engine> engine_;
-
-private:
-    std::unique_ptr<platform::KeyValueStore> previous_;
 };
 
 TEST_F(HintsClear, NoHelpCardCoversTheLanesAheadOrAMirrorInAnyShape) {
-    EngineOptions eo;
-    eo.frameDt = 0.05;
-    eo.assets = DRAVIO_SOURCE_ASSETS;
-    eo.seed = 3;
-    eo.input = eo.triggers = eo.tweens = eo.ui = true;
-    engine_ = bootEngine(std::move(eo));
+    bootRun();
     GameStateManager::selectedLevel = Level::SUBURB;
-    ASSERT_TRUE(engine_->world().loadSceneNow(GameStateManager::getSelectedLevelName()))
-        << engine_->world().lastLoadError();
+    ASSERT_TRUE(loadRun());
     Input::setScreen(1280, 720, 0.f);
     for (int i = 0; i < 400 && !engine_->world().find("panel_help_brake")->activeInHierarchy(); ++i)
         engine_->runFrames(1);

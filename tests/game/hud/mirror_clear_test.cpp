@@ -8,22 +8,11 @@
 #include <sstream>
 
 #include "../../param_names.hpp"
-#include "engine/bootstrap/engine_bootstrap.hpp"
-#include "engine/core/engine.hpp"
+#include "../run_scene_fixture.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
-#include "engine/ui/widget.hpp"
-#include "game/autopilot/autopilot.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/core/globals.hpp"
-#include "game/save/fg_storage.hpp"
-#include "game/save/protected_store_settings.hpp"
-#include "game/session/game_reset.hpp"
-#include "platform/store/key_value_store.hpp"
+#include "screen_rect.hpp"
 
 namespace dravio::test {
 namespace {
@@ -33,51 +22,16 @@ struct Screen {
     int w, h;
 };
 constexpr Screen kScreens[] = {{"16x9", 1280, 720}, {"21x9", 1680, 720}, {"4x3", 960, 720}, {"portrait", 720, 1280}};
-constexpr float kCarSpeeds[] = {95.f, 135.f, 115.f, 150.f, 158.f};
 
-struct Rect {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void add(Vec2 p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
-    bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", " << r.y1 << ")";
-}
+using Rect = ScreenRect;
 
-class MirrorClear : public ::testing::TestWithParam<int> {
+class MirrorClear : public RunSceneTest<::testing::TestWithParam<int>> {
 protected:
-    void SetUp() override {
-        resetGame();
-        previous_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
-        fgStorage::Reload();
-    }
-    void TearDown() override {
-        engine_.reset();
-        Input::reset();
-        platform::setStore(std::move(previous_));
-        fgStorage::Reload();
-        resetGame();
-    }
-
     // A mirror's housing on the screen, pixels, y up, cut to the screen; empty when it is out of view.
     Rect onScreen(const char* name, const Screen& s) {
-        Rect r;
         GameObject* mirror = engine_->world().find(name);
         EXPECT_NE(mirror, nullptr) << name;
-        if (!mirror) return r;
-        const auto* placed = mirror->getComponent<MeshRenderer>()->placement();
-        const Camera* eye = Camera::main();
-        if (!placed || !eye) return r;
-        for (int i = 0; i < 8; ++i) {
-            const Vec3 corner((i & 1) ? placed->bounds.max.x : placed->bounds.min.x,
-                              (i & 2) ? placed->bounds.max.y : placed->bounds.min.y,
-                              (i & 4) ? placed->bounds.max.z : placed->bounds.min.z);
-            const Vec3 p = eye->worldToScreenPoint(corner, Vec2(s.w, s.h));
-            r.add(Vec2(std::clamp(p.x, 0.f, float(s.w)), std::clamp(p.y, 0.f, float(s.h))));
-        }
-        return r;
+        return shapeOnScreen(mirror, Vec2(s.w, s.h)).cutTo(Vec2(s.w, s.h));
     }
 
     // Every drawn widget over the mirror, by name. Panels draw nothing, and the fader that
@@ -96,35 +50,14 @@ protected:
     }
 
     // Where a widget shows on the screen, pixels, y up; empty when it is not drawn.
-    Rect drawn(const char* name) {
-        Rect r;
-        GameObject* go = engine_->world().find(name);
-        auto* w = go ? go->getComponent<Widget>() : nullptr;
-        if (!w || !w->placement().valid || w->placement().alpha < 0.02f) return r;
-        const Vec4 sr = w->screenRect();
-        return Rect{sr.x, sr.y, sr.z, sr.w};
-    }
-
-    std::unique_ptr<Engine> engine_;
-
-private:
-    std::unique_ptr<platform::KeyValueStore> previous_;
+    Rect drawn(const char* name) { return widgetOnScreen(engine_->world(), name, 0.02f); }
 };
 
 TEST_P(MirrorClear, NothingOfTheHudCoversTheMirrors) {
-    const int car = GetParam();
-    EngineOptions eo;
-    eo.frameDt = 0.05;
-    eo.assets = DRAVIO_SOURCE_ASSETS;
-    eo.seed = 3;
-    eo.input = eo.triggers = eo.tweens = eo.ui = true;
-    engine_ = bootEngine(std::move(eo));
+    bootRun();
     GameStateManager::selectedLevel = Level::SUBURB;
-    Globals::selectedCar = car;
-    GameStateManager::carSpeed = kCarSpeeds[car];
-    Autopilot::requested = true;
-    ASSERT_TRUE(engine_->world().loadSceneNow(GameStateManager::getSelectedLevelName()))
-        << engine_->world().lastLoadError();
+    driveCar(GetParam());
+    ASSERT_TRUE(loadRun());
     // Standing at the start while the controls are shown, then at speed.
     for (double at : {1.0, 9.0}) {
         Input::setScreen(1280, 720, 0.f);  // the autopilot drives on the screen it was started on

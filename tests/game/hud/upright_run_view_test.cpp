@@ -9,41 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
-#include "engine/core/engine.hpp"
+#include "../run_scene_fixture.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/render/loft_mesh.hpp"
-#include "engine/render/mesh_renderer.hpp"
-#include "engine/ui/widget.hpp"
-#include "game/autopilot/autopilot.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/core/globals.hpp"
 #include "game/hud/hud_manager.hpp"
-#include "game/save/fg_storage.hpp"
-#include "game/save/protected_store_settings.hpp"
-#include "game/session/game_reset.hpp"
 #include "game/traffic/random_car_spawner.hpp"
-#include "platform/store/key_value_store.hpp"
+#include "screen_rect.hpp"
 
 namespace dravio::test {
 namespace {
 
-constexpr float kCarSpeeds[] = {95.f, 135.f, 115.f, 150.f, 158.f};
 constexpr int kLong = 1280, kShort = 720;  // the same phone, held upright and turned wide
 
-struct Rect {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void add(Vec2 p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
-    bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    bool contains(Vec2 p) const { return p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1; }
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    float width() const { return x1 - x0; }
-};
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", " << r.y1 << ")";
-}
+using Rect = ScreenRect;
 
 // The controls each scheme shows, besides the pause and high-beam buttons and the score and speed.
 struct Scheme {
@@ -73,22 +51,8 @@ struct RunCase {
     Level level;
 };
 
-class UprightRunView : public ::testing::TestWithParam<RunCase> {
+class UprightRunView : public RunSceneTest<::testing::TestWithParam<RunCase>> {
 protected:
-    void SetUp() override {
-        resetGame();
-        previous_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
-        fgStorage::Reload();
-    }
-    void TearDown() override {
-        engine_.reset();
-        Input::reset();
-        platform::setStore(std::move(previous_));
-        fgStorage::Reload();
-        resetGame();
-    }
-
     void screen(int w, int h) {
         Input::setScreen(w, h, 0.f);
         engine_->runFrames(1);
@@ -102,14 +66,9 @@ protected:
     }
     // A shape of the car on the screen, pixels, y up, not cut to the screen.
     Rect shapeOnScreen(const char* name) const {
-        Rect r;
         const Bounds* b = boundsOf(name);
         EXPECT_NE(b, nullptr) << name;
-        if (!b) return r;
-        for (int i = 0; i < 8; ++i)
-            r.add(Vec2(project(
-                Vec3((i & 1) ? b->max.x : b->min.x, (i & 2) ? b->max.y : b->min.y, (i & 4) ? b->max.z : b->min.z))));
-        return r;
+        return b ? boxOnScreen(*b, size_) : Rect{};
     }
     // The screen row where the road starts to show over the car's front: the highest point on
     // screen of the bonnet (its loft's sections), the cowl and the dashboard (their boxes).
@@ -150,38 +109,20 @@ protected:
         return seen;
     }
     // Where a widget shows on the screen, pixels, y up; empty when it is not drawn.
-    Rect drawn(const char* name) const {
-        GameObject* go = engine_->world().find(name);
-        auto* w = go ? go->getComponent<Widget>() : nullptr;
-        if (!w || !go->activeInHierarchy() || !w->placement().valid || w->placement().alpha < 0.02f) return {};
-        const Vec4 sr = w->screenRect();
-        return Rect{sr.x, sr.y, sr.z, sr.w};
-    }
+    Rect drawn(const char* name) const { return widgetOnScreen(engine_->world(), name, 0.02f); }
 
-    std::unique_ptr<Engine> engine_;
     GameObject* car_ = nullptr;
     Vec2 size_{0.f};
-
-private:
-    std::unique_ptr<platform::KeyValueStore> previous_;
 };
 
 TEST_P(UprightRunView, TheRoadAndTheDialsFillTheScreenAndNoControlCoversThem) {
     const RunCase rc = GetParam();
-    EngineOptions eo;
-    eo.frameDt = 0.05;
-    eo.assets = DRAVIO_SOURCE_ASSETS;
-    eo.seed = 3;
-    eo.input = eo.triggers = eo.tweens = eo.ui = true;
-    engine_ = bootEngine(std::move(eo));
+    bootRun();
     GameStateManager::selectedLevel = rc.level;
-    Globals::selectedCar = rc.car;
-    GameStateManager::carSpeed = kCarSpeeds[rc.car];
-    Autopilot::requested = true;
+    driveCar(rc.car);
     // Started upright, as on the phone: the controls take their size from the screen at the start.
     Input::setScreen(kShort, kLong, 0.f);
-    ASSERT_TRUE(engine_->world().loadSceneNow(GameStateManager::getSelectedLevelName()))
-        << engine_->world().lastLoadError();
+    ASSERT_TRUE(loadRun());
     engine_->runFor(8.0);
     car_ = engine_->world().findWithTag("body");
     ASSERT_NE(car_, nullptr);

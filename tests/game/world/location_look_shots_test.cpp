@@ -11,25 +11,16 @@
 #include <set>
 
 #include "../../platform/temp_dir.hpp"
+#include "../run_scene_fixture.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
-#include "engine/bootstrap/engine_bootstrap.hpp"
-#include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/tween/tween_system.hpp"
-#include "game/autopilot/autopilot.hpp"
 #include "game/car/car_mover.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/core/globals.hpp"
-#include "game/save/fg_storage.hpp"
-#include "game/save/protected_store_settings.hpp"
-#include "game/session/game_reset.hpp"
 #include "game/world/location_look.hpp"
 #include "game/world/look_variant.hpp"
-#include "platform/store/key_value_store.hpp"
 
 namespace dravio::test {
 namespace {
@@ -43,9 +34,6 @@ struct ShotCase {
     double seconds;  // of driving before the picture
     bool highBeam = false;
 };
-// Speed ratings of the five cars, as the menu sets them.
-constexpr float kCarSpeeds[] = {95.f, 135.f, 115.f, 150.f, 158.f};
-
 struct Picture {
     int w = 0, h = 0;
     std::vector<unsigned char> px;
@@ -61,24 +49,7 @@ struct Picture {
     }
 };
 
-class LocationShots : public ::testing::TestWithParam<ShotCase> {
-protected:
-    void SetUp() override {
-        resetGame();
-        previousStore_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
-        fgStorage::Reload();
-    }
-    void TearDown() override {
-        Input::reset();
-        platform::setStore(std::move(previousStore_));
-        fgStorage::Reload();
-        resetGame();
-    }
-
-private:
-    std::unique_ptr<platform::KeyValueStore> previousStore_;
-};
+class LocationShots : public RunSceneTest<::testing::TestWithParam<ShotCase>> {};
 
 // Segment distance: how far a colour is from the gradient between two sky colours.
 float offGradient(Vec3 c, Vec3 a, Vec3 b) {
@@ -111,9 +82,7 @@ TEST_P(LocationShots, SkyRoadAndSceneryReadAtAGlance) {
 
     LocationLook::forcedVariant = c.look;
     GameStateManager::selectedLevel = c.level;
-    Globals::selectedCar = c.car;
-    GameStateManager::carSpeed = kCarSpeeds[c.car];
-    Autopilot::requested = true;  // at speed through the traffic, as a player would drive
+    driveCar(c.car);  // at speed through the traffic, as a player would drive
     ASSERT_TRUE(engine.world().loadSceneNow(GameStateManager::getSelectedLevelName()))
         << engine.world().lastLoadError();
     engine.runFor(c.seconds);

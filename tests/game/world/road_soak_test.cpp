@@ -7,23 +7,15 @@
 #include <memory>
 
 #include "../../platform/log_capture.hpp"
-#include "engine/bootstrap/engine_bootstrap.hpp"
-#include "engine/core/engine.hpp"
+#include "../run_scene_fixture.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/live_list.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/car/car_mover.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/core/globals.hpp"
-#include "game/save/fg_storage.hpp"
-#include "game/save/protected_store_settings.hpp"
-#include "game/session/game_reset.hpp"
 #include "game/traffic/random_car_spawner.hpp"
 #include "game/world/location_look.hpp"
-#include "platform/store/key_value_store.hpp"
 #include "road_check.hpp"
 
 namespace dravio::test {
@@ -69,33 +61,19 @@ public:
     std::string problem;
 };
 
-class RoadSoak : public ::testing::TestWithParam<Level> {
+class RoadSoak : public RunSceneTest<::testing::TestWithParam<Level>> {
 protected:
     void SetUp() override {
-        resetGame();
-        previousStore_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
-        fgStorage::Reload();
+        RunSceneTest::SetUp();
         EngineOptions o;
         o.frameDt = 0.1;  // five physics steps per frame: ten minutes go by quickly
         o.assets = DRAVIO_SOURCE_ASSETS;
         o.input = o.triggers = true;
         o.tweens = true;  // the rain loop fades in
-        engine = bootEngine(std::move(o));
-        watcher = &engine->install<RoadWatcher>(SystemOrder::kWatchers);
+        engine_ = bootEngine(std::move(o));
+        watcher = &engine_->install<RoadWatcher>(SystemOrder::kWatchers);
     }
-    void TearDown() override {
-        engine.reset();
-        Input::reset();
-        platform::setStore(std::move(previousStore_));
-        fgStorage::Reload();
-        resetGame();
-    }
-    std::unique_ptr<Engine> engine;
     RoadWatcher* watcher = nullptr;
-
-private:
-    std::unique_ptr<platform::KeyValueStore> previousStore_;
 };
 
 TEST_P(RoadSoak, TenMinutesAtTopSpeedNeverLeaveAGapOrAnOverlapUnderTheEye) {
@@ -103,20 +81,19 @@ TEST_P(RoadSoak, TenMinutesAtTopSpeedNeverLeaveAGapOrAnOverlapUnderTheEye) {
     Globals::selectedCar = 4;  // the fastest car
     GameStateManager::carSpeed = 158.f;
     dravio::testing::LogCapture logs;
-    ASSERT_TRUE(engine->world().loadSceneNow(GameStateManager::getSelectedLevelName()))
-        << engine->world().lastLoadError();
+    ASSERT_TRUE(loadRun());
     // An empty road: no traffic to end the run.
-    if (GameObject* sp = engine->world().find("RandomCarSpawner"))
+    if (GameObject* sp = engine_->world().find("RandomCarSpawner"))
         for (auto& c : sp->components()) c->setEnabled(false);
     Globals::trafficWarmedUp = true;  // no pool to wait for: the HUD's count-in goes on at once
 
     double topSpeedSince = -1;
     while (Time::time() < 600.0) {
         GameStateManager::accelerationMode = AccelerationMode::AUTO;
-        engine->frame();
+        engine_->frame();
         ASSERT_EQ(watcher->problem, "");
         if (topSpeedSince < 0 && GameStateManager::gameState == GameState::RUNNING) {
-            GameObject* body = engine->world().findWithTag("body");
+            GameObject* body = engine_->world().findWithTag("body");
             if (body && body->getComponent<CarMover>()->getSpeed() >=
                             GameStateManager::getMaxSpeed() - 1.f)  // less the rolling drag of a frame
                 topSpeedSince = Time::time();
@@ -128,7 +105,7 @@ TEST_P(RoadSoak, TenMinutesAtTopSpeedNeverLeaveAGapOrAnOverlapUnderTheEye) {
     EXPECT_LT(topSpeedSince, 120);
     const float camZ = Camera::main()->transform().position().z;
     EXPECT_GT(camZ, 400000.f) << "about 160 km of road went by";
-    auto* road = engine->world().findComponent<YolManager2>();
+    auto* road = engine_->world().findComponent<YolManager2>();
     ASSERT_NE(road, nullptr);
     EXPECT_TRUE(road->isRunning());
     EXPECT_EQ(logs.errors(), std::vector<std::string>{});

@@ -6,20 +6,12 @@
 
 #include <memory>
 
-#include "engine/bootstrap/engine_bootstrap.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/input/input.hpp"
+#include "../run_scene_fixture.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/headless_backend.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/core/globals.hpp"
-#include "game/save/fg_storage.hpp"
-#include "game/save/protected_store_settings.hpp"
-#include "game/session/game_reset.hpp"
 #include "game/world/location_look.hpp"
-#include "platform/store/key_value_store.hpp"
 
 namespace dravio::test {
 namespace {
@@ -33,31 +25,21 @@ void PrintTo(const WeatherCase& c, std::ostream* os) {
     *os << (c.level == Level::SUBURB ? "suburb " : "desert ") << c.look;
 }
 
-class WeatherInTheCabin : public ::testing::TestWithParam<WeatherCase> {
+class WeatherInTheCabin : public RunSceneTest<::testing::TestWithParam<WeatherCase>> {
 protected:
     void SetUp() override {
-        resetGame();
-        previous_ = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
-        ProtectedStoreSettings::use(ProtectedStoreSettings::builtIn());
-        fgStorage::Reload();
+        RunSceneTest::SetUp();
         EngineOptions o;
         o.assets = DRAVIO_SOURCE_ASSETS;
         o.input = o.triggers = o.tweens = true;
         o.render = std::make_unique<HeadlessBackend>(960, 540);  // frames planned, nothing drawn
-        engine = bootEngine(std::move(o));
+        engine_ = bootEngine(std::move(o));
     }
     void TearDown() override {
-        engine.reset();
-        Input::reset();
+        engine_.reset();
         LocationLook::forcedVariant.clear();
-        platform::setStore(std::move(previous_));
-        fgStorage::Reload();
-        resetGame();
+        RunSceneTest::TearDown();
     }
-    std::unique_ptr<Engine> engine;
-
-private:
-    std::unique_ptr<platform::KeyValueStore> previous_;
 };
 
 Bounds boundsOf(World& w, const char* name) {
@@ -78,26 +60,25 @@ TEST_P(WeatherInTheCabin, NoDropIsDrawnInsideTheCar) {
     LocationLook::forcedVariant = c.look;
     GameStateManager::selectedLevel = c.level;
     Globals::selectedCar = c.car;
-    ASSERT_TRUE(engine->world().loadSceneNow(GameStateManager::getSelectedLevelName()))
-        << engine->world().lastLoadError();
+    ASSERT_TRUE(loadRun());
     // An empty road, the count-in at once, the gas held down.
-    if (GameObject* sp = engine->world().find("RandomCarSpawner"))
+    if (GameObject* sp = engine_->world().find("RandomCarSpawner"))
         for (auto& comp : sp->components()) comp->setEnabled(false);
     Globals::trafficWarmedUp = true;
     GameStateManager::accelerationMode = AccelerationMode::AUTO;
-    engine->runFor(4.0);
+    engine_->runFor(4.0);
 
-    RenderSystem* render = engine->system<RenderSystem>();
+    RenderSystem* render = engine_->system<RenderSystem>();
     ASSERT_NE(render, nullptr);
     int inCabin = 0, ahead = 0, frames = 0;
     Vec3 example(0.f);
     while (frames < 120) {
-        engine->frame();
+        engine_->frame();
         ++frames;
         // The cabin as the car is built: between the door panels, over the floor, under the
         // headliner, from its back edge to its front one (short of the windscreen).
-        const Bounds liner = boundsOf(engine->world(), "headliner");
-        const Bounds floor = boundsOf(engine->world(), "floor");
+        const Bounds liner = boundsOf(engine_->world(), "headliner");
+        const Bounds floor = boundsOf(engine_->world(), "floor");
         const Bounds cabin{Vec3(liner.min.x, floor.max.y, liner.min.z), Vec3(liner.max.x, liner.min.y, liner.max.z)};
         const float length = cabin.max.z - cabin.min.z;
         const Bounds front{cabin.min + Vec3(0, 0, length + 25.f), cabin.max + Vec3(0, 0, length + 25.f)};
