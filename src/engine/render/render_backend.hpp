@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/render_frame.hpp"
+#include "engine/render/render_stats.hpp"
 
 namespace dravio {
 
@@ -22,6 +23,12 @@ public:
     virtual void drawFrame(const RenderFrame& frame) = 0;
     // Draw calls made by the last drawFrame.
     virtual int drawCalls() const = 0;
+    // On: each frame drawn from now on also asks the driver how many pixels it shaded and wrote
+    // (see RenderStats), where the driver can count them. Off by default.
+    virtual void setCountPixels(bool) {}
+    // The counts of the latest drawn frame whose figures are all in (its `frame` is the frame's
+    // RenderFrame::number); `frame` -1 before the first.
+    virtual FrameCounts frameCounts() { return {}; }
     // Writes the frame just drawn as a PNG; false (with the reason logged) when it cannot.
     // Called between drawFrame and present.
     virtual bool writeScreenshot(const std::string& path) = 0;

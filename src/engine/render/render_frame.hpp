@@ -97,6 +97,7 @@ struct UiBatch {
 };
 
 struct RenderFrame {
+    long long number = 0;           // RenderSystem::framesRendered() when it was made
     int width = 0, height = 0;      // pixels
     int quality = 1;                // GraphicsQuality level to draw at
     float renderScale = 1.f;        // the screen's views drawn at this fraction of the window's size

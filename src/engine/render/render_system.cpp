@@ -462,6 +462,8 @@ void RenderSystem::render() {
     frame_.ui = &ui_;
     planUiBatches(ui_, frame_.uiBatches);
 
+    frame_.number = frames_;
+    backend_->setCountPixels(RenderStats::counting());
     backend_->drawFrame(frame_);
     if (warmingUp_) {
         backend_->finish();  // neither shown nor counted
@@ -481,6 +483,12 @@ void RenderSystem::render() {
         }
     }
     backend_->present();
+    frameCounts();
+}
+
+const FrameCounts& RenderSystem::frameCounts() {
+    RenderStats::publish(backend_->frameCounts());
+    return RenderStats::last();
 }
 
 }  // namespace dravio

@@ -16,6 +16,7 @@
 #include "engine/render/frustum.hpp"
 #include "engine/render/render_backend.hpp"
 #include "engine/render/render_frame.hpp"
+#include "engine/render/render_stats.hpp"
 #include "engine/render/ui_draw_list.hpp"
 
 namespace dravio {
@@ -63,6 +64,10 @@ public:
     int drawCalls() const { return drawCalls_; }
     int framesRendered() const { return frames_; }
     const RenderFrame& lastFrame() const { return frame_; }
+    // The counts of the latest drawn frame whose figures are in (also published as
+    // RenderStats::last()). Pixel counts arrive a frame or two late in the game's loop; once
+    // the driver has finished (glFinish, RenderBackend::finish) they are the last frame's.
+    const FrameCounts& frameCounts();
 
     // Told of every picture written, after the one who asked for it: in the browser, where a page
     // shows no folders, the F9 pictures are handed out this way. Empty on the desktop.

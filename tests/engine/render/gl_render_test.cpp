@@ -3,11 +3,13 @@
 // UI on top, and the same draws as planned.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
 #include "../../platform/temp_dir.hpp"
 #include "../engine_fixture.hpp"
+#include "engine/automation/paths.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/backends/sdl_window/sdl_window.hpp"
 #include "engine/input/input.hpp"
@@ -18,6 +20,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/primitive_mesh.hpp"
 #include "engine/render/render_settings.hpp"
+#include "engine/render/render_stats.hpp"
 #include "engine/render/render_system.hpp"
 #include "picture_window.hpp"
 
@@ -362,6 +365,70 @@ TEST_F(GlRender, SolidInstancesAreDrawnNearToFar) {
     std::vector<float> zs;
     for (const MeshInstance& in : opaque[0].instances) zs.push_back(in.model[3].z);
     EXPECT_EQ(zs, (std::vector<float>{5.f, 10.f, 25.f, 40.f}));
+}
+
+// The frame's counts: indices and draws always, each kind of view on its own; the pixels shaded
+// and written only once asked for, where the driver counts them, and readable by scripts. A
+// wall fills both the screen and a 16 x 16 picture, a block in front of it only the screen:
+// each pixel is written once, the nearest first.
+TEST_F(GlRender, TheDriverCountsWhatEachViewShadesAndWrites) {
+    struct CountingOff {
+        ~CountingOff() { RenderStats::reset(); }
+    } off;
+    addEye();
+    GameObject* wall = w().create("Wall");
+    wall->transform.setPosition(Vec3(0, 0, 10));
+    wall->transform.setLocalScale(Vec3(200, 200, 1));
+    auto* r = wall->addComponent<MeshRenderer>();
+    r->mesh = "quad";
+    r->material().lit = false;
+    GameObject* block = w().create("Block");
+    block->transform.setPosition(Vec3(0, 0, 5));
+    block->addComponent<MeshRenderer>()->material().lit = false;
+    GameObject* rear = w().create("Rear");
+    rear->transform.setPosition(Vec3(0, 0, 7));  // past the block
+    auto* cam = rear->addComponent<Camera>();
+    cam->targetTexture = "rt/count_test";
+    cam->targetWidth = cam->targetHeight = 16;
+    auto* gl = dynamic_cast<GlBackend*>(&renderer->backend());
+    ASSERT_NE(gl, nullptr);
+    const auto indices = [](PrimitiveShape s) { return static_cast<long long>(buildPrimitive(s, 0).indices.size()); };
+
+    engine->frame();
+    FrameCounts c = renderer->frameCounts();
+    EXPECT_EQ(c.frame, renderer->framesRendered() - 1);
+    EXPECT_EQ(c.main.indices, indices(PrimitiveShape::Quad) + indices(PrimitiveShape::Box));
+    EXPECT_EQ(c.mirror.indices, indices(PrimitiveShape::Quad));
+    EXPECT_EQ(c.main.drawCalls, 2);
+    EXPECT_EQ(c.mirror.drawCalls, 1);
+    EXPECT_EQ(c.main.shaded, -1) << "not counted unless asked for";
+    EXPECT_EQ(c.main.written, -1);
+    EXPECT_EQ(c.shadingsPerPixel(), -1.);
+
+    std::string err;
+    ASSERT_TRUE(automation::writePath("RenderStats.counting", true, err)) << err;
+    for (int i = 0; i < 3; ++i) engine->frame();
+    renderer->backend().finish();
+    c = renderer->frameCounts();
+    EXPECT_EQ(c.frame, renderer->framesRendered() - 1) << "all in once the driver has finished";
+    if (gl->countsWritten()) {
+        EXPECT_EQ(c.main.written, kW * kH);
+        EXPECT_EQ(c.mirror.written, 16 * 16);
+    }
+    if (gl->countsShading()) {
+        // A driver may shade whole blocks of pixels at a time along the edges: a little more.
+        EXPECT_GE(c.main.shaded, c.main.written);
+        EXPECT_LE(c.main.shaded, c.main.written * 11 / 10);
+        EXPECT_GE(c.mirror.shaded, 16 * 16);
+        EXPECT_NEAR(c.shadingsPerPixel(), 1.0, 0.1);
+        const auto read = automation::readPath("RenderStats.mainShaded", err);
+        ASSERT_TRUE(read.has_value()) << err;
+        EXPECT_EQ(*read, Json(c.main.shaded));
+    }
+    RenderStats::setCounting(false);
+    engine->frame();
+    EXPECT_EQ(renderer->frameCounts().main.shaded, -1);
+    EXPECT_EQ(renderer->frameCounts().frame, renderer->framesRendered() - 1);
 }
 
 // A mirror's camera draws into one of two pictures while the screen shows the other, finished

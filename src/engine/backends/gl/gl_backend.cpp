@@ -82,6 +82,14 @@ bool GlBackend::init(std::string& error) {
 #ifdef __EMSCRIPTEN__
     doubleBuffered_ = true;  // a page's canvas is, and ES has no query for it
 #else
+        // Pixel counts for benchmarks and scripts, where the driver keeps them (never in WebGL).
+#if !defined(__EMSCRIPTEN__) && defined(GL_FRAGMENT_SHADER_INVOCATIONS_ARB)
+    canCountShaded_ = epoxy_is_desktop_gl() &&
+                      (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"));
+#endif
+#if !defined(__EMSCRIPTEN__) && defined(GL_SAMPLES_PASSED)
+    canCountWritten_ = epoxy_is_desktop_gl();
+#endif
     GLint db = 1;
     glGetIntegerv(GL_DOUBLEBUFFER, &db);
     doubleBuffered_ = db != 0;
@@ -184,6 +192,11 @@ bool GlBackend::init(std::string& error) {
 GlBackend::~GlBackend() {
     window_->makeCurrent();
     if (lastFrame_) glDeleteSync(lastFrame_);
+    while (!pendingCounts_.empty()) collectOldest();
+    for (const PixelQuery& q : frameQueries_) spareShaded_.insert(spareShaded_.end(), {q.shaded, q.written});
+    for (GLuint q : spareShaded_)
+        if (q) glDeleteQueries(1, &q);
+    for (GLuint q : spareWritten_) glDeleteQueries(1, &q);
     text_.reset();
     textures_.reset();
     post_.reset();
@@ -316,6 +329,9 @@ void GlBackend::drawFrame(const RenderFrame& f) {
     clears_ = 0;
     handOvers_ = 0;
     cornersSinceHandOver_ = 0;
+    drawing_ = FrameCounts{};
+    drawing_.frame = f.number;
+    const bool countPixels = countPixels_ && (canCountShaded_ || canCountWritten_);
     for (StreamRing* r : {&instanceRing_, &particleRing_, &uiRing_}) r->uploads = 0;
     vertexLit_ = f.quality <= 0;
     textures_->setMaxAnisotropy(!software_ && f.quality >= 1 ? kHardwareAnisotropy : 1.f);
@@ -363,12 +379,124 @@ void GlBackend::drawFrame(const RenderFrame& f) {
             const std::array<int, 4> vp = sceneViewport(v.viewport, window, scene);
             std::copy(vp.begin(), vp.end(), viewRect_);
         }
+        const bool mirror = !v.target.empty();
+        ViewCounts& counts = mirror ? drawing_.mirror : drawing_.main;
+        if (countPixels && (!counting_ || frameQueries_.back().mirror != mirror)) {
+            endCounting();
+            beginCounting(mirror);
+        }
+        viewCounts_ = &counts;
+        const int drawsBefore = drawCalls_;
         drawView(v, i);
+        counts.drawCalls += drawCalls_ - drawsBefore;
+        viewCounts_ = nullptr;
     }
+    endCounting();
     post_->finish();  // the 3D picture onto the window; the UI goes on top, sharp
     drawUi(f);
     showDrawnTargets();
+    if (countPixels) {
+        if (pendingCounts_.size() >= kMaxPendingCounts) collectOldest();
+        pendingCounts_.push_back({drawing_, std::move(frameQueries_), false});
+        frameQueries_.clear();
+    } else {
+        while (!pendingCounts_.empty()) collectOldest();  // counting just ended: none comes after this frame
+        lastCounts_ = drawing_;                           // all there is to know of it is known now
+    }
     checkErrors("frame");
+}
+
+GLuint GlBackend::takeQuery(std::vector<GLuint>& spare) {
+    GLuint q = 0;
+    if (!spare.empty()) {
+        q = spare.back();
+        spare.pop_back();
+    } else {
+        glGenQueries(1, &q);
+    }
+    return q;
+}
+
+void GlBackend::beginCounting(bool mirror) {
+    PixelQuery q;
+    q.mirror = mirror;
+#if !defined(__EMSCRIPTEN__) && defined(GL_FRAGMENT_SHADER_INVOCATIONS_ARB)
+    if (canCountShaded_) {
+        q.shaded = takeQuery(spareShaded_);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, q.shaded);
+    }
+#endif
+#if !defined(__EMSCRIPTEN__) && defined(GL_SAMPLES_PASSED)
+    if (canCountWritten_) {
+        q.written = takeQuery(spareWritten_);
+        glBeginQuery(GL_SAMPLES_PASSED, q.written);
+    }
+#endif
+    frameQueries_.push_back(q);
+    counting_ = true;
+}
+
+void GlBackend::endCounting() {
+    if (!counting_) return;
+#if !defined(__EMSCRIPTEN__) && defined(GL_FRAGMENT_SHADER_INVOCATIONS_ARB)
+    if (frameQueries_.back().shaded) glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+#endif
+#if !defined(__EMSCRIPTEN__) && defined(GL_SAMPLES_PASSED)
+    if (frameQueries_.back().written) glEndQuery(GL_SAMPLES_PASSED);
+#endif
+    counting_ = false;
+}
+
+bool GlBackend::answered(const PendingCounts& p) const {
+    for (const PixelQuery& q : p.queries)
+        for (GLuint id : {q.shaded, q.written}) {
+            if (!id) continue;
+            GLuint ready = 0;
+            glGetQueryObjectuiv(id, GL_QUERY_RESULT_AVAILABLE, &ready);
+            if (!ready) return false;
+        }
+    return true;
+}
+
+void GlBackend::collectOldest() {
+    PendingCounts p = std::move(pendingCounts_.front());
+    pendingCounts_.pop_front();
+    for (ViewCounts* c : {&p.counts.main, &p.counts.mirror}) {
+        // A kind of view drawn in this frame gets counts from 0; one not drawn has nothing to count.
+        if (canCountShaded_) c->shaded = 0;
+        if (canCountWritten_) c->written = 0;
+    }
+    auto result = [](GLuint id) {
+#ifdef __EMSCRIPTEN__
+        GLuint n = 0;  // (never asked for there: ES has neither count)
+        glGetQueryObjectuiv(id, GL_QUERY_RESULT, &n);
+#else
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(id, GL_QUERY_RESULT, &n);
+#endif
+        return static_cast<long long>(n);
+    };
+    for (const PixelQuery& q : p.queries) {
+        ViewCounts& c = q.mirror ? p.counts.mirror : p.counts.main;
+        if (q.shaded) {
+            c.shaded += result(q.shaded);
+            spareShaded_.push_back(q.shaded);
+        }
+        if (q.written) {
+            c.written += result(q.written);
+            spareWritten_.push_back(q.written);
+        }
+    }
+    lastCounts_ = p.counts;
+}
+
+FrameCounts GlBackend::frameCounts() {
+    window_->makeCurrent();
+    // A frame not yet handed to the driver is not asked about: a software driver would start
+    // drawing it there and then.
+    while (!pendingCounts_.empty() && pendingCounts_.front().submitted && answered(pendingCounts_.front()))
+        collectOldest();
+    return lastCounts_;
 }
 
 void GlBackend::uploadInstances(const RenderFrame& f) {
@@ -593,6 +721,7 @@ void GlBackend::drawBatches(const CameraView& v, const std::vector<MeshBatch>& b
             glVertexAttribPointer(kLamps, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 128));
             if (mu_.lampSlots >= 0) glUniform1i(mu_.lampSlots, lampSlots(b.instances, done, n));
             glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
+            if (viewCounts_) viewCounts_->indices += static_cast<long long>(m.indexCount) * static_cast<long long>(n);
             done += n;
             // While this thread goes on with the rest of the frame, the workers fill what is done.
             cornersSinceHandOver_ += corners * n;
@@ -825,9 +954,13 @@ void GlBackend::present() {
         glDeleteSync(lastFrame_);
     }
     lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    for (PendingCounts& p : pendingCounts_) p.submitted = true;
 }
 
-void GlBackend::finish() { glFinish(); }
+void GlBackend::finish() {
+    glFinish();
+    for (PendingCounts& p : pendingCounts_) p.submitted = true;
+}
 
 void GlBackend::checkErrors(const char* where) {
     GLenum e = glGetError();

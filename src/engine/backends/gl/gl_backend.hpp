@@ -5,6 +5,7 @@
 #include "engine/backends/gl/gl_api.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +48,11 @@ public:
     // and its workers would otherwise only start filling pixels when the frame is finished. A
     // batch with more goes in parts of whole instances.
     static constexpr size_t kHandOverCorners = 16000;
+    void setCountPixels(bool on) override { countPixels_ = on; }
+    FrameCounts frameCounts() override;
+    // Whether the driver can count fragment-shader invocations, and samples passed.
+    bool countsShading() const { return canCountShaded_; }
+    bool countsWritten() const { return canCountWritten_; }
     bool writeScreenshot(const std::string& path) override;
     std::function<bool()> captureScreenshot(const std::string& path) override;
     void present() override;
@@ -114,6 +120,37 @@ private:
     void drawUi(const RenderFrame& f);
     void submitUi(std::vector<float>& verts, std::vector<UiDraw>& draws);
     void checkErrors(const char* where);
+
+    // Pixel counts (see RenderStats): the queries of a run of views of one kind in a frame, and
+    // the frames whose queries the driver has not answered yet, oldest first.
+    struct PixelQuery {
+        bool mirror = false;
+        GLuint shaded = 0, written = 0;
+    };
+    struct PendingCounts {
+        FrameCounts counts;
+        std::vector<PixelQuery> queries;
+        bool submitted = false;  // shown or finished: asking about it no longer hands the frame over
+    };
+    static constexpr size_t kMaxPendingCounts = 4;  // frames; more and the oldest is waited for
+    void beginCounting(bool mirror);
+    void endCounting();
+    // Whether the driver has answered every query of `p`.
+    bool answered(const PendingCounts& p) const;
+    // Reads the answers of the oldest pending frame into lastCounts_ (waiting for them) and
+    // frees its queries.
+    void collectOldest();
+    // A query from `spare` or a new one (a query keeps the kind it was first used for).
+    GLuint takeQuery(std::vector<GLuint>& spare);
+    bool countPixels_ = false;
+    bool canCountShaded_ = false, canCountWritten_ = false;
+    bool counting_ = false;             // queries of the current run are active
+    FrameCounts drawing_;               // the frame being drawn
+    ViewCounts* viewCounts_ = nullptr;  // where the view being drawn counts its indices
+    std::vector<PixelQuery> frameQueries_;
+    std::deque<PendingCounts> pendingCounts_;
+    std::vector<GLuint> spareShaded_, spareWritten_;
+    FrameCounts lastCounts_;
 
     std::unique_ptr<WindowBackend> window_;  // first in, last out: the GL objects go before their context
     int msaaSamples_ = 0;
