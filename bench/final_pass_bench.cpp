@@ -2,7 +2,7 @@
 //   BM_FinalPass/scene/pass   frames of the highway test scene (scene 1) or of a bare camera
 //       (scene 0) drawn straight into the window, alternating with frames through the pass
 //       (1 FXAA, 2 multisampling, 3 a plain copy from a half-size picture, 4 FXAA from a
-//       half-size picture), one after the other in the same window so that a busy machine
+//       half-size picture, 5 the edge blend), one after the other in the same window so that a busy machine
 //       weighs on both alike: pass_ms is the difference of their medians, xDirect their ratio;
 //       pass_cpu_ms the same in processor time of the whole process (a software driver draws
 //       on threads of its own), which a busy machine disturbs far less.
@@ -39,6 +39,7 @@ constexpr PassSetting kPasses[] = {
     {"multisample", gl::AntiAliasing::Multisample, 1.f, gl::FinalPass::Multisample},
     {"copy from half size", gl::AntiAliasing::Off, 0.5f, gl::FinalPass::Copy},
     {"fxaa from half size", gl::AntiAliasing::Fxaa, 0.5f, gl::FinalPass::Fxaa},
+    {"edge blend", gl::AntiAliasing::EdgeBlend, 1.f, gl::FinalPass::EdgeBlend},
 };
 
 double processSeconds() {
@@ -121,7 +122,7 @@ void BM_FinalPass(benchmark::State& state) {
     state.counters["pass_cpu_ms"] = (median(throughCpu) - median(directCpu)) * 1e3;
 }
 BENCHMARK(BM_FinalPass)
-    ->ArgsProduct({{0, 1}, {1, 2, 3, 4}})
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 5}})
     ->ArgNames({"scene", "pass"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

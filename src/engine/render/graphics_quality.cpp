@@ -75,7 +75,9 @@ DRAVIO_STATIC_FIELDS(GraphicsQuality) {
                                        GraphicsQuality::setAntiAliasing(j.get<bool>());
                                        return true;
                                    }))
-        .about("the high level smooths the 3D picture's edges (FXAA on a software renderer, multisampling on a GPU)");
+        .about(
+            "the high level smooths the 3D picture's edges (an edge blend on a software renderer, multisampling on a "
+            "GPU)");
 }
 
 }  // namespace dravio

@@ -3,8 +3,8 @@
 //   0 "low"   light and fog worked out per shape corner, plain texture filtering: what a
 //             software renderer or a small machine can hold at full frame rate
 //   1 "high"  light and fog per pixel, anisotropic filtering on a GPU
-// On the high level the 3D picture's edges are smoothed (FXAA on a software rasteriser,
-// multisampling on a GPU); the UI stays sharp on both.
+// On the high level the 3D picture's edges are smoothed (a light edge blend on a software
+// rasteriser, multisampling on a GPU); the UI stays sharp on both.
 // The render scale draws the 3D views at that fraction of the window's size (1: the window's
 // own), stretched up onto the window; the UI is drawn at the window's size whatever it is.
 // Scripts reach them as GraphicsQuality.level, GraphicsQuality.renderScale and

@@ -68,9 +68,9 @@ bool GlBackend::init(std::string& error) {
     window_->makeCurrent();
     software_ = isSoftwareRenderer();
     // A software rasteriser pays for every sample on the CPU: its high level smooths edges with
-    // one FXAA pass instead. (Neither is the cause of the long stalls once seen on llvmpipe:
+    // one full-screen pass instead. (Neither is the cause of the long stalls once seen on llvmpipe:
     // those came from anisotropic filtering, which software drivers now never get.)
-    if (software_) log::info("software OpenGL: edges smoothed by FXAA, no multisampling");
+    if (software_) log::info("software OpenGL: edges smoothed by an edge blend, no multisampling");
 #ifndef __EMSCRIPTEN__
     // (WebGL 2 is OpenGL ES 3.0, which the page's context is made for.)
     if (epoxy_gl_version() < 33) {

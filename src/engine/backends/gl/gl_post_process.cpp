@@ -75,6 +75,48 @@ void main() {
 }
 )";
 
+// The lighter smoothing for a software rasteriser, where FXAA's nine filtered taps cost about
+// 18 ms of one thread at 1280x720 and this pass 1 to 3 ms above a plain copy: the pixel and its
+// four neighbours, read unfiltered. Where the contrast among them is low the pixel is kept.
+// On an edge, the pixel is blended towards the neighbour across the edge (on the steeper side of
+// the stronger of the two gradients), by as much as it stands out of its neighbours' mean: the
+// corners of a staircase move most, a straight edge and the inside of a thin stroke hardly.
+// Long shallow edges keep more of their steps than under FXAA, which searches along them; the
+// dials' small numbers stay as sharp as they are drawn.
+const char* const kEdgeBlendFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+const float kEdgeMin = 1.0 / 24.0;   // darker contrasts than this are left alone
+const float kEdgeShare = 1.0 / 8.0;  // and so are contrasts below this share of the brightest
+const float kMaxBlend = 0.5;         // at most half of the neighbour
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 size = textureSize(uScene, 0);
+    ivec2 p = min(ivec2(vUv * vec2(size)), size - 1);
+    ivec2 last = size - 1;
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    vec3 n = texelFetch(uScene, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
+    vec3 s = texelFetch(uScene, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+    vec3 e = texelFetch(uScene, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
+    vec3 w = texelFetch(uScene, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+    float lM = luma(m), lN = luma(n), lS = luma(s), lE = luma(e), lW = luma(w);
+    float lo = min(lM, min(min(lN, lS), min(lE, lW)));
+    float hi = max(lM, max(max(lN, lS), max(lE, lW)));
+    float range = hi - lo;
+    // A software rasteriser runs both sides of a branch: the test only weighs the blend.
+    float edge = step(max(kEdgeMin, hi * kEdgeShare), range);
+    float standsOut = clamp(abs((lN + lS + lE + lW) * 0.25 - lM) / max(range, 1e-4), 0.0, 1.0);
+    standsOut = standsOut * standsOut * (3.0 - 2.0 * standsOut);
+    float amount = standsOut * standsOut * kMaxBlend * edge;
+    bool across = abs(lN + lS - 2.0 * lM) >= abs(lE + lW - 2.0 * lM);  // a horizontal edge: blend up or down
+    vec3 a = across ? n : e, b = across ? s : w;
+    float la = across ? lN : lE, lb = across ? lS : lW;
+    vec3 other = abs(la - lM) >= abs(lb - lM) ? a : b;
+    fragColor = vec4(mix(m, other, amount), 1.0);
+}
+)";
+
 }  // namespace
 
 const char* finalPassName(FinalPass p) {
@@ -82,6 +124,7 @@ const char* finalPassName(FinalPass p) {
         case FinalPass::Direct: return "direct";
         case FinalPass::Copy: return "copy";
         case FinalPass::Fxaa: return "fxaa";
+        case FinalPass::EdgeBlend: return "edge blend";
         case FinalPass::Multisample: return "multisample";
     }
     return "?";
@@ -94,9 +137,14 @@ float saneRenderScale(float scale) {
 
 FinalPass chooseFinalPass(int quality, float renderScale, AntiAliasing aa, bool softwareDriver, int samples) {
     if (quality > GraphicsQuality::kLowest && aa != AntiAliasing::Off) {
-        // A software rasteriser pays for every sample on the CPU; one FXAA pass costs far less.
+        // A software rasteriser pays for every sample on the CPU; one full-screen pass costs far
+        // less, the edge blend least. It reads the picture pixel for pixel: a scaled one,
+        // stretched on the way, is smoothed by FXAA.
         if (aa == AntiAliasing::Multisample || (aa == AntiAliasing::ByDriver && !softwareDriver && samples > 0))
             return FinalPass::Multisample;
+        const bool scaled = std::abs(saneRenderScale(renderScale) - 1.f) > 1e-3f;
+        if (!scaled && (aa == AntiAliasing::EdgeBlend || (aa == AntiAliasing::ByDriver && softwareDriver)))
+            return FinalPass::EdgeBlend;
         return FinalPass::Fxaa;
     }
     const bool scaled = std::abs(saneRenderScale(renderScale) - 1.f) > 1e-3f;
@@ -125,7 +173,7 @@ std::array<int, 4> sceneViewport(const int viewport[4], PictureSize window, Pict
 PostProcess::~PostProcess() {
     release();
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    for (GLuint p : {copyProg_, fxaaProg_})
+    for (GLuint p : {copyProg_, fxaaProg_, edgeProg_})
         if (p) glDeleteProgram(p);
 }
 
@@ -134,7 +182,9 @@ bool PostProcess::init(std::string& error) {
     if (!copyProg_) return false;
     fxaaProg_ = buildProgram(kFullScreenVs, kFxaaFs, "edge smoothing", error);
     if (!fxaaProg_) return false;
-    for (GLuint p : {copyProg_, fxaaProg_}) {
+    edgeProg_ = buildProgram(kFullScreenVs, kEdgeBlendFs, "edge blend", error);
+    if (!edgeProg_) return false;
+    for (GLuint p : {copyProg_, fxaaProg_, edgeProg_}) {
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uScene"), 0);
     }
@@ -285,6 +335,7 @@ void PostProcess::finish() {
             return;
         case FinalPass::Copy: drawFullScreen(copyProg_, -1); return;
         case FinalPass::Fxaa: drawFullScreen(fxaaProg_, fxaaTexel_); return;
+        case FinalPass::EdgeBlend: drawFullScreen(edgeProg_, -1); return;
         case FinalPass::Multisample: {
             glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);

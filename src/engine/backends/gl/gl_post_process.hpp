@@ -1,8 +1,8 @@
 #pragma once
 // The last pass of the frame: how the 3D picture of the screen's cameras reaches the window.
 // On the high quality level the views draw into an offscreen picture and reach the window
-// smoothed: by FXAA on a software rasteriser (one cheap full-screen pass), multisampled on a
-// GPU. A render scale other than 1 draws the views at that fraction of the window's size and
+// smoothed: on a software rasteriser by one full-screen pass (a light edge blend; FXAA when the
+// picture is scaled or when asked for), multisampled on a GPU. A render scale other than 1 draws the views at that fraction of the window's size and
 // stretches them up with linear filtering. On the low level at scale 1 nothing of this runs:
 // the views draw straight into the window. The UI is drawn after this pass, sharp.
 // Pictures for materials (mirrors) have their own targets and never pass through here.
@@ -18,13 +18,15 @@ enum class FinalPass {
     Direct,       // drawn straight into the window
     Copy,         // drawn offscreen at the render scale, stretched onto the window
     Fxaa,         // drawn offscreen, edges smoothed on the way to the window
+    EdgeBlend,    // drawn offscreen, each edge pixel blended with its neighbour across the edge (lighter)
     Multisample,  // drawn into a multisampled picture, resolved onto the window
 };
 const char* finalPassName(FinalPass p);
 
-// Which smoothing the high quality level uses. ByDriver: FXAA on a software rasteriser,
-// multisampling on a GPU. The others force one (tests, benchmarks, a player's choice).
-enum class AntiAliasing { ByDriver, Off, Fxaa, Multisample };
+// Which smoothing the high quality level uses. ByDriver: the edge blend on a software rasteriser
+// (FXAA when the picture is scaled), multisampling on a GPU (FXAA without samples). The others
+// force one (tests, benchmarks, a player's choice).
+enum class AntiAliasing { ByDriver, Off, Fxaa, Multisample, EdgeBlend };
 
 constexpr float kMinRenderScale = 0.25f;
 constexpr float kMaxRenderScale = 2.f;
@@ -87,7 +89,7 @@ private:
     GLuint fbo_ = 0, tex_ = 0, depth_ = 0;          // single-sampled picture, read by the passes
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // multisampled picture, resolved into fbo_ or the window
     GLuint vao_ = 0;
-    GLuint copyProg_ = 0, fxaaProg_ = 0;
+    GLuint copyProg_ = 0, fxaaProg_ = 0, edgeProg_ = 0;
     GLint fxaaTexel_ = -1;
 };
 
