@@ -28,7 +28,7 @@ void ShareButton::OnClick() {
         log::error("share button '{}': there is no HUDManager to share the screen", gameObject().name);
         return;
     }
-    hud->shareScreenPressed();
+    hud->results.shareScreenPressed();
 }
 
 }  // namespace dravio

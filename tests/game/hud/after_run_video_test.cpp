@@ -18,7 +18,7 @@ protected:
     void toResults() {
         start();
         untilRunning();
-        hud->dailyContinuedOnce = true;
+        hud->offer.dailyContinuedOnce = true;
         crash();
         realSeconds(1.5);
         ASSERT_TRUE(hud->paused);
@@ -42,7 +42,7 @@ protected:
 TEST_F(AfterRunVideo, AVideoClosedEarlyIsFollowedByAnotherWithinTheReloadDelayOfRealTime) {
     toResults();
     const int money = SaveGameManager::getTotalMoney();
-    hud->watchVideoPressed();
+    hud->results.watchVideoPressed();
     engine->frame();
     ASSERT_TRUE(videos().showing());
     videos().closeAd();  // before its end: no reward
@@ -59,7 +59,7 @@ TEST_F(AfterRunVideo, AVideoClosedEarlyIsFollowedByAnotherWithinTheReloadDelayOf
     EXPECT_EQ(SaveGameManager::getTotalMoney(), money) << "the early close paid nothing";
 
     // The +500 takes the fresh one, watched to its end: it pays and its button stays off.
-    hud->watchVideo500Pressed();
+    hud->results.watchVideo500Pressed();
     watchVideo();
     ASSERT_TRUE(active("Panel_Vungle_Reward"));
     EXPECT_EQ(SaveGameManager::getTotalMoney(), money + 500);
@@ -68,7 +68,7 @@ TEST_F(AfterRunVideo, AVideoClosedEarlyIsFollowedByAnotherWithinTheReloadDelayOf
     engine->frame();
     EXPECT_FALSE(enabled("500_Button_AfterGame")) << "a paid button is not offered again";
     EXPECT_TRUE(enabled("Vungle_Button_AfterGame"));
-    hud->watchVideoPressed();
+    hud->results.watchVideoPressed();
     watchVideo();
     EXPECT_EQ(SaveGameManager::getTotalMoney(), money + 1000);
     ASSERT_GT(untilAVideoIsReady(), 0.0);
@@ -81,11 +81,11 @@ TEST_F(AfterRunVideo, AVideoClosedEarlyIsFollowedByAnotherWithinTheReloadDelayOf
 TEST_F(AfterRunVideo, AButtonPressedWithNoVideoReadyComesBackWhenOneLoads) {
     toResults();
     videos().autoLoad = false;
-    hud->watchVideo500Pressed();
+    hud->results.watchVideo500Pressed();
     watchVideo();  // the first one, paid
     ASSERT_TRUE(active("Panel_Vungle_Reward"));
     back();
-    hud->watchVideoPressed();  // nothing loaded yet: nothing shows
+    hud->results.watchVideoPressed();  // nothing loaded yet: nothing shows
     engine->frame();
     EXPECT_FALSE(videos().showing());
     realSeconds(3.0);

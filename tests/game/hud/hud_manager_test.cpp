@@ -32,9 +32,9 @@ class LabelText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(LabelText, FormatsAsTheHudShowsIt) {
     const TextCase& c = GetParam();
-    EXPECT_EQ(HUDManager::speedLabelText(c.value), c.speed);
-    EXPECT_EQ(HUDManager::scoreLabelText(c.value), c.score);
-    EXPECT_EQ(HUDManager::finalizeScore(c.value), c.finalized);
+    EXPECT_EQ(HudScoring::speedLabelText(c.value), c.speed);
+    EXPECT_EQ(HudScoring::scoreLabelText(c.value), c.score);
+    EXPECT_EQ(RunResults::finalizeScore(c.value), c.finalized);
 }
 INSTANTIATE_TEST_SUITE_P(Values, LabelText,
                          ::testing::Values(TextCase{0.f, "", "0", 0}, TextCase{0.3f, "", "0", 0},
@@ -44,9 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Values, LabelText,
                          PrintedName());
 
 TEST(FinalScore, StaysInTheIntRangeOfTheBalance) {
-    EXPECT_EQ(HUDManager::finalizeScore(3e9f), INT_MAX);
-    EXPECT_EQ(HUDManager::finalizeScore(std::numeric_limits<float>::infinity()), INT_MAX);
-    EXPECT_EQ(HUDManager::finalizeScore(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(RunResults::finalizeScore(3e9f), INT_MAX);
+    EXPECT_EQ(RunResults::finalizeScore(std::numeric_limits<float>::infinity()), INT_MAX);
+    EXPECT_EQ(RunResults::finalizeScore(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 // ---------------------------------------------------------------- scoring
@@ -61,7 +61,7 @@ TEST_F(HudTest, ThreeClosePassesWithTheFifthCarScoreNinetyWithThreePlusThirtyLab
         EXPECT_EQ(text(n), "+30") << n;
         EXPECT_NEAR(obj(n)->transform.localPosition().y, -30.f, 1.f) << n << " has just begun to rise";
     }
-    EXPECT_FLOAT_EQ(obj("WowText_4")->transform.localPosition().x, HUDManager::kWowParkX) << "the fourth one is unused";
+    EXPECT_FLOAT_EQ(obj("WowText_4")->transform.localPosition().x, HudScoring::kWowParkX) << "the fourth one is unused";
     realSeconds(0.3);
     EXPECT_EQ(text("Value_Score"), "90");
 }
@@ -69,7 +69,7 @@ TEST_F(HudTest, ThreeClosePassesWithTheFifthCarScoreNinetyWithThreePlusThirtyLab
 TEST_F(HudTest, ThePassedCarsSideDecidesWhereItsLabelAppears) {
     start();
     untilRunning();
-    hud->carPosX = 5.f;
+    hud->scoring.carPosX = 5.f;
     hud->playWow(4.f, 120.f);   // on the player's left
     hud->playWow(5.f, 120.f);   // level with the player: right
     hud->playWow(30.f, 120.f);  // right
@@ -94,13 +94,13 @@ TEST_F(HudTest, TheFifthPassReusesTheFirstLabelAndItIsParkedWhenTheFirstRiseEnds
     hud->playWow(-20.f, 120.f);  // the fifth lands on the first label
     EXPECT_NEAR(first->transform.localPosition().y, -30.f, 1.f) << "put back at its start";
     EXPECT_GT(first->getComponent<Label>()->color.w, 0.95f) << "at full colour";
-    EXPECT_EQ(hud->curWowTextNo, 5);
+    EXPECT_EQ(hud->scoring.curWowTextNo, 5);
     // The first rise still runs with its own target 80 above where it began; it ends before the
     // second one would and parks the label then.
     double parkedAt = -1;
     for (int i = 0; i < 120 && parkedAt < 0; ++i) {
         engine->frame();
-        if (first->transform.localPosition().x == HUDManager::kWowParkX) parkedAt = i * kFrame;
+        if (first->transform.localPosition().x == HudScoring::kWowParkX) parkedAt = i * kFrame;
     }
     ASSERT_GE(parkedAt, 0.0);
     EXPECT_LT(parkedAt, 1.2) << "parked by the earlier rise, not after a full second rise";
@@ -165,11 +165,11 @@ TEST_F(HudTest, TheCountInWaitsForTheTrafficThenCountsThreeTwoOneGo) {
 
 TEST_F(HudTest, ABrakeDuringTheCountInIsNotCounted) {
     start();
-    hud->brakePressed(true);
-    hud->brakePressed(false);
+    hud->controls.brakePressed(true);
+    hud->controls.brakePressed(false);
     EXPECT_EQ(GSM::timesBrakePressed, 0);
     untilRunning();
-    hud->brakePressed(true);
+    hud->controls.brakePressed(true);
     EXPECT_EQ(GSM::timesBrakePressed, 1);
     EXPECT_TRUE(car->brakePressed);
 }
@@ -200,7 +200,7 @@ TEST_F(HudTest, TheContinueOfferComesOncePerRunEvenWithAVideoReady) {
     EXPECT_EQ(HUDManager::closeDialogCallback, "dailyContinueRejected");
 
     const int money = SaveGameManager::getTotalMoney();
-    hud->watchVideoContinuePressed();
+    hud->offer.watchVideoContinuePressed();
     watchVideo();
     EXPECT_EQ(GSM::gameState, GameState::CONTINUE);
     EXPECT_FALSE(active("Panel_Daily_Continue"));
@@ -269,7 +269,7 @@ TEST_F(HudTest, BackKeyPausesThenResumesWithARealTimeCountInThatAThirdPressCanno
     realSeconds(0.75);
     EXPECT_FALSE(hud->paused) << "1.5 s of real time while the game clock barely moved";
     EXPECT_EQ(Time::timeScale(), 1.f);
-    EXPECT_FLOAT_EQ(obj("Panel_Buttons")->transform.localPosition().x, -hud->menuDiff) << "back where it rested";
+    EXPECT_FLOAT_EQ(obj("Panel_Buttons")->transform.localPosition().x, -hud->slides.menuDiff) << "back where it rested";
     EXPECT_TRUE(active("PanelHUD"));
     realSeconds(0.8);
     EXPECT_TRUE(hud->exitButtonReady);
@@ -301,13 +301,13 @@ TEST_F(HudTest, AFadeOutStartedWhilePausedEndsInRealTimeAndSwitchesTheFaderOff) 
     start();
     untilRunning();
     hud->pause(true);
-    hud->fadeBlackIn(0.01f);
-    hud->fadeBlackOut(0.35f);
+    hud->fader.fadeBlackIn(0.01f);
+    hud->fader.fadeBlackOut(0.35f);
     realSeconds(0.2);
     EXPECT_TRUE(active("Sprite_Black_Fader"));
     realSeconds(0.2);
     EXPECT_FALSE(active("Sprite_Black_Fader"));
-    hud->fadeBlackIn(0.35f);
+    hud->fader.fadeBlackIn(0.35f);
     EXPECT_TRUE(active("Sprite_Black_Fader")) << "a fade-in brings it back";
 }
 
@@ -326,9 +326,9 @@ TEST_P(BestScore, IsWrittenOnlyWhenBeaten) {
     const BestCase& c = GetParam();
     SaveGameManager::saveBestSprintScoreNormal(c.storedBest);
     start();
-    hud->finalizedScore = c.score;
+    hud->results.finalizedScore = c.score;
     const int before = store->writes;
-    hud->setNewScore();
+    hud->results.setNewScore();
     EXPECT_EQ(store->writes > before, c.rewritten);
     EXPECT_FLOAT_EQ(SaveGameManager::getBestSprintScoreNormal(), c.bestAfter);
     EXPECT_TRUE(hud->paused);
@@ -349,7 +349,7 @@ TEST_F(HudTest, GameOverPaysTheScoreIntoTheStoredCash) {
     hud->playWow(0.f, 120.f);
     crash();
     realSeconds(1.5);
-    EXPECT_EQ(hud->finalizedScore, 50);
+    EXPECT_EQ(hud->results.finalizedScore, 50);
     EXPECT_EQ(text("Label_FINAL_SCORE"), "50");
     EXPECT_EQ(text("Label_value_coins_earned"), "50");
     EXPECT_EQ(Globals::totalCoins, coins + 50);
@@ -364,11 +364,11 @@ TEST_F(HudTest, GameOverPaysTheScoreIntoTheStoredCash) {
 TEST_F(HudTest, TwoAfterRunVideosEachOpenTheRewardDialogAndPayFiveHundred) {
     start();
     untilRunning();
-    hud->dailyContinuedOnce = true;  // straight to the results
+    hud->offer.dailyContinuedOnce = true;  // straight to the results
     crash();
     realSeconds(1.5);
     const int money = SaveGameManager::getTotalMoney();
-    hud->watchVideoPressed();
+    hud->results.watchVideoPressed();
     EXPECT_FALSE(obj("Vungle_Button_AfterGame")->getComponent<Button>()->isEnabled);
     EXPECT_EQ(text("Label_Vungle_Button"), "WAITING...");
     watchVideo();
@@ -382,7 +382,7 @@ TEST_F(HudTest, TwoAfterRunVideosEachOpenTheRewardDialogAndPayFiveHundred) {
 
     // The next video loads 2.5 s after the close: of real time here, where game time stands.
     realSeconds(2.6);
-    hud->watchVideo500Pressed();
+    hud->results.watchVideo500Pressed();
     watchVideo();
     EXPECT_TRUE(active("Panel_Vungle_Reward"));
     EXPECT_EQ(SaveGameManager::getTotalMoney(), money + 1000);
@@ -419,7 +419,7 @@ class Scheme : public HudTest, public ::testing::WithParamInterface<SchemeCase> 
 TEST_P(Scheme, ShowsExactlyItsPanels) {
     const SchemeCase& c = GetParam();
     start();
-    hud->SwitchSteeringPanelTo(c.steering, c.acceleration);
+    hud->controls.SwitchSteeringPanelTo(c.steering, c.acceleration);
     for (const char* n :
          {"Panel_DigitalSteer", "Panel_DigitalGasBrake", "Panel_AnalogSteer", "Panel_WheelSteer",
           "Panel_DigitalSteerAutoAcc", "Button_BrakeForAutoAccAnalog", "Button_BrakeForAutoAccDigital"}) {
@@ -449,7 +449,7 @@ TEST_F(HudTest, ThreeSteeringPressesFromTiltComeBackToTiltAndTheCaptionFollows) 
     std::vector<ControllerMode> seen;
     std::vector<std::string> captions;
     for (int i = 0; i < 3; ++i) {
-        hud->steeringTypePressed();
+        hud->controls.steeringTypePressed();
         seen.push_back(GSM::controllerMode);
         captions.push_back(text("Label_Steering_Type"));
     }
@@ -460,9 +460,9 @@ TEST_F(HudTest, ThreeSteeringPressesFromTiltComeBackToTiltAndTheCaptionFollows) 
 
 TEST_F(HudTest, SwitchingToManualGasReleasesAHeldGas) {
     start();
-    hud->SwitchSteeringPanelTo(ControllerMode::DIGITAL, AccelerationMode::AUTO);
+    hud->controls.SwitchSteeringPanelTo(ControllerMode::DIGITAL, AccelerationMode::AUTO);
     car->setGasPressed(true);
-    hud->accelerationTypePressed();
+    hud->controls.accelerationTypePressed();
     EXPECT_EQ(GSM::accelerationMode, AccelerationMode::MANUAL);
     EXPECT_FALSE(car->gasPressed);
     EXPECT_EQ(text("Label_Acceleration_Type"), "MANUAL");
@@ -474,7 +474,7 @@ TEST_F(HudTest, ClosingTheOptionsStoresTheSchemeAndTheNextRunStartsWithTilt) {
     hud->moveInFast();
     hud->optionsPressed();
     EXPECT_EQ(hud->curMenu, 1);
-    hud->SwitchSteeringPanelTo(ControllerMode::WHEEL, AccelerationMode::AUTO);
+    hud->controls.SwitchSteeringPanelTo(ControllerMode::WHEEL, AccelerationMode::AUTO);
     hud->optionsOKPressed();
     EXPECT_EQ(hud->curMenu, -1);
     EXPECT_EQ(SaveGameManager::getSteeringMode(), "WHEEL");
@@ -548,7 +548,7 @@ TEST_F(HudTest, HelpPanelsShowAfterTheCountInOnTheFirstRunsWithASchemeOnly) {
     EXPECT_FALSE(active("Countdown"));
     EXPECT_TRUE(active("panel_help_auto_acc")) << "a scheme of its own";
     EXPECT_FALSE(active("panel_help_gas"));
-    hud->autoAccHelperPressed();
+    hud->help.autoAccHelperPressed();
     EXPECT_FALSE(active("panel_help_auto_acc"));
 }
 

@@ -261,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{"BackKeyOnTheGameOver", false, 1.5, [](RunFlow& t) { t.back(); }, "menu"},
                       WayOut{"OfferDeclinedThenMainMenu", true, 1.0,
                              [](RunFlow& t) {
-                                 t.back();                        // declines: the game over
-                                 t.hud->dailyContinueRejected();  // the "no" button in the same moment
+                                 t.back();                              // declines: the game over
+                                 t.hud->offer.dailyContinueRejected();  // the "no" button in the same moment
                                  t.realSeconds(0.6);
                                  t.back();
                              },

@@ -153,7 +153,7 @@ TEST_P(UprightRunView, TheRoadAndTheDialsFillTheScreenAndNoControlCoversThem) {
     ASSERT_NE(hud, nullptr);
     for (const Scheme& scheme : kSchemes) {
         SCOPED_TRACE(scheme.name);
-        hud->SwitchSteeringPanelTo(scheme.steer, scheme.gas);
+        hud->controls.SwitchSteeringPanelTo(scheme.steer, scheme.gas);
         engine_->runFrames(1);
         std::vector<std::pair<std::string, Rect>> controls;
         for (const char* name : kAlways) controls.emplace_back(name, drawn(name));
