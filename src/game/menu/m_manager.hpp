@@ -3,7 +3,8 @@
 // straight on the car panel). From it the player picks one of five cars, buying the locked ones
 // with cash, picks one of two locations (which starts a run), earns free cash with a rewarded
 // video or by rating the game, sets the volumes, signs in to the games service, follows the
-// promotion tiles and quits.
+// promotion tiles and quits. Its parts do the panels' fades, the car panel with the cash label,
+// the free cash, the buttons that open an address, and the promotion popup with the quit dialog.
 //
 // The menu keeps nothing between visits: cash and cars live in the protected store and in
 // Globals, the choice of car and location goes to the run through GameStateManager.
@@ -15,21 +16,19 @@
 //   -1 fading   0 main screen   1 quit dialog   2 options   3 locations   4 cars
 //    5 free cash   7 reward notice   9 main promotion popup
 #include <array>
-#include <string>
-#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
-#include "game/menu/menu_promotions.hpp"
-#include "platform/settings/link_addresses.hpp"
+#include "game/menu/car_shop.hpp"
+#include "game/menu/free_cash.hpp"
+#include "game/menu/link_buttons.hpp"
+#include "game/menu/menu_fades.hpp"
+#include "game/menu/promotion_screens.hpp"
 
 namespace dravio {
 
-class Button;
-class Label;
 class Slider;
 class SoundManager;
-class TextureWidget;
 
 class MManager : public Component {
     DRAVIO_COMPONENT(MManager)
@@ -54,41 +53,30 @@ public:
     // Whether car `index` (0..4) is owned: the first always, the others by their Globals flag.
     static bool ownsCar(int index);
 
+    // The Globals flag of car `index` (1..4); null for the free first car.
+    static bool* ownershipFlag(int index);
+
     // ---- scene objects ----
-    CompRef<Label> totalCoinsLabelMenu;  // the cash balance
-    ObjRef carsDialog;                   // fading panels
+    ObjRef carsDialog;  // fading panels
     ObjRef levelsDialog;
     ObjRef freeCoinsDialog;
     ObjRef optionsDialog;
-    ObjRef confirmExitDialog;
-    ObjRef crossMainDialog;
-    ObjRef agreementPanel;               // first-run panel: terms, privacy, agree
-    ObjRef noVidDialog;                  // no video available, with OK
-    ObjRef congratsRewardDialog;         // the reward notice
-    CompRef<Label> label_congrats_text;  // its text
-    ObjRef buyCar2Button;                // price badges over the locked cars
-    ObjRef buyCar3Button;
-    ObjRef buyCar4Button;
-    ObjRef buyCar5Button;
-    CompRef<Button> rateMeButton;
+    ObjRef agreementPanel;  // first-run panel: terms, privacy, agree
     CompRef<Slider> soundSlider;
     CompRef<Slider> musicSlider;
-    CompRef<TextureWidget> crossAd;  // picture of the main popup
-    CompRef<TextureWidget> exitAd1;  // pictures of the quit dialog's tiles
-    CompRef<TextureWidget> exitAd2;
     CompRef<SoundManager> soundManager;  // found at the menu's start: the object "SoundManager"
     int currentMenu = 0;
-
-    // Buttons that open an address, hidden when their address is empty.
-    ObjRef termsButton;
-    ObjRef privacyButton;
-    ObjRef moreAppsButton;
-    ObjRef exitTile1;  // the quit dialog's tiles (the objects carrying exitAd1/2)
-    ObjRef exitTile2;
     // The main screen's buttons; they give way while the car or the location panel is in front.
     ObjRef mainScreen;
     // "carselect_new": the menu opens with the car panel in front.
     bool openOnCarPanel = false;
+
+    // ---- parts ----
+    MenuFades fades{*this};
+    CarShop shop{*this};
+    FreeCash freeCash{*this};
+    LinkButtons links;
+    PromotionScreens promotions{*this};
 
     void fields(FieldVisitor& v) override;
     void actions(ActionBinder& a) override;
@@ -97,42 +85,25 @@ public:
     void onDisable() override;
     void onUpdate() override;
 
-    // ---- handlers bound to the scene's buttons and sliders ----
+    // ---- the panels ----
     void playPressed();
     void carClosePressed();
-    void car1Pressed() { carPressed(0); }
-    void car2Pressed() { carPressed(1); }
-    void car3Pressed() { carPressed(2); }
-    void car4Pressed() { carPressed(3); }
-    void car5Pressed() { carPressed(4); }
     void levelClosePressed();
     void level1Pressed();
     void level2Pressed();
     void freeCoinsPressed();
     void freeCoinsClosePressed();
-    void watchVideoPressed();
-    void rateMePressed();
-    void noVidOkPressed();
-    void congratsRewardOkPressed();
     void optionsPressed();
     void optionsBackPressed();
     void soundSliderChanged();
     void musicSliderChanged();
+    void AgreeStartPressed();
+
+    // ---- the games service ----
     void googleSignInPressed();
     void googleSignOutPressed();
     void scoresPressed();
     void trophiesPressed();
-    void moreAppsPressed();
-    void termsOfServicePressed();
-    void privacyPolicyPressed();
-    void AgreeStartPressed();
-    void exitPressed();
-    void exitNoPressed();
-    void exitYesPressed();
-    void exitCross1Pressed();
-    void exitCross2Pressed();
-    void CrossMainPressed();
-    void CloseCrossMainPressed();
     void OpenAdInspector();
 
     // The video service reports a watched video (subscribed while the menu is enabled).
@@ -140,43 +111,9 @@ public:
     // The back key, through the state table.
     void backPressed();
 
-    // Picks car `index` (0..4) when owned, else tries to buy it.
-    void carPressed(int index);
-    // Writes the cash label and shows each price badge exactly while its car is locked.
-    void refresh();
-    // The panel fades; a new fade of a panel replaces the one it had running.
-    void fadeIn(GameObject* panel, int targetState);
-    void fadeOut(GameObject* panel, int targetState);
-    bool fading() const { return !fades_.empty(); }
-    const platform::LinkAddresses& addresses() const { return addresses_; }
-    // The store page of the maker's other game n (0..2) that a promotion falls back on; empty
-    // when none is set.
-    static const std::string& fallbackGame(int n);
-
 private:
-    struct Fade {
-        ObjRef panel;
-        bool in;
-        int target;
-    };
-    void buyCar(int index);
-    void pickCar(int index);
-    void showRewardNotice(int amount);
-    void addCash(int amount);
-    void applyAddresses();
-    void coverMainScreen();
-    ObjRef* badge(int index);
-    Routine videoReward();
-    Routine rateReward();
-    Routine crossMainSequence();
-
-    std::vector<Fade> fades_;
-    std::vector<MenuPromo> exitList_;  // the quit dialog's tiles as last asked for
-    platform::LinkAddresses addresses_;
     Event<>::Token videoToken_ = 0;
     bool subscribed_ = false;
-    int shownCoins_ = -1;  // the balance and ownership the label and badges were last written for
-    int shownOwnership_ = -1;
 };
 
 }  // namespace dravio

@@ -100,7 +100,7 @@ TEST_P(MainPopup, AppearsOnceTheListIsInOrAfterASecond) {
     if (c.shown) {
         EXPECT_EQ(menu()->currentMenu, 9);
         EXPECT_EQ(find("crossAdButton")->getComponent<TextureWidget>()->image(), promos->main->texture);
-        menu()->CrossMainPressed();
+        menu()->promotions.CrossMainPressed();
         EXPECT_EQ(MenuLinks::lastOpened, "https://promo.example/main");
         back();
         EXPECT_FALSE(shown("crossMainDialog"));
@@ -122,7 +122,7 @@ TEST_F(MenuTest, PopupWithoutALinkOpensTheFallbackGame) {
     promos->main = MenuPromo{"", nullptr};
     open();
     seconds(0.6);
-    menu()->CrossMainPressed();
+    menu()->promotions.CrossMainPressed();
     EXPECT_EQ(MenuLinks::lastOpened, "https://store.example/other1");
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0], "https://store.example/other1");
@@ -147,7 +147,7 @@ TEST_P(Purchase, BuysWithAtLeastThePriceStoresFlagAndBalanceAndHidesOnlyItsBadge
     Globals::selectedCar = 0;
     const int before = menu()->currentMenu;
     const size_t writes = store->disk.size();
-    menu()->carPressed(index);
+    menu()->shop.carPressed(index);
     frames(40);
 
     const int left = c.bought ? c.cash - price : c.cash;
@@ -178,8 +178,8 @@ TEST_F(MenuTest, EveryWriteToDiskHoldsTheWholePurchaseOrNoneOfIt) {
     SecureSaveGameManager::saveTotalCoins(60000, true);
     open();
     const size_t before = store->disk.size();
-    menu()->car5Pressed();
-    menu()->car3Pressed();
+    menu()->shop.car5Pressed();
+    menu()->shop.car3Pressed();
     ASSERT_GT(store->disk.size(), before);
     // Read each state of the disk as the next launch would after a kill right then.
     auto live = platform::setStore(std::make_unique<platform::MemoryKeyValueStore>());
@@ -225,7 +225,7 @@ TEST_P(Pick, AnOwnedCarWritesTheThreeGlobalsAndHandsOverToTheLocations) {
     menu()->playPressed();
     seconds(0.6);
     ASSERT_EQ(menu()->currentMenu, 4);
-    menu()->carPressed(c.button - 1);
+    menu()->shop.carPressed(c.button - 1);
     EXPECT_EQ(Globals::selectedCar, c.button - 1);
     EXPECT_EQ(GameStateManager::scoreMultiplier, c.scoreMultiplier);
     EXPECT_FLOAT_EQ(GameStateManager::carSpeed, c.carSpeed);
@@ -296,7 +296,7 @@ TEST_F(MenuTest, CarSelectNewOpensOnTheCarPanel) {
 
 struct BackCase {
     const char* name;
-    void (MManager::*open)();
+    void (*open)(MManager&);
     int openState;
     int afterBack;
     const char* panel;  // closed by the back key (null: none)
@@ -308,7 +308,7 @@ TEST_P(BackKey, CallsTheHandlerOfTheStateInFront) {
     const BackCase& c = GetParam();
     open();
     menu()->AgreeStartPressed();
-    (menu()->*c.open)();
+    c.open(*menu());
     seconds(0.55);
     ASSERT_EQ(menu()->currentMenu, c.openState);
     back();
@@ -319,12 +319,13 @@ TEST_P(BackKey, CallsTheHandlerOfTheStateInFront) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, BackKey,
-                         ::testing::Values(BackCase{"Options", &MManager::optionsPressed, 2, 0, "optionsDialog"},
-                                           BackCase{"Cars", &MManager::playPressed, 4, 0, "carsDialog"},
-                                           BackCase{"FreeCash", &MManager::freeCoinsPressed, 5, 0, "freeCoinsDialog"},
-                                           BackCase{"Quit", &MManager::exitPressed, 1, 0, "confirmExitDialog"}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    States, BackKey,
+    ::testing::Values(BackCase{"Options", [](MManager& m) { m.optionsPressed(); }, 2, 0, "optionsDialog"},
+                      BackCase{"Cars", [](MManager& m) { m.playPressed(); }, 4, 0, "carsDialog"},
+                      BackCase{"FreeCash", [](MManager& m) { m.freeCoinsPressed(); }, 5, 0, "freeCoinsDialog"},
+                      BackCase{"Quit", [](MManager& m) { m.promotions.exitPressed(); }, 1, 0, "confirmExitDialog"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MenuTest, BackOnTheMainScreenOpensTheQuitDialogAndYesQuits) {
     open();
@@ -333,7 +334,7 @@ TEST_F(MenuTest, BackOnTheMainScreenOpensTheQuitDialogAndYesQuits) {
     EXPECT_EQ(menu()->currentMenu, 1);
     EXPECT_TRUE(shown("confirmExitDialog"));
     EXPECT_FALSE(engine->quitRequested());
-    menu()->exitYesPressed();
+    menu()->promotions.exitYesPressed();
     EXPECT_TRUE(engine->quitRequested());
 }
 
@@ -377,7 +378,7 @@ TEST_P(MenuVideoAgain, ASecondVideoIsOfferedWithinTheReloadDelayOfRealTime) {
     seconds(0.55);
     frames(2);
     Time::setTimeScale(GetParam());
-    menu()->watchVideoPressed();
+    menu()->freeCash.watchVideoPressed();
     frames(1);
     ASSERT_TRUE(videos().showing());
     videos().closeAd();
@@ -387,7 +388,7 @@ TEST_P(MenuVideoAgain, ASecondVideoIsOfferedWithinTheReloadDelayOfRealTime) {
     const double waited = Time::realtimeSinceStartup() - closedAt;
     EXPECT_GE(waited, MyAdmobManager::RETRY_SECONDS - kFrame);
     EXPECT_LE(waited, MyAdmobManager::RETRY_SECONDS + 3 * kFrame + 1e-9) << "the delay plus the load";
-    menu()->watchVideoPressed();
+    menu()->freeCash.watchVideoPressed();
     frames(1);
     EXPECT_TRUE(videos().showing()) << "the second video plays";
     EXPECT_FALSE(shown("noVidDialog"));
@@ -414,17 +415,17 @@ TEST_F(MenuTest, NoVideoShowsTheNoticeAndChangesNothingElse) {
     frames(2);
     // The loaded video is dismissed without a reward and no other comes.
     videos().loadResult = "error";
-    menu()->watchVideoPressed();
+    menu()->freeCash.watchVideoPressed();
     frames(1);
     videos().closeAd();
     frames(2);
     ASSERT_FALSE(MyVideoAdManager::IsVideoAvailable());
     menu()->freeCoinsPressed();
     seconds(0.55);
-    menu()->watchVideoPressed();
+    menu()->freeCash.watchVideoPressed();
     EXPECT_TRUE(shown("noVidDialog"));
     EXPECT_EQ(menu()->currentMenu, 5);
-    menu()->noVidOkPressed();
+    menu()->freeCash.noVidOkPressed();
     EXPECT_FALSE(shown("noVidDialog"));
     EXPECT_EQ(menu()->currentMenu, 5);
     EXPECT_EQ(Globals::totalCoins, 500);
@@ -433,7 +434,7 @@ TEST_F(MenuTest, NoVideoShowsTheNoticeAndChangesNothingElse) {
 TEST_F(MenuTest, RatingPays2500OncePerVisit) {
     settings(R"({"links": {"appPage": "https://store.example/dravio"}})");
     open();
-    menu()->rateMePressed();
+    menu()->freeCash.rateMePressed();
     EXPECT_EQ(Globals::totalCoins, 3000);
     EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), 3000);
     EXPECT_EQ(MenuLinks::lastOpened, "https://store.example/dravio");
@@ -441,14 +442,14 @@ TEST_F(MenuTest, RatingPays2500OncePerVisit) {
     EXPECT_FALSE(shown("congratsRewardDialog"));
     seconds(0.1);
     EXPECT_EQ(text("congrats_text"), "CONGRATS!    YOU  HAVE  WON  2500");
-    menu()->rateMePressed();
+    menu()->freeCash.rateMePressed();
     seconds(1.0);
     EXPECT_EQ(Globals::totalCoins, 3000);
     EXPECT_FALSE(find("rateMeButton")->getComponent<Button>()->isEnabled);
     // The next visit pays again; the stored rated flag does not stop it.
     open();
     EXPECT_TRUE(find("rateMeButton")->getComponent<Button>()->isEnabled);
-    menu()->rateMePressed();
+    menu()->freeCash.rateMePressed();
     EXPECT_EQ(Globals::totalCoins, 5500);
 }
 
@@ -466,7 +467,7 @@ TEST_P(StoredCash, LoadsInRangeAndTheRewardSaturates) {
     SecureSaveGameManager::saveTotalCoins(GetParam().stored, true);
     open();
     EXPECT_EQ(Globals::totalCoins, GetParam().loaded);
-    menu()->rateMePressed();
+    menu()->freeCash.rateMePressed();
     EXPECT_EQ(Globals::totalCoins, GetParam().afterRating);
     EXPECT_EQ(SecureSaveGameManager::getTotalCoins(), GetParam().afterRating);
 }
@@ -520,7 +521,7 @@ TEST_P(ExitTiles, EntriesFillTheTilesInOrderTheRestKeepSceneImageAndFallback) {
         promos->exits.push_back(MenuPromo{"https://promo.example/exit" + std::to_string(i + 1), picture(100 + i)});
     open();
     const std::string sceneImage1 = find("exitAd1")->getComponent<TextureWidget>()->texture;
-    menu()->exitPressed();
+    menu()->promotions.exitPressed();
     const char* tiles[] = {"exitAd1", "exitAd2"};
     const std::string fallbacks[] = {"https://store.example/two", "https://store.example/three"};
     for (int t = 0; t < 2; ++t) {
@@ -529,7 +530,7 @@ TEST_P(ExitTiles, EntriesFillTheTilesInOrderTheRestKeepSceneImageAndFallback) {
             EXPECT_EQ(w->image(), promos->exits[t].texture) << tiles[t];
         else
             EXPECT_EQ(w->image(), nullptr) << tiles[t] << " keeps its scene image";
-        t == 0 ? menu()->exitCross1Pressed() : menu()->exitCross2Pressed();
+        t == 0 ? menu()->promotions.exitCross1Pressed() : menu()->promotions.exitCross2Pressed();
         EXPECT_EQ(MenuLinks::lastOpened, t < c.entries ? promos->exits[t].link : fallbacks[t]) << tiles[t];
     }
     EXPECT_EQ(find("exitAd1")->getComponent<TextureWidget>()->texture, sceneImage1);
@@ -549,10 +550,10 @@ TEST_F(MenuTest, AButtonWithoutAnAddressIsHiddenButRatingStillPays) {
     EXPECT_TRUE(shown("privacyButton"));
     EXPECT_FALSE(find("moreAppsButton")->activeSelf()) << "only http and https addresses are opened";
     EXPECT_TRUE(find("rateMeButton")->activeSelf());
-    menu()->privacyPolicyPressed();
+    menu()->links.privacyPolicyPressed();
     EXPECT_EQ(MenuLinks::lastOpened, "https://dravio.example/p");
     MenuLinks::reset();
-    menu()->rateMePressed();
+    menu()->freeCash.rateMePressed();
     EXPECT_EQ(Globals::totalCoins, 3000);
     EXPECT_EQ(MenuLinks::openedCount, 0);
     EXPECT_EQ(launched.size(), 1u) << "only the privacy page was opened";
@@ -577,7 +578,7 @@ TEST_F(MenuTest, PricesReadGreenWhenTheCashCoversThemAndFollowTheBalance) {
     const Vec4 red = find("buyCar2Button")->getComponent<PriceBadge>()->tooDearColor;
     EXPECT_EQ(colour(3), green);
     EXPECT_EQ(colour(4), red);
-    menu()->car3Pressed();  // 10000 left: car 2 is now out of reach
+    menu()->shop.car3Pressed();  // 10000 left: car 2 is now out of reach
     frames(1);
     EXPECT_EQ(colour(2), red);
     EXPECT_EQ(text("buyCar2_price"), "20000");

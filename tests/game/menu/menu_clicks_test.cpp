@@ -175,31 +175,31 @@ TEST_P(EveryPanel, NoClickReachesAButtonThatAnotherButtonCoversThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, EveryPanel,
-    ::testing::Values(PanelCase{"Agreement", "agreementPanel", false, false, [](MenuClicks&) {}},
-                      PanelCase{"MainScreen", "", true, false, [](MenuClicks&) {}},
-                      PanelCase{"Cars", "carsDialog", true, false, [](MenuClicks& t) { t.m().playPressed(); }},
-                      PanelCase{"Locations", "levelsDialog", true, false,
-                                [](MenuClicks& t) {
-                                    t.m().playPressed();
-                                    t.wait(0.6);
-                                    t.m().car1Pressed();
-                                }},
-                      PanelCase{"FreeCash", "freeCoinsDialog", true, false,
-                                [](MenuClicks& t) { t.m().freeCoinsPressed(); }},
-                      PanelCase{"Options", "optionsDialog", true, false, [](MenuClicks& t) { t.m().optionsPressed(); }},
-                      PanelCase{"Quit", "confirmExitDialog", true, false, [](MenuClicks& t) { t.m().exitPressed(); }},
-                      PanelCase{"Popup", "crossMainDialog", true, true, [](MenuClicks&) {}},
-                      PanelCase{"NoVideo", "noVidDialog", true, false,
-                                [](MenuClicks& t) {
-                                    t.m().freeCoinsPressed();
-                                    t.showNotice("noVidDialog");
-                                }},
-                      PanelCase{"Reward", "congratsRewardDialog", true, false,
-                                [](MenuClicks& t) {
-                                    t.m().freeCoinsPressed();
-                                    t.wait(0.6);
-                                    t.watched();
-                                }}),
+    ::testing::Values(
+        PanelCase{"Agreement", "agreementPanel", false, false, [](MenuClicks&) {}},
+        PanelCase{"MainScreen", "", true, false, [](MenuClicks&) {}},
+        PanelCase{"Cars", "carsDialog", true, false, [](MenuClicks& t) { t.m().playPressed(); }},
+        PanelCase{"Locations", "levelsDialog", true, false,
+                  [](MenuClicks& t) {
+                      t.m().playPressed();
+                      t.wait(0.6);
+                      t.m().shop.car1Pressed();
+                  }},
+        PanelCase{"FreeCash", "freeCoinsDialog", true, false, [](MenuClicks& t) { t.m().freeCoinsPressed(); }},
+        PanelCase{"Options", "optionsDialog", true, false, [](MenuClicks& t) { t.m().optionsPressed(); }},
+        PanelCase{"Quit", "confirmExitDialog", true, false, [](MenuClicks& t) { t.m().promotions.exitPressed(); }},
+        PanelCase{"Popup", "crossMainDialog", true, true, [](MenuClicks&) {}},
+        PanelCase{"NoVideo", "noVidDialog", true, false,
+                  [](MenuClicks& t) {
+                      t.m().freeCoinsPressed();
+                      t.showNotice("noVidDialog");
+                  }},
+        PanelCase{"Reward", "congratsRewardDialog", true, false,
+                  [](MenuClicks& t) {
+                      t.m().freeCoinsPressed();
+                      t.wait(0.6);
+                      t.watched();
+                  }}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -142,7 +142,7 @@ protected:
     platform::ScriptedAdsService& videos() { return *platform::ScriptedAdsService::current(); }
     // A video watched to its end while the menu listens.
     void watchVideo() {
-        menu()->watchVideoPressed();
+        menu()->freeCash.watchVideoPressed();
         frames(1);
         videos().earnReward(true);
         videos().closeAd();

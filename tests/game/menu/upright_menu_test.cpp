@@ -171,12 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"locations",
                                 [](MManager& m) {
                                     m.playPressed();
-                                    m.car1Pressed();
+                                    m.shop.car1Pressed();
                                 },
                                 {"brand", "cash_pill", "levelsDialog"}},
                       PanelCase{"freeCash", [](MManager& m) { m.freeCoinsPressed(); }, {"freeCoinsDialog"}},
                       PanelCase{"options", [](MManager& m) { m.optionsPressed(); }, {"optionsDialog"}},
-                      PanelCase{"quit", [](MManager& m) { m.exitPressed(); }, {"confirmExitDialog"}}),
+                      PanelCase{"quit", [](MManager& m) { m.promotions.exitPressed(); }, {"confirmExitDialog"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
