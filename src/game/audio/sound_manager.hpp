@@ -1,9 +1,10 @@
 #pragma once
 // SoundManager: every sound of a scene goes through the one on the scene object "SoundManager".
-// It owns the scene's sources and the clip lists effects are drawn from, holds the player's two
-// volumes (effects and music) and applies them with a fixed coefficient per source, starts the
-// scene's music (the menu track that runs on across the menu scenes, or a fresh in-run track),
-// and fades groups of sounds around pauses, crashes and the end of a run.
+// It holds the player's two volumes (effects and music) and applies them with a fixed
+// coefficient per source, and fades groups of sounds around pauses, crashes and the end of a
+// run. Its parts own the scene's sources: the music (the menu track that runs on across the
+// menu scenes, or a fresh in-run track), the player car's engine and horn, the one-shot effects
+// with the clip lists they are drawn from, and the sirens and the rain.
 //
 // A source the scene leaves out is skipped where it may be missing (the rain, the emergency
 // vehicle's siren, the music of the other kind of scene) and reported once, as an error, by
@@ -19,10 +20,13 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/component.hpp"
+#include "game/audio/ambient_sounds.hpp"
+#include "game/audio/car_sounds.hpp"
+#include "game/audio/scene_music.hpp"
+#include "game/audio/sound_effects.hpp"
 
 namespace dravio {
 
@@ -33,101 +37,32 @@ public:
     static inline float soundVolume = 1.f;
     static inline float musicVolume = 1.f;
 
-    // ---- sources, set in the scene data ----
-    CompRef<AudioSource> audioSourceMainMenuMusic;  // the menu track, looping
-    CompRef<AudioSource> audioSourceInGameMusic;    // the in-run track
-    CompRef<AudioSource> audioCarEngine;            // the player car's engine loop
-    CompRef<AudioSource> audioCarHorn;              // the player car's horn loop
-    CompRef<AudioSource> audioAmbulanceSiren;       // an emergency vehicle's siren, handed over by the traffic
-    CompRef<AudioSource> audioOurAmbulanceSiren;    // a siren loop on the player's car
-    CompRef<AudioSource> audioCrash;
-    CompRef<AudioSource> audioHorns;  // traffic horns
-    CompRef<AudioSource> audioHits;   // light hits
-    CompRef<AudioSource> audioSkid;
-    CompRef<AudioSource> audioTrafficPass;  // near-miss whooshes
-    CompRef<AudioSource> audioBackFire;
-    CompRef<AudioSource> audioBlowOff;  // turbo blow-off
-    CompRef<AudioSource> audioThunder;
-    CompRef<AudioSource> audioRain;      // rain loop, only in scenes with weather
-    CompRef<AudioSource> audioGUICoin;   // interface coin
-    CompRef<AudioSource> audioGUIFuuyt;  // interface whoosh
+    // Level of each source against the player's volume (sound or music), plain factors.
+    static constexpr float ENGINE_VOLUME_KATYASISI = 1.1f;
+    static constexpr float MUSIC_VOLUME_KATSAYISI = 0.7f;
+    static constexpr float MENU_MUSIC_VOLUME_KATSAYISI = 0.75f;
+    static constexpr float HORN_VOLUME_KATYASISI = 0.78f;
+    static constexpr float SIREN_VOLUME_KATSAYISI = 1.28f;
+    static constexpr float OUR_SIREN_VOLUME_KATSAYISI = 0.7f;
+    static constexpr float THUNDER_VOLUME_KATSAYISI = 1.25f;
 
-    // ---- clip lists (asset paths), set in the scene data; one-shots draw from them ----
-    std::vector<std::string> crashSounds, hitSounds, skidSounds, blowOffSounds, backfireSounds, trafficPassSounds,
-        carHornSounds, minibusHornSounds, truckHornSounds, thunderSounds;
+    // ---- parts, with the sources and clip lists the scene data sets ----
+    SceneMusic music{*this};
+    CarSounds car{*this};
+    SoundEffects effects{*this};
+    AmbientSounds ambient{*this};
 
     // ---- state ----
-    float baseEngineVolume = 0.f;  // the car's engine volume as last set, 0..1
-    bool fadingOut = false;        // a scripted fade-out runs
-    bool fadingIn = false;         // a scripted fade-in runs
+    bool fadingOut = false;  // a scripted fade-out runs
+    bool fadingIn = false;   // a scripted fade-in runs
 
     void fields(FieldVisitor& v) override;
     void actions(ActionBinder& a) override;
     void onCreate() override;
 
-    // Told the operation's name whenever an effect is asked for, whether or not the scene has
-    // the clips and sources to play it (the tests listen here).
-    std::function<void(std::string_view operation)> onEffectAsked;
-
-    // ---- volumes and music ----
+    // ---- volumes ----
     void setSoundVolume(float volume);
     void setMusicVolume(float volume);
-    void startMenuMusic();
-    void startInGameMusic();
-    void fadeOutMenuMusic();
-    void fadeInMenuMusic();
-    void pauseMusic();
-    void stopMusic();
-    void resumeMusic();
-    void fadeOutMusic(float time);
-    void fadeInMusic(float time);
-
-    // ---- one-shot effects, each a random clip of its list ----
-    void playCrashAudio(float speedDiff);
-    void playRandomHit();
-    void playSkidAudio();
-    void playLaunchSkidAudio();  // one of the first two skids: the launch burn-outs
-    void playBlowOff();
-    void playBackFire();
-    void playTrafficPass();
-    void playRandomThunder();
-    void playRandomHornType(int type);  // 1 car, 2 minibus, 3 truck; anything else is silent
-    void stopSkidAudio();
-
-    // ---- interface sounds ----
-    void playGUICoin();
-    void stopGUICoin();
-    void playGUIFuuyt();
-
-    // ---- engine; `isAI` is always false in this game ----
-    void setCarEngineSound(const std::string& clip, bool isAI);
-    void setCarEngineVolume(float vol, bool isAI);
-    void setCarEnginePitch(float pitch, bool isAI);
-    void playCarEngine(bool isAI);
-    void resumeMotor(bool isAI);
-    void pauseMotor(bool isAI);
-    void stopMotor(bool isAI);
-    void resetCarEngineSound(bool isAI);
-    void fadeOutCarEngine(float time, bool isAI);
-    void fadeInCarEngine(float time, bool isAI);
-
-    // ---- horn ----
-    void setCarHornSound(const std::string& clip);
-    void setCarHornPitch(float pitch);
-    void playCarHorn();
-    void stopCarHorn();
-    void resetCarHornSound();
-    void fadeOutHorn(float time);
-    void fadeInCarHorn(float time);
-
-    // ---- sirens and rain ----
-    void setAudioAmbulanceSiren(AudioSource* source);
-    void resetOurAmbulanceSiren();
-    void stopOurAmbulanceSiren();
-    void fadeInRain(float time);
-    void fadeOutRain(float time);
-    void stopRain();
-    void startRain();
 
     // ---- groups ----
     void fadeOutAllSounds(float time);
@@ -148,23 +83,18 @@ public:
     static constexpr int IN_GAME_TRACKS = 7;
 
 private:
-    // Level of each source against the player's volume (sound or music), plain factors.
-    static constexpr float ENGINE_VOLUME_KATYASISI = 1.1f;
-    static constexpr float MUSIC_VOLUME_KATSAYISI = 0.7f;
-    static constexpr float MENU_MUSIC_VOLUME_KATSAYISI = 0.75f;
-    static constexpr float HORN_VOLUME_KATYASISI = 0.78f;
-    static constexpr float SIREN_VOLUME_KATSAYISI = 1.28f;
-    static constexpr float OUR_SIREN_VOLUME_KATSAYISI = 0.7f;
-    static constexpr float THUNDER_VOLUME_KATSAYISI = 1.25f;
+    friend class SceneMusic;
+    friend class CarSounds;
+    friend class SoundEffects;
+    friend class AmbientSounds;
 
     // The source, or null after reporting (once per source) that `operation` needs it.
     AudioSource* need(CompRef<AudioSource>& source, const char* field, const char* operation);
-    void oneShot(CompRef<AudioSource>& source, const char* field, const std::vector<std::string>& clips,
-                 const char* listName, size_t firstN, const char* operation);
+    // True the first time `what` is reported.
+    bool reportOnce(const std::string& what) { return reported_.insert(what).second; }
     // A completion that runs only while this manager is alive.
     std::function<void()> whileAlive(std::function<void()> f);
-    float engineRule() const;
-    void setupMenuMusic();
+    static void setVolume(CompRef<AudioSource>& s, float v);
     Routine fadeOutThen(float fadeTime, AudioSource* source, bool destroyAfter);
 
     std::set<std::string> reported_;

@@ -39,7 +39,7 @@ void Backfire::setUp(GameObject* firstPipe, GameObject* secondPipe) {
 void Backfire::fire() {
     ++backfiresFired;
     if (!flashes_.empty() && playFlash(flashes_[0].get()))
-        if (SoundManager* sm = services().sound()) sm->playBackFire();
+        if (SoundManager* sm = services().sound()) sm->effects.playBackFire();
     if (flashes_.size() > 1) playFlash(flashes_[1].get());
 }
 

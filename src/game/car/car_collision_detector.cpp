@@ -119,7 +119,7 @@ void CarCollisionDetector::crash(TrafficMover* tm, TrafficCrashedMover* tcm, flo
         log::warn("CarCollisionDetector: explosion template '{}' not found; crashes show no explosion", explosion);
     }
     SoundManager* sm = services().sound();
-    if (sm) sm->playCrashAudio(mySpeed - trafficSpeed);
+    if (sm) sm->effects.playCrashAudio(mySpeed - trafficSpeed);
     carMover_->resetEnginePitch();
     carMover_->setEnabled(false);
     if (carCrashedMover_) {
@@ -141,8 +141,8 @@ void CarCollisionDetector::sideHit(TrafficMover* tm, TrafficCrashedMover* tcm, i
         tcm->turnSignalsOn(true);
         tcm->turnStopsOn(true);
         if (SoundManager* sm = services().sound()) {
-            sm->playRandomHornType(tm->getHornType());
-            sm->playRandomHit();
+            sm->effects.playRandomHornType(tm->getHornType());
+            sm->effects.playRandomHit();
         }
     }
     carMover_->resetRotation();
@@ -157,8 +157,8 @@ void CarCollisionDetector::backHit(TrafficMover* tm, TrafficCrashedMover* tcm) {
     carMover_->tinyHitFront();
     if (tcm->enabled()) return;
     if (SoundManager* sm = services().sound()) {
-        sm->playRandomHornType(tm->getHornType());
-        sm->playRandomHit();
+        sm->effects.playRandomHornType(tm->getHornType());
+        sm->effects.playRandomHit();
     }
     tcm->setEnabled(true);
     tcm->turnSignalsOn(true);

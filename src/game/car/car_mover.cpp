@@ -260,12 +260,12 @@ void CarMover::startUp() {
     if (!highBeam.lightGround) highBeam.lightGround = findNear("light_ground");
 
     if (SoundManager* sm = services().sound()) {
-        sm->setCarHornSound(hornSound);
-        sm->setCarHornPitch(hornPitch);
-        sm->setCarEngineSound(engineSound, false);
-        sm->setCarEngineVolume(engineVolume, false);
-        sm->setCarEnginePitch(extraPitch + 1.f, false);
-        sm->playCarEngine(false);
+        sm->car.setCarHornSound(hornSound);
+        sm->car.setCarHornPitch(hornPitch);
+        sm->car.setCarEngineSound(engineSound, false);
+        sm->car.setCarEngineVolume(engineVolume, false);
+        sm->car.setCarEnginePitch(extraPitch + 1.f, false);
+        sm->car.playCarEngine(false);
     }
 
     gearbox.changingGear = false;
@@ -302,7 +302,8 @@ void CarMover::startUp() {
 
 void CarMover::onFixedUpdate() {
     if (!startedUp_) return;
-    if (SoundManager* sm = services().sound()) sm->setCarEnginePitch(extraPitch + gearbox.curRpm / maxRpm + 1.f, isAI);
+    if (SoundManager* sm = services().sound())
+        sm->car.setCarEnginePitch(extraPitch + gearbox.curRpm / maxRpm + 1.f, isAI);
     if (!isAI) readTouchPedals();
 }
 
@@ -418,7 +419,7 @@ void CarMover::gears() {
     if (shift.kind == Gearbox::Shift::Up) {
         startGearChange(gearbox.changeUp(shift.toRpm));
         if (hasBlowOff)
-            if (SoundManager* sm = services().sound()) sm->playBlowOff();
+            if (SoundManager* sm = services().sound()) sm->effects.playBlowOff();
     } else if (shift.kind == Gearbox::Shift::Down) {
         startGearChange(gearbox.changeDown(shift.toRpm));
     }
@@ -470,7 +471,7 @@ void CarMover::checkBoundary() {
 
 void CarMover::hitBoundary() {
     ++boundaryHits;
-    if (SoundManager* sm = services().sound()) sm->playRandomHit();
+    if (SoundManager* sm = services().sound()) sm->effects.playRandomHit();
     curSpeed = std::max(baseSpeed, curSpeed - boundaryHitLoss);
 }
 
@@ -520,9 +521,9 @@ void CarMover::resetCar() {
     gearbox.curRpm = baseRpm;
     gearbox.curGear = 1;
     if (SoundManager* sm = services().sound()) {
-        sm->resetCarHornSound();
-        sm->resetOurAmbulanceSiren();
-        sm->resetCarEngineSound(false);
+        sm->car.resetCarHornSound();
+        sm->ambient.resetOurAmbulanceSiren();
+        sm->car.resetCarEngineSound(false);
     }
 }
 
@@ -539,7 +540,7 @@ void CarMover::resetPosition() {
 void CarMover::resetRotation() { transform().setRotation(identityQuat()); }
 
 void CarMover::resetEnginePitch() {
-    if (SoundManager* sm = services().sound()) sm->setCarEnginePitch(extraPitch + 1.f, false);
+    if (SoundManager* sm = services().sound()) sm->car.setCarEnginePitch(extraPitch + 1.f, false);
 }
 
 void CarMover::graduallyReset() {

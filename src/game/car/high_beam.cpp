@@ -32,9 +32,9 @@ Routine HighBeam::switchTo(CarMover& car, bool isOn) {
     if (GameStateManager::hornEnabled)
         if (SoundManager* sm = services().sound()) {
             if (isOn)
-                sm->playCarHorn();
+                sm->car.playCarHorn();
             else
-                sm->stopCarHorn();
+                sm->car.stopCarHorn();
         }
     if (!isOn) co_return;
     // Flashing the car ahead makes it give way after a moment's thought.

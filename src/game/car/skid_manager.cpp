@@ -143,9 +143,9 @@ void SkidManager::onFixedUpdate() {
             }
             if (SoundManager* sm = services().sound()) {
                 if (atLaunchToSkid)
-                    sm->playLaunchSkidAudio();
+                    sm->effects.playLaunchSkidAudio();
                 else
-                    sm->playSkidAudio();
+                    sm->effects.playSkidAudio();
             }
             startRoutine(soundTimer());
         }

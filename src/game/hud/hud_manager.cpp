@@ -321,7 +321,7 @@ void HUDManager::onAppPause(bool isPaused) {
         if (isPaused) moveInFast();
         if (SoundManager* sm = soundManager.get()) {
             sm->stopAllSounds();
-            sm->stopMusic();
+            sm->music.stopMusic();
         }
     }
     sleepTimeout = isPaused ? kSystemSleep : kNeverSleep;
@@ -399,7 +399,7 @@ void HUDManager::cancelPauseMenu() {
     curMenu = -1;
     show(panelHUD, true);
     fader.fadeBlackOut(0.35f);
-    if (SoundManager* sm = soundManager.get()) sm->fadeInMusic(0.35f);
+    if (SoundManager* sm = soundManager.get()) sm->music.fadeInMusic(0.35f);
 }
 
 void HUDManager::resumeBeforeTheStart() {

@@ -105,7 +105,8 @@ void TrafficMover::onCreate() {
         siren_ = me.findChild("siren");
         if (!ambulance_) log::warn("{}: an emergency car without an AmbulanceController", me.name);
         SoundManager* sm = services().sound();
-        if (auto* src = sm && siren_ ? siren_->getComponent<AudioSource>() : nullptr) sm->setAudioAmbulanceSiren(src);
+        if (auto* src = sm && siren_ ? siren_->getComponent<AudioSource>() : nullptr)
+            sm->ambient.setAudioAmbulanceSiren(src);
     }
 }
 
@@ -203,7 +204,7 @@ void TrafficMover::onFixedUpdate() {
     if (!wowScored && distanceToCar < kRewardBehind && !(crashedMover_ && crashedMover_->enabled()) &&
         GameStateManager::carState == CarState::GOING && yakinGecti) {
         if (RunHud* hud = services().hud()) hud->playWow(getCurPosX(), playerSpeed);
-        if (SoundManager* sm = services().sound()) sm->playTrafficPass();
+        if (SoundManager* sm = services().sound()) sm->effects.playTrafficPass();
         wowScored = true;
     }
 

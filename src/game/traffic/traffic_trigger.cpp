@@ -32,9 +32,9 @@ void TrafficTrigger::onTriggerEnter(const TriggerContact& contact) {
         if (mover_) {
             mover_->tinyHitFront();
             mover_->setSpeed(std::max(playerSpeed - 2.f, 0.f));
-            if (SoundManager* sm = services().sound()) sm->playRandomHornType(mover_->getHornType());
+            if (SoundManager* sm = services().sound()) sm->effects.playRandomHornType(mover_->getHornType());
         }
-        if (SoundManager* sm = services().sound()) sm->playRandomHit();
+        if (SoundManager* sm = services().sound()) sm->effects.playRandomHit();
     }
     if (GameObject* parent = gameObject().parent()) {
         Vec3 p = parent->transform.position();

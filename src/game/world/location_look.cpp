@@ -67,7 +67,7 @@ void LocationLook::onStart() {
     // Its low beams are night-only too.
     if (applied_) showTimeOfDay(*applied_);
     if (!applied_ || !applied_->rainOn) return;
-    if (SoundManager* sm = services().sound()) sm->startRain();
+    if (SoundManager* sm = services().sound()) sm->ambient.startRain();
 }
 
 // The road streams on ahead: a piece goes to the front as soon as the eye is the passing distance
@@ -135,7 +135,7 @@ void LocationLook::apply(const LookVariant& look) {
     }
     // The rain loop belongs to the rainy looks only; without rain the sound manager has none to
     // fade in after a pause.
-    if (SoundManager* sm = services().sound(); sm && !look.rainOn) sm->audioRain.reset(nullptr);
+    if (SoundManager* sm = services().sound(); sm && !look.rainOn) sm->ambient.audioRain.reset(nullptr);
     paintSurfaces(look);
     showTimeOfDay(look);
 }

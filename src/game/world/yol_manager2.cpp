@@ -283,7 +283,7 @@ Routine YolManager2::waitAndPlayThunderSound() {
     startRoutine(lightningFlash());
     co_await WaitSeconds(THUNDER_DELAY);
     if (SoundManager* sm = services().sound()) {
-        sm->playRandomThunder();
+        sm->effects.playRandomThunder();
     } else if (!warnedNoThunder_) {
         warnedNoThunder_ = true;
         log::warn("YolManager2: no \"SoundManager\" in the scene; thunder stays silent");

@@ -40,7 +40,7 @@ TEST_F(SoundTest, FirstLaunchStoresThreeQuartersAndTheMenuTrackPlaysAt0_5625) {
     AudioSource* music = menuMusic();
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->gameObject().persistent());
-    EXPECT_EQ(sm->audioSourceMainMenuMusic.get(), music);
+    EXPECT_EQ(sm->music.audioSourceMainMenuMusic.get(), music);
     EXPECT_EQ(music->clip(), "music/menu1");
     EXPECT_TRUE(music->loop);
     EXPECT_TRUE(music->isPlaying());
@@ -97,23 +97,23 @@ TEST_P(LevelRules, EverySourceFollowsItsCoefficient) {
     storedVolumes(sv, mv);
     SoundManager* sm = load("lvl_son2_truck");
     auto* siren = w().create("siren")->addComponent<AudioSource>();
-    sm->setAudioAmbulanceSiren(siren);
-    sm->setCarEngineVolume(0.5f, false);
+    sm->ambient.setAudioAmbulanceSiren(siren);
+    sm->car.setCarEngineVolume(0.5f, false);
     const std::map<std::string, std::pair<AudioSource*, float>> expected = {
-        {"engine", {sm->audioCarEngine.get(), 1.1f * 0.5f * sv}},
-        {"horn", {sm->audioCarHorn.get(), 0.78f * sv}},
+        {"engine", {sm->car.audioCarEngine.get(), 1.1f * 0.5f * sv}},
+        {"horn", {sm->car.audioCarHorn.get(), 0.78f * sv}},
         {"siren", {siren, 1.28f * sv}},
-        {"ourSiren", {sm->audioOurAmbulanceSiren.get(), 0.7f * sv}},
-        {"crash", {sm->audioCrash.get(), sv}},
-        {"horns", {sm->audioHorns.get(), 0.9f * sv}},
-        {"hits", {sm->audioHits.get(), 0.7f * sv}},
-        {"skid", {sm->audioSkid.get(), 0.9f * sv}},
-        {"pass", {sm->audioTrafficPass.get(), sv}},
-        {"backfire", {sm->audioBackFire.get(), 0.5f * sv}},
-        {"blowoff", {sm->audioBlowOff.get(), sv * (0.12f + 0.16f * mv)}},
-        {"thunder", {sm->audioThunder.get(), 1.25f * sv}},
-        {"coin", {sm->audioGUICoin.get(), sv}},
-        {"whoosh", {sm->audioGUIFuuyt.get(), 0.2f * sv}},
+        {"ourSiren", {sm->ambient.audioOurAmbulanceSiren.get(), 0.7f * sv}},
+        {"crash", {sm->effects.audioCrash.get(), sv}},
+        {"horns", {sm->effects.audioHorns.get(), 0.9f * sv}},
+        {"hits", {sm->effects.audioHits.get(), 0.7f * sv}},
+        {"skid", {sm->effects.audioSkid.get(), 0.9f * sv}},
+        {"pass", {sm->effects.audioTrafficPass.get(), sv}},
+        {"backfire", {sm->effects.audioBackFire.get(), 0.5f * sv}},
+        {"blowoff", {sm->effects.audioBlowOff.get(), sv * (0.12f + 0.16f * mv)}},
+        {"thunder", {sm->effects.audioThunder.get(), 1.25f * sv}},
+        {"coin", {sm->effects.audioGUICoin.get(), sv}},
+        {"whoosh", {sm->effects.audioGUIFuuyt.get(), 0.2f * sv}},
     };
     for (auto& [name, e] : expected) {
         ASSERT_NE(e.first, nullptr) << name;
@@ -121,12 +121,12 @@ TEST_P(LevelRules, EverySourceFollowsItsCoefficient) {
     }
     // Music follows the music volume only, and the sliders re-apply each side on its own.
     sm->setMusicVolume(0.5f);
-    EXPECT_NEAR(sm->audioSourceInGameMusic->volume, 0.35f, 1e-6);
-    EXPECT_NEAR(sm->audioCrash->volume, sv, 1e-6);
+    EXPECT_NEAR(sm->music.audioSourceInGameMusic->volume, 0.35f, 1e-6);
+    EXPECT_NEAR(sm->effects.audioCrash->volume, sv, 1e-6);
     sm->setSoundVolume(0.2f);
-    EXPECT_NEAR(sm->audioHits->volume, 0.14f, 1e-6);
-    EXPECT_NEAR(sm->audioBlowOff->volume, 0.2f * (0.12f + 0.16f * 0.5f), 1e-6);
-    EXPECT_NEAR(sm->audioSourceInGameMusic->volume, 0.35f, 1e-6);
+    EXPECT_NEAR(sm->effects.audioHits->volume, 0.14f, 1e-6);
+    EXPECT_NEAR(sm->effects.audioBlowOff->volume, 0.2f * (0.12f + 0.16f * 0.5f), 1e-6);
+    EXPECT_NEAR(sm->music.audioSourceInGameMusic->volume, 0.35f, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, LevelRules,
@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Volumes, LevelRules,
 TEST_F(SoundTest, BlowOffLevelAtTheEnds) {
     storedVolumes(1, 1);
     SoundManager* sm = load("lvl_son2_truck");
-    EXPECT_NEAR(sm->audioBlowOff->volume, 0.28f, 1e-6);
+    EXPECT_NEAR(sm->effects.audioBlowOff->volume, 0.28f, 1e-6);
     sm->setMusicVolume(0);
     sm->setSoundVolume(1);
-    EXPECT_NEAR(sm->audioBlowOff->volume, 0.12f, 1e-6);
+    EXPECT_NEAR(sm->effects.audioBlowOff->volume, 0.12f, 1e-6);
 }
 
 TEST_F(SoundTest, InRunTrackRisesByOneNinetiethAFrameAndStopsAt0_525AfterAbout0_8s) {
@@ -148,7 +148,7 @@ TEST_F(SoundTest, InRunTrackRisesByOneNinetiethAFrameAndStopsAt0_525AfterAbout0_
     engine->frame();
     const double loadedAt = Time::realtimeSinceStartup();
     SoundManager* sm = w().find("SoundManager")->getComponent<SoundManager>();
-    AudioSource* music = sm->audioSourceInGameMusic.get();
+    AudioSource* music = sm->music.audioSourceInGameMusic.get();
     ASSERT_NE(music, nullptr);
     const int n = GameStateManager::lastPlayedMusicNo;
     EXPECT_GE(n, 1);
@@ -192,14 +192,14 @@ TEST_F(SoundTest, ConsecutiveRunsNeverStartWithTheSameTrack) {
 TEST_F(SoundTest, SoundVolumeZeroSilencesEffectsButNotTheMusic) {
     storedVolumes(0.f, 1.f);
     SoundManager* sm = load("lvl_son2_truck");
-    sm->setCarEngineSound("sounds/engine_0", false);
-    sm->setCarEngineVolume(0.5f, false);
-    sm->playCarEngine(false);
-    sm->playCarHorn();
-    sm->playCrashAudio(40.f);
-    sm->playTrafficPass();
-    sm->playRandomHornType(1);
-    sm->playGUICoin();
+    sm->car.setCarEngineSound("sounds/engine_0", false);
+    sm->car.setCarEngineVolume(0.5f, false);
+    sm->car.playCarEngine(false);
+    sm->car.playCarHorn();
+    sm->effects.playCrashAudio(40.f);
+    sm->effects.playTrafficPass();
+    sm->effects.playRandomHornType(1);
+    sm->effects.playGUICoin();
     settle();
     engine->runFor(1.6);
     std::vector<const Voice*> voices;
@@ -228,18 +228,18 @@ class HornTypes : public SoundTest, public ::testing::WithParamInterface<HornCas
 TEST_P(HornTypes, DrawFromTheirOwnListOrStaySilent) {
     SoundManager* sm = load("lvl_son2_truck");
     const std::string want = GetParam().list;
-    const std::vector<std::string>* list = want == "car"       ? &sm->carHornSounds
-                                           : want == "minibus" ? &sm->minibusHornSounds
-                                           : want == "truck"   ? &sm->truckHornSounds
+    const std::vector<std::string>* list = want == "car"       ? &sm->effects.carHornSounds
+                                           : want == "minibus" ? &sm->effects.minibusHornSounds
+                                           : want == "truck"   ? &sm->effects.truckHornSounds
                                                                : nullptr;
     for (int i = 0; i < 20; ++i) {
-        sm->playRandomHornType(GetParam().type);
+        sm->effects.playRandomHornType(GetParam().type);
         if (!list) {
-            EXPECT_EQ(sm->audioHorns->oneShotCount(), 0u);
+            EXPECT_EQ(sm->effects.audioHorns->oneShotCount(), 0u);
             continue;
         }
-        EXPECT_THAT(*list, ::testing::Contains(lastOneShot(sm->audioHorns.get())));
-        sm->audioHorns->stop();
+        EXPECT_THAT(*list, ::testing::Contains(lastOneShot(sm->effects.audioHorns.get())));
+        sm->effects.audioHorns->stop();
     }
 }
 
@@ -250,30 +250,30 @@ INSTANTIATE_TEST_SUITE_P(Types, HornTypes,
 
 TEST_F(SoundTest, LaunchSkidUsesOnlyTheFirstTwoSkids) {
     SoundManager* sm = load("lvl_son2_truck");
-    ASSERT_GE(sm->skidSounds.size(), 3u);
+    ASSERT_GE(sm->effects.skidSounds.size(), 3u);
     std::map<std::string, int> launch, any;
     for (int i = 0; i < 200; ++i) {
-        sm->playLaunchSkidAudio();
-        ++launch[lastOneShot(sm->audioSkid.get())];
-        sm->audioSkid->stop();
-        sm->playSkidAudio();
-        ++any[lastOneShot(sm->audioSkid.get())];
-        sm->audioSkid->stop();
+        sm->effects.playLaunchSkidAudio();
+        ++launch[lastOneShot(sm->effects.audioSkid.get())];
+        sm->effects.audioSkid->stop();
+        sm->effects.playSkidAudio();
+        ++any[lastOneShot(sm->effects.audioSkid.get())];
+        sm->effects.audioSkid->stop();
     }
     EXPECT_EQ(launch.size(), 2u);
-    EXPECT_TRUE(launch.count(sm->skidSounds[0]) && launch.count(sm->skidSounds[1]));
-    EXPECT_EQ(any.size(), sm->skidSounds.size()) << "the plain skid draws from the whole list";
+    EXPECT_TRUE(launch.count(sm->effects.skidSounds[0]) && launch.count(sm->effects.skidSounds[1]));
+    EXPECT_EQ(any.size(), sm->effects.skidSounds.size()) << "the plain skid draws from the whole list";
 }
 
 TEST_F(SoundTest, FadeInAllAfterAPauseBringsTheEngineBackAndTheMusicAtTheEnd) {
     SoundManager* sm = load("lvl_son2_truck");
-    sm->setCarEngineSound("sounds/engine_0", false);
-    sm->setCarEngineVolume(0.5f, false);
-    sm->playCarEngine(false);
+    sm->car.setCarEngineSound("sounds/engine_0", false);
+    sm->car.setCarEngineVolume(0.5f, false);
+    sm->car.playCarEngine(false);
     settle();
     engine->runFor(2.0);
-    AudioSource* music = sm->audioSourceInGameMusic.get();
-    AudioSource* motor = sm->audioCarEngine.get();
+    AudioSource* music = sm->music.audioSourceInGameMusic.get();
+    AudioSource* motor = sm->car.audioCarEngine.get();
     const float musicLevel = 0.7f * SoundManager::musicVolume, motorLevel = 1.1f * 0.5f * SoundManager::soundVolume;
 
     // Opening the pause menu: everything fades over the slide, then the game stops.
@@ -301,29 +301,29 @@ TEST_F(SoundTest, FadeInAllAfterAPauseBringsTheEngineBackAndTheMusicAtTheEnd) {
 
 TEST_F(SoundTest, MusicFadesRunInRealTimeWhileTheEngineFadeWaitsForTheGame) {
     SoundManager* sm = load("lvl_son2_truck");
-    sm->setCarEngineSound("sounds/engine_0", false);
-    sm->setCarEngineVolume(0.5f, false);
-    sm->playCarEngine(false);
+    sm->car.setCarEngineSound("sounds/engine_0", false);
+    sm->car.setCarEngineVolume(0.5f, false);
+    sm->car.playCarEngine(false);
     engine->runFor(2.0);
     Time::setTimeScale(0.00000001f);
     sm->fadeOutAll(0.35f);
     engine->runFor(1.0);
-    EXPECT_TRUE(sm->audioSourceInGameMusic->isPaused());
-    EXPECT_TRUE(sm->audioCarEngine->isPlaying()) << "scaled-time fade still under way";
+    EXPECT_TRUE(sm->music.audioSourceInGameMusic->isPaused());
+    EXPECT_TRUE(sm->car.audioCarEngine->isPlaying()) << "scaled-time fade still under way";
 }
 
 TEST_F(SoundTest, AFadeInOverARunningFadeOutWins) {
     SoundManager* sm = load("lvl_son2_truck");
-    sm->setCarEngineSound("sounds/engine_0", false);
-    sm->setCarEngineVolume(0.5f, false);
-    sm->playCarEngine(false);
+    sm->car.setCarEngineSound("sounds/engine_0", false);
+    sm->car.setCarEngineVolume(0.5f, false);
+    sm->car.playCarEngine(false);
     engine->runFor(0.5);
     sm->fadeOutCarSounds(0.8f);  // the crash
     engine->runFor(0.3);
     sm->fadeInAllSounds(0.35f);  // the continue
     engine->runFor(1.0);
-    EXPECT_TRUE(sm->audioCarEngine->isPlaying()) << "the old fade's pause must not land after the new fade";
-    EXPECT_FLOAT_EQ(sm->audioCarEngine->volume, 1.1f * 0.5f * SoundManager::soundVolume);
+    EXPECT_TRUE(sm->car.audioCarEngine->isPlaying()) << "the old fade's pause must not land after the new fade";
+    EXPECT_FLOAT_EQ(sm->car.audioCarEngine->volume, 1.1f * 0.5f * SoundManager::soundVolume);
 }
 
 TEST_F(SoundTest, MenuTrackRunsOnAcrossMenusAndStartsAfreshAfterARun) {
@@ -336,7 +336,7 @@ TEST_F(SoundTest, MenuTrackRunsOnAcrossMenusAndStartsAfreshAfterARun) {
 
     SoundManager* sm = load("carselect_new");
     EXPECT_EQ(menuMusic(), music) << "the same track, not a new one";
-    EXPECT_EQ(sm->audioSourceMainMenuMusic.get(), music);
+    EXPECT_EQ(sm->music.audioSourceMainMenuMusic.get(), music);
     engine->runFor(0.5);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_NEAR(music->time(), before + 0.5, 0.02);
@@ -366,11 +366,11 @@ TEST_F(SoundTest, MenuTrackRunsOnAcrossMenusAndStartsAfreshAfterARun) {
 TEST_F(SoundTest, MenuTrackDucksAndComesBack) {
     load("menu");
     SoundManager* sm = w().find("SoundManager")->getComponent<SoundManager>();
-    sm->fadeOutMenuMusic();
+    sm->music.fadeOutMenuMusic();
     engine->runFor(0.55);
     EXPECT_FLOAT_EQ(menuMusic()->volume, 0.005f);
     EXPECT_TRUE(menuMusic()->isPlaying());
-    sm->fadeInMenuMusic();
+    sm->music.fadeInMenuMusic();
     engine->runFor(0.55);
     EXPECT_FLOAT_EQ(menuMusic()->volume, 0.5625f);
 }
@@ -382,10 +382,10 @@ TEST_F(SoundTest, RainAddedByTheSceneFadesInAndOutWithTheCarSounds) {
                                               "playOnAwake": false}]}]})");
     storedVolumes(0.6f, 1.f);
     SoundManager* sm = load("rainy");
-    AudioSource* rain = sm->audioRain.get();
+    AudioSource* rain = sm->ambient.audioRain.get();
     ASSERT_NE(rain, nullptr);
     EXPECT_FLOAT_EQ(rain->volume, 0.6f);
-    sm->startRain();
+    sm->ambient.startRain();
     EXPECT_TRUE(rain->isPlaying());
     engine->runFor(1.6);
     EXPECT_FLOAT_EQ(rain->volume, 0.6f);
@@ -402,27 +402,27 @@ TEST_F(SoundTest, RainAddedByTheSceneFadesInAndOutWithTheCarSounds) {
 TEST_F(SoundTest, CutSkidFadesOutThenStopsAtItsOldLevel) {
     SoundManager* sm = load("lvl_son2_truck");
     settle();
-    sm->playSkidAudio();
-    sm->stopSkidAudio();
+    sm->effects.playSkidAudio();
+    sm->effects.stopSkidAudio();
     EXPECT_TRUE(sm->fadingOut);
-    sm->stopSkidAudio();  // a second call while it fades changes nothing
+    sm->effects.stopSkidAudio();  // a second call while it fades changes nothing
     engine->runFor(0.1);
-    EXPECT_LT(sm->audioSkid->volume, 0.9f * 0.75f);
+    EXPECT_LT(sm->effects.audioSkid->volume, 0.9f * 0.75f);
     engine->runFor(1.5);
     EXPECT_FALSE(sm->fadingOut);
-    EXPECT_FALSE(sm->audioSkid->isPlaying());
-    EXPECT_FLOAT_EQ(sm->audioSkid->volume, 0.9f * 0.75f);
+    EXPECT_FALSE(sm->effects.audioSkid->isPlaying());
+    EXPECT_FLOAT_EQ(sm->effects.audioSkid->volume, 0.9f * 0.75f);
 }
 
 TEST_F(SoundTest, HandlersAreReachableByName) {
     SoundManager* sm = load("lvl_son2_truck");
     std::string err;
     ASSERT_TRUE(invokeAction("SoundManager.playGUICoin", err)) << err;
-    EXPECT_TRUE(sm->audioGUICoin->isPlaying());
+    EXPECT_TRUE(sm->effects.audioGUICoin->isPlaying());
     ASSERT_TRUE(invokeAction("SoundManager.stopGUICoin", err)) << err;
-    EXPECT_FALSE(sm->audioGUICoin->isPlaying());
+    EXPECT_FALSE(sm->effects.audioGUICoin->isPlaying());
     ASSERT_TRUE(invokeAction("SoundManager.playRandomThunder", err)) << err;
-    EXPECT_EQ(sm->audioThunder->oneShotCount(), 1u);
+    EXPECT_EQ(sm->effects.audioThunder->oneShotCount(), 1u);
     for (const char* name : {"fadeOutMenuMusic", "fadeInMenuMusic", "playGUIFuuyt", "stopSkidAudio", "startRain",
                              "stopAllSounds", "playTrafficPass", "playBlowOff", "playBackFire", "playRandomHit"})
         EXPECT_TRUE(invokeAction(std::string("SoundManager.") + name, err)) << err;
@@ -447,27 +447,27 @@ TEST_F(SoundTest, MissingSourcesAreSkippedOrReportedOnce) {
     // The ones allowed to find nothing say nothing.
     sm->setSoundVolume(0.5f);
     sm->setMusicVolume(0.5f);
-    sm->startMenuMusic();
-    sm->startInGameMusic();
-    sm->setCarEngineVolume(0.3f, false);
-    sm->setCarEnginePitch(1.4f, false);
-    sm->setCarHornPitch(1.1f);
-    sm->setAudioAmbulanceSiren(nullptr);
-    sm->startRain();
-    sm->fadeInRain(1);
-    sm->fadeOutRain(1);
-    sm->stopRain();
+    sm->music.startMenuMusic();
+    sm->music.startInGameMusic();
+    sm->car.setCarEngineVolume(0.3f, false);
+    sm->car.setCarEnginePitch(1.4f, false);
+    sm->car.setCarHornPitch(1.1f);
+    sm->ambient.setAudioAmbulanceSiren(nullptr);
+    sm->ambient.startRain();
+    sm->ambient.fadeInRain(1);
+    sm->ambient.fadeOutRain(1);
+    sm->ambient.stopRain();
     EXPECT_THAT(logs.errors(), ::testing::IsEmpty());
 
     for (int twice = 0; twice < 2; ++twice) {
-        sm->playCrashAudio(50);
-        sm->playLaunchSkidAudio();
+        sm->effects.playCrashAudio(50);
+        sm->effects.playLaunchSkidAudio();
         sm->fadeInAll(0.35f);
         sm->fadeOutAll(0.35f);
         sm->stopAllSounds();
-        sm->playGUICoin();
-        sm->setCarEngineSound("sounds/engine_1", false);
-        sm->stopSkidAudio();
+        sm->effects.playGUICoin();
+        sm->car.setCarEngineSound("sounds/engine_1", false);
+        sm->effects.stopSkidAudio();
     }
     engine->runFor(0.5);
     const auto errors = logs.errors();
@@ -482,18 +482,18 @@ TEST_F(SoundTest, MissingSourcesAreSkippedOrReportedOnce) {
         "components": [{"type": "SoundManager", "audioCrash": "Crash"}],
         "children": [{"name": "Crash", "components": [{"type": "AudioSource"}]}]}]})");
     sm = load("listless");
-    sm->playCrashAudio(50);
+    sm->effects.playCrashAudio(50);
     EXPECT_THAT(logs.errors(), ::testing::Contains(HasSubstr("'crashSounds'")));
 }
 
 TEST_F(SoundTest, ClipsNoOneMakesAreLoggedAndSilent) {
     testing::LogCapture logs;
     SoundManager* sm = load("lvl_son2_truck");
-    sm->crashSounds = {"sounds/gone_crash"};
-    sm->playCrashAudio(50);
+    sm->effects.crashSounds = {"sounds/gone_crash"};
+    sm->effects.playCrashAudio(50);
     settle();
     engine->runFrames(3);
-    EXPECT_FALSE(sm->audioCrash->isPlaying());
+    EXPECT_FALSE(sm->effects.audioCrash->isPlaying());
     EXPECT_THAT(logs.errors(), ::testing::Contains(HasSubstr("sounds/gone_crash")));
 }
 

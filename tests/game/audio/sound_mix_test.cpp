@@ -25,9 +25,9 @@ TEST_F(SoundTest, DISABLED_WaveChildPlaysARun) {
     clipLibrary().setCacheDir(assets.path() / "cache");
     SoundManager* sm = load("lvl_son2_truck");
     ASSERT_NE(sm, nullptr);
-    sm->setCarEngineSound("sounds/engine_2", false);
-    sm->setCarEngineVolume(0.5f, false);
-    sm->setCarHornSound("sounds/horn_2");
+    sm->car.setCarEngineSound("sounds/engine_2", false);
+    sm->car.setCarEngineVolume(0.5f, false);
+    sm->car.setCarHornSound("sounds/horn_2");
     ASSERT_TRUE(clipLibrary().waitIdle(120)) << "the bank takes too long to make";
 
     std::string why;
@@ -35,7 +35,7 @@ TEST_F(SoundTest, DISABLED_WaveChildPlaysARun) {
     ASSERT_NE(al, nullptr) << why;
     ASSERT_THAT(al->describe(), ::testing::HasSubstr("Wave File Writer"));
     audio = &engine->install<AudioSystem>(SystemOrder::kAudio, std::move(al));
-    sm->playCarEngine(false);
+    sm->car.playCarEngine(false);
 
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
@@ -43,20 +43,20 @@ TEST_F(SoundTest, DISABLED_WaveChildPlaysARun) {
     for (int frame = 0;; ++frame) {
         const double t = std::chrono::duration<double>(clock::now() - start).count();
         if (t >= 5.5) break;
-        sm->setCarEnginePitch(1.f + 1.2f * float(std::min(t, 4.0) / 4.0), false);
+        sm->car.setCarEnginePitch(1.f + 1.2f * float(std::min(t, 4.0) / 4.0), false);
         const double at[] = {1.0, 1.6, 2.0, 2.5, 3.0, 3.5, 4.0, 1e9};
         if (t >= at[stage]) {
             switch (stage) {
-                case 0: sm->playCarHorn(); break;
-                case 1: sm->stopCarHorn(); break;
-                case 2: sm->playTrafficPass(); break;
-                case 3: sm->playSkidAudio(); break;
-                case 4: sm->playRandomHornType(3); break;
+                case 0: sm->car.playCarHorn(); break;
+                case 1: sm->car.stopCarHorn(); break;
+                case 2: sm->effects.playTrafficPass(); break;
+                case 3: sm->effects.playSkidAudio(); break;
+                case 4: sm->effects.playRandomHornType(3); break;
                 case 5:
-                    sm->playCrashAudio(60);
+                    sm->effects.playCrashAudio(60);
                     sm->fadeOutCarSounds(0.8f);
                     break;
-                case 6: sm->playRandomThunder(); break;
+                case 6: sm->effects.playRandomThunder(); break;
             }
             ++stage;
         }

@@ -15,7 +15,7 @@ namespace {
 struct SkidSoundProbe {
     std::vector<double> skids, launches;
     void attachTo(GameObject* soundManagerObject) {
-        soundManagerObject->addComponent<SoundManager>()->onEffectAsked = [this](std::string_view op) {
+        soundManagerObject->addComponent<SoundManager>()->effects.onEffectAsked = [this](std::string_view op) {
             if (op == "playSkidAudio") skids.push_back(Time::time());
             if (op == "playLaunchSkidAudio") launches.push_back(Time::time());
         };

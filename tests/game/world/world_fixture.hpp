@@ -23,7 +23,7 @@ namespace dravio::test {
 struct ThunderProbe {
     std::vector<double> thunderTimes;
     void attachTo(GameObject* soundManagerObject) {
-        soundManagerObject->addComponent<SoundManager>()->onEffectAsked = [this](std::string_view op) {
+        soundManagerObject->addComponent<SoundManager>()->effects.onEffectAsked = [this](std::string_view op) {
             if (op == "playRandomThunder") thunderTimes.push_back(Time::time());
         };
     }
