@@ -32,6 +32,34 @@ if (typeof window === 'object' && !Module['ENVIRONMENT_IS_PTHREAD']) (function (
     tellProgram(true);
   }
 
+  // The game writes a file as a hidden ".NAME.<pid>-<n>.part" beside it and renames it into
+  // place, from its worker threads too. A copy lists the folder, waits for IndexedDB, then reads
+  // the files: a temporary file is never worth keeping, and any file may be gone by then (the
+  // next copy sees what stands there). Without this, such a file fails the whole copy.
+  function skipWhatDoesNotLast() {
+    var getLocalSet = IDBFS.getLocalSet;
+    IDBFS.getLocalSet = function (mount, callback) {
+      getLocalSet(mount, function (err, set) {
+        if (!err) {
+          for (var p in set.entries) if (/\/\.[^\/]*\.part$/.test(p)) delete set.entries[p];
+        }
+        callback(err, set);
+      });
+    };
+    var loadLocalEntry = IDBFS.loadLocalEntry;
+    IDBFS.loadLocalEntry = function (path, callback) {
+      loadLocalEntry(path, function (err, entry) {
+        if (err && err.errno === 44) return callback(null, null);  // ENOENT: gone since the listing
+        callback(err, entry);
+      });
+    };
+    var storeRemoteEntry = IDBFS.storeRemoteEntry;
+    IDBFS.storeRemoteEntry = function (store, path, entry, callback) {
+      if (entry === null) return callback(null);
+      storeRemoteEntry(store, path, entry, callback);
+    };
+  }
+
   function copyNow() {
     // A folder that was never read from IndexedDB must not replace what is stored there.
     if (!state.mounted) return;
@@ -75,6 +103,7 @@ if (typeof window === 'object' && !Module['ENVIRONMENT_IS_PTHREAD']) (function (
   if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
   Module['preRun'].push(function () {
     try {
+      skipWhatDoesNotLast();
       FS.mkdirTree(folder);
       FS.mount(IDBFS, {}, folder);
     } catch (e) {

@@ -83,7 +83,10 @@ async function browserFrames(context, url) {
   return summary(ms);
 }
 
-function desktopFrames() {
+// The desktop build in an offscreen window under llvmpipe, same scene, size, seed and driver.
+// Paced, its frames are spaced as the browser's are (at least 16.7 ms, the display's rate);
+// unpaced, each frame's time is its work alone.
+function desktopFrames(paced) {
   if (!fs.existsSync(DESKTOP)) return { skipped: `no desktop build at ${DESKTOP}` };
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dravio-bench-web-'));
   const table = path.join(dir, 'frames.csv');
@@ -91,14 +94,14 @@ function desktopFrames() {
   fs.writeFileSync(script, jsonl([{ frame: 0, set: { path: 'Autopilot.requested', value: true } }]));
   try {
     execFileSync(DESKTOP, ['--data-dir', path.join(dir, 'data'), '--seed', '7', '--frame-dt', String(DT), '--scene',
-      'lvl_son2_truck', '--script', script, '--until', '14', '--width', String(WIDTH), '--height', String(HEIGHT),
-      '--frame-times', table, '--paced'], {
+      'lvl_son2_truck', '--script', script, '--until', '15', '--width', String(WIDTH), '--height', String(HEIGHT),
+      '--frame-times', table, ...(paced ? ['--paced'] : [])], {
       env: Object.assign({}, process.env, { SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy',
         ALSOFT_DRIVERS: 'null', LIBGL_ALWAYS_SOFTWARE: '1', GALLIUM_DRIVER: 'llvmpipe' }),
       stdio: ['ignore', 'ignore', 'pipe'], timeout: 300000,
     });
     const rows = fs.readFileSync(table, 'utf8').trim().split('\n').slice(1).map((l) => l.split(','));
-    // The same stretch as the browser's: past the first 4 s, 600 frames.
+    // The same stretch as the browser's: past the first 4 s of the run, 600 frames.
     const ms = rows.filter((r) => !r[2]).map((r) => Number(r[1])).slice(240, 840);
     return summary(ms);
   } finally {
@@ -157,9 +160,11 @@ async function main() {
     result.loadToMenuMs.fromTheWorkersCopy = await loadToMenu(browser.context, server.url);
     console.log(`load to the menu's first frame: ${result.loadToMenuMs.firstVisit.toFixed(0)} ms first visit, ` +
       `${result.loadToMenuMs.fromTheWorkersCopy.toFixed(0)} ms from the service worker's copy`);
-    result.runFrame = { browser: await browserFrames(browser.context, server.url), desktop: desktopFrames() };
+    result.runFrame = { browser: await browserFrames(browser.context, server.url), desktopPaced: desktopFrames(true),
+      desktopWork: desktopFrames(false) };
     console.log(`run frame, ${WIDTH}x${HEIGHT}: browser ${JSON.stringify(result.runFrame.browser)}`);
-    console.log(`                desktop (llvmpipe) ${JSON.stringify(result.runFrame.desktop)}`);
+    console.log(`  desktop (llvmpipe), paced: ${JSON.stringify(result.runFrame.desktopPaced)}`);
+    console.log(`  desktop (llvmpipe), work alone: ${JSON.stringify(result.runFrame.desktopWork)}`);
     result.memory = await memoryAfterRoundTrips(browser.context, server.url);
     console.log(`memory after 1 round trip: ${JSON.stringify(result.memory.afterOne)}`);
     console.log(`memory after 10 round trips: ${JSON.stringify(result.memory.afterTen)}`);

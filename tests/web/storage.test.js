@@ -57,6 +57,7 @@ async function visit(context, url, setUp) {
   assert.ok(line, 'the page ran:\n' + lines.join('\n'));
   // The copy to the browser's storage runs at the next turn of the page's event loop.
   await page.waitForFunction(() => Module.dravioStorage && (Module.dravioStorage.copies > 0 || !Module.dravioStorage.mounted));
+  await page.waitForTimeout(300);
   const result = Object.assign(JSON.parse(line.slice('dravio-storage '.length)),
     { storage: await page.evaluate(() => Module.dravioStorage), isolated: await page.evaluate(() => crossOriginIsolated), lines });
   await page.close();
@@ -73,7 +74,15 @@ test('the data folder lasts from visit to visit, and storage refused plays on', 
   const browser = await launchBrowser();
   try {
     const url = server.url + 'index.html';
-    assert.deepStrictEqual([(await visit(browser.context, url)).previous, (await visit(browser.context, url)).previous], [0, 1]);
+    const one = await visit(browser.context, url);
+    const two = await visit(browser.context, url);
+    assert.deepStrictEqual([one.previous, two.previous], [0, 1]);
+    // Files written and renamed while copies ran never failed a copy.
+    for (const v of [one, two]) {
+      assert.strictEqual(v.refused, false, v.lines.join('\n'));
+      assert.strictEqual(v.storage.failures, 0, JSON.stringify(v.storage));
+      assert.ok(v.storage.copies > 1, JSON.stringify(v.storage));
+    }
     const refused = await visit(browser.context, url, refuseStorage);
     assert.strictEqual(refused.previous, 0, 'nothing could be read');
     assert.strictEqual(refused.written, true, 'the game plays on in memory');
