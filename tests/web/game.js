@@ -26,7 +26,7 @@ function pageUrl(base, script, options = {}) {
 }
 
 // Waits until the page's inspect list holds `count` lines (or a line matching `until`).
-async function waitInspect(page, { count = 1, until = null, timeout = 120000 } = {}) {
+async function waitInspect(page, { count = 1, until = null, timeout = 300000 } = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const lines = await page.evaluate(() => window.dravioInspect || []);

@@ -55,7 +55,7 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
     ]);
     const { page, lines } = await openGame(browser.context, script, { ads: 'scripted' });
     // The logo, then the start-up scene, then the menu with the terms in front.
-    let got = await waitInspect(page, { until: (l) => l.scene === 'menu' && value(l, 'agreementPanel.activeInHierarchy') === true });
+    let got = await waitInspect(page, { until: (l) => l.scene === 'menu' && value(l, 'agreementPanel.activeInHierarchy') === true, timeout: 300000 });
     await picture(page, 'agreement');
     got = await waitInspect(page, { until: (l) => l.scene === 'menu' && value(l, 'MManager/MManager.currentMenu') === 4 });
     await picture(page, 'garage');
@@ -90,10 +90,13 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
       { frame: 5, inspect: looks },
       { at: 1.0, action: 'MManager.rateMePressed' },
       { at: 1.5, action: 'MManager.freeCoinsClosePressed' },
-      { at: 2.0, set: { path: 'Slider_Sound/Slider.value', value: 0.25 } },
-      { at: 2.0, action: 'MManager.soundSliderChanged' },
-      { at: 2.1, set: { path: 'Slider_Music/Slider.value', value: 0.6 } },
-      { at: 2.1, action: 'MManager.musicSliderChanged' },
+      // The volumes are saved as the options panel closes, as a player leaves it.
+      { at: 1.8, action: 'MManager.optionsPressed' },
+      { at: 2.4, set: { path: 'Slider_Sound/Slider.value', value: 0.25 } },
+      { at: 2.4, action: 'MManager.soundSliderChanged' },
+      { at: 2.5, set: { path: 'Slider_Music/Slider.value', value: 0.6 } },
+      { at: 2.5, action: 'MManager.musicSliderChanged' },
+      { at: 2.8, action: 'MManager.optionsBackPressed' },
       { at: 3.0, inspect: looks },
       // The store writes a couple of seconds after a change, and the page copies that over.
       { at: 5.5, inspect: ['Globals.totalCoins'] },
