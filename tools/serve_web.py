@@ -38,6 +38,8 @@ TYPES = {
     ".css": "text/css; charset=utf-8",
 }
 
+MAX_REQUEST_LINE = 4 << 20
+
 # Besides the files at the top, only these folders: the icons and the web tests' own pages.
 SERVED_FOLDERS = ("icons", "test_pages")
 
@@ -119,6 +121,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if not head:
             self.wfile.write(data)
+
+    def handle_one_request(self):
+        # The page takes a whole automation script in its address (script=data:...), longer
+        # than the 64 KiB the standard library allows a request line.
+        try:
+            self.raw_requestline = self.rfile.readline(MAX_REQUEST_LINE + 1)
+            if len(self.raw_requestline) > MAX_REQUEST_LINE:
+                self.requestline = self.request_version = self.command = ""
+                self.send_error(414)
+                return
+            if not self.raw_requestline:
+                self.close_connection = True
+                return
+            if not self.parse_request():
+                return
+            method = getattr(self, "do_" + self.command, None)
+            if method is None:
+                self.send_error(501, "only GET and HEAD")
+                return
+            method()
+            self.wfile.flush()
+        except TimeoutError:
+            self.close_connection = True
 
     def do_GET(self):
         self.serve(False)

@@ -57,6 +57,8 @@ test('serve_web answers only for its folder, with the isolation headers and the 
       ['/link.txt', 404, null, null],      // a link that leads out of the folder
       ['/missing.js', 404, null, null],
       ['/%00', 404, null, null],
+      // A whole script in the address, as the web tests hand one to the page.
+      ['/index.html?script=data:x;base64,' + 'A'.repeat(300000), 200, 'text/html', '<!doctype html>page'],
     ];
     for (const [raw, status, type, body] of cases) {
       const r = await get(server.url, raw);
