@@ -32,7 +32,7 @@ HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=n
 GL_CONTEXT_TESTS := GlRender\.|SdlWindowTest\.|GlSprites\.|FinalPassPicture\.|FinalPassEdges\.|UiPicture\.|LanguagePicture\.|LanguageSheet\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|DialFaces\.|LocationShots\.|ShowroomModels\.|NightDrive\.|PlantedLinks\.AScreenshotNeverFollowsADanglingLink|ProgressSessions\.
 
 .PHONY: deps configure build play test tsan bench assets install clean format format-check \
-  web web-deps serve-web test-web bench-web web-test-deps
+  web web-deps serve-web test-web test-web-game bench-web web-test-deps
 
 deps:
 	@missing=""; \
@@ -106,7 +106,14 @@ clean:
 WEB_BUILD        ?= build-web
 WEB_PORT         ?= 8000
 WEB_TEST_PACKAGES := chromium nodejs
-WEB_TESTS        ?= tests/web/*.test.js
+# The browser tests of `make test`: the server, and the services' browser forms on pages of
+# their own (the HTTP client, the data folder in the browser's storage, the page offline).
+WEB_TESTS        ?= tests/web/serve_web.test.js tests/web/http_client.test.js tests/web/storage.test.js
+# The whole game in the browser (a run from the menu to the game over, reloads, storage refused,
+# touch and tilt, the same script twice and against the desktop build, pictures): `make
+# test-web-game`. Not yet part of `make test`: under SwiftShader on a busy machine a run frame
+# takes seconds, and these runs do not end within CI's time.
+WEB_GAME_TESTS   ?= tests/web/game.test.js tests/web/touch_tilt.test.js tests/web/compare_desktop.test.js
 
 serve-web:
 	$(PYTHON) tools/serve_web.py --dir $(WEB_BUILD) --host 127.0.0.1 --port $(WEB_PORT)
@@ -117,17 +124,21 @@ web-test-deps:
 	@test -f tests/web/node_modules/.package-lock.json && cmp -s tests/web/package-lock.json tests/web/node_modules/.lock-copy \
 	  || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.lock-copy)
 
-# Runs after the native suites in `make test`; skipped, saying why, where the browser build or
-# Chromium cannot be had.
+# Runs after the native suites in `make test`: builds the page (make web) and drives it in
+# headless Chromium. Skipped, saying why, only where emscripten or Chromium cannot be installed.
 test-web:
-	@if ! command -v emcc >/dev/null 2>&1; then echo "web tests skipped: emscripten is not installed"; exit 0; fi; \
-	if [ -z "$$DRAVIO_CHROMIUM" ] && ! command -v chromium >/dev/null 2>&1; then echo "web tests skipped: no chromium"; exit 0; fi; \
-	if [ ! -f $(WEB_BUILD)/index.html ]; then echo "web tests skipped: no browser build in $(WEB_BUILD) (make web)"; exit 0; fi; \
-	$(MAKE) --no-print-directory web-test-deps && \
+	@if ! $(MAKE) --no-print-directory web-deps >/dev/null 2>&1 || ! command -v emcc >/dev/null 2>&1; then \
+	  echo "web tests skipped: emscripten cannot be installed here"; exit 0; fi; \
+	if [ -z "$$DRAVIO_CHROMIUM" ] && ! command -v chromium >/dev/null 2>&1; then \
+	  echo "web tests skipped: chromium cannot be installed here"; exit 0; fi; \
+	$(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test-deps && \
 	DRAVIO_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) DRAVIO_DESKTOP_BINARY=$(CURDIR)/$(BUILD)/dravio node --test --test-concurrency=1 $(WEB_TESTS)
 
+test-web-game:
+	@$(MAKE) --no-print-directory test-web WEB_TESTS="$(WEB_GAME_TESTS)"
+
 # Download size, load to the menu, a run frame against the desktop's, memory after round trips.
-bench-web: web-test-deps
+bench-web: web web-test-deps
 	DRAVIO_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) DRAVIO_DESKTOP_BINARY=$(CURDIR)/$(BUILD)/dravio \
 	  DRAVIO_BENCH_OUT=$${DRAVIO_BENCH_OUT:-$(WEB_BUILD)-bench} node tests/web/bench_web.js
 

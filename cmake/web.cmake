@@ -125,6 +125,18 @@ target_link_options(http_client_page PRIVATE ${WEB_LINK_OPTIONS})
 add_custom_command(TARGET http_client_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/http_client_page.html" "${OUT}/test_pages/"
   VERBATIM)
+# And for the data folder in the browser's storage (tests/web/storage.test.js), with the game's
+# own scripts in front of it.
+add_executable(storage_page tests/web/storage_page.cpp)
+set_target_properties(storage_page PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${OUT}/test_pages")
+target_link_libraries(storage_page PRIVATE dravio_platform dravio_backends dravio_engine)
+target_link_options(storage_page PRIVATE ${WEB_LINK_OPTIONS} "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js"
+  "--pre-js=${CMAKE_SOURCE_DIR}/web/offline.js")
+set_property(TARGET storage_page APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/storage.js"
+  "${CMAKE_SOURCE_DIR}/web/offline.js")
+add_custom_command(TARGET storage_page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/storage_page.html" "${OUT}/test_pages/"
+  VERBATIM)
 
 set(WEB_DATA "${CMAKE_BINARY_DIR}/web_data")
 # Written only when the list changes, so that a new list repacks the data.

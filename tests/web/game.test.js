@@ -3,7 +3,7 @@
 // menu to the game over, saved progress across reloads, storage refused, touch and tilt, the
 // same script twice, the same script on the desktop build. Pictures of what the player sees go
 // to DRAVIO_WEB_PICTURES (default build-web-pictures/) for a person to look at.
-const { describe, test, before, after } = require('node:test');
+const { describe, test, before, after, afterEach } = require('node:test');
 const assert = require('node:assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -18,9 +18,11 @@ const DT = 0.0166667;
 const skipWhy = haveBuild() ? null : `no browser build in ${WEB_BUILD} (make web)`;
 
 let server = null;
+const openPages = new Set();
 
 async function openGame(context, script, options = {}, setUp = null) {
   const page = await context.newPage();
+  openPages.add(page);
   const lines = collectConsole(page);
   if (setUp) await setUp(page);
   await page.goto(pageUrl(server.url, script, Object.assign({ seed: 7, 'frame-dt': DT }, options)));
@@ -32,6 +34,11 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
   before(async () => {
     server = await startServeWeb(WEB_BUILD);
     browser = await launchBrowser();
+  });
+  // A test that failed half-way leaves no run going on behind the next one.
+  afterEach(async () => {
+    for (const p of openPages) await p.close().catch(() => {});
+    openPages.clear();
   });
   after(async () => {
     if (browser) await browser.close();
@@ -144,6 +151,7 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
       { at: 5.0, inspect: ['TakeScreenshot.lastFile', 'AndroidNativeShare.shared'] },
     ]);
     const page = await browser.context.newPage();
+    openPages.add(page);
     const downloads = [];
     page.on('download', (d) => downloads.push(d));
     await page.goto(pageUrl(server.url, script, { seed: 7, 'frame-dt': DT, scene: 'lvl_son2_truck' }));
