@@ -21,6 +21,10 @@ const DESKTOP = process.env.DRAVIO_DESKTOP_BINARY || path.join(ROOT, 'build', 'd
 const WIDTH = 1280;
 const HEIGHT = 720;
 const DT = 0.0166667;
+// How many run frames to time, and how many menu <-> run round trips (DRAVIO_BENCH_WEB_FRAMES,
+// DRAVIO_BENCH_WEB_TRIPS): fewer on a slow machine.
+const FRAMES = Number(process.env.DRAVIO_BENCH_WEB_FRAMES || 600);
+const TRIPS = Number(process.env.DRAVIO_BENCH_WEB_TRIPS || 10);
 
 function keptFiles() {
   const worker = fs.readFileSync(path.join(WEB_BUILD, 'service_worker.js'), 'utf8');
@@ -70,15 +74,15 @@ async function browserFrames(context, url) {
   await page.goto(pageUrl(url, script, { seed: 7, 'frame-dt': DT, scene: 'lvl_son2_truck' }));
   await waitInspect(page, { count: 1, timeout: 300000 });
   // Frame to frame on the page's clock, over the next 600 frames of the run.
-  const ms = await page.evaluate(() => new Promise((resolve) => {
+  const ms = await page.evaluate((frames) => new Promise((resolve) => {
     const times = [];
     const step = (t) => {
       times.push(t);
-      if (times.length > 600) resolve(times.slice(1).map((x, i) => x - times[i]));
+      if (times.length > frames) resolve(times.slice(1).map((x, i) => x - times[i]));
       else requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
-  }));
+  }), FRAMES);
   await page.close();
   return summary(ms);
 }
@@ -102,7 +106,7 @@ function desktopFrames(paced) {
     });
     const rows = fs.readFileSync(table, 'utf8').trim().split('\n').slice(1).map((l) => l.split(','));
     // The same stretch as the browser's: past the first 4 s of the run, 600 frames.
-    const ms = rows.filter((r) => !r[2]).map((r) => Number(r[1])).slice(240, 840);
+    const ms = rows.filter((r) => !r[2]).map((r) => Number(r[1])).slice(240, 240 + FRAMES);
     return summary(ms);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -120,7 +124,7 @@ async function memoryAfterRoundTrips(context, url) {
   const page = await context.newPage();
   const commands = [];
   // Menu 0-3 s, a run 3-9 s, back to the menu ...: ten round trips.
-  for (let i = 0; i < 10; ++i) {
+  for (let i = 0; i < TRIPS; ++i) {
     const t = 3 + i * 9;
     commands.push({ at: t, load: 'lvl_son2_truck' }, { at: t + 6, load: 'menu' }, { at: t + 8.5, inspect: ['MManager/MManager.currentMenu'] });
   }
@@ -136,7 +140,7 @@ async function memoryAfterRoundTrips(context, url) {
   });
   await waitInspect(page, { count: 1, timeout: 600000 });
   const afterOne = await measure();
-  await waitInspect(page, { count: 10, timeout: 1800000 });
+  await waitInspect(page, { count: TRIPS, timeout: 1800000 });
   const afterTen = await measure();
   await page.close();
   return { afterOne, afterTen };
@@ -167,7 +171,7 @@ async function main() {
     console.log(`  desktop (llvmpipe), work alone: ${JSON.stringify(result.runFrame.desktopWork)}`);
     result.memory = await memoryAfterRoundTrips(browser.context, server.url);
     console.log(`memory after 1 round trip: ${JSON.stringify(result.memory.afterOne)}`);
-    console.log(`memory after 10 round trips: ${JSON.stringify(result.memory.afterTen)}`);
+    console.log(`memory after ${TRIPS} round trips: ${JSON.stringify(result.memory.afterTen)}`);
   } finally {
     await browser.close();
     await server.close();
