@@ -98,7 +98,38 @@ struct RenderSystem::Drawable {
     const Bounds& bounds() const { return *boundsPtr; }
 };
 
-RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) { g_instance = this; }
+// What building a frame's views fills, kept from frame to frame: cleared, not given back, so that
+// a frame allocates only where it holds more than the frames before it.
+struct RenderSystem::Scratch {
+    // A see-through material of a visible renderer, waiting to be sorted far to near.
+    struct SeeThrough {
+        float distance;  // from the eye to its box's centre
+        const Drawable* d;
+        const Material* m;
+        Vec4 lamps;
+    };
+    std::vector<Camera*> cameras;  // the frame's, in drawing order
+    std::vector<Drawable> drawables;
+    std::vector<std::pair<float, LightData>> lamps;              // how near each one's reach comes
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> batchOf;  // a solid look's batch in the view
+    std::vector<float> nearest;  // per solid batch: squared distance of its nearest instance
+    // Per solid batch: of each instance, squared (only as many in use as the view has batches).
+    std::vector<std::vector<float>> distances;
+    std::vector<SeeThrough> seeThrough;
+    std::vector<float> particleDistance;  // per particle batch of the view
+    std::vector<size_t> order;            // a sort's permutation
+    std::vector<MeshInstance> byDistance;
+    std::vector<MeshBatch> sortedBatches;
+    std::vector<ParticleBatch> sortedParticles;
+    // The batches of the views of the frame before, emptied: the new ones are made from them.
+    std::vector<MeshBatch> spareBatches;
+    std::vector<ParticleBatch> spareParticles;
+};
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
+    : scratch_(std::make_unique<Scratch>()), backend_(std::move(backend)) {
+    g_instance = this;
+}
 
 RenderSystem::~RenderSystem() {
     finishScreenshots();
@@ -177,7 +208,73 @@ bool RenderSystem::sees(MeshRenderer& r) const {
     return std::any_of(sight_.begin(), sight_.end(), [p](const Frustum& f) { return f.intersects(p->bounds); });
 }
 
-void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Drawable>& drawables) {
+// Builds one camera's view of the frame from the renderers placed this frame.
+void RenderSystem::buildView(Camera& cam, CameraView& view) {
+    Scratch& s = *scratch_;
+    recycleBatches(view);
+    describeCamera(cam, view);
+    gatherLights(view);
+
+    // Renderers: cull, pick each one's detail and lamps, then group the solid ones and set the
+    // see-through ones aside to be sorted.
+    const Frustum frustum = Frustum::fromMatrix(view.projection * view.view);
+    s.batchOf.clear();
+    s.nearest.clear();
+    s.seeThrough.clear();
+    // Pixels across per world unit at one unit from the eye: what a shape spans in this view.
+    const float pixelsPerUnit = std::abs(view.projection[1][1]) * 0.5f * static_cast<float>(view.viewport[3]);
+    for (const Drawable& d : s.drawables) {
+        if (!frustum.intersects(d.bounds())) continue;
+        d.renderer->setVisible(true);
+        const int segments = detailSegments(d, view.position, pixelsPerUnit);
+        const MeshInstance inst{d.model(), d.renderer->mainTextureOffset, lampsFor(view, d.bounds())};
+        for (const Material& m : d.renderer->materials) {
+            if (m.transparent) {
+                const Vec3 centre = (d.bounds().min + d.bounds().max) * 0.5f;
+                s.seeThrough.push_back({glm::distance(centre, view.position), &d, &m, inst.lamps});
+                continue;
+            }
+            addOpaque(view, d, segments, m, inst);
+        }
+    }
+    sortOpaque(view);
+    batchTransparent(view);
+    gatherParticles(view, frustum);
+}
+
+void RenderSystem::recycleBatches(CameraView& view) {
+    Scratch& s = *scratch_;
+    for (std::vector<MeshBatch>* batches : {&view.opaque, &view.transparent}) {
+        for (MeshBatch& b : *batches) {
+            b.instances.clear();
+            s.spareBatches.push_back(std::move(b));
+        }
+        batches->clear();
+    }
+    for (ParticleBatch& b : view.particles) {
+        b.particles.clear();
+        s.spareParticles.push_back(std::move(b));
+    }
+    view.particles.clear();
+}
+
+MeshBatch RenderSystem::takeBatch(PrimitiveShape shape, int segments, const Material& m, bool mirrored) {
+    Scratch& s = *scratch_;
+    MeshBatch b;
+    if (!s.spareBatches.empty()) {
+        b = std::move(s.spareBatches.back());
+        s.spareBatches.pop_back();
+    }
+    b.shape = shape;
+    b.segments = segments;
+    b.material = m;
+    b.mirrored = mirrored;
+    return b;
+}
+
+// Where the camera stands and what it shows around the objects: its viewport and matrices,
+// the clear colour, fog, the ambient light, lightning and the sky (its sun comes with the lights).
+void RenderSystem::describeCamera(Camera& cam, CameraView& view) const {
     placeView(cam, view);
     view.clearColor = cam.clearColor.rgb();
     view.fog = {cam.fogEnabled, cam.fogColor.rgb(), cam.fogStart, cam.fogEnd};
@@ -194,10 +291,15 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
         view.sky.sunColor = settings->sunColor.rgb();
         view.sky.sunSize = settings->sunSize;
     }
+}
 
-    // Lights: the suns, then the lamps nearest to the camera that can still reach it.
+// Lights: which of the scene's lights the view uses. The first directional ones (up to
+// kMaxSuns) light everything, the first of them is the sky's sun; of the lamps, the kMaxLamps
+// whose reach comes nearest to the camera, nearest first.
+void RenderSystem::gatherLights(CameraView& view) {
+    std::vector<std::pair<float, LightData>>& lamps = scratch_->lamps;
     view.lights.clear();
-    std::vector<std::pair<float, LightData>> lamps;
+    lamps.clear();
     for (Light* l : LiveList<Light>::items()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0.f) continue;
         LightData d;
@@ -220,135 +322,142 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
     std::stable_sort(lamps.begin(), lamps.end(), [](auto& a, auto& b) { return a.first < b.first; });
     view.sunCount = static_cast<int>(view.lights.size());
     for (size_t i = 0; i < lamps.size() && static_cast<int>(i) < kMaxLamps; ++i) view.lights.push_back(lamps[i].second);
+}
 
-    // Each object is shaded with only the lamps whose reach touches its box, nearest first.
-    auto lampsFor = [&view](const Bounds& box) {
-        std::pair<float, int> best[kLampsPerObject];
-        int n = 0;
-        for (int i = view.sunCount; i < static_cast<int>(view.lights.size()); ++i) {
-            const LightData& l = view.lights[i];
-            const float d = boxDistance2(box, l.position);  // squared: the order is the same
-            if (d >= l.range * l.range) continue;
-            if (l.type == LightType::Spot) {
-                // A box wholly behind the spot light's plane gets none of its cone.
-                const Vec3 centre = (box.min + box.max) * 0.5f - l.position;
-                if (glm::dot(centre, l.direction) < -glm::length(box.max - box.min) * 0.5f) continue;
-            }
-            if (n < kLampsPerObject) {
-                best[n++] = {d, i};
-            } else if (d < best[n - 1].first) {
-                best[n - 1] = {d, i};
-            } else {
-                continue;
-            }
-            for (int k = n - 1; k > 0 && best[k - 1].first > best[k].first; --k) std::swap(best[k - 1], best[k]);
+// Lamps per object: of the view's lamps, the kLampsPerObject nearest whose reach touches the
+// box (a spot light's only when the box is not wholly behind it), nearest first, as indices
+// into view.lights; -1 for the slots left empty.
+Vec4 RenderSystem::lampsFor(const CameraView& view, const Bounds& box) const {
+    std::pair<float, int> best[kLampsPerObject];
+    int n = 0;
+    for (int i = view.sunCount; i < static_cast<int>(view.lights.size()); ++i) {
+        const LightData& l = view.lights[i];
+        const float d = boxDistance2(box, l.position);  // squared: the order is the same
+        if (d >= l.range * l.range) continue;
+        if (l.type == LightType::Spot) {
+            // A box wholly behind the spot light's plane gets none of its cone.
+            const Vec3 centre = (box.min + box.max) * 0.5f - l.position;
+            if (glm::dot(centre, l.direction) < -glm::length(box.max - box.min) * 0.5f) continue;
         }
-        Vec4 out(-1.f);
-        for (int k = 0; k < n; ++k) out[k] = static_cast<float>(best[k].second);
-        return out;
-    };
+        if (n < kLampsPerObject) {
+            best[n++] = {d, i};
+        } else if (d < best[n - 1].first) {
+            best[n - 1] = {d, i};
+        } else {
+            continue;
+        }
+        for (int k = n - 1; k > 0 && best[k - 1].first > best[k].first; --k) std::swap(best[k - 1], best[k]);
+    }
+    Vec4 out(-1.f);
+    for (int k = 0; k < n; ++k) out[k] = static_cast<float>(best[k].second);
+    return out;
+}
 
-    // Renderers: cull, then group the solid ones and sort the see-through ones.
-    const Frustum frustum = Frustum::fromMatrix(view.projection * view.view);
-    view.opaque.clear();
-    view.transparent.clear();
-    std::unordered_map<BatchKey, size_t, BatchKeyHash> batchOf;
-    std::vector<float> nearest;                 // per solid batch: distance of its nearest instance
-    std::vector<std::vector<float>> distances;  // per solid batch: of each instance (squared)
+// Level of detail: the segments a solid renderer is drawn with in this view. Round shapes and
+// lofted models far enough to span only a few pixels get fewer corners (see kCoarsePixels and
+// kHalvedPixels): the traffic far down the road is most of a frame's triangles, and a software
+// renderer pays for each one on its main thread.
+int RenderSystem::detailSegments(const Drawable& d, const Vec3& eye, float pixelsPerUnit) {
+    if (d.shape != PrimitiveShape::Loft && d.shape != PrimitiveShape::Cylinder && d.shape != PrimitiveShape::Sphere &&
+        d.shape != PrimitiveShape::Dome)
+        return d.segments;
+    const Vec3 extent = d.bounds().max - d.bounds().min;
+    const float dist2 = boxDistance2(d.bounds(), eye);
+    // The box's span on screen, squared and times dist2: compared without a division.
+    const float span2 = glm::dot(extent, extent) * pixelsPerUnit * pixelsPerUnit;
+    if (span2 < kCoarsePixels * kCoarsePixels * dist2) return coarseSegments(d.shape, d.segments);
+    if (d.shape == PrimitiveShape::Loft && span2 < kHalvedPixels * kHalvedPixels * dist2)
+        return LoftLibrary::halved(d.segments);
+    return d.segments;
+}
+
+// Opaque batches: a solid material goes into the one draw of its shape, detail, winding and
+// material, with how near its box comes to the eye.
+void RenderSystem::addOpaque(CameraView& view, const Drawable& d, int segments, const Material& m,
+                             const MeshInstance& inst) {
+    Scratch& s = *scratch_;
     const bool drawn = backend_->drawsPixels();
-    struct Clear {
-        float distance;
-        const Drawable* d;
-        const Material* m;
-        Vec4 lamps;
-    };
-    std::vector<Clear> clear;
-    // Pixels across per world unit at one unit from the eye: what a shape spans in this view.
-    const float pixelsPerUnit = std::abs(view.projection[1][1]) * 0.5f * static_cast<float>(view.viewport[3]);
-    for (const Drawable& d : drawables) {
-        if (!frustum.intersects(d.bounds())) continue;
-        d.renderer->setVisible(true);
-        // Round shapes and lofted models far enough to span only a few pixels are drawn with
-        // fewer corners: the traffic far down the road is most of a frame's triangles, and a
-        // software renderer pays for each one on its main thread.
-        int segments = d.segments;
-        if ((d.shape == PrimitiveShape::Loft || d.shape == PrimitiveShape::Cylinder ||
-             d.shape == PrimitiveShape::Sphere || d.shape == PrimitiveShape::Dome)) {
-            const Vec3 extent = d.bounds().max - d.bounds().min;
-            const float dist2 = boxDistance2(d.bounds(), view.position);
-            // The box's span on screen, squared and times dist2: compared without a division.
-            const float span2 = glm::dot(extent, extent) * pixelsPerUnit * pixelsPerUnit;
-            if (span2 < kCoarsePixels * kCoarsePixels * dist2)
-                segments = coarseSegments(d.shape, d.segments);
-            else if (d.shape == PrimitiveShape::Loft && span2 < kHalvedPixels * kHalvedPixels * dist2)
-                segments = LoftLibrary::halved(d.segments);
-        }
-        const MeshInstance inst{d.model(), d.renderer->mainTextureOffset, lampsFor(d.bounds())};
-        for (const Material& m : d.renderer->materials) {
-            if (m.transparent) {
-                const Vec3 centre = (d.bounds().min + d.bounds().max) * 0.5f;
-                clear.push_back({glm::distance(centre, view.position), &d, &m, inst.lamps});
-                continue;
-            }
-            const BatchKey key{d.shape, segments, d.mirrored, &m};
-            auto [it, added] = batchOf.try_emplace(key, view.opaque.size());
-            if (added) {
-                view.opaque.push_back(MeshBatch{d.shape, segments, m, d.mirrored, {}});
-                nearest.push_back(1e30f);
-                distances.emplace_back();
-            }
-            view.opaque[it->second].instances.push_back(inst);
-            const float dist = boxDistance2(d.bounds(), view.position);
-            nearest[it->second] = std::min(nearest[it->second], dist);
-            if (drawn) distances[it->second].push_back(dist);
+    const BatchKey key{d.shape, segments, d.mirrored, &m};
+    auto [it, added] = s.batchOf.try_emplace(key, view.opaque.size());
+    const size_t b = it->second;
+    if (added) {
+        view.opaque.push_back(takeBatch(d.shape, segments, m, d.mirrored));
+        s.nearest.push_back(1e30f);
+        if (drawn) {
+            if (s.distances.size() <= b) s.distances.emplace_back();
+            s.distances[b].clear();
         }
     }
-    // Solid batches near to far, so the cockpit (the nearest of all) and the cars in front hide
-    // what lies behind them before it is shaded; inside a batch too, its instances near to far.
-    if (drawn) {
-        std::vector<size_t> idx;
-        std::vector<MeshInstance> byDistance;
+    view.opaque[b].instances.push_back(inst);
+    const float dist = boxDistance2(d.bounds(), view.position);
+    s.nearest[b] = std::min(s.nearest[b], dist);
+    if (drawn) s.distances[b].push_back(dist);
+}
+
+// Opaque batches in order: near to far by their nearest instance, so the cockpit (the nearest of
+// all) and the cars in front hide what lies behind them before it is shaded; for a backend that
+// draws, inside a batch too, its instances near to far. Ties keep the scene's order.
+void RenderSystem::sortOpaque(CameraView& view) {
+    Scratch& s = *scratch_;
+    std::vector<size_t>& order = s.order;
+    if (backend_->drawsPixels()) {
         for (size_t b = 0; b < view.opaque.size(); ++b) {
             auto& inst = view.opaque[b].instances;
             if (inst.size() < 2) continue;
-            const std::vector<float>& dist = distances[b];
-            idx.resize(inst.size());
-            for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-            std::stable_sort(idx.begin(), idx.end(), [&dist](size_t x, size_t y) { return dist[x] < dist[y]; });
-            byDistance.clear();
-            for (size_t i : idx) byDistance.push_back(inst[i]);
-            inst.swap(byDistance);
+            const std::vector<float>& dist = s.distances[b];
+            order.resize(inst.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&dist](size_t x, size_t y) { return dist[x] < dist[y]; });
+            s.byDistance.clear();
+            for (size_t i : order) s.byDistance.push_back(inst[i]);
+            inst.swap(s.byDistance);
         }
     }
-    std::vector<size_t> order(view.opaque.size());
+    order.resize(view.opaque.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::vector<float>& nearest = s.nearest;
     std::stable_sort(order.begin(), order.end(), [&nearest](size_t a, size_t b) { return nearest[a] < nearest[b]; });
-    std::vector<MeshBatch> sorted;
-    sorted.reserve(order.size());
-    for (size_t i : order) sorted.push_back(std::move(view.opaque[i]));
-    view.opaque = std::move(sorted);
+    s.sortedBatches.clear();
+    for (size_t i : order) s.sortedBatches.push_back(std::move(view.opaque[i]));
+    view.opaque.swap(s.sortedBatches);
+    s.sortedBatches.clear();
+}
+
+// Transparent batches: the see-through materials far to near (by their box's centre), each
+// drawn over what lies behind it; neighbours in that order that look the same share one draw.
+// They keep their full detail.
+void RenderSystem::batchTransparent(CameraView& view) {
+    using SeeThrough = Scratch::SeeThrough;
+    std::vector<SeeThrough>& clear = scratch_->seeThrough;
     std::stable_sort(clear.begin(), clear.end(),
-                     [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
-    for (const Clear& c : clear) {
+                     [](const SeeThrough& a, const SeeThrough& b) { return a.distance > b.distance; });
+    for (const SeeThrough& c : clear) {
         const MeshInstance inst{c.d->model(), c.d->renderer->mainTextureOffset, c.lamps};
         if (!view.transparent.empty()) {
             MeshBatch& last = view.transparent.back();
-            // Neighbours in the far-to-near order that look the same share one draw.
             if (last.shape == c.d->shape && last.segments == c.d->segments && last.mirrored == c.d->mirrored &&
                 last.material == *c.m) {
                 last.instances.push_back(inst);
                 continue;
             }
         }
-        view.transparent.push_back(MeshBatch{c.d->shape, c.d->segments, *c.m, c.d->mirrored, {inst}});
+        view.transparent.push_back(takeBatch(c.d->shape, c.d->segments, *c.m, c.d->mirrored));
+        view.transparent.back().instances.push_back(inst);
     }
+}
 
-    // Particle systems, each one draw, far to near.
-    view.particles.clear();
-    std::vector<std::pair<float, ParticleBatch>> systems;
+// Particles: each system one draw of the particles the camera can see (weather kept out of the
+// car's shelters), the systems far to near by their box's centre.
+void RenderSystem::gatherParticles(CameraView& view, const Frustum& frustum) {
+    Scratch& s = *scratch_;
+    s.particleDistance.clear();
     for (ParticleSystem* ps : LiveList<ParticleSystem>::items()) {
         if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
         ParticleBatch b;
+        if (!s.spareParticles.empty()) {
+            b = std::move(s.spareParticles.back());
+            s.spareParticles.pop_back();
+        }
         b.texture = ps->texture;
         b.stretch = ps->stretch;
         b.stretchFactor = ps->stretchFactor;
@@ -370,8 +479,8 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
             // end reaches into it, is not drawn.
             if (ps->outdoor && !shelters_.empty()) {
                 const Vec3 along = b.stretch ? pi.velocity * (0.5f * b.stretchFactor) : Vec3(0.f);
-                const bool inside = std::any_of(shelters_.begin(), shelters_.end(), [&](const Shelter& s) {
-                    return s.holds(pi.position) || s.holds(pi.position + along) || s.holds(pi.position - along);
+                const bool inside = std::any_of(shelters_.begin(), shelters_.end(), [&](const Shelter& sh) {
+                    return sh.holds(pi.position) || sh.holds(pi.position + along) || sh.holds(pi.position - along);
                 });
                 if (inside) continue;
             }
@@ -380,11 +489,23 @@ void RenderSystem::buildView(Camera& cam, CameraView& view, const std::vector<Dr
             box.max = glm::max(box.max, pi.position + Vec3(reach));
             b.particles.push_back(pi);
         }
-        if (b.particles.empty() || !frustum.intersects(box)) continue;
-        systems.emplace_back(glm::distance((box.min + box.max) * 0.5f, view.position), std::move(b));
+        if (b.particles.empty() || !frustum.intersects(box)) {
+            b.particles.clear();
+            s.spareParticles.push_back(std::move(b));
+            continue;
+        }
+        s.particleDistance.push_back(glm::distance((box.min + box.max) * 0.5f, view.position));
+        view.particles.push_back(std::move(b));
     }
-    std::stable_sort(systems.begin(), systems.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    for (auto& s : systems) view.particles.push_back(std::move(s.second));
+    std::vector<size_t>& order = s.order;
+    order.resize(view.particles.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::vector<float>& dist = s.particleDistance;
+    std::stable_sort(order.begin(), order.end(), [&dist](size_t a, size_t b) { return dist[a] > dist[b]; });
+    s.sortedParticles.clear();
+    for (size_t i : order) s.sortedParticles.push_back(std::move(view.particles[i]));
+    view.particles.swap(s.sortedParticles);
+    s.sortedParticles.clear();
 }
 
 bool RenderSystem::Shelter::holds(const Vec3& world) const {
@@ -408,7 +529,8 @@ void RenderSystem::warmUp() {
 }
 
 void RenderSystem::render() {
-    std::vector<Camera*> cams;
+    std::vector<Camera*>& cams = scratch_->cameras;
+    cams.clear();
     const bool lowest = GraphicsQuality::level() <= GraphicsQuality::kLowest;
     for (Camera* c : LiveList<Camera>::items()) {
         if (!c->isActiveAndEnabled()) continue;
@@ -430,7 +552,8 @@ void RenderSystem::render() {
         return;
     }
     // Work out every renderer's placement once; cameras only cull.
-    std::vector<Drawable> drawables;
+    std::vector<Drawable>& drawables = scratch_->drawables;
+    drawables.clear();
     drawables.reserve(LiveList<MeshRenderer>::items().size());
     for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
         r->setVisible(false);
@@ -457,7 +580,7 @@ void RenderSystem::render() {
     frame_.height = backend_->height();
     frame_.views.resize(cams.size());
     gatherShelters();
-    for (size_t i = 0; i < cams.size(); ++i) buildView(*cams[i], frame_.views[i], drawables);
+    for (size_t i = 0; i < cams.size(); ++i) buildView(*cams[i], frame_.views[i]);
     if (!effects_.cmds.empty()) ui_.cmds.insert(ui_.cmds.begin(), effects_.cmds.begin(), effects_.cmds.end());
     frame_.ui = &ui_;
     planUiBatches(ui_, frame_.uiBatches);

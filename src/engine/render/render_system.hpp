@@ -96,14 +96,28 @@ public:
 
 private:
     struct Drawable;
+    struct Scratch;
     // A shelter's box this frame: world to its own space, and half its edges.
     struct Shelter {
         Mat4 toLocal{1.f};
         Vec3 center{0.f}, half{0.f};
         bool holds(const Vec3& world) const;
     };
-    void buildView(Camera& cam, CameraView& view, const std::vector<Drawable>& drawables);
+    // One camera's view of the frame, in the steps below.
+    void buildView(Camera& cam, CameraView& view);
+    void describeCamera(Camera& cam, CameraView& view) const;
+    void gatherLights(CameraView& view);
+    Vec4 lampsFor(const CameraView& view, const Bounds& box) const;
+    static int detailSegments(const Drawable& d, const Vec3& eye, float pixelsPerUnit);
+    void addOpaque(CameraView& view, const Drawable& d, int segments, const Material& m, const MeshInstance& inst);
+    void sortOpaque(CameraView& view);
+    void batchTransparent(CameraView& view);
+    void gatherParticles(CameraView& view, const Frustum& frustum);
+    // The last frame's batches of `view`, emptied, into the spares that the new ones come from.
+    void recycleBatches(CameraView& view);
+    MeshBatch takeBatch(PrimitiveShape shape, int segments, const Material& m, bool mirrored);
     void gatherShelters();
+    std::unique_ptr<Scratch> scratch_;  // the containers a frame fills, kept for the next one
     std::vector<Shelter> shelters_;
     void placeView(Camera& cam, CameraView& view) const;
     bool visibilityOnly_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/scene_loader.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/loft_mesh.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/render_settings.hpp"
 #include "render_fixture.hpp"
 
@@ -201,6 +202,52 @@ TEST_F(RenderTest, SeeThroughThingsAreDrawnFarToNearAndNeighboursMerge) {
     EXPECT_FLOAT_EQ(v.transparent[0].instances[1].model[3].z, 40.f);
     EXPECT_EQ(v.transparent[1].material.color, red);
     EXPECT_FLOAT_EQ(v.transparent[2].instances[0].model[3].z, 5.f);
+}
+
+// The renderer keeps the last frame's batches to fill them again: a frame still holds only what
+// the scene holds then, none of the instances, looks or particles of the frame before.
+TEST_F(RenderTest, EachFrameHoldsOnlyWhatTheSceneHoldsThen) {
+    addCamera();
+    std::vector<MeshRenderer*> cars;
+    for (int i = 0; i < 3; ++i) cars.push_back(addShape("RedCar", Vec3(2, 0, 10.f + i * 5.f), "box", Color(1, 0, 0)));
+    MeshRenderer* glass = addShape("Glass", Vec3(0, 0, 30), "quad", Color(0, 0, 1, 0.5f));
+    glass->material().transparent = true;
+    GameObject* smoke = w().create("Smoke");
+    smoke->transform.setPosition(Vec3(0, 0, 10));
+    auto* ps = smoke->addComponent<ParticleSystem>();
+    ps->speed = 0;
+    ps->lifetime = 10;
+    ps->emit(3);
+
+    using Looks = std::vector<std::pair<Color, size_t>>;  // per batch: colour, instances
+    auto looks = [](const std::vector<MeshBatch>& batches) {
+        Looks out;
+        for (const MeshBatch& b : batches) out.emplace_back(b.material.color, b.instances.size());
+        return out;
+    };
+    engine->frame();
+    {
+        const CameraView& v = renderer->lastFrame().views.at(0);
+        EXPECT_EQ(looks(v.opaque), (Looks{{Color(1, 0, 0), 3}}));
+        EXPECT_EQ(looks(v.transparent), (Looks{{Color(0, 0, 1, 0.5f), 1}}));
+        ASSERT_EQ(v.particles.size(), 1u);
+        EXPECT_EQ(v.particles[0].particles.size(), 3u);
+    }
+
+    // Two cars gone, the third repainted, a nearer one added, the glass red, one particle left.
+    cars[0]->gameObject().setActive(false);
+    cars[1]->gameObject().setActive(false);
+    cars[2]->material().color = Color(0, 1, 0);
+    addShape("BlueCar", Vec3(-2, 0, 12), "box", Color(0, 0, 1));
+    glass->material().color = Color(1, 0, 0, 0.5f);
+    ps->clear();
+    ps->emit(1);
+    engine->frame();
+    const CameraView& v = renderer->lastFrame().views.at(0);
+    EXPECT_EQ(looks(v.opaque), (Looks{{Color(0, 0, 1), 1}, {Color(0, 1, 0), 1}})) << "nearest first";
+    EXPECT_EQ(looks(v.transparent), (Looks{{Color(1, 0, 0, 0.5f), 1}}));
+    ASSERT_EQ(v.particles.size(), 1u);
+    EXPECT_EQ(v.particles[0].particles.size(), 1u);
 }
 
 TEST_F(RenderTest, LightsSunsFirstThenTheNearestLampsUpToTheLimit) {
