@@ -179,10 +179,11 @@ void WebWindow::updateSize() {
     const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
     cssW_ = w;
     cssH_ = h;
-    if (pw == width_ && ph == height_) return;
+    // Input is told again when the engine has set a size of its own (the command line's) since.
+    if (pw == width_ && ph == height_ && Input::screenWidth() == pw && Input::screenHeight() == ph) return;
+    if (pw != width_ || ph != height_) emscripten_set_canvas_element_size(kCanvas, pw, ph);
     width_ = pw;
     height_ = ph;
-    emscripten_set_canvas_element_size(kCanvas, width_, height_);
     // A CSS pixel is a 96th of an inch.
     Input::setScreen(width_, height_, static_cast<float>(96.0 * ratio));
 }
