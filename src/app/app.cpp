@@ -144,8 +144,14 @@ std::optional<int> AppRun::start(int argc, char** argv) {
     eo.dataDir = opt.dataDir;
     eo.seed =
         opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#ifdef __EMSCRIPTEN__
+    // The page's canvas has the size the page gives it, whatever the command line asked.
+    eo.screenWidth = backend->width();
+    eo.screenHeight = backend->height();
+#else
     eo.screenWidth = opt.width;
     eo.screenHeight = opt.height;
+#endif
     eo.automation = &std::cout;
     eo.input = eo.triggers = eo.tweens = eo.ui = true;
     eo.render = std::move(backend);

@@ -179,13 +179,16 @@ void WebWindow::updateSize() {
     const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
     cssW_ = w;
     cssH_ = h;
-    // Input is told again when the engine has set a size of its own (the command line's) since.
-    if (pw == width_ && ph == height_ && Input::screenWidth() == pw && Input::screenHeight() == ph) return;
+    // A CSS pixel is a 96th of an inch. Input is told again when the engine has set a screen of
+    // its own since (its start-up does).
+    const float dpi = static_cast<float>(96.0 * ratio);
+    if (pw == width_ && ph == height_ && Input::screenWidth() == pw && Input::screenHeight() == ph &&
+        Input::screenDpi() == dpi)
+        return;
     if (pw != width_ || ph != height_) emscripten_set_canvas_element_size(kCanvas, pw, ph);
     width_ = pw;
     height_ = ph;
-    // A CSS pixel is a 96th of an inch.
-    Input::setScreen(width_, height_, static_cast<float>(96.0 * ratio));
+    Input::setScreen(width_, height_, dpi);
 }
 
 Vec2 WebWindow::fromPage(double x, double y) const {
