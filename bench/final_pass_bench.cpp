@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <vector>
 
+#include "bench_run.hpp"
 #include "engine/backends/gl/gl_backend.hpp"
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/bootstrap/engine_bootstrap.hpp"
@@ -41,18 +41,6 @@ constexpr PassSetting kPasses[] = {
     {"fxaa from half size", gl::AntiAliasing::Fxaa, 0.5f, gl::FinalPass::Fxaa},
     {"edge blend", gl::AntiAliasing::EdgeBlend, 1.f, gl::FinalPass::EdgeBlend},
 };
-
-double processSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 void BM_FinalPass(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);

@@ -16,73 +16,31 @@
 // draws every live renderer) and refuses to report otherwise.
 // The output folder is $DRAVIO_BENCH_OUT, by default bench_out in the current folder.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench_progress.hpp"
-#include "engine/backends/gl/render_backend_factory.hpp"
-#include "engine/bootstrap/engine_bootstrap.hpp"
-#include "engine/core/engine.hpp"
+#include "bench_run.hpp"
 #include "engine/core/frame_times.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/render/graphics_quality.hpp"
 #include "engine/render/headless_backend.hpp"
 #include "engine/render/live_list.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/ui/ui_system.hpp"
-#include "game/autopilot/autopilot.hpp"
-#include "game/core/game_state_manager.hpp"
-#include "game/core/globals.hpp"
-#include "game/traffic/random_car_spawner.hpp"
-#include "game/world/location_look.hpp"
 
 namespace dravio {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct LookCase {
-    Level level;
-    const char* variant;
-};
-constexpr LookCase kLookCases[] = {
+constexpr BenchLook kLookCases[] = {
     {Level::SUBURB, "day"},        {Level::SUBURB, "day_rain"},   {Level::SUBURB, "night"},
     {Level::SUBURB, "night_rain"}, {Level::SUBURB, "snow"},       {Level::DESERT, "day"},
     {Level::DESERT, "night"},      {Level::DESERT, "night_rain"}, {Level::DESERT, "snow"}};
-
-std::string lookLabel(const LookCase& l) {
-    return std::string(l.level == Level::SUBURB ? "suburb " : "desert ") + l.variant;
-}
-
-fs::path outputFolder() {
-    const char* d = std::getenv("DRAVIO_BENCH_OUT");
-    fs::path p = d && *d ? fs::path(d) : fs::path("bench_out");
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    return p;
-}
-
-std::unique_ptr<RenderBackend> hiddenWindow() {
-    WindowOptions opt;
-    opt.width = 1280;
-    opt.height = 720;
-    opt.hidden = true;
-    opt.vsync = false;
-    return makeRenderBackend(false, opt);
-}
 
 // The quality level for the length of a benchmark.
 struct QualityScope {
@@ -91,121 +49,13 @@ struct QualityScope {
     ~QualityScope() { GraphicsQuality::setLevel(previous); }
 };
 
-// A run of a location as the program plays it, the autopilot at the wheel.
-struct Drive {
-    std::unique_ptr<BenchProgress> progress;
-    std::unique_ptr<Engine> engine;
-    RenderSystem* render = nullptr;  // owned by the engine once it joins
-    int restarts = 0;
-
-    // `look` null: an empty world. The drive runs `undrawn` seconds before the renderer joins.
-    // `asTheGameStarts`: the renderer warms up as the program's does before its first frame, and
-    // the very next frame is the first one measured; otherwise three frames are drawn unmeasured.
-    bool open(std::unique_ptr<RenderBackend> backend, const LookCase* look, double undrawn,
-              bool asTheGameStarts = false) {
-        spdlog::set_level(spdlog::level::warn);
-        progress = std::make_unique<BenchProgress>();
-        EngineOptions o;
-        o.frameDt = 1.0 / 60.0;
-        o.assets = DRAVIO_SOURCE_ASSETS;
-        o.seed = 5;
-        o.input = o.triggers = o.tweens = true;
-        engine = bootEngine(std::move(o));
-        if (look) {
-            LocationLook::forcedVariant = look->variant;
-            GameStateManager::selectedLevel = look->level;
-            Globals::selectedCar = 3;
-            GameStateManager::carSpeed = 150.f;
-            Autopilot::requested = true;
-            if (!engine->world().loadSceneNow(GameStateManager::getSelectedLevelName())) return false;
-            for (int i = 0; i < static_cast<int>(undrawn * 60); ++i) frame();
-        }
-        if (backend) {
-            render = &engine->install<RenderSystem>(SystemOrder::kRender, std::move(backend));
-            if (asTheGameStarts) {
-                if (UiSystem* ui = engine->system<UiSystem>()) ui->afterRoutines();
-                render->warmUp();
-            } else {
-                engine->runFrames(3);  // textures and meshes made
-            }
-        }
-        return true;
-    }
-    // No renderer of another world is alive beside this one's: the renderer draws every live
-    // one, so a leftover would make this world's frame dearer (or an "empty" frame a full one).
-    bool aloneInTheProcess() const {
-        return LiveList<MeshRenderer>::items().size() == engine->world().findComponents<MeshRenderer>(true).size();
-    }
-    // True when the frame restarted the run.
-    bool frame() {
-        engine->frame();
-        // A crash ends a HUD-less run; the next one starts so that the load stays the same.
-        if (GameStateManager::gameState == GameState::FINISHED) {
-            engine->world().loadSceneNow(GameStateManager::getSelectedLevelName());
-            ++restarts;
-            return true;
-        }
-        return false;
-    }
-    // Wall seconds of one frame, the drawing finished; `cpu` gets the processor seconds the
-    // whole process spent on it (a software driver draws on its own threads), a figure a busy
-    // machine disturbs far less than the wall clock.
-    double drawnFrame(double* cpu = nullptr, bool* restarted = nullptr) {
-        const double c0 = processSeconds();
-        const auto t0 = Clock::now();
-        const bool r = frame();
-        if (restarted) *restarted = r;
-        if (render && render->backend().drawsPixels()) glFinish();
-        if (cpu) *cpu = processSeconds() - c0;
-        return std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    static double processSeconds() {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    }
-    void fillThePool() {
-        if (GameObject* go = engine->world().find("RandomCarSpawner"))
-            if (auto* sp = go->getComponent<RandomCarSpawner>())
-                sp->maxActiveTrafficNo = static_cast<int>(sp->pool().size());
-    }
-    size_t carsOnTheRoad() {
-        GameObject* go = engine->world().find("RandomCarSpawner");
-        auto* sp = go ? go->getComponent<RandomCarSpawner>() : nullptr;
-        return sp ? sp->activeTrafficList.size() : 0;
-    }
-    ~Drive() {
-        engine.reset();
-        render = nullptr;
-        LocationLook::forcedVariant.clear();
-        progress.reset();
-        Input::reset();
-    }
-};
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-// Seconds per frame of `frames` frames drawn one after the other as the game's loop draws
-// them, each shown before the next begins but none waited for on its own (the drawing of one
-// overlaps the next one's work, as in the game), the last one finished.
-double loopFrame(Drive& d, int frames) {
-    if (d.render && d.render->backend().drawsPixels()) glFinish();
-    const auto t0 = Clock::now();
-    for (int i = 0; i < frames; ++i) d.frame();
-    if (d.render && d.render->backend().drawsPixels()) glFinish();
-    return std::chrono::duration<double>(Clock::now() - t0).count() / frames;
-}
 constexpr int kLoopFrames = 60;
 
 // Seconds of the empty frame: the window cleared and shown, nothing in it. `loop` gets the
-// same frame's period in the game's loop (loopFrame).
+// same frame's period in the game's loop (BenchRun::loopFrame).
 double emptyFrame(std::vector<double>* all = nullptr, std::vector<double>* cpu = nullptr, double* loop = nullptr) {
-    Drive empty;
-    if (!empty.open(hiddenWindow(), nullptr, 0) || !empty.render) return -1;
+    BenchRun empty;
+    if (!empty.draw(hiddenWindow())) return -1;
     if (!LiveList<MeshRenderer>::items().empty()) return -2;  // another world's renderers are alive
     std::vector<double> t;
     for (int i = 0; i < 60; ++i) {
@@ -214,12 +64,12 @@ double emptyFrame(std::vector<double>* all = nullptr, std::vector<double>* cpu =
         if (cpu) cpu->push_back(c);
     }
     if (all) *all = t;
-    if (loop) *loop = loopFrame(empty, kLoopFrames);
+    if (loop) *loop = empty.loopFrame(kLoopFrames);
     return median(t);
 }
 
 void BM_LookFrameAgainstEmpty(benchmark::State& state) {
-    const LookCase& look = kLookCases[state.range(0)];
+    const BenchLook& look = kLookCases[state.range(0)];
     QualityScope quality(static_cast<int>(state.range(1)));
     std::vector<double> emptyTimes, emptyCpu;
     double emptyLoop = 0, emptyLoopAfter = 0;
@@ -228,8 +78,8 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
                                     : "no OpenGL 3.3 context here");
         return;
     }
-    auto run = std::make_unique<Drive>();
-    if (!run->open(hiddenWindow(), &look, 8.0) || !run->render) {
+    auto run = std::make_unique<BenchRun>();
+    if (!run->start(look, 8.0) || !run->draw(hiddenWindow())) {
         state.SkipWithError("no OpenGL 3.3 context or the run scene did not load");
         return;
     }
@@ -246,9 +96,9 @@ void BM_LookFrameAgainstEmpty(benchmark::State& state) {
         state.SetIterationTime(s);
         times.push_back(s);
         cpu.push_back(c);
-        draws += run->render->drawCalls();
+        draws += run->render()->drawCalls();
     }
-    const double runLoop = loopFrame(*run, kLoopFrames);
+    const double runLoop = run->loopFrame(kLoopFrames);
     // The run's renderers are gone before the empty frame is drawn again: while they live, every
     // renderer in the process draws them, and the "empty" frame would be a run frame.
     run.reset();
@@ -285,13 +135,13 @@ BENCHMARK(BM_LookFrameAgainstEmpty)
 
 void BM_WindowedAutopilotMinute(benchmark::State& state) {
     QualityScope quality(static_cast<int>(state.range(0)));
-    const LookCase& look = kLookCases[state.range(1) == 0 ? 0 : 5];  // suburb day, desert day
-    const fs::path out = outputFolder();
-    const std::string place = look.level == Level::SUBURB ? "suburb" : "desert";
+    const BenchLook& look = kLookCases[state.range(1) == 0 ? 0 : 5];  // suburb day, desert day
+    const std::filesystem::path out = benchOutputFolder();
+    const std::string place = locationName(look.level);
     for (auto _ : state) {
-        Drive run;
+        BenchRun run;
         // From the first frame on, as the program starts a run scene: loaded, warmed up, drawn.
-        if (!run.open(hiddenWindow(), &look, 0.0, true) || !run.render) {
+        if (!run.start(look) || !run.draw(hiddenWindow(), true)) {
             state.SkipWithError("no OpenGL 3.3 context or the run scene did not load");
             return;
         }
@@ -300,7 +150,7 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
             return;
         }
         // As the game takes them: the PNG is encoded and written off the main thread.
-        run.render->setBackgroundScreenshots(true);
+        run.render()->setBackgroundScreenshots(true);
         FrameTimes times;
         // $DRAVIO_BENCH_RUN_SECONDS shortens the run where a minute takes too long.
         const char* secs = std::getenv("DRAVIO_BENCH_RUN_SECONDS");
@@ -308,7 +158,7 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < frames; ++i) {
             if (i % 60 == 0)
-                run.render->requestScreenshot((out / ("windowed_run_last_second_" + place + ".png")).string());
+                run.render()->requestScreenshot((out / ("windowed_run_last_second_" + place + ".png")).string());
             bool restarted = false;
             const double s = run.drawnFrame(nullptr, &restarted);
             times.add(s * 1e3, restarted ? "restarted the run" : i == 0 ? "first frame" : "");
@@ -322,7 +172,7 @@ void BM_WindowedAutopilotMinute(benchmark::State& state) {
         state.counters["worst_frame"] = static_cast<double>(times.worstFrame());
         state.counters["mean_ms"] = times.meanMs();
         state.counters["frames_over_100ms"] = static_cast<double>(times.framesOver(FrameTimes::kStallMs));
-        state.counters["restarts"] = run.restarts;
+        state.counters["restarts"] = run.restarts();
         state.counters["game_seconds"] = frames / 60;
         state.SetLabel(lookLabel(look) + ", quality " + std::string(GraphicsQuality::name(GraphicsQuality::level())) +
                        ", graph " + (out / (name + ".png")).string());
@@ -337,14 +187,14 @@ BENCHMARK(BM_WindowedAutopilotMinute)
 
 // One iteration is one second of game time, 60 frames, everything but the pixels.
 void BM_HeadlessRunSpeed(benchmark::State& state) {
-    LookCase loc{state.range(0) == 0 ? Level::SUBURB : Level::DESERT, "day"};
-    Drive run;
+    const BenchLook loc{state.range(0) == 0 ? Level::SUBURB : Level::DESERT, "day"};
+    BenchRun run;
     // As the program runs headless: the renderer only culls (the game asks what is seen).
-    if (!run.open(std::make_unique<HeadlessBackend>(1280, 720), &loc, 0.0) || !run.render) {
+    if (!run.start(loc) || !run.draw(std::make_unique<HeadlessBackend>(1280, 720))) {
         state.SkipWithError("the run scene did not load");
         return;
     }
-    run.render->setVisibilityOnly(true);
+    run.render()->setVisibilityOnly(true);
     if (!run.aloneInTheProcess()) {
         state.SkipWithError("renderers of another world are alive beside the run's");
         return;
@@ -365,12 +215,12 @@ void BM_HeadlessRunSpeed(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cars_on_road"] =
         static_cast<double>(cars) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.counters["restarts"] = run.restarts;
+    state.counters["restarts"] = run.restarts();
     size_t shown = 0;
     for (MeshRenderer* r : LiveList<MeshRenderer>::items()) shown += r->isActiveAndEnabled() ? 1 : 0;
     state.counters["renderers"] = static_cast<double>(LiveList<MeshRenderer>::items().size());
     state.counters["renderers_on"] = static_cast<double>(shown);
-    state.counters["objects"] = static_cast<double>(run.engine->world().objectCount());
+    state.counters["objects"] = static_cast<double>(run.engine().world().objectCount());
 }
 BENCHMARK(BM_HeadlessRunSpeed)->DenseRange(0, 1)->ArgName("location")->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -1,12 +1,11 @@
 // The renderer's cost: one headless frame of the highway test scene (a few hundred renderers),
 // and one offscreen GL frame of it against an empty frame in the same run.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
-#include <chrono>
 #include <filesystem>
 
-#include "engine/backends/gl/render_backend_factory.hpp"
+#include "bench_run.hpp"
+
 #include "engine/bootstrap/engine_bootstrap.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/engine.hpp"
@@ -58,19 +57,10 @@ void BM_HeadlessRenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRenderFrame)->ArgName("rain")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-std::unique_ptr<RenderBackend> offscreenWindow() {
-    WindowOptions opt;
-    opt.hidden = true;
-    opt.vsync = false;
-    opt.msaaSamples = 0;
-    return makeRenderBackend(false, opt);
-}
+std::unique_ptr<RenderBackend> offscreenWindow() { return hiddenWindow(0); }
 
 // A drawn frame waits for the picture to be finished, so the time is the drawing's, not the queueing's.
-void drawnFrame(Engine& e) {
-    e.frame();
-    glFinish();
-}
+void drawnFrame(Engine& e) { finishedFrameSeconds(e, 1); }
 
 void BM_GlFrameEmpty(benchmark::State& state) {
     Rig rig;
@@ -124,24 +114,20 @@ void BM_GlFrameHighway(benchmark::State& state) {
             state.SkipWithError("no OpenGL 3.3 context here");
             return;
         }
-        const int n = 30;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < n; ++i) drawnFrame(*empty.engine);
-        emptySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+        emptySeconds = finishedFrameSeconds(*empty.engine, 30);
     }
     Rig rig;
     if (!rig.open(offscreenWindow(), "render_highway", state.range(0) != 0)) {
         state.SkipWithError("no OpenGL 3.3 context or no highway scene");
         return;
     }
-    const auto t0 = std::chrono::steady_clock::now();
+    double seconds = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        drawnFrame(*rig.engine);
+        seconds += finishedFrameSeconds(*rig.engine, 1);
         ++frames;
     }
-    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                                static_cast<double>(std::max<int64_t>(frames, 1));
+    const double frameSeconds = seconds / static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["drawCalls"] = rig.render->drawCalls();
     state.counters["renderers"] = static_cast<double>(rig.engine->world().findComponents<MeshRenderer>().size());
     state.counters["emptyFrame_us"] = emptySeconds * 1e6;
