@@ -43,6 +43,7 @@
 #include "game/session/sharing_install.hpp"
 #include "platform/os/device_language.hpp"
 #include "platform/os/link_opener.hpp"
+#include "platform/os/process_memory.hpp"
 #include "platform/os/quit_signals.hpp"
 
 namespace dravio {
@@ -106,6 +107,7 @@ private:
 std::optional<int> AppRun::start(int argc, char** argv) {
     AppOptions& opt = opt_;
     if (auto code = parseOptions(argc, argv, opt)) return *code;
+    platform::useReturningHeap();
     if (opt.describe) return describeFields(*opt.describe, std::cout, std::cerr);
 
     log::init(opt.dataDir, opt.verbose);
@@ -221,6 +223,10 @@ std::optional<int> AppRun::start(int argc, char** argv) {
     else
         log::info("{} loaded in {:.0f} ms, its graphics made in {:.0f} ms", first, loadMs,
                   std::chrono::duration<double, std::milli>(ready - warmStart).count());
+
+    // A scene load has freed the last scene's objects, meshes and sounds: their pages go back
+    // to the system, so that run after run the process keeps the size of one.
+    engine.world().onSceneLoaded.push_back([](const std::string&) { platform::returnFreeMemory(); });
 
     frameNote_ = "first frame of " + first;
     if (!opt.frameTimes.empty())

@@ -164,9 +164,14 @@ bool ClipLibrary::makeJob(const std::string& path, Job& job) {
 
 ClipHandle ClipLibrary::get(const std::string& path) {
     if (path.empty()) return nullptr;
-    if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+    ++requests_;
+    if (auto it = clips_.find(path); it != clips_.end()) {
+        it->second.asked = requests_;
+        return it->second.clip;
+    }
+    dropIdleClips();
     auto clip = std::make_shared<AudioClip>(path);
-    clips_[path] = clip;
+    clips_[path] = Held{clip, requests_};
     if (!validPath(path)) {
         log::error("audio: '{}' is not a clip path (letters, digits, '_', '-', '.' and '/' between names)", path);
         clip->fail();
@@ -224,6 +229,32 @@ bool ClipLibrary::waitIdle(double seconds) {
 }
 
 void ClipLibrary::clearMemory() { clips_.clear(); }
+
+size_t ClipLibrary::bytesInMemory() const {
+    size_t bytes = 0;
+    for (const auto& [path, held] : clips_)
+        if (held.clip->ready()) bytes += held.clip->pcm().samples.size() * sizeof(int16_t);
+    return bytes;
+}
+
+void ClipLibrary::dropIdleClips() {
+    // Only loaded clips that no source, voice or loading job holds: the library's is the last
+    // reference, so letting go frees the samples.
+    std::vector<std::map<std::string, Held>::iterator> idle;
+    for (auto it = clips_.begin(); it != clips_.end(); ++it)
+        if (it->second.clip.use_count() == 1 && it->second.clip->ready()) idle.push_back(it);
+    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.asked > b->second.asked; });
+    size_t kept = 0;
+    for (auto it : idle) {
+        const size_t bytes = it->second.clip->pcm().samples.size() * sizeof(int16_t);
+        if (kept + bytes <= idleBudget_) {
+            kept += bytes;
+        } else {
+            log::debug("audio: '{}' let go ({} KB, unused)", it->first, bytes >> 10);
+            clips_.erase(it);
+        }
+    }
+}
 
 void ClipLibrary::shutdown() {
     std::vector<std::thread> threads;

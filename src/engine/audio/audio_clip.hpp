@@ -114,6 +114,14 @@ public:
 
     // Forgets the loaded clips (playing sources keep theirs).
     void clearMemory();
+    // The clips nobody but the library holds are kept up to this many bytes of samples, those
+    // asked for last first; the rest are let go when a new clip is asked for, and read again
+    // (from the disk cache, or made again) when they are wanted next. The effects fit many
+    // times over; the in-run music tracks, several MB each, do not pile up one per run.
+    static constexpr size_t kIdleBytes = 12u << 20;
+    void setIdleBudget(size_t bytes) { idleBudget_ = bytes; }
+    // Bytes of samples of the clips in memory, loaded by the library and not let go yet.
+    size_t bytesInMemory() const;
     // Stops the workers; clips still queued stay loading. Later requests start them again.
     void shutdown();
     // Whether workers are running (they start with the first request and end with shutdown()).
@@ -144,7 +152,16 @@ private:
     std::filesystem::path cacheDir_;
     std::shared_ptr<const std::vector<ClipProviderEntry>> providers_;
     bool customProviders_ = false;
-    std::map<std::string, ClipHandle> clips_;  // main thread only
+    // Lets go of the clips beyond the idle budget.
+    void dropIdleClips();
+
+    struct Held {
+        ClipHandle clip;
+        uint64_t asked = 0;  // when it was last asked for (a count of the requests)
+    };
+    std::map<std::string, Held> clips_;  // main thread only
+    uint64_t requests_ = 0;
+    size_t idleBudget_ = kIdleBytes;
 
     mutable std::mutex m_;
     std::condition_variable work_;
