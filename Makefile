@@ -31,7 +31,7 @@ HEADLESS_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=n
 # tests/lsan.supp); all others with it.
 GL_CONTEXT_TESTS := GlRender\.|SdlWindowTest\.|GlSprites\.|FinalPassPicture\.|FinalPassEdges\.|UiPicture\.|LanguagePicture\.|LanguageSheet\.|TrafficPictures\.|GaragePicture\.|Cockpit\.|DialFaces\.|LocationShots\.|ShowroomModels\.|NightDrive\.|PlantedLinks\.AScreenshotNeverFollowsADanglingLink|ProgressSessions\.
 
-.PHONY: deps configure build play test tsan bench assets install clean format format-check \
+.PHONY: deps configure build play test tsan bench bench-peer assets install clean format format-check \
   web web-deps serve-web test-web test-web-game bench-web web-test-deps
 
 deps:
@@ -72,8 +72,27 @@ tsan: deps
 	# The options are given here: ctest hands the tests only the first of the ENVIRONMENT list.
 	cd $(TSAN_BUILD) && $(HEADLESS_ENV) TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
+# `make bench` runs every benchmark; ARGS (e.g. --benchmark_filter=REGEX) runs those it names only.
+# Without ARGS, the cases that want a process of their own follow: the memory of a windowed and
+# of a headless run, and
+# `make bench-peer`, the comparison with the peer (installed on demand; skipped with a message
+# where it cannot be installed or run). The figures and graphs go to BENCH_OUT.
+BENCH_OUT ?= $(or $(DRAVIO_BENCH_OUT),$(BUILD)/bench_out)
+BENCH_RUN := $(HEADLESS_ENV) DRAVIO_BENCH_OUT=$(BENCH_OUT) ./$(BUILD)/dravio_bench
 bench: deps build
-	$(HEADLESS_ENV) DRAVIO_BENCH_OUT=$${DRAVIO_BENCH_OUT:-$(BUILD)/bench_out} ./$(BUILD)/dravio_bench $(ARGS)
+ifneq ($(strip $(ARGS)),)
+	$(BENCH_RUN) $(ARGS)
+else
+	$(BENCH_RUN) --benchmark_filter='-BM_RunMemory'
+	$(BENCH_RUN) --benchmark_filter='BM_RunMemory/window:1'
+	$(BENCH_RUN) --benchmark_filter='BM_RunMemory/window:0'
+	$(MAKE) --no-print-directory bench-peer
+endif
+
+# The peer (a packaged open-source racing game, not in PACKAGES: installed here only) and this
+# game in the same Xvfb screen on one llvmpipe thread; see tools/peer_bench.sh.
+bench-peer: build
+	DRAVIO_GAME=$(CURDIR)/$(BUILD)/dravio tools/peer_bench.sh $(BENCH_OUT)
 
 # Installs the program, its data files, the desktop entry and the icon under PREFIX (bin/,
 # share/dravio/, share/applications/, share/icons/hicolor/); DESTDIR stages it elsewhere.

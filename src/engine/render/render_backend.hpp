@@ -1,6 +1,7 @@
 #pragma once
 // What draws a frame. The GL backend owns the window; the headless one draws nothing but
 // follows the same frame description, so tests and automation see the same rules.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,12 @@ public:
     // The counts of the latest drawn frame whose figures are all in (its `frame` is the frame's
     // RenderFrame::number); `frame` -1 before the first.
     virtual FrameCounts frameCounts() { return {}; }
+    // What the backend keeps in the driver, bytes: textures (their mip levels included) and the
+    // meshes' buffers. Zero where it keeps nothing there.
+    struct DriverMemory {
+        size_t textures = 0, meshes = 0;
+    };
+    virtual DriverMemory driverMemory() { return {}; }
     // Writes the frame just drawn as a PNG; false (with the reason logged) when it cannot.
     // Called between drawFrame and present.
     virtual bool writeScreenshot(const std::string& path) = 0;

@@ -279,6 +279,22 @@ void GlBackend::showDrawnTargets() {
     }
 }
 
+RenderBackend::DriverMemory GlBackend::driverMemory() {
+    DriverMemory m;
+    if (textures_) m.textures = textures_->bytes();
+    GLint bound = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    for (const auto& [key, b] : meshes_)
+        for (GLuint buffer : {b.vbo, b.ebo}) {
+            GLint size = 0;
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
+            glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+            m.meshes += static_cast<size_t>(std::max(size, 0));
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(bound));
+    return m;
+}
+
 const GlBackend::MeshBuffers& GlBackend::mesh(PrimitiveShape s, int segments) {
     const auto key = std::make_pair(static_cast<int>(s), segments);
     if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;

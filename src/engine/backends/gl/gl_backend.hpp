@@ -35,6 +35,7 @@ public:
     int height() const override { return window_->height(); }
     void drawFrame(const RenderFrame& frame) override;
     int drawCalls() const override { return drawCalls_; }
+    DriverMemory driverMemory() override;
     // Buffer uploads of the last frame drawn: instances, particles, UI vertices.
     int instanceUploads() const { return instanceRing_.uploads; }
     int particleUploads() const { return particleRing_.uploads; }

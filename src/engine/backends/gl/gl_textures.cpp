@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "engine/core/assets.hpp"
@@ -59,6 +60,29 @@ TextureCache::~TextureCache() {
         if (t != white_) glDeleteTextures(1, &t);
     for (auto& [id, u] : images_) glDeleteTextures(1, &u.tex);
     glDeleteTextures(1, &white_);
+}
+
+size_t TextureCache::bytes() const {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    size_t total = 0;
+    auto add = [&](GLuint t) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        for (GLint level = 0;; ++level) {
+            GLint w = 0, h = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            if (w <= 0 || h <= 0) break;
+            total += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        }
+    };
+    std::set<GLuint> seen;  // a run-time picture put under a name is counted once
+    for (const auto& [path, t] : cache_)
+        if (seen.insert(t).second) add(t);
+    for (const auto& [id, u] : images_)
+        if (seen.insert(u.tex).second) add(u.tex);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return total;
 }
 
 GLuint TextureCache::get(const std::string& assetPath) {

@@ -29,6 +29,8 @@ public:
     // Makes `name` stand for a texture drawn at run time (a mirror's picture), owned by the caller.
     void put(const std::string& name, GLuint tex) { cache_[name] = tex; }
     size_t size() const { return cache_.size(); }
+    // Bytes of the pixels of every texture held, all mip levels (asks the driver for the sizes).
+    size_t bytes() const;
     // The anisotropy set on world textures (1: plain trilinear filtering).
     float anisotropy() const { return anisotropy_; }
     // Changes it for the textures loaded so far and those still to come.
