@@ -116,9 +116,9 @@ public:
     void clearMemory();
     // The clips nobody but the library holds are kept up to this many bytes of samples, those
     // asked for last first; the rest are let go when a new clip is asked for, and read again
-    // (from the disk cache, or made again) when they are wanted next. The effects fit many
-    // times over; the in-run music tracks, several MB each, do not pile up one per run.
-    static constexpr size_t kIdleBytes = 12u << 20;
+    // (from the disk cache, or made again) when they are wanted next. The effects (about 4 MB)
+    // fit; a music track nobody plays (5 to 8 MB) does not, so they do not pile up one per run.
+    static constexpr size_t kIdleBytes = 6u << 20;
     void setIdleBudget(size_t bytes) { idleBudget_ = bytes; }
     // Bytes of samples of the clips in memory, loaded by the library and not let go yet.
     size_t bytesInMemory() const;
