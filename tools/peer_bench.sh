@@ -4,9 +4,9 @@
 # (LP_NUM_THREADS=1), both timed the same way from outside: Mesa's own frame counter, dumped
 # once a second (GALLIUM_HUD, not drawn). The peer races on "lighthouse" with 4 AI karts at
 # its lowest settings; Dravio's autopilot drives the suburb and the desert at the low and the
-# high level. Each line gives, for the run's second half, the median wall time of a frame and
-# the processor time of a frame (all the process's threads), and the ratios of Dravio's to the
-# peer's; on a busy machine the processor time is the steadier figure.
+# high level. Each line gives, for the second half of the race or run, the median wall time of
+# a frame and the processor time of a frame (all the process's threads), and the ratios of
+# Dravio's to the peer's; on a busy machine the processor time is the steadier figure.
 #
 #   tools/peer_bench.sh [OUT (build/bench_out)] [SECONDS (60)]
 #
@@ -50,10 +50,13 @@ XVFB=$!
 sleep 2
 kill -0 "$XVFB" 2>/dev/null || skip "Xvfb did not start (see $OUT/peer/xvfb.log)"
 
-# Runs a command under the screen with the frame counter on. Prints two figures for the second
-# half of its once-a-second frame counts (the start-up and loading left out): the median wall
-# time of a frame and the processor time of a frame (all its threads, read from /proc once a
-# second), ms; the second is what a busy machine disturbs least. "-" where there are none.
+# Runs a command under the screen with the frame counter on. Prints two figures for the last
+# SECONDS/2 of its once-a-second frame counts, the very last left out: the median wall time of
+# a frame and the processor time of a frame (all its threads, read from /proc once a second),
+# in ms; "-" where there are none. Both runs last at least SECONDS once loaded (the peer's race
+# SECONDS of its game time, Dravio's run SECONDS of the wall clock), however long the loading
+# took, so that stretch is within the race; the processor time is what a busy machine
+# disturbs least.
 timed() {
   name=$1
   shift
@@ -74,21 +77,22 @@ timed() {
   wait "$pid"
   [ -s "$WORK/hud/fps" ] || { echo "- -"; return; }
   cp "$WORK/hud/fps" "$OUT/peer/$name.fps"
-  awk -v hz="$(getconf CLK_TCK)" 'FNR == NR { v[NR] = $1; n = NR; next }
+  awk -v hz="$(getconf CLK_TCK)" -v secs="$SECS" 'FNR == NR { v[NR] = $1; n = NR; next }
        { l[++m] = $1; t[m] = $2 }
        END {
-         half = int(n / 2)
-         k = 0; for (i = half + 1; i <= n; i++) if (v[i] > 0) w[++k] = 1000 / v[i]
+         last = n - 1; first = last - int(secs / 2) + 1; if (first < 1) first = 1
+         k = 0; for (i = first; i <= last; i++) if (v[i] > 0) w[++k] = 1000 / v[i]
          if (k == 0) { print "- -"; exit }
          for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (w[j] < w[i]) { x = w[i]; w[i] = w[j]; w[j] = x }
          wall = (k % 2) ? w[(k + 1) / 2] : (w[k / 2] + w[k / 2 + 1]) / 2
-         # The processor time between the first sample past the half and the last one, over the
-         # frames counted between them.
-         a = 0; for (i = 1; i <= m; i++) if (l[i] > half) { a = i; break }
+         # The processor time between the first sample inside the stretch and the last one
+         # before its end, over the frames counted between them.
+         a = 0; b = 0
+         for (i = 1; i <= m; i++) { if (!a && l[i] >= first) a = i; if (l[i] <= last) b = i }
          cpu = "-"
-         if (a > 0 && l[m] > l[a]) {
-           frames = 0; for (i = l[a] + 1; i <= l[m]; i++) frames += v[i]
-           if (frames > 0) cpu = sprintf("%.1f", (t[m] - t[a]) * 1000 / hz / frames)
+         if (a > 0 && b > a && l[b] > l[a]) {
+           frames = 0; for (i = l[a] + 1; i <= l[b]; i++) frames += v[i]
+           if (frames > 0) cpu = sprintf("%.1f", (t[b] - t[a]) * 1000 / hz / frames)
          }
          printf "%.1f %s\n", wall, cpu }' "$WORK/hud/fps" "$WORK/cpu"
 }

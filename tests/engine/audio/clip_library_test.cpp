@@ -238,20 +238,26 @@ TEST_F(ClipLibraryTest, PathsThatCannotNameAnAssetAreRefused) {
 // holds stays whatever its size.
 TEST_F(ClipLibraryTest, UnusedClipsBeyondTheIdleBudgetAreLetGo) {
     auto lib = library();
-    lib->setIdleBudget(15000);                       // bytes: two of the short tones below (6400, 7040, 7680 bytes)
-    const ClipHandle held = load(*lib, "tone/300");  // 19200 bytes, more than the budget
-    const AudioClip* first100 = load(*lib, "tone/100").get();
-    load(*lib, "tone/110");
+    lib->setIdleBudget(15000);  // bytes: two of the short tones below (6400, 7040, 7680 bytes)
+    // Loaded, and the worker done with it (until then its job holds the clip too).
+    auto settled = [&](const std::string& path) {
+        ClipHandle c = load(*lib, path);
+        EXPECT_TRUE(lib->waitIdle(10));
+        return c;
+    };
+    const ClipHandle held = settled("tone/300");  // 19200 bytes, more than the budget
+    const AudioClip* first100 = settled("tone/100").get();
+    settled("tone/110");
     EXPECT_EQ(lib->get("tone/100").get(), first100) << "still in memory: asked for again, so the newest";
-    load(*lib, "tone/120");
-    load(*lib, "tone/130");  // asking for it lets 110 go: 120 and 100 fill the budget
+    settled("tone/120");
+    settled("tone/130");  // asking for it lets 110 go: 120 and 100 fill the budget
     ASSERT_EQ(*calls, 5);
     EXPECT_EQ(lib->bytesInMemory(), size_t{19200 + 7680 + 6400 + 8320});
 
     EXPECT_EQ(lib->get("tone/300"), held);
     EXPECT_EQ(lib->get("tone/100").get(), first100);
-    EXPECT_EQ(load(*lib, "tone/120")->origin(), "provider") << "kept, not loaded again";
-    ClipHandle again = load(*lib, "tone/110");
+    EXPECT_EQ(settled("tone/120")->origin(), "provider") << "kept, not loaded again";
+    ClipHandle again = settled("tone/110");
     EXPECT_EQ(again->origin(), "cache") << "let go, then read back from the disk cache";
     EXPECT_EQ(again->pcm().samples.size(), 3520u);
     EXPECT_EQ(*calls, 5);

@@ -14,9 +14,9 @@ namespace {
 constexpr size_t kBlock = 6u << 20;
 
 // Writes every page, so that the block is resident; returns it for the caller to free.
-std::unique_ptr<char[]> touchedBlock() {
-    std::unique_ptr<char[]> b(new char[kBlock]);
-    std::memset(b.get(), 1, kBlock);
+std::unique_ptr<char[]> touchedBlock(size_t bytes = kBlock) {
+    std::unique_ptr<char[]> b(new char[bytes]);
+    std::memset(b.get(), 1, bytes);
     return b;
 }
 
@@ -33,9 +33,9 @@ TEST(ProcessMemory, AHeldBlockShowsInTheHeapAndTheResidentSize) {
 
 TEST(ProcessMemory, BigBlocksFreedGoBackToTheSystem) {
     platform::useReturningHeap();
-    touchedBlock().reset();  // without the policy, this one would raise the library's threshold
+    touchedBlock(kBlock + (2u << 20)).reset();  // without the policy, this would raise the library's threshold
     const size_t resident = platform::readProcessMemory().residentBytes;
-    touchedBlock().reset();  // and this one would stay in its heap, resident
+    touchedBlock().reset();  // and this smaller one would then stay in its heap, resident
     EXPECT_LT(platform::readProcessMemory().residentBytes, resident + kBlock / 4);
 }
 
