@@ -10,9 +10,9 @@
 //                                 caches and the driver's own allocations
 //         heap_free_MB            freed, still held by the allocator
 //         outside_heap_MB         code, libraries, stacks and the driver's own mappings
-//       and rss_first_MB / rss_max_MB, the resident memory after the first restart and the most
-//       after any. Every restart adds a row to memory_window.csv or memory_headless.csv in the
-//       output folder (game seconds, restarts and the figures above).
+//       and rss_10s_MB / rss_max_MB, the resident memory 10 s into the run and the most at any
+//       row. Every 10 s of game time and every restart add a row to memory_window.csv or
+//       memory_headless.csv in the output folder (game seconds, restarts and the figures above).
 // Each case wants a process of its own to speak for the program (`make bench` runs them so):
 // the benchmarks run before it leave their own marks on the heap.
 #include <benchmark/benchmark.h>
@@ -76,23 +76,23 @@ void BM_RunMemory(benchmark::State& state) {
                           p.rss, p.textures, p.meshes, p.sounds, p.heapOther, p.heapFree, p.outside);
             rows << line << "\n";
         };
-        double first = 0, most = 0;
+        double early = 0, most = 0;
         const int frames = seconds * 60;
-        for (int i = 0; i < frames; ++i) {
-            if (run.frame()) {
+        for (int i = 1; i <= frames; ++i) {
+            if (run.frame() || i % 600 == 0) {
                 run.finishDrawing();
                 const MemoryParts p = measure(*run.render());
-                if (run.restarts() == 1) first = p.rss;
+                if (i == 600) early = p.rss;
                 most = std::max(most, p.rss);
                 row(i, p);
             }
         }
         run.finishDrawing();
         const MemoryParts p = measure(*run.render());
-        row(frames, p);
+        if (frames % 600 != 0) row(frames, p);
         most = std::max(most, p.rss);
         state.counters["rss_MB"] = p.rss;
-        state.counters["rss_first_MB"] = first;
+        state.counters["rss_10s_MB"] = early;
         state.counters["rss_max_MB"] = most;
         state.counters["textures_MB"] = p.textures;
         state.counters["meshes_MB"] = p.meshes;
