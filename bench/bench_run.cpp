@@ -10,6 +10,7 @@
 #include "engine/backends/gl/render_backend_factory.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/graphics_quality.hpp"
 #include "engine/render/live_list.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -58,7 +59,8 @@ double processSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-BenchRun::BenchRun(const Setup& setup) {
+BenchRun::BenchRun(const Setup& setup) : quality_(GraphicsQuality::level()) {
+    GraphicsQuality::setLevel(quality_);
     spdlog::set_level(spdlog::level::warn);
     EngineOptions o;
     o.headless = setup.headless;

@@ -86,6 +86,9 @@ public:
     int restarts() const { return restarts_; }
 
 private:
+    // The graphics quality in force when the run is made: the progress guard puts the game's
+    // statics back to their start values, that level among them, and the run takes it again.
+    int quality_;
     BenchProgress progress_;  // first in, last out: the engine goes before the store does
     std::unique_ptr<Engine> engine_;
     RenderSystem* render_ = nullptr;  // owned by the engine once it joins
