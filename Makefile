@@ -73,8 +73,8 @@ tsan: deps
 	cd $(TSAN_BUILD) && $(HEADLESS_ENV) TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # `make bench` runs every benchmark; ARGS (e.g. --benchmark_filter=REGEX) runs those it names only.
-# Without ARGS, the cases that want a process of their own follow: the memory of a windowed and
-# of a headless run, and
+# Without ARGS, the cases that want a process of their own follow: the frame against the driver's
+# floor on one llvmpipe thread and on all, the memory of a windowed and of a headless run, and
 # `make bench-peer`, the comparison with the peer (installed on demand; skipped with a message
 # where it cannot be installed or run). The figures and graphs go to BENCH_OUT.
 BENCH_OUT ?= $(or $(DRAVIO_BENCH_OUT),$(BUILD)/bench_out)
@@ -83,7 +83,10 @@ bench: deps build
 ifneq ($(strip $(ARGS)),)
 	$(BENCH_RUN) $(ARGS)
 else
-	$(BENCH_RUN) --benchmark_filter='-BM_RunMemory'
+	rm -f $(BENCH_OUT)/driver_floor.csv
+	$(BENCH_RUN) --benchmark_filter='-BM_FrameAgainstFloor|BM_RunMemory'
+	LP_NUM_THREADS=1 $(BENCH_RUN) --benchmark_filter=BM_FrameAgainstFloor
+	$(BENCH_RUN) --benchmark_filter=BM_FrameAgainstFloor
 	$(BENCH_RUN) --benchmark_filter='BM_RunMemory/window:1'
 	$(BENCH_RUN) --benchmark_filter='BM_RunMemory/window:0'
 	$(MAKE) --no-print-directory bench-peer
