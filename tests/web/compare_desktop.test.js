@@ -73,10 +73,13 @@ test('the browser build against the desktop build', { skip, timeout: 900000 }, a
         '@TrafficMover[].position'];
       const script = jsonl([{ frame: 0, set: { path: 'Autopilot.requested', value: true } },
         ...every(0.5, 20, 0.5, { inspect: paths })]);
-      const args = ['--seed', '7', '--frame-dt', String(DT), '--scene', 'lvl_son2_truck', '--until', '20.2'];
+      // A small screen at low quality on both: the page draws it several times faster.
+      const args = ['--seed', '7', '--frame-dt', String(DT), '--scene', 'lvl_son2_truck', '--width', '640',
+        '--height', '360', '--quality', 'low', '--until', '20.2'];
       const desk = desktop(script, args, false).lines;
       const page = await browser.context.newPage();
-      await page.goto(pageUrl(server.url, script, { seed: 7, 'frame-dt': DT, scene: 'lvl_son2_truck' }));
+      await page.goto(pageUrl(server.url, script, { seed: 7, 'frame-dt': DT, scene: 'lvl_son2_truck', width: 640,
+        height: 360, quality: 'low' }));
       const web = await waitInspect(page, { count: desk.length, timeout: 600000 });
       await page.close();
       // Side by side, for the closing note: where the two part, and by how much.

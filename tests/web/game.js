@@ -37,6 +37,25 @@ async function waitInspect(page, { count = 1, until = null, timeout = 300000 } =
   }
 }
 
+// The page's latest inspect line (undefined before the first).
+async function lastLine(page) {
+  const lines = await page.evaluate(() => window.dravioInspect || []);
+  return lines[lines.length - 1];
+}
+
+// Waits until the game's own clock (the inspect lines' t) has gone `seconds` past its latest
+// line: the script must inspect often. The time-out only bounds a page that stopped.
+async function waitGameTime(page, seconds, { timeout = 300000 } = {}) {
+  const from = await lastLine(page);
+  const t0 = from ? from.t : 0;
+  const lines = await waitInspect(page, { until: (l) => l.t >= t0 + seconds - 1e-6, timeout });
+  return lines[lines.length - 1];
+}
+
+// The page's size for a case that needs no big picture: SwiftShader draws a frame of it several
+// times faster than one of 1280 x 720.
+const SMALL = { width: 640, height: 360 };
+
 function value(line, p) {
   return line && line.values ? line.values[p] : undefined;
 }
@@ -61,4 +80,4 @@ async function picture(page, name) {
   return file;
 }
 
-module.exports = { WEB_BUILD, PICTURES, haveBuild, jsonl, pageUrl, waitInspect, value, firstTime, every, picture };
+module.exports = { WEB_BUILD, PICTURES, SMALL, haveBuild, jsonl, pageUrl, waitInspect, lastLine, waitGameTime, value, firstTime, every, picture };

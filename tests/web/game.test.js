@@ -2,7 +2,8 @@
 // The whole game in headless Chromium, served by tools/serve_web.py: the start, a run from the
 // menu to the game over, saved progress across reloads, storage refused, touch and tilt, the
 // same script twice, the same script on the desktop build. Pictures of what the player sees go
-// to DRAVIO_WEB_PICTURES (default build-web-pictures/) for a person to look at.
+// to DRAVIO_WEB_PICTURES (default build-web-pictures/) for a person to look at. The page is
+// 640 x 360: every wait follows the game's own clock, the inspect lines' t.
 const { describe, test, before, after, afterEach } = require('node:test');
 const assert = require('node:assert');
 const { execFileSync } = require('child_process');
@@ -10,7 +11,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { launchBrowser, startServeWeb, collectConsole, ROOT } = require('./browser');
-const { WEB_BUILD, haveBuild, jsonl, pageUrl, waitInspect, value, firstTime, every, picture } = require('./game');
+const { WEB_BUILD, SMALL, haveBuild, jsonl, pageUrl, waitInspect, waitGameTime, value, firstTime, every, picture } = require('./game');
 
 const DESKTOP = process.env.DRAVIO_DESKTOP_BINARY || path.join(ROOT, 'build', 'dravio');
 const DT = 0.0166667;
@@ -33,7 +34,7 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
   let browser = null;
   before(async () => {
     server = await startServeWeb(WEB_BUILD);
-    browser = await launchBrowser();
+    browser = await launchBrowser({ viewport: SMALL });
   });
   // A test that failed half-way leaves no run going on behind the next one.
   afterEach(async () => {
@@ -169,6 +170,26 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
     await page.close();
   });
 
+  // The menu's run above starts in the first location; each location is also opened on its own.
+  for (const scene of ['lvl_son2_truck', 'lvl_son4']) {
+    test(`a run in ${scene} starts and drives`, async () => {
+      const script = jsonl([
+        { frame: 0, set: { path: 'Autopilot.requested', value: true } },
+        ...every(0.1, 30, 0.1, { inspect: ['GameStateManager.gameState', '#body/CarMover.curSpeed', 'HUDManager.curScore'] }),
+      ]);
+      const { page, lines } = await openGame(browser.context, script, { scene });
+      const running = await waitInspect(page, { until: (l) => value(l, 'GameStateManager.gameState') === 'RUNNING' });
+      const start = running.find((l) => value(l, 'GameStateManager.gameState') === 'RUNNING');
+      const later = await waitGameTime(page, 3);
+      await picture(page, 'location_' + scene);
+      assert.strictEqual(start.scene, scene);
+      assert.strictEqual(value(later, 'GameStateManager.gameState'), 'RUNNING');
+      assert.ok(value(later, '#body/CarMover.curSpeed') > 0, `the car drives on (${value(later, '#body/CarMover.curSpeed')})`);
+      assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.filter((l) => l.startsWith('pageerror')).join('\n'));
+      await page.close();
+    });
+  }
+
   test('the same seed and script twice give the same inspect lines', async () => {
     const script = jsonl([
       { frame: 0, set: { path: 'Autopilot.requested', value: true } },
@@ -177,7 +198,7 @@ describe('the game in the browser', { skip: skipWhy || false, timeout: 900000 },
     ]);
     const runs = [];
     for (let i = 0; i < 2; ++i) {
-      const { page } = await openGame(browser.context, script, { scene: 'lvl_son2_truck' });
+      const { page } = await openGame(browser.context, script, { scene: 'lvl_son2_truck', quality: 'low' });
       runs.push(await waitInspect(page, { count: 40, timeout: 400000 }));
       await page.close();
     }

@@ -2,22 +2,18 @@
 // A run played as on a phone: a finger held on the gas pedal (touch events through the
 // DevTools protocol) and the phone's tilt (deviceorientation) steering. The car's sideways
 // movement under a tilt to the right must go the way the keyboard's Right arrow (the desktop's
-// stand-in for the same tilt) takes it, and the other way under a tilt to the left.
+// stand-in for the same tilt) takes it, and the other way under a tilt to the left. Every hold
+// lasts a stretch of the game's own time, however fast the page draws.
 const { test } = require('node:test');
 const assert = require('node:assert');
 const { launchBrowser, startServeWeb, collectConsole } = require('./browser');
-const { WEB_BUILD, haveBuild, jsonl, pageUrl, waitInspect, value, every, picture } = require('./game');
+const { WEB_BUILD, haveBuild, jsonl, pageUrl, waitInspect, lastLine, waitGameTime, value, every, picture } = require('./game');
 
 const skip = haveBuild() ? false : `no browser build in ${WEB_BUILD} (make web)`;
 
 function x(line) {
   const p = value(line, '#body.position');
   return Array.isArray(p) ? p[0] : p && typeof p === 'object' ? p.x : NaN;
-}
-
-async function lastLine(page) {
-  const lines = await page.evaluate(() => window.dravioInspect || []);
-  return lines[lines.length - 1];
 }
 
 test('touch pedals and tilt steer a run the way the tilt says', { skip, timeout: 600000 }, async () => {
@@ -36,27 +32,26 @@ test('touch pedals and tilt steer a run the way the tilt says', { skip, timeout:
     // The gas pedal sits low on the right: a finger held there.
     const finger = { x: Math.round(vw * 0.88), y: Math.round(vh * 0.85), id: 1 };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
-    const speedAt = async (ms) => { await page.waitForTimeout(ms); return value(await lastLine(page), '#body/CarMover.curSpeed'); };
     const startSpeed = value(running[running.length - 1], '#body/CarMover.curSpeed');
-    const heldSpeed = await speedAt(2500);
+    const heldSpeed = value(await waitGameTime(page, 2.5), '#body/CarMover.curSpeed');
     assert.ok(heldSpeed > startSpeed, `the gas pedal under the finger speeds the car up (${startSpeed} -> ${heldSpeed})`);
     await picture(page, 'portrait_run');
 
-    const tiltFor = async (gamma, ms) => {
+    const tiltFor = async (gamma, seconds) => {
       const from = await lastLine(page);
       await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 0, gamma });
       await page.evaluate((g) => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation',
         { alpha: 0, beta: 0, gamma: g, absolute: false })), gamma);
-      await page.waitForTimeout(ms);
+      await waitGameTime(page, seconds);
       await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 0, gamma: 0 });
       await page.evaluate(() => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation',
         { alpha: 0, beta: 0, gamma: 0, absolute: false })));
       const to = await lastLine(page);
       return x(to) - x(from);
     };
-    const right = await tiltFor(25, 1500);
-    await page.waitForTimeout(800);
-    const left = await tiltFor(-25, 1500);
+    const right = await tiltFor(25, 1.5);
+    await waitGameTime(page, 0.8);
+    const left = await tiltFor(-25, 1.5);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 
     // The keyboard's Right arrow: which way is right in the game's world.
@@ -67,10 +62,9 @@ test('touch pedals and tilt steer a run the way the tilt says', { skip, timeout:
     await keyPage.goto(pageUrl(server.url, keyScript, { seed: 7, 'frame-dt': 0.0166667, scene: 'lvl_son2_truck' }));
     await waitInspect(keyPage, { until: (l) => value(l, 'GameStateManager.gameState') === 'RUNNING', timeout: 300000 });
     await keyPage.keyboard.down('ArrowUp');
-    await keyPage.waitForTimeout(1500);
-    const before = await lastLine(keyPage);
+    const before = await waitGameTime(keyPage, 1.5);
     await keyPage.keyboard.down('ArrowRight');
-    await keyPage.waitForTimeout(1500);
+    await waitGameTime(keyPage, 1.5);
     await keyPage.keyboard.up('ArrowRight');
     const keyRight = x(await lastLine(keyPage)) - x(before);
     await keyPage.close();
