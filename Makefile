@@ -133,8 +133,9 @@ WEB_TEST_PACKAGES := chromium nodejs
 WEB_TESTS        ?= tests/web/serve_web.test.js tests/web/http_client.test.js tests/web/storage.test.js
 # The whole game in the browser (a run from the menu to the game over, reloads, storage refused,
 # touch and tilt, the same script twice and against the desktop build, pictures): `make
-# test-web-game`. Not yet part of `make test`: under SwiftShader on a busy machine a run frame
-# takes seconds, and these runs do not end within CI's time.
+# test-web-game`. Every wait follows the game's own clock, so a slow page only takes longer. Not
+# yet part of `make test`: under SwiftShader on a busy machine a run frame takes a third of a
+# second or more even at 640 x 360, and the run from PLAY to the game over does not end in CI's time.
 WEB_GAME_TESTS   ?= tests/web/game.test.js tests/web/touch_tilt.test.js tests/web/compare_desktop.test.js
 
 serve-web:
