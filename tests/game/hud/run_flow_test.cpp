@@ -167,6 +167,24 @@ INSTANTIATE_TEST_SUITE_P(Ways, PauseDuringTheCountIn,
                                                         }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Paused again while the pause menu still slides away after a resume before the start: it comes
+// in to its place on the screen, not past it by what was left of the slide out.
+TEST_F(RunFlow, APauseWhileTheMenuSlidesAwayBringsItWholeOnTheScreen) {
+    start();
+    realSeconds(0.8);
+    ASSERT_EQ(GSM::gameState, GameState::STARTING);
+    hud->pausePressed();
+    realSeconds(1.0);
+    expectOneConsistentState(true);
+    hud->pausePressed();  // resume: the menu slides away (0.3 s) and the count-in begins again
+    realSeconds(0.15);
+    ASSERT_GT(menuX(), kMenuOutX + 1.f) << "still on its way out";
+    ASSERT_LT(menuX(), kMenuInX - 1.f);
+    hud->pausePressed();
+    realSeconds(1.0);
+    expectOneConsistentState(true);
+}
+
 // ---------------------------------------------------------------- a crash while the pause menu slides in
 
 TEST_F(RunFlow, ACrashDuringTheSlideInShowsTheGameOverOnTopAtItsTime) {

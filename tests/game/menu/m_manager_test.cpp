@@ -559,6 +559,23 @@ TEST_F(MenuTest, AButtonWithoutAnAddressIsHiddenButRatingStillPays) {
     EXPECT_EQ(launched.size(), 1u) << "only the privacy page was opened";
 }
 
+// Cash and cars changed behind the menu's back (a script's "set", progress merged in from the
+// games service) show within a frame: the badge of a car now owned goes, and the balance rolls
+// to the new figure.
+TEST_F(MenuTest, ABalanceOrACarChangedElsewhereShowsAtOnce) {
+    open();
+    menu()->AgreeStartPressed();
+    ASSERT_TRUE(find("buyCar4Button")->activeSelf());
+    Globals::totalCoins = 12345;
+    Globals::hasCar4 = true;
+    frames(1);
+    EXPECT_FALSE(find("buyCar4Button")->activeSelf());
+    EXPECT_TRUE(find("buyCar3Button")->activeSelf()) << "the other locked cars keep theirs";
+    EXPECT_EQ(find("totalCoins")->getComponent<CashCounter>()->target(), 12345);
+    seconds(1.0);  // the counter's roll
+    EXPECT_EQ(text("totalCoins"), "12345");
+}
+
 // ---------------------------------------------------------------- the garage's look
 
 TEST_F(MenuTest, PricesReadGreenWhenTheCashCoversThemAndFollowTheBalance) {
