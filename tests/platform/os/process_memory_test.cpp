@@ -13,6 +13,14 @@ namespace {
 
 constexpr size_t kBlock = 6u << 20;
 
+// The sanitizers put their own allocator in the C library's place: there is then no glibc heap
+// to read or to give a policy to.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLibraryHeap = false;
+#else
+constexpr bool kLibraryHeap = true;
+#endif
+
 // Writes every page, so that the block is resident; returns it for the caller to free.
 std::unique_ptr<char[]> touchedBlock(size_t bytes = kBlock) {
     std::unique_ptr<char[]> b(new char[bytes]);
@@ -21,6 +29,7 @@ std::unique_ptr<char[]> touchedBlock(size_t bytes = kBlock) {
 }
 
 TEST(ProcessMemory, AHeldBlockShowsInTheHeapAndTheResidentSize) {
+    if (!kLibraryHeap) GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's heap";
     const platform::ProcessMemory before = platform::readProcessMemory();
     ASSERT_GT(before.residentBytes, 0u);
     auto block = touchedBlock();
@@ -32,6 +41,7 @@ TEST(ProcessMemory, AHeldBlockShowsInTheHeapAndTheResidentSize) {
 }
 
 TEST(ProcessMemory, BigBlocksFreedGoBackToTheSystem) {
+    if (!kLibraryHeap) GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's heap";
     platform::useReturningHeap();
     touchedBlock(kBlock + (2u << 20)).reset();  // without the policy, this would raise the library's threshold
     const size_t resident = platform::readProcessMemory().residentBytes;
