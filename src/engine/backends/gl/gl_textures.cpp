@@ -63,6 +63,9 @@ TextureCache::~TextureCache() {
 }
 
 size_t TextureCache::bytes() const {
+#if defined(__EMSCRIPTEN__)
+    return 0;  // WebGL 2 has no way to ask a texture its size; the page's figures leave it out
+#else
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     size_t total = 0;
@@ -83,6 +86,7 @@ size_t TextureCache::bytes() const {
         if (seen.insert(u.tex).second) add(u.tex);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return total;
+#endif
 }
 
 GLuint TextureCache::get(const std::string& assetPath) {

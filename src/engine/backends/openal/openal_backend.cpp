@@ -204,8 +204,10 @@ void OpenAlBackend::update(const std::vector<const Voice*>& voices) {
         }
         if (v->state == PlayState::Playing) {
             if (p.applied == PlayState::Stopped || p.serial != v->startSerial) {
-                // Start where the engine says the voice is; it keeps the time.
-                alSourceStop(p.source);
+                // Start where the engine says the voice is; it keeps the time. Rewound, not
+                // stopped: a stopped source counts its buffer as played, and the browser's OpenAL
+                // then fails to seek it (an exception that ends the page's frame loop).
+                alSourceRewind(p.source);
                 alSourcef(p.source, AL_SEC_OFFSET, float(v->position));
                 alSourcePlay(p.source);
                 p.serial = v->startSerial;
